@@ -1,0 +1,45 @@
+#include "core/Inicio.h"
+
+#include "core/Main.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QIcon>
+
+namespace {
+std::function<void()> ganchoEncerramento;
+}
+
+void CriarInstancias() {
+    if (FormMain)
+        return;
+    FormMain = new TFormMain();
+}
+
+void DestruirInstancias() {
+    delete FormMain;
+    FormMain = nullptr;
+}
+
+void EncerrarPrograma() {
+    if (ganchoEncerramento) {
+        ganchoEncerramento();
+        return;
+    }
+    QCoreApplication::exit(0);
+}
+
+void DefinirGanchoEncerramento(std::function<void()> gancho) {
+    ganchoEncerramento = std::move(gancho);
+}
+
+int ExecutarPrograma(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("XelorreadTCP/IP"));
+    QApplication::setWindowIcon(QIcon(QDir::current().filePath(QStringLiteral("res/Xelorread.png"))));
+    CriarInstancias();
+    FormMain->show();
+    const int codigo = app.exec();
+    DestruirInstancias();
+    return codigo;
+}

@@ -1,0 +1,5 @@
+#include "core/Inicio.h"
+
+int main(int argc, char** argv) {
+    return ExecutarPrograma(argc, argv);
+}

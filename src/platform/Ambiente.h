@@ -1,0 +1,40 @@
+// Where the program finds its folders and files, and the network seams that let tests and
+// trial runs talk to simulators on loopback instead of real devices.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+namespace plataforma {
+
+// Folder of the executable, with a trailing "/" (tests give a temporary folder).
+QString PastaPrograma();
+void DefinirPastaPrograma(const QString& pasta);
+
+// The INI file that stands for the registry of the current user.
+// Default: $XDG_CONFIG_HOME/XelorreadDOREZ/registro.ini.
+QString ArquivoRegistro();
+void DefinirArquivoRegistro(const QString& caminho);
+
+// The device register database: PastaPrograma() + "Tabelas/FendroTCP.sqlite" unless set.
+QString ArquivoBanco();
+void DefinirArquivoBanco(const QString& caminho);
+
+// Modbus TCP port for a device address. 502 in the program; the environment variable
+// XELORREAD_PORTA_MODBUS overrides it for every address; a test mapping overrides both.
+uint16_t PortaModbus(const QString& ip);
+void DefinirPortaModbus(const QString& ip, uint16_t porta);   // test seam
+void LimparPortasModbus();
+
+// UDP discovery target. Empty: the program's own default (broadcast). The environment
+// variable XELORREAD_DESTINO_UDP ("127.0.0.1" or "127.0.0.1:30718") or a test setting
+// replaces it; only loopback addresses are accepted from the environment.
+QString DestinoUdp();
+uint16_t PortaDestinoUdp();        // 30718 unless overridden
+QString EnderecoLocalUdp();        // empty: the program's own choice
+uint16_t PortaLocalUdp();          // 58679 unless overridden
+void DefinirDestinoUdp(const QString& destino, uint16_t porta);
+void DefinirLocalUdp(const QString& endereco, uint16_t porta);
+void LimparUdp();
+
+} // namespace plataforma

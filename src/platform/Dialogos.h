@@ -1,0 +1,63 @@
+// Every modal window and dialog of the program goes through this facade, so tests can
+// answer them from a script instead of blocking. No other code calls exec(),
+// QMessageBox or QFileDialog.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+class QDialog;
+
+namespace plataforma {
+
+enum class Icone { Nenhum, Informacao, Aviso, Erro, Pergunta };
+
+// Buttons of a message box (combine with |); Mensagem returns the one pressed.
+enum Botao : int {
+    BotaoOk = 0x01,
+    BotaoCancelar = 0x02,
+    BotaoSim = 0x04,
+    BotaoNao = 0x08,
+    BotaoAbortar = 0x10,
+    BotaoRepetir = 0x20,
+    BotaoIgnorar = 0x40,
+};
+
+class FachadaDialogos {
+public:
+    virtual ~FachadaDialogos() = default;
+
+    // Message box with caption, text, icon and buttons; returns the button pressed
+    // (BotaoCancelar, or BotaoNao when there is no Cancel, when the box is closed).
+    virtual int Mensagem(QWidget* pai, const QString& titulo, const QString& texto,
+                         Icone icone, int botoes = BotaoOk) = 0;
+    virtual void Bip() = 0;
+    // File and folder choice; an empty text means the user cancelled.
+    virtual QString AbrirArquivo(QWidget* pai, const QString& titulo, const QString& pasta,
+                                 const QString& filtro) = 0;
+    virtual QString SalvarArquivo(QWidget* pai, const QString& titulo, const QString& caminho,
+                                  const QString& filtro) = 0;
+    virtual QString EscolherPasta(QWidget* pai, const QString& titulo, const QString& pasta) = 0;
+    // Input query: returns false when cancelled; valor holds the initial text and the answer.
+    virtual bool PerguntarTexto(QWidget* pai, const QString& titulo, const QString& rotulo,
+                                QString& valor, bool senha = false) = 0;
+    // Shows a window modally and returns its result (QDialog::Accepted / Rejected or done(n)).
+    virtual int MostrarModal(QDialog* janela) = 0;
+    // Hourglass cursor on/off (the tests' facade only records it).
+    virtual void CursorEspera(bool ligado) = 0;
+};
+
+// The facade in use. The program's default shows real Qt dialogs.
+FachadaDialogos& Dialogos();
+// Replaces the facade (tests); nullptr goes back to the Qt facade. Not owned.
+void DefinirDialogos(FachadaDialogos* fachada);
+
+// Shortcuts used all over the program.
+inline int Mensagem(QWidget* pai, const QString& titulo, const QString& texto, Icone icone,
+                    int botoes = BotaoOk) {
+    return Dialogos().Mensagem(pai, titulo, texto, icone, botoes);
+}
+inline void Bip() { Dialogos().Bip(); }
+inline int MostrarModal(QDialog* janela) { return Dialogos().MostrarModal(janela); }
+
+} // namespace plataforma
