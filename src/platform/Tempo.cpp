@@ -1,0 +1,57 @@
+#include "platform/Tempo.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+
+namespace plataforma {
+
+namespace {
+double escalaPausa = 1.0;
+double escalaTimeout = 1.0;
+int pisoTimeout = 200;
+} // namespace
+
+double EscalaPausa() { return escalaPausa; }
+void DefinirEscalaPausa(double escala) { escalaPausa = std::max(0.0, escala); }
+double EscalaTimeout() { return escalaTimeout; }
+void DefinirEscalaTimeout(double escala) { escalaTimeout = std::max(0.0, escala); }
+int PisoTimeout() { return pisoTimeout; }
+void DefinirPisoTimeout(int ms) { pisoTimeout = std::max(0, ms); }
+
+int PausaEfetiva(int ms) {
+    if (ms <= 0)
+        return 0;
+    return static_cast<int>(std::lround(ms * escalaPausa));
+}
+
+int TimeoutEfetivo(int ms) {
+    if (ms <= 0)
+        return 0;
+    const int escalado = static_cast<int>(std::lround(ms * escalaTimeout));
+    return std::min(ms, std::max(escalado, pisoTimeout));
+}
+
+void Esperar(int ms) {
+    const int efetiva = PausaEfetiva(ms);
+    if (efetiva > 0)
+        QThread::msleep(static_cast<unsigned long>(efetiva));
+}
+
+void EsperarProcessando(int ms) {
+    const int efetiva = PausaEfetiva(ms);
+    if (efetiva <= 0) {
+        QCoreApplication::processEvents();
+        return;
+    }
+    // One event-loop wait for the whole pause: events run, nothing spins.
+    QEventLoop laco;
+    QTimer::singleShot(efetiva, Qt::PreciseTimer, &laco, &QEventLoop::quit);
+    laco.exec();
+}
+
+} // namespace plataforma

@@ -1,0 +1,55 @@
+#include "platform/Dialogos.h"
+#include "support/AmbienteTeste.h"
+
+#include <gtest/gtest-spi.h>
+
+#include <QDialog>
+
+using namespace plataforma;
+
+class Dialogos : public teste::TesteAmbiente {};
+
+TEST_F(Dialogos, RoteiroRespondeEmOrdemERegistra) {
+    dialogos_.EsperarMensagem(BotaoSim, QStringLiteral("apagar"))
+        .EsperarArquivo(QStringLiteral("/tmp/x.txt"))
+        .EsperarTexto(QStringLiteral("abc"));
+    EXPECT_EQ(Mensagem(nullptr, QStringLiteral("Atenção"), QStringLiteral("Deseja apagar?"), Icone::Pergunta,
+                       BotaoSim | BotaoNao),
+              BotaoSim);
+    EXPECT_EQ(plataforma::Dialogos().SalvarArquivo(nullptr, QStringLiteral("Salvar"), {}, QStringLiteral("*.txt")),
+              QStringLiteral("/tmp/x.txt"));
+    QString valor;
+    EXPECT_TRUE(plataforma::Dialogos().PerguntarTexto(nullptr, QStringLiteral("T"), QStringLiteral("R"), valor));
+    EXPECT_EQ(valor, QStringLiteral("abc"));
+    Bip();
+    ASSERT_EQ(dialogos_.Mostrados().size(), 3);
+    EXPECT_EQ(dialogos_.Mostrados()[0].titulo, QStringLiteral("Atenção"));
+    EXPECT_EQ(dialogos_.Mostrados()[0].icone, Icone::Pergunta);
+    EXPECT_EQ(dialogos_.Bips(), 1);
+}
+
+TEST_F(Dialogos, DialogoInesperadoFalhaSemBloquear) {
+    int resposta = 0;
+    EXPECT_NONFATAL_FAILURE(
+        resposta = Mensagem(nullptr, QStringLiteral("Aviso"), QStringLiteral("x"), Icone::Aviso,
+                            BotaoOk | BotaoCancelar),
+        "Diálogo inesperado");
+    EXPECT_EQ(resposta, BotaoCancelar);
+    QDialog janela;
+    janela.setObjectName(QStringLiteral("FormX"));
+    int r = 1;
+    EXPECT_NONFATAL_FAILURE(r = MostrarModal(&janela), "FormX");
+    EXPECT_EQ(r, QDialog::Rejected);
+}
+
+TEST_F(Dialogos, ModalExecutaAcaoComAJanelaVisivel) {
+    QDialog janela;
+    bool visivel = false;
+    dialogos_.EsperarModal([&](QDialog* d) {
+        visivel = d->isVisible();
+        return int(QDialog::Accepted);
+    });
+    EXPECT_EQ(MostrarModal(&janela), QDialog::Accepted);
+    EXPECT_TRUE(visivel);
+    EXPECT_FALSE(janela.isVisible());
+}

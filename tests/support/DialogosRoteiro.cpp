@@ -1,0 +1,143 @@
+#include "support/DialogosRoteiro.h"
+
+#include <gtest/gtest.h>
+
+#include <QDialog>
+
+namespace teste {
+
+namespace {
+const char* NomeTipo(DialogoMostrado::Tipo t) {
+    switch (t) {
+    case DialogoMostrado::Mensagem: return "mensagem";
+    case DialogoMostrado::AbrirArquivo: return "abrir arquivo";
+    case DialogoMostrado::SalvarArquivo: return "salvar arquivo";
+    case DialogoMostrado::EscolherPasta: return "escolher pasta";
+    case DialogoMostrado::PerguntarTexto: return "pergunta de texto";
+    case DialogoMostrado::Modal: return "janela modal";
+    }
+    return "?";
+}
+} // namespace
+
+DialogosRoteiro& DialogosRoteiro::EsperarMensagem(int resposta, const QString& contem) {
+    roteiro_.append({DialogoMostrado::Mensagem, resposta, true, contem, {}});
+    return *this;
+}
+
+DialogosRoteiro& DialogosRoteiro::EsperarArquivo(const QString& caminho) {
+    roteiro_.append({DialogoMostrado::AbrirArquivo, 0, true, caminho, {}});
+    return *this;
+}
+
+DialogosRoteiro& DialogosRoteiro::EsperarPasta(const QString& pasta) {
+    roteiro_.append({DialogoMostrado::EscolherPasta, 0, true, pasta, {}});
+    return *this;
+}
+
+DialogosRoteiro& DialogosRoteiro::EsperarTexto(const QString& resposta, bool ok) {
+    roteiro_.append({DialogoMostrado::PerguntarTexto, 0, ok, resposta, {}});
+    return *this;
+}
+
+DialogosRoteiro& DialogosRoteiro::EsperarModal(std::function<int(QDialog*)> acao) {
+    roteiro_.append({DialogoMostrado::Modal, 0, true, {}, std::move(acao)});
+    return *this;
+}
+
+DialogosRoteiro& DialogosRoteiro::EsperarModal(int resultado) {
+    return EsperarModal([resultado](QDialog*) { return resultado; });
+}
+
+QStringList DialogosRoteiro::TextosMensagens() const {
+    QStringList textos;
+    for (const auto& m : mostrados_)
+        if (m.tipo == DialogoMostrado::Mensagem)
+            textos << m.texto;
+    return textos;
+}
+
+void DialogosRoteiro::Limpar() {
+    roteiro_.clear();
+    proximo_ = 0;
+    mostrados_.clear();
+    bips_ = 0;
+    cursorEspera_ = false;
+}
+
+const DialogosRoteiro::Passo* DialogosRoteiro::Proximo(const DialogoMostrado& mostrado,
+                                                       std::initializer_list<DialogoMostrado::Tipo> tipos) {
+    mostrados_.append(mostrado);
+    if (proximo_ >= roteiro_.size()) {
+        ADD_FAILURE() << "Diálogo inesperado (" << NomeTipo(mostrado.tipo) << "): título \""
+                      << mostrado.titulo.toStdString() << "\", texto \"" << mostrado.texto.toStdString() << "\"";
+        return nullptr;
+    }
+    const Passo& passo = roteiro_[proximo_];
+    if (std::find(tipos.begin(), tipos.end(), passo.tipo) == tipos.end()) {
+        ADD_FAILURE() << "Esperava " << NomeTipo(passo.tipo) << ", apareceu " << NomeTipo(mostrado.tipo)
+                      << ": título \"" << mostrado.titulo.toStdString() << "\", texto \""
+                      << mostrado.texto.toStdString() << "\"";
+        ++proximo_;
+        return nullptr;
+    }
+    ++proximo_;
+    return &passo;
+}
+
+int DialogosRoteiro::Mensagem(QWidget*, const QString& titulo, const QString& texto,
+                              plataforma::Icone icone, int botoes) {
+    const Passo* p = Proximo({DialogoMostrado::Mensagem, titulo, texto, icone, botoes}, {DialogoMostrado::Mensagem});
+    const int cancelar = (botoes & plataforma::BotaoCancelar) ? plataforma::BotaoCancelar
+                         : (botoes & plataforma::BotaoNao)    ? plataforma::BotaoNao
+                                                              : plataforma::BotaoOk;
+    if (!p)
+        return cancelar;
+    if (!p->texto.isEmpty() && !texto.contains(p->texto))
+        ADD_FAILURE() << "Mensagem \"" << texto.toStdString() << "\" não contém \"" << p->texto.toStdString() << "\"";
+    return p->resposta;
+}
+
+QString DialogosRoteiro::AbrirArquivo(QWidget*, const QString& titulo, const QString&, const QString& filtro) {
+    const Passo* p = Proximo({DialogoMostrado::AbrirArquivo, titulo, filtro, plataforma::Icone::Nenhum, 0},
+                             {DialogoMostrado::AbrirArquivo});
+    return p ? p->texto : QString();
+}
+
+QString DialogosRoteiro::SalvarArquivo(QWidget*, const QString& titulo, const QString&, const QString& filtro) {
+    const Passo* p = Proximo({DialogoMostrado::SalvarArquivo, titulo, filtro, plataforma::Icone::Nenhum, 0},
+                             {DialogoMostrado::AbrirArquivo});
+    return p ? p->texto : QString();
+}
+
+QString DialogosRoteiro::EscolherPasta(QWidget*, const QString& titulo, const QString&) {
+    const Passo* p = Proximo({DialogoMostrado::EscolherPasta, titulo, {}, plataforma::Icone::Nenhum, 0},
+                             {DialogoMostrado::EscolherPasta});
+    return p ? p->texto : QString();
+}
+
+bool DialogosRoteiro::PerguntarTexto(QWidget*, const QString& titulo, const QString& rotulo, QString& valor, bool) {
+    const Passo* p = Proximo({DialogoMostrado::PerguntarTexto, titulo, rotulo, plataforma::Icone::Nenhum, 0},
+                             {DialogoMostrado::PerguntarTexto});
+    if (!p || !p->ok)
+        return false;
+    valor = p->texto;
+    return true;
+}
+
+int DialogosRoteiro::MostrarModal(QDialog* janela) {
+    const QString nome = janela ? janela->objectName() : QString();
+    const Passo* p = Proximo({DialogoMostrado::Modal, janela ? janela->windowTitle() : QString(), nome,
+                              plataforma::Icone::Nenhum, 0},
+                             {DialogoMostrado::Modal});
+    if (!p || !janela)
+        return QDialog::Rejected;
+    // Copy the action: it may script further dialogs, which can grow the list.
+    const auto acao = p->acao;
+    janela->show();
+    const int resultado = acao ? acao(janela) : QDialog::Rejected;
+    janela->hide();
+    return resultado;
+}
+
+} // namespace teste

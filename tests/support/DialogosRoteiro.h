@@ -1,0 +1,75 @@
+// Scripted dialog facade for tests: each expected dialog is answered in order, what was
+// shown is recorded, and a dialog nobody expected fails the test at once (it is answered
+// with Cancel / empty, so nothing ever blocks).
+#pragma once
+
+#include "platform/Dialogos.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+class QDialog;
+
+namespace teste {
+
+struct DialogoMostrado {
+    enum Tipo { Mensagem, AbrirArquivo, SalvarArquivo, EscolherPasta, PerguntarTexto, Modal };
+    Tipo tipo = Mensagem;
+    QString titulo;
+    QString texto;            // message text, input label, file filter or window object name
+    plataforma::Icone icone = plataforma::Icone::Nenhum;
+    int botoes = 0;
+};
+
+class DialogosRoteiro final : public plataforma::FachadaDialogos {
+public:
+    // Expectations, consumed in order. `contem`, when not empty, must occur in the text shown.
+    DialogosRoteiro& EsperarMensagem(int resposta = plataforma::BotaoOk, const QString& contem = {});
+    DialogosRoteiro& EsperarArquivo(const QString& caminho);   // open or save; "" = cancelled
+    DialogosRoteiro& EsperarPasta(const QString& pasta);       // "" = cancelled
+    DialogosRoteiro& EsperarTexto(const QString& resposta, bool ok = true);
+    // A modal window: the action runs with the window shown (fill fields, press buttons) and
+    // returns the window's result; the window is hidden afterwards.
+    DialogosRoteiro& EsperarModal(std::function<int(QDialog*)> acao);
+    DialogosRoteiro& EsperarModal(int resultado);
+
+    const QList<DialogoMostrado>& Mostrados() const { return mostrados_; }
+    QStringList TextosMensagens() const;
+    int Bips() const { return bips_; }
+    int Pendentes() const { return static_cast<int>(roteiro_.size()) - proximo_; }
+    bool CursorEsperaLigado() const { return cursorEspera_; }
+    void Limpar();
+
+    // FachadaDialogos
+    int Mensagem(QWidget* pai, const QString& titulo, const QString& texto, plataforma::Icone icone,
+                 int botoes) override;
+    void Bip() override { ++bips_; }
+    QString AbrirArquivo(QWidget* pai, const QString& titulo, const QString& pasta,
+                         const QString& filtro) override;
+    QString SalvarArquivo(QWidget* pai, const QString& titulo, const QString& caminho,
+                          const QString& filtro) override;
+    QString EscolherPasta(QWidget* pai, const QString& titulo, const QString& pasta) override;
+    bool PerguntarTexto(QWidget* pai, const QString& titulo, const QString& rotulo, QString& valor,
+                        bool senha) override;
+    int MostrarModal(QDialog* janela) override;
+    void CursorEspera(bool ligado) override { cursorEspera_ = ligado; }
+
+private:
+    struct Passo {
+        DialogoMostrado::Tipo tipo;
+        int resposta = 0;
+        bool ok = true;
+        QString texto;
+        std::function<int(QDialog*)> acao;
+    };
+    const Passo* Proximo(const DialogoMostrado& mostrado, std::initializer_list<DialogoMostrado::Tipo> tipos);
+
+    QList<Passo> roteiro_;
+    int proximo_ = 0;
+    QList<DialogoMostrado> mostrados_;
+    int bips_ = 0;
+    bool cursorEspera_ = false;
+};
+
+} // namespace teste

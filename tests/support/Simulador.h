@@ -1,0 +1,99 @@
+// Device simulator: a Modbus TCP server on a loopback address, on its own thread, that
+// answers the way the program's devices do. Tests configure its units, inject faults and
+// read the log of what arrived. Register, coil and input numbers are given in the
+// traditional numbering (4xxxx holding, 3xxxx input, 1xxxx discrete inputs, coils from 1).
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+namespace teste {
+
+struct RequisicaoRegistrada {
+    uint8_t funcao = 0;
+    uint8_t unidade = 0;
+    uint16_t endereco = 0;     // protocol address field [8..9] where the function has one
+    uint16_t quantidade = 0;   // count field [10..11] where the function has one
+    QByteArray bytes;          // the whole frame as received
+};
+
+enum class Falha {
+    Nenhuma,
+    Silencio,        // no reply at all
+    Atraso,          // reply after parametro ms
+    Cortado,         // only the first parametro bytes of the reply (half when 0)
+    MenosRegistros,  // well-formed reply with parametro fewer registers (1 when 0)
+    Lixo,            // seeded garbage of the reply's length (seed = parametro)
+    Excecao,         // exception reply with code parametro
+    UnidadeErrada,   // reply with unit id + 1
+    Derrubar,        // connection closed without reply
+    Reter,           // reply held until LiberarRetida()
+};
+
+class DispositivoSimulado;   // the register model, shared with tools/simulador
+
+class Simulador {
+public:
+    // endereco: a 127.x.x.x address; porta 0 picks an ephemeral port.
+    explicit Simulador(const QString& endereco = QStringLiteral("127.0.0.1"), uint16_t porta = 0);
+    ~Simulador();
+    Simulador(const Simulador&) = delete;
+    Simulador& operator=(const Simulador&) = delete;
+
+    bool Iniciar();            // starts the thread and listens; false when it cannot
+    void Parar();
+    QString Endereco() const;
+    uint16_t Porta() const;
+
+    // Units. A new simulator has none; requests to an absent unit get no reply.
+    void AdicionarUnidade(uint8_t id, uint32_t serie = 0);
+    void RemoverUnidade(uint8_t id);
+    uint8_t IdPorSerie(uint32_t serie) const;       // 0 when no unit has that serial
+
+    void DefinirHolding(uint8_t unidade, int registro, uint16_t valor);
+    void DefinirHoldingBytes(uint8_t unidade, int registro, const QByteArray& bytes);  // big-endian words
+    uint16_t Holding(uint8_t unidade, int registro) const;
+    void DefinirInput(uint8_t unidade, int registro, uint16_t valor);
+    void DefinirInputBytes(uint8_t unidade, int registro, const QByteArray& bytes);
+    uint16_t Input(uint8_t unidade, int registro) const;
+    void DefinirCoil(uint8_t unidade, int coil, bool valor);
+    bool Coil(uint8_t unidade, int coil) const;
+    void DefinirDiscreta(uint8_t unidade, int entrada, bool valor);
+    void DefinirStatusExcecao(uint8_t unidade, uint8_t status);
+    void DefinirSlaveId(uint8_t unidade, const QByteArray& dados);                 // function 17
+    void DefinirRegistroArquivo(uint8_t unidade, uint16_t arquivo, uint16_t registro,
+                                const QByteArray& dados);                           // function 20
+    void DefinirBloco(uint8_t unidade, uint8_t referencia, uint8_t arquivo,
+                      const QByteArray& valores);                                   // 0x64, 3 bytes a value
+    void DefinirIdentificacao(uint8_t unidade, const QByteArray& dados);            // 0x76
+    void DefinirPartidas(uint8_t unidade, uint16_t partidas);                       // 0x75
+    void DefinirParametro(uint8_t unidade, uint8_t item, const QByteArray& dados);  // 0x79
+    // 0x7B: the bytes received so far for a selector (1..3), and how many of the next
+    // chunks to refuse (answered with a byte other than 6 at [9]).
+    QByteArray BlocoRecebido(uint8_t seletor) const;
+    void RecusarBlocos(int quantidade);
+
+    // Faults: apply to the next `vezes` requests (-1: until cleared); funcao 0 = any function.
+    void DefinirFalha(Falha falha, int parametro = 0, int vezes = -1, uint8_t funcao = 0);
+    void LimparFalha();
+    void LiberarRetida();      // sends the held reply(ies), in order
+
+    // Request log (thread-safe).
+    QList<RequisicaoRegistrada> Requisicoes() const;
+    int QuantidadeRequisicoes() const;
+    void LimparRequisicoes();
+    // Waits (processing the caller's events) until n requests have arrived in total.
+    bool EsperarRequisicoes(int n, int timeoutMs = 3000) const;
+    int Conexoes() const;      // connections accepted so far
+
+    DispositivoSimulado& Dispositivo();   // direct access (lock held by the model itself)
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace teste
