@@ -1,0 +1,4 @@
+#include "core/Cfg.h"
+
+// Filled in with the device register.
+void MarcarDispositivoConectado() {}

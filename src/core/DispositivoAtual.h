@@ -1,0 +1,17 @@
+// The current device: the one the feature windows read and program.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+extern int32_t ModeloAtual;       // model code
+extern int32_t VersaoAtual;       // sub-model
+extern int32_t FirmwareAtual;
+extern int32_t NSerieAtual;       // serial number
+extern QString IPAtual;           // dotted decimal; the client socket's address
+extern QString DescricaoAtual;
+extern int32_t EnderecoAtual;     // unit id of most requests; -1 after a cancelled selection
+extern int32_t EnderecoCadastro;  // unit id of the register row as confirmed by the device
+extern int32_t IAAtual;           // mass-memory integration interval
+extern uint8_t GravacaoAtual;     // mass-memory recording mode
+extern uint8_t CanaisMMAtual[10]; // mass-memory channel codes G1..G10
