@@ -36,7 +36,7 @@ void DefinirGanchoEncerramento(std::function<void()> gancho) {
 int ExecutarPrograma(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("XelorreadTCP/IP"));
-    QApplication::setWindowIcon(QIcon(QDir::current().filePath(QStringLiteral("res/Xelorread.png"))));
+    QApplication::setWindowIcon(QIcon(QDir::current().filePath(QStringLiteral("res/Xelorread.ico"))));
     CriarInstancias();
     FormMain->show();
     const int codigo = app.exec();
