@@ -268,7 +268,7 @@ TEST(GeralTextos, CRC16Modbus) {
     // A Modbus frame: read 10 holding registers of unit 1; C5 CD on the wire, low byte first.
     const uint8_t quadro[] = {0x01, 0x03, 0x00, 0x00, 0x00, 0x0A};
     EXPECT_EQ(CalculaCRC16(6, quadro, 0xFFFF), 0xCDC5);
-    // The initial value carries a running CRC over pieces.
+    // The initial value carries a running CRC across chunks.
     EXPECT_EQ(CalculaCRC16(5, digitos + 4, CalculaCRC16(4, digitos, 0xFFFF)), 0x4B37);
     EXPECT_EQ(CalculaCRC16(0, digitos, 0x1234), 0x1234);
     // 255 bytes, the largest count.
