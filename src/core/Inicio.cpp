@@ -1,5 +1,6 @@
 #include "core/Inicio.h"
 
+#include "core/Instancias.h"
 #include "core/Main.h"
 
 #include <QApplication>
@@ -13,12 +14,11 @@ std::function<void()> ganchoEncerramento;
 void CriarInstancias() {
     if (FormMain)
         return;
-    FormMain = new TFormMain();
+    CriarJanelasDoPrograma();
 }
 
 void DestruirInstancias() {
-    delete FormMain;
-    FormMain = nullptr;
+    DestruirJanelasDoPrograma();
 }
 
 void EncerrarPrograma() {
