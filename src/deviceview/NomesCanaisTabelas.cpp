@@ -216,7 +216,8 @@ constexpr Serie kDescricoesNG[] = {
     {9100, 1, 2, "THD U#: Distorção Harmônica Total Tensão Linha # Média (%)"},
     Linha(9102, "THD U3: Distorção Harmônica Total Tensão Linha 3 Média(%)"),
     {9103, 1, 3, "THD I#: Distorção Harmônica Total Corrente Linha # Média(%)"},
-    {9106, 1, 3, "THD_A U#: Distorção Harmônica Total por Agrupamento Tensão Linha # Média(%)"},
+    {9106, 1, 3,
+     "THD_A U#: Distorção Harmônica Total por Agrupamento Tensão Linha # Média(%)"},
     {9109, 1, 3,
      "THD_A I#: Distorção Harmônica Total por Agrupamento Corrente Linha # Média(%)"},
 };
