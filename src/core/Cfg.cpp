@@ -87,3 +87,14 @@ void MarcarDispositivoConectado() {
     t->Open();
     t->Locate(QStringLiteral("NSerie"), NSerieAtual);
 }
+
+void SalvarUltimoIP() {
+    if (!DataModule1 || !DataModule1->Tableconf || !DataModule1->Tableconf->Active())
+        return;
+    plataforma::TTabela* conf = DataModule1->Tableconf;
+    conf->First();
+    conf->Edit();
+    conf->FieldByName(QStringLiteral("UltimoIPSelecionado")).DefinirString(IPAtual);
+    if (!conf->Post())
+        MostrarFalhaTabela(conf);
+}

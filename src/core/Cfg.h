@@ -53,6 +53,9 @@ void GravarConfigMM();
 void AvisarAlteracaoDisp(RegistroDispositivo registro, int endereco);
 void AvisarRemocaoDisp(int endereco);
 
+// Stores IPAtual as the last selected device of the settings row.
+void SalvarUltimoIP();
+
 // After a successful connect: marks the register row of IPAtual as connected (STATUS1 = 1)
 // and leaves the register positioned on the row of NSerieAtual.
 void MarcarDispositivoConectado();

@@ -1,10 +1,25 @@
-// The main window.
+// The main window: menus, the device register area, the selected-device panel, the
+// start-up sequence and shut-down.
 #pragma once
 
 #include <QMainWindow>
+#include <QString>
+#include <cstdint>
 
+class QAction;
+class QCloseEvent;
+class QFrame;
+class QGroupBox;
 class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QScrollArea;
 class QStatusBar;
+class QTableView;
+class QTimer;
+class QWidget;
 
 class TFormMain : public QMainWindow {
     Q_OBJECT
@@ -12,8 +27,254 @@ public:
     explicit TFormMain(QWidget* parent = nullptr);
     ~TFormMain() override;
 
-    QStatusBar* StatusBar = nullptr;
+    // Handlers.
+    void FormCreate();
+    void FormActivate();
+    void Timer1Timer();
+    void MenuDispSairClick();
+    void FormClose();
+
+    // Sets the text of panel n of the status bar (0: hints, 1: connection state).
+    void DefinirPainelStatus(int painel, const QString& texto);
+    QString PainelStatus(int painel) const;
+
+    // ---- Menu "Dispositivo"
+    QAction* MenuDisp = nullptr;
+    QAction* MenuManutencao = nullptr;
+    QAction* MenuDispAdicionar = nullptr;
+    QAction* MenuAdicionaDisp = nullptr;
+    QAction* MenuDispLer = nullptr;
+    QAction* MenuDispAlterar = nullptr;
+    QAction* AlterarIPCadastrado1 = nullptr;
+    QAction* MenuDispAlarmes = nullptr;
+    QAction* ConfiguraodeIP1 = nullptr;
+    QAction* MenuProgIP = nullptr;
+    QAction* MenuProgIPviaMAC = nullptr;
+    QAction* MenuDispRemover = nullptr;
+    QAction* MenuDispRemoverSelecionar = nullptr;
+    QAction* MenuDispRemoverTodos = nullptr;
+    QAction* MenuTestar = nullptr;
+    QAction* MenuTestarTodos = nullptr;
+    QAction* MenuTestarUm = nullptr;
+    QAction* MenuDispEnergia = nullptr;
+    QAction* BarraEmulador = nullptr;
+    QAction* MenuEmulador = nullptr;
+    QAction* MenuDispSerial = nullptr;
+    QAction* BarraHoroDown = nullptr;
+    QAction* HorosazonalDownload = nullptr;
+    QAction* BarraTarifacao = nullptr;
+    QAction* ConfigTarifacao1 = nullptr;
+    QAction* BarraTelaCustom = nullptr;
+    QAction* telacustomizada1 = nullptr;
+    QAction* BarraInt16 = nullptr;
+    QAction* InputRegisterInt16 = nullptr;
+    QAction* BarraUint16 = nullptr;
+    QAction* InputRegisterUint16 = nullptr;
+    QAction* BarraInt16Coravel = nullptr;
+    QAction* Int16Coravel1 = nullptr;
+    QAction* BarraDravikSocNovosComandos1 = nullptr;
+    QAction* DravikSocNovosComandos1 = nullptr;
+    QAction* BarraProgSupervisao = nullptr;
+    QAction* ProgSupervisao = nullptr;
+    QAction* BarraTipoEDP = nullptr;
+    QAction* MainMenuProgTipoEDP = nullptr;
+    QAction* BarraPresetEDP = nullptr;
+    QAction* MainMenuPresetdasentradasdigitais = nullptr;
+    QAction* BarraProgEventos = nullptr;
+    QAction* MainMenuProgEventos = nullptr;
+    QAction* MenuDispSair = nullptr;
+
+    // ---- Menu "Comandos"
+    QAction* MenuComandos = nullptr;
+    QAction* MenuEnergias = nullptr;
+    QAction* MenuEnergiasTodos = nullptr;
+    QAction* MenuEnergiasUm = nullptr;
+    QAction* MenuDemandas = nullptr;
+    QAction* MenuDemandasTodos = nullptr;
+    QAction* MenuDemandasUm = nullptr;
+    QAction* EnergiaseDemandasPerodo1 = nullptr;
+    QAction* Fechamento1 = nullptr;
+    QAction* MenuMaxDem = nullptr;
+    QAction* MenuMaxDemTodos = nullptr;
+    QAction* MenuMaxDemUm = nullptr;
+    QAction* MenuMaxUI = nullptr;
+    QAction* MenuMaxUITodos = nullptr;
+    QAction* MenuMaxUIUm = nullptr;
+    QAction* MenuSincronizar = nullptr;
+    QAction* MenuSincronizarTodos = nullptr;
+    QAction* MenuSincronizarUm = nullptr;
+    QAction* MenuReiniciar = nullptr;
+    QAction* MenuReiniciarTodos = nullptr;
+    QAction* MenuReiniciarUm = nullptr;
+    QAction* MenuMinimoseMaximos = nullptr;
+    QAction* Horimetro = nullptr;
+    QAction* Partidas = nullptr;
+    QAction* MenuFabrica = nullptr;
+    QAction* menuCoilLinkCheck = nullptr;
+    QAction* menuForcaEnvioNuvem = nullptr;
+
+    // ---- Menu "Memória de massa"
+    QAction* MenuMM = nullptr;
+    QAction* MenuMMLer = nullptr;
+    QAction* MenuMemoZerar = nullptr;
+    QAction* MenuMMApagarTodos = nullptr;
+    QAction* MenuMMApagarSelecionar = nullptr;
+    QAction* MenuMMConfigurar = nullptr;
+
+    // ---- Menu "Qualidade de Energia"
+    QAction* qualidadedeenergia = nullptr;
+    QAction* MenuPercentil = nullptr;
+    QAction* MenuFlicker = nullptr;
+    QAction* MenuProdist = nullptr;
+    QAction* MenuEventos = nullptr;
+    QAction* MenuMemo = nullptr;
+    QAction* MenuMemoLer = nullptr;
+    QAction* Apagar1 = nullptr;
+    QAction* MenuMemoTodos = nullptr;
+    QAction* MenuMemoUm = nullptr;
+    QAction* MenuMemoConfig = nullptr;
+    QAction* mmAgreg = nullptr;
+    QAction* MnimoseMximos1 = nullptr;
+    QAction* Analisador = nullptr;
+    QAction* ArquivosConcessionaria = nullptr;
+
+    // ---- Menu "Multitarifação"
+    QAction* MenuMultitarifacao = nullptr;
+    QAction* MultiTarifacaoLeitura = nullptr;
+    QAction* MultiTarifacaoConfig = nullptr;
+
+    // ---- Menu "Configuração"
+    QAction* MenuSistema = nullptr;
+    QAction* MenuComunicacao = nullptr;
+    QAction* MenuSenha = nullptr;
+    QAction* MenuImprimir = nullptr;
+    QAction* MenuLog = nullptr;
+    QAction* MenuCriptografia = nullptr;
+
+    // ---- Menu "Ajuda"
+    QAction* MenuAjuda = nullptr;
+    QAction* MenuConteudo = nullptr;
+    QAction* MenuUsando = nullptr;
+    QAction* MenuOQue = nullptr;
+    QAction* MenuSobre = nullptr;
+
+    // ---- Pop-up menu of the device grid
+    QMenu* PopupMenuListaDisp = nullptr;
+    QAction* PopupLer = nullptr;
+    QAction* PopupAlterar = nullptr;
+    QAction* PopupAlterarIP = nullptr;
+    QAction* PopupAlarmes = nullptr;
+    QAction* PopupRemover = nullptr;
+    QAction* ListaDispHorosazonalDownload = nullptr;
+    QAction* ConfigTarifacao = nullptr;
+    QAction* Telacustomizada2 = nullptr;
+    QAction* FormatoINT16 = nullptr;
+    QAction* FormatoUINT16 = nullptr;
+    QAction* FormatoInt16Coravel = nullptr;
+    QAction* MenuListaProgSupervisao = nullptr;
+    QAction* PopMenuProgTipoEDP = nullptr;
+    QAction* PopMenuPresetdasentradasdigitais = nullptr;
+    QAction* PopMenuProgEventos = nullptr;
+    QAction* PopupSerial1 = nullptr;
+    QAction* PopupZerar = nullptr;
+
+    // ---- Register area
+    QGroupBox* GroupBoxSistema = nullptr;
+    QLabel* PanelEndDesc = nullptr;
+    QTableView* DBGridCadastro = nullptr;
+    QListWidget* ListBoxCadastro = nullptr;
+    QPushButton* BitBtnTestarTodos = nullptr;
+    QPushButton* BitBtnLerEnergia = nullptr;
+    QPushButton* BitBtnZerarTodos = nullptr;
+
+    // ---- Selected-device buttons and panel
+    QPushButton* BitBtnLer = nullptr;
+    QPushButton* BitBtnZerarUm = nullptr;
+    QPushButton* BitBtnLerMM = nullptr;
+    QPushButton* BitBtnLerEventos = nullptr;
+    QPushButton* BitBtnRelogio = nullptr;
+    QPushButton* BitBtnPausarArmazenamento = nullptr;
+    QPushButton* ButtonConfigTarifacao = nullptr;
+    QPushButton* ButtonDiagrama = nullptr;
+    QPushButton* BitBtnEmulador = nullptr;
+    QPushButton* igHelpButton1 = nullptr;
+    QFrame* PanelQuadroWhatThisIs = nullptr;
+    QFrame* Bevel3 = nullptr;
+
+    // ---- Parameter group of the selected device
+    QGroupBox* GroupBoxParametros = nullptr;
+    QLabel* LabelModelo = nullptr;
+    QLabel* LabelSerie = nullptr;
+    QLabel* LabelVersao = nullptr;
+    QLabel* LabelEndereco = nullptr;
+    QLabel* LabelDescricao = nullptr;
+    QLabel* LabelTPFC = nullptr;
+    QLabel* LabelTC = nullptr;
+    QLabel* LabelKE = nullptr;
+    QLabel* LabelTL = nullptr;
+    QLabel* LabelTI = nullptr;
+    QLabel* LabelSerial1 = nullptr;
+    QLabel* LabelSerial2 = nullptr;
+    QLabel* LabelIA = nullptr;
+    QLabel* LabelMA = nullptr;
+    QLabel* LabelHardware = nullptr;
+    QLabel* LabelDescricaoTag = nullptr;
+    QLabel* LabelTempo = nullptr;
+    QLabel* LabelMemoria = nullptr;
+    QFrame* BevelMemo = nullptr;
+    QLineEdit* EditModelo = nullptr;
+    QLineEdit* EditSerie = nullptr;
+    QLineEdit* EditVersao = nullptr;
+    QLineEdit* EditVersaoHardware = nullptr;
+    QLineEdit* EditEndereco = nullptr;
+    QLineEdit* EditDescricao = nullptr;
+    QLineEdit* EditTPFC = nullptr;
+    QLineEdit* EditTC = nullptr;
+    QLineEdit* EditKE = nullptr;
+    QLineEdit* EditTL = nullptr;
+    QLineEdit* EditTI = nullptr;
+    QLineEdit* EditSerial1 = nullptr;
+    QLineEdit* EditSerial2 = nullptr;
+    QLineEdit* EditDescricaoTag = nullptr;
+    QLineEdit* EditIA = nullptr;
+    QLineEdit* EditGravacao = nullptr;
+    QScrollArea* ScrollBoxMM = nullptr;
+    QWidget* ScrollBoxMMConteudo = nullptr;   // the panel inside the scroll box
+
+    // ---- Logos, status bar, timers
+    QLabel* ImageLogo1 = nullptr;
     QLabel* ImageLogo2 = nullptr;
+    QStatusBar* StatusBar = nullptr;
+    QTimer* Timer1 = nullptr;
+    QTimer* TimerFechamento = nullptr;
+    QTimer* TimerReadEDP = nullptr;
+    QTimer* TimerLigaSD = nullptr;
+
+protected:
+    void showEvent(QShowEvent* evento) override;
+    void changeEvent(QEvent* evento) override;
+    void closeEvent(QCloseEvent* evento) override;
+    bool event(QEvent* evento) override;
+
+private:
+    void CriarMenus();
+    void CriarControles();
+    QLabel* painelStatus_[2] = {nullptr, nullptr};
+    bool encerrando_ = false;
 };
 
 extern TFormMain* FormMain;
+
+// Program-wide values of the main window.
+extern QString DiretorioPrograma;      // folder of the executable, trailing "/"
+extern uint8_t AdicaoManual;
+extern uint8_t PrimeiraAtivacao;
+
+// Shows or hides the commands that need a logged-in operator.
+void HabilitarMenus(TFormMain* janela, bool habilitar);
+// Caption "Xelorread TCP/IP v1.99 <texto>" for any window.
+void MostrarVersao(QWidget* janela, const QString& texto);
+// The application's hint handler: shows a control's status text in panel 0.
+void MostrarDica(const QString& dica);
+// Shows or hides the register area and the selected-device buttons.
+void MostrarCadastro(TFormMain* janela, bool mostrar);

@@ -1,13 +1,18 @@
 #include "core/Inicio.h"
 #include "core/Main.h"
+#include "support/AmbienteTeste.h"
 
-#include <gtest/gtest.h>
+#include <QDir>
 
-TEST(Inicio, CriaAJanelaPrincipal) {
+class Inicio : public teste::TesteAmbiente {};
+
+TEST_F(Inicio, CriaAJanelaPrincipalEObservaOEncerramento) {
+    // Without the "res" folder the missing images are reported once and the start goes on.
+    QDir(Caminho(QStringLiteral("res"))).removeRecursively();
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("res/ulvar1.bmp"));
     CriarInstancias();
     ASSERT_NE(FormMain, nullptr);
-    FormMain->show();
-    EXPECT_TRUE(FormMain->isVisible());
+    EXPECT_EQ(FormMain->windowTitle(), QStringLiteral("Xelorread TCP/IP v1.99 "));
     bool encerrou = false;
     DefinirGanchoEncerramento([&] { encerrou = true; });
     EncerrarPrograma();

@@ -7,6 +7,7 @@
 #include "platform/Tempo.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLocale>
 
 namespace teste {
@@ -19,6 +20,11 @@ void TesteAmbiente::SetUp() {
     plataforma::DefinirArquivoRegistro(raiz + QStringLiteral("/registro.ini"));
     plataforma::DefinirArquivoBanco(raiz + QStringLiteral("/Tabelas/FendroTCP.sqlite"));
     QDir::setCurrent(raiz);
+    // The program's images, as beside a real installation.
+    QDir().mkpath(raiz + QStringLiteral("/res"));
+    for (const char* nome : {"ulvar1.bmp", "Xelorread.ico"})
+        QFile::copy(QStringLiteral(XEL_PASTA_FONTE "/res/") + QLatin1String(nome),
+                    raiz + QStringLiteral("/res/") + QLatin1String(nome));
     plataforma::LimparPortasModbus();
     plataforma::LimparUdp();
     plataforma::DefinirEscalaPausa(0.0);
@@ -26,6 +32,7 @@ void TesteAmbiente::SetUp() {
     plataforma::DefinirPisoTimeout(200);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     dialogos_.Limpar();
+    anterior_ = &plataforma::Dialogos();
     plataforma::DefinirDialogos(&dialogos_);
     plataforma::ResetarEstado();
     DefinirIteracoesHashSenha(1000);   // real hashes, test-sized cost
@@ -33,7 +40,7 @@ void TesteAmbiente::SetUp() {
 
 void TesteAmbiente::TearDown() {
     EXPECT_EQ(dialogos_.Pendentes(), 0) << "diálogos esperados que não apareceram";
-    plataforma::DefinirDialogos(nullptr);
+    plataforma::DefinirDialogos(anterior_);
     plataforma::LimparPortasModbus();
     plataforma::LimparUdp();
     QDir::setCurrent(diretorioAnterior_);

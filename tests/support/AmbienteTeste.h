@@ -24,6 +24,7 @@ protected:
 
 private:
     QString diretorioAnterior_;
+    plataforma::FachadaDialogos* anterior_ = nullptr;
 };
 
 // Pins the default locale for the scope (pt_BR has "," as decimal separator, C has ".").

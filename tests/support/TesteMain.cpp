@@ -1,6 +1,8 @@
 // Entry point of every test executable: an offscreen QApplication, then GoogleTest.
 #include <gtest/gtest.h>
 
+#include "support/DialogosRoteiro.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv) {
@@ -8,6 +10,12 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    // Outside a fixture no dialog is expected: one that appears fails the test instead of
+    // blocking the run on an invisible window.
+    teste::DialogosRoteiro nenhumDialogo;
+    plataforma::DefinirDialogos(&nenhumDialogo);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int resultado = RUN_ALL_TESTS();
+    plataforma::DefinirDialogos(nullptr);
+    return resultado;
 }
