@@ -1,5 +1,57 @@
-// Device register helpers.
+// Device register helpers and the device-configuration file "disp.cfg".
 #pragma once
+
+#include <cstdint>
+
+// One record of "disp.cfg": 172 bytes, little-endian, indexed by Modbus unit id.
+#pragma pack(push, 1)
+struct RegistroDispositivo {
+    uint8_t Usado;
+    uint8_t Reservado01[3];
+    int32_t NSerie;
+    int32_t Modelo;
+    int32_t Versao;
+    int32_t KE;
+    int32_t TipoLigacao;
+    int32_t TI;
+    int32_t IntervaloIot;
+    float TP;
+    float TC;
+    uint8_t Reservado28[4];
+    char Descricao[31];
+    uint8_t Reservado4B[15];
+    uint8_t TipoEDP1;
+    uint8_t TipoEDP2;
+    int32_t Firmware;
+    float PresetEDP1;
+    float PresetEDP2;
+    uint8_t Reservado68[16];
+    uint8_t Reservado78[4];
+    uint8_t Reservado7C[4];
+    uint8_t HabilitaSD1;
+    uint8_t HabilitaSD2;
+    uint8_t TipoEDP3;
+    uint8_t Reservado83;
+    int32_t CodigoCanalMM[10];
+};
+#pragma pack(pop)
+static_assert(sizeof(RegistroDispositivo) == 172, "disp.cfg record layout");
+
+constexpr int kRegistrosDispCfg = 256;
+extern RegistroDispositivo stDisp[kRegistrosDispCfg];
+
+// 1 when the device register holds no row.
+extern uint8_t CadastroVazio;
+
+// Sets CadastroVazio; with avisar, an empty register also beeps and warns.
+void VerificarCadastroVazio(bool avisar);
+// Stores the ratios of the current device in its register row.
+void GravarRelacoes();
+// Stores the mass-memory settings of the current device in its register row.
+void GravarConfigMM();
+// Notifications of other windows; nothing to do here.
+void AvisarAlteracaoDisp(RegistroDispositivo registro, int endereco);
+void AvisarRemocaoDisp(int endereco);
 
 // After a successful connect: marks the register row of IPAtual as connected (STATUS1 = 1)
 // and leaves the register positioned on the row of NSerieAtual.

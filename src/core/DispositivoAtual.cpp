@@ -15,6 +15,12 @@ int32_t EnderecoCadastro = 0;
 int32_t IAAtual = 0;
 uint8_t GravacaoAtual = 0;
 uint8_t CanaisMMAtual[10] = {};
+float TPAtual = 0;
+float TCAtual = 0;
+int32_t KEAtual = 0;
+int32_t TIAtual = 0;
+int32_t TipoLigacao = 0;
+float FCAtual = 0;
 
 namespace {
 plataforma::RegistroReset reset([] {
@@ -25,5 +31,7 @@ plataforma::RegistroReset reset([] {
     IAAtual = 0;
     GravacaoAtual = 0;
     std::memset(CanaisMMAtual, 0, sizeof CanaisMMAtual);
+    TPAtual = TCAtual = FCAtual = 0;
+    KEAtual = TIAtual = TipoLigacao = 0;
 });
 } // namespace

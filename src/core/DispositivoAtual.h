@@ -15,3 +15,10 @@ extern int32_t EnderecoCadastro;  // unit id of the register row as confirmed by
 extern int32_t IAAtual;           // mass-memory integration interval
 extern uint8_t GravacaoAtual;     // mass-memory recording mode
 extern uint8_t CanaisMMAtual[10]; // mass-memory channel codes G1..G10
+// Ratios last read by the register views or the parameter window.
+extern float TPAtual;
+extern float TCAtual;
+extern int32_t KEAtual;
+extern int32_t TIAtual;
+extern int32_t TipoLigacao;       // connection type
+extern float FCAtual;

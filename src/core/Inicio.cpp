@@ -1,5 +1,6 @@
 #include "core/Inicio.h"
 
+#include "core/Instancias.h"
 #include "core/Main.h"
 
 #include <QApplication>
@@ -13,12 +14,11 @@ std::function<void()> ganchoEncerramento;
 void CriarInstancias() {
     if (FormMain)
         return;
-    FormMain = new TFormMain();
+    CriarJanelasDoPrograma();
 }
 
 void DestruirInstancias() {
-    delete FormMain;
-    FormMain = nullptr;
+    DestruirJanelasDoPrograma();
 }
 
 void EncerrarPrograma() {
@@ -36,7 +36,7 @@ void DefinirGanchoEncerramento(std::function<void()> gancho) {
 int ExecutarPrograma(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("XelorreadTCP/IP"));
-    QApplication::setWindowIcon(QIcon(QDir::current().filePath(QStringLiteral("res/Xelorread.png"))));
+    QApplication::setWindowIcon(QIcon(QDir::current().filePath(QStringLiteral("res/Xelorread.ico"))));
     CriarInstancias();
     FormMain->show();
     const int codigo = app.exec();

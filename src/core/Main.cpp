@@ -13,7 +13,7 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
     ImageLogo2 = new QLabel(this);
     ImageLogo2->setObjectName(QStringLiteral("ImageLogo2"));
     ImageLogo2->setAlignment(Qt::AlignCenter);
-    QPixmap logo(QDir::current().filePath(QStringLiteral("res/ulvar1.png")));
+    QPixmap logo(QDir::current().filePath(QStringLiteral("res/ulvar1.bmp")));
     if (!logo.isNull())
         ImageLogo2->setPixmap(logo);
     setCentralWidget(ImageLogo2);

@@ -1,5 +1,6 @@
 #include "support/AmbienteTeste.h"
 
+#include "core/Senha.h"
 #include "platform/Ambiente.h"
 #include "platform/Dialogos.h"
 #include "platform/Estado.h"
@@ -27,6 +28,7 @@ void TesteAmbiente::SetUp() {
     dialogos_.Limpar();
     plataforma::DefinirDialogos(&dialogos_);
     plataforma::ResetarEstado();
+    DefinirIteracoesHashSenha(1000);   // real hashes, test-sized cost
 }
 
 void TesteAmbiente::TearDown() {

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace teste {
@@ -15,8 +16,8 @@ namespace teste {
 struct RequisicaoRegistrada {
     uint8_t funcao = 0;
     uint8_t unidade = 0;
-    uint16_t endereco = 0;     // protocol address field [8..9] where the function has one
-    uint16_t quantidade = 0;   // count field [10..11] where the function has one
+    uint16_t endereco = 0;     // protocol address field [8..9] where the function has one (1-6, 15, 16)
+    uint16_t quantidade = 0;   // count field [10..11] where the function has one (1-4, 15, 16)
     QByteArray bytes;          // the whole frame as received
 };
 
@@ -32,6 +33,10 @@ enum class Falha {
     Derrubar,        // connection closed without reply
     Reter,           // reply held until LiberarRetida()
 };
+// A fault counts only requests the device would answer (not broadcasts, 0x42 or frames for
+// an absent unit) and, for MenosRegistros, only functions 3, 4, 20 and 0x64. Silencio,
+// Derrubar and Excecao leave the request unapplied (lost on the way, or refused); the others
+// apply it and spoil only the reply.
 
 class DispositivoSimulado;   // the register model, shared with tools/simulador
 
@@ -44,6 +49,7 @@ public:
     Simulador& operator=(const Simulador&) = delete;
 
     bool Iniciar();            // starts the thread and listens; false when it cannot
+                               // (also for an address outside 127.0.0.0/8)
     void Parar();
     QString Endereco() const;
     uint16_t Porta() const;
@@ -81,7 +87,8 @@ public:
     void LimparFalha();
     void LiberarRetida();      // sends the held reply(ies), in order
 
-    // Request log (thread-safe).
+    // Request log (thread-safe). A request is logged once the device has acted on it and
+    // before its reply leaves, so a test that sees it can check the maps at once.
     QList<RequisicaoRegistrada> Requisicoes() const;
     int QuantidadeRequisicoes() const;
     void LimparRequisicoes();
@@ -90,6 +97,13 @@ public:
     int Conexoes() const;      // connections accepted so far
 
     DispositivoSimulado& Dispositivo();   // direct access (lock held by the model itself)
+
+    // Called on the server's thread for every request, after the device has acted on it
+    // (the simulator command prints them). Set it before Iniciar().
+    void AoReceber(std::function<void(const RequisicaoRegistrada&)> observador);
+
+    // True for an IPv4 address in 127.0.0.0/8, the only addresses the simulator binds.
+    static bool EnderecoPermitido(const QString& endereco);
 
 private:
     struct Impl;

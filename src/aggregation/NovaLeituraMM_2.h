@@ -1,0 +1,13 @@
+// Aggregation-memory window.
+#pragma once
+
+#include <QDialog>
+
+class TForm_Ler_MM : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm_Ler_MM(QWidget* parent = nullptr);
+    ~TForm_Ler_MM() override;
+};
+
+extern TForm_Ler_MM* Form_Ler_MM;

@@ -1,0 +1,11 @@
+#include "closing/E_S.h"
+
+TFormE_S* FormE_S = nullptr;
+
+TFormE_S::TFormE_S(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FormE_S"));
+}
+
+TFormE_S::~TFormE_S() = default;
+
+#include "moc_E_S.cpp"

@@ -1,0 +1,13 @@
+// Inputs and outputs window.
+#pragma once
+
+#include <QDialog>
+
+class TFormE_S : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormE_S(QWidget* parent = nullptr);
+    ~TFormE_S() override;
+};
+
+extern TFormE_S* FormE_S;

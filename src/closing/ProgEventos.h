@@ -1,0 +1,13 @@
+// Daily on/off events window.
+#pragma once
+
+#include <QDialog>
+
+class TFormProgEventos : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormProgEventos(QWidget* parent = nullptr);
+    ~TFormProgEventos() override;
+};
+
+extern TFormProgEventos* FormProgEventos;

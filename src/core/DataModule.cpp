@@ -1,0 +1,147 @@
+#include "core/DataModule.h"
+
+#include "core/Senha.h"
+#include "platform/Ambiente.h"
+#include "platform/Dialogos.h"
+#include "platform/Tabela.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+
+using plataforma::DefinicaoCampo;
+using plataforma::TipoCampo;
+
+TDataModule1* DataModule1 = nullptr;
+
+const char* const kCampoSenhaAdministrador = "SenhaAdministrador";
+const char* const kCampoSenhaRestrita = "SenhaRestrita";
+
+namespace {
+
+QList<DefinicaoCampo> CamposMedidor() {
+    QList<DefinicaoCampo> c;
+    c << DefinicaoCampo{QStringLiteral("NSerie"), TipoCampo::Inteiro};
+    for (const char* n : {"IPClient", "MACClient", "MSRClient", "GateWayClient", "IPHost", "MSRHost", "GateWayHost"})
+        c << DefinicaoCampo{QString::fromLatin1(n), TipoCampo::Texto};
+    for (const char* n : {"Modelo", "Versao", "Firmware"})
+        c << DefinicaoCampo{QString::fromLatin1(n), TipoCampo::Inteiro};
+    c << DefinicaoCampo{QStringLiteral("Descricao"), TipoCampo::Texto};
+    for (const char* n : {"Status1", "Status2", "HabContDiario1", "HabContDiario2"})
+        c << DefinicaoCampo{QString::fromLatin1(n), TipoCampo::Inteiro};
+    for (const char* n : {"KE", "TL", "TI", "TP", "TC", "IA"})
+        c << DefinicaoCampo{QString::fromLatin1(n), TipoCampo::Real};
+    c << DefinicaoCampo{QStringLiteral("Gravacao"), TipoCampo::Inteiro};
+    for (int i = 1; i <= 10; ++i)
+        c << DefinicaoCampo{QStringLiteral("G%1").arg(i), TipoCampo::Inteiro};
+    for (const char* n : {"Serial1", "Serial2", "Config1", "Config2", "TipoEDP1", "TipoEDP2", "Preset1", "Preset2",
+                          "AccSD1", "AccSD2", "AccAux1", "AccAux2", "DiaAtual"})
+        c << DefinicaoCampo{QString::fromLatin1(n), TipoCampo::Inteiro};
+    // Fields the program reads and writes beyond the stored definitions above.
+    c << DefinicaoCampo{QStringLiteral("EndModbus"), TipoCampo::Inteiro};
+    c << DefinicaoCampo{QStringLiteral("iNSerie"), TipoCampo::Inteiro};
+    for (int i = 1; i <= 10; ++i)
+        c << DefinicaoCampo{QStringLiteral("G%1_NG").arg(i), TipoCampo::Inteiro};
+    for (const char* n : {"MMHabilitada", "EAHabilitada", "ESDigitaisHabilitada", "TemperaturaHabilitada"})
+        c << DefinicaoCampo{QString::fromLatin1(n), TipoCampo::Logico};
+    return c;
+}
+
+QList<DefinicaoCampo> CamposConf() {
+    return {
+        {QStringLiteral("FirstTime"), TipoCampo::Inteiro},
+        {QStringLiteral("SenhaUsuario"), TipoCampo::Texto},
+        {QStringLiteral("UltimoIPSelecionado"), TipoCampo::Texto},
+        {QString::fromLatin1(kCampoSenhaAdministrador), TipoCampo::Texto},
+        {QString::fromLatin1(kCampoSenhaRestrita), TipoCampo::Texto},
+    };
+}
+
+void MostrarFalhaBanco(const QString& detalhe) {
+    plataforma::Mensagem(nullptr, QStringLiteral("Erro"),
+                         QStringLiteral("Não foi possível abrir o cadastro de dispositivos.\n%1").arg(detalhe),
+                         plataforma::Icone::Erro);
+}
+
+} // namespace
+
+TDataModule1::TDataModule1(QObject* parent) : QObject(parent) {
+    setObjectName(QStringLiteral("DataModule1"));
+    static int contador = 0;
+    conexao_ = QStringLiteral("FendroTCP-%1").arg(++contador);
+    DataModule1Create();
+}
+
+TDataModule1::~TDataModule1() {
+    DataModule1Destroy();
+    delete DataSource1;
+    delete Tablemedidor;
+    delete Tableconf;
+    DataSource1 = nullptr;
+    Tablemedidor = Tableconf = nullptr;
+    if (QSqlDatabase::contains(conexao_)) {
+        QSqlDatabase::database(conexao_, false).close();
+        QSqlDatabase::removeDatabase(conexao_);
+    }
+}
+
+void TDataModule1::DataModule1Create() {
+    const QString arquivo = plataforma::ArquivoBanco();
+    QDir().mkpath(QFileInfo(arquivo).absolutePath());
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conexao_);
+        db.setDatabaseName(arquivo);
+        if (!db.open()) {
+            MostrarFalhaBanco(db.lastError().text());
+            return;
+        }
+    }
+    Tableconf = new plataforma::TTabela(conexao_, QStringLiteral("conf"), CamposConf(), this);
+    Tablemedidor = new plataforma::TTabela(conexao_, QStringLiteral("medidor"), CamposMedidor(), this);
+    DataSource1 = new plataforma::ModeloTabela(Tablemedidor,
+                                               {{QStringLiteral("DESCRICAO"), QStringLiteral("Descrição")},
+                                                {QStringLiteral("IPCLIENT"), QStringLiteral("Endereço IP")},
+                                                {QStringLiteral("NSerie"), QStringLiteral("Nº de Série")}},
+                                               this);
+    if (!Tableconf->Open()) {
+        MostrarFalhaBanco(Tableconf->UltimoErro());
+        return;
+    }
+    if (!Tablemedidor->Open()) {
+        MostrarFalhaBanco(Tablemedidor->UltimoErro());
+        return;
+    }
+    aberto_ = true;
+
+    // The built-in access words live as hashed settings; put in their defaults once.
+    Tableconf->First();
+    const bool faltaAdm = Tableconf->FieldByName(QString::fromLatin1(kCampoSenhaAdministrador)).AsString().isEmpty();
+    const bool faltaRestrita = Tableconf->FieldByName(QString::fromLatin1(kCampoSenhaRestrita)).AsString().isEmpty();
+    const bool primeiraVez = Tableconf->FieldByName(QStringLiteral("FirstTime")).AsInteger() != 170;
+    if (faltaAdm || faltaRestrita || primeiraVez) {
+        Tableconf->Edit();   // on an empty table this starts the settings row
+        if (faltaAdm)
+            Tableconf->FieldByName(QString::fromLatin1(kCampoSenhaAdministrador))
+                .DefinirString(GerarHashSenha(QStringLiteral("zqv7")));
+        if (faltaRestrita)
+            Tableconf->FieldByName(QString::fromLatin1(kCampoSenhaRestrita))
+                .DefinirString(GerarHashSenha(QStringLiteral("zqv")));
+        // Until the operator sets a password, the administrator word is the stored password.
+        if (primeiraVez)
+            Tableconf->FieldByName(QStringLiteral("SenhaUsuario")).DefinirString(GerarHashSenha(QStringLiteral("zqv7")));
+        if (!Tableconf->Post())
+            MostrarFalhaBanco(Tableconf->UltimoErro());
+        Tableconf->Refresh();
+    }
+}
+
+void TDataModule1::DataModule1Destroy() {
+    if (Tableconf)
+        Tableconf->Close();
+    if (Tablemedidor)
+        Tablemedidor->Close();
+    aberto_ = false;
+}
+
+#include "moc_DataModule.cpp"

@@ -1,0 +1,50 @@
+#include "core/Senha.h"
+
+#include <QCryptographicHash>
+#include <QPasswordDigestor>
+#include <QRandomGenerator>
+#include <QStringList>
+
+namespace {
+constexpr int kIteracoesPadrao = 120000;
+constexpr int kTamanhoSal = 16;
+constexpr int kTamanhoHash = 32;
+constexpr int kIteracoesMaximas = 10000000;  // refuse absurd stored counts (would freeze the login)
+int iteracoes = kIteracoesPadrao;
+
+QByteArray Derivar(const QString& senha, const QByteArray& sal, int n) {
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, senha.toUtf8(), sal, n, kTamanhoHash);
+}
+} // namespace
+
+int IteracoesHashSenha() { return iteracoes; }
+void DefinirIteracoesHashSenha(int n) { iteracoes = n > 0 ? n : kIteracoesPadrao; }
+
+QString GerarHashSenha(const QString& senha) {
+    QByteArray sal(kTamanhoSal, Qt::Uninitialized);
+    QRandomGenerator::system()->generate(sal.begin(), sal.end());
+    const QByteArray hash = Derivar(senha, sal, iteracoes);
+    return QStringLiteral("pbkdf2-sha256$%1$%2$%3")
+        .arg(iteracoes)
+        .arg(QString::fromLatin1(sal.toBase64()), QString::fromLatin1(hash.toBase64()));
+}
+
+bool VerificarHashSenha(const QString& senha, const QString& armazenado) {
+    const QStringList partes = armazenado.split(QLatin1Char('$'));
+    if (partes.size() != 4 || partes[0] != QLatin1String("pbkdf2-sha256"))
+        return false;
+    bool ok = false;
+    const int n = partes[1].toInt(&ok);
+    if (!ok || n <= 0 || n > kIteracoesMaximas)
+        return false;
+    const QByteArray sal = QByteArray::fromBase64(partes[2].toLatin1());
+    const QByteArray esperado = QByteArray::fromBase64(partes[3].toLatin1());
+    if (sal.isEmpty() || esperado.size() != kTamanhoHash)
+        return false;
+    const QByteArray obtido = Derivar(senha, sal, n);
+    // Compare without an early exit.
+    unsigned char diferenca = 0;
+    for (int i = 0; i < kTamanhoHash; ++i)
+        diferenca |= static_cast<unsigned char>(obtido[i] ^ esperado[i]);
+    return diferenca == 0;
+}

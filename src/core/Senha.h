@@ -1,0 +1,15 @@
+// Stored passwords: salted PBKDF2-HMAC-SHA256, iteration count kept with each hash, so a
+// stored value never reveals the password.
+#pragma once
+
+#include <QString>
+
+// "pbkdf2-sha256$<iterações>$<sal base64>$<hash base64>"
+QString GerarHashSenha(const QString& senha);
+// True when senha matches a value made by GerarHashSenha. Anything else (empty, malformed,
+// an old clear-text value) never matches.
+bool VerificarHashSenha(const QString& senha, const QString& armazenado);
+
+// Iterations for new hashes (tests lower it to keep the suite fast).
+int IteracoesHashSenha();
+void DefinirIteracoesHashSenha(int iteracoes);

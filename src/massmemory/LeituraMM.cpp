@@ -1,0 +1,11 @@
+#include "massmemory/LeituraMM.h"
+
+TFormLerMM* FormLerMM = nullptr;
+
+TFormLerMM::TFormLerMM(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FormLerMM"));
+}
+
+TFormLerMM::~TFormLerMM() = default;
+
+#include "moc_LeituraMM.cpp"

@@ -1,0 +1,99 @@
+#include "platform/ArquivoTexto.h"
+
+#include <QFile>
+
+namespace plataforma {
+
+QByteArray TextoLatin1(const QString& texto) {
+    QByteArray bytes;
+    bytes.reserve(texto.size());
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto.at(i);
+        if (c.unicode() <= 0xFF) {
+            bytes.append(static_cast<char>(c.unicode()));
+            continue;
+        }
+        // One "?" per character: a surrogate pair is a single character.
+        if (c.isHighSurrogate() && i + 1 < texto.size() && texto.at(i + 1).isLowSurrogate())
+            ++i;
+        bytes.append('?');
+    }
+    return bytes;
+}
+
+QString LimparNomeArquivo(const QString& nome) {
+    QString limpo;
+    limpo.reserve(nome.size());
+    for (const QChar c : nome) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
+            continue;
+        limpo.append(c);
+    }
+    // Only now, so that dots joined by a removal ("./.", ".\x01.") go too. A run of dots
+    // keeps at most one, so no new ".." can form.
+    limpo.remove(QLatin1String(".."));
+    return limpo;
+}
+
+ArquivoTexto::ArquivoTexto() = default;
+
+ArquivoTexto::~ArquivoTexto() {
+    if (Aberto())
+        Fechar();
+}
+
+bool ArquivoTexto::Abrir(const QString& caminho) {
+    if (Aberto())
+        Fechar();
+    caminho_ = caminho;
+    falhou_ = false;
+    arquivo_ = std::make_unique<QFile>(caminho);
+    if (!arquivo_->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        arquivo_.reset();
+        falhou_ = true;
+        return false;
+    }
+    return true;
+}
+
+bool ArquivoTexto::Aberto() const { return arquivo_ && arquivo_->isOpen(); }
+
+bool ArquivoTexto::EscreverBytes(const QByteArray& bytes) {
+    if (!Aberto()) {
+        falhou_ = true;
+        return false;
+    }
+    if (arquivo_->write(bytes) != bytes.size()) {
+        falhou_ = true;
+        return false;
+    }
+    return true;
+}
+
+bool ArquivoTexto::Escrever(const QString& texto) { return EscreverBytes(TextoLatin1(texto)); }
+
+bool ArquivoTexto::EscreverLinha(const QString& texto) {
+    QByteArray linha = TextoLatin1(texto);
+    linha.append("\r\n", 2);
+    return EscreverBytes(linha);
+}
+
+bool ArquivoTexto::Fechar() {
+    if (!arquivo_)
+        return false;
+    if (!arquivo_->flush())
+        falhou_ = true;
+    arquivo_->close();
+    if (arquivo_->error() != QFileDevice::NoError)
+        falhou_ = true;
+    arquivo_.reset();
+    return !falhou_;
+}
+
+QString ArquivoTexto::Erro() const {
+    if (!falhou_)
+        return {};
+    return QStringLiteral("Não foi possível gravar o arquivo %1.").arg(caminho_);
+}
+
+} // namespace plataforma

@@ -1,0 +1,41 @@
+#include "reading/PomekLer.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+TFormPomekLer* FormPomekLer = nullptr;
+
+namespace {
+template <class T>
+T* Controle(QWidget* pai, const char* nome, const QString& texto = {}) {
+    auto* c = new T(pai);
+    c->setObjectName(QLatin1String(nome));
+    if (!texto.isEmpty())
+        c->setText(texto);
+    return c;
+}
+} // namespace
+
+TFormPomekLer::TFormPomekLer(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FormPomekLer"));
+    SpeedButtonSupervisao = Controle<QToolButton>(this, "SpeedButtonSupervisao", QStringLiteral("&Supervisão"));
+    SpeedButtonAgregAgrup = Controle<QToolButton>(this, "SpeedButtonAgregAgrup", QStringLiteral("Agru/Agre"));
+    SpeedButtonDelta = Controle<QToolButton>(this, "SpeedButtonDelta", QStringLiteral("&DELTA"));
+    SpeedButtonSolar = Controle<QToolButton>(this, "SpeedButtonSolar", QStringLiteral("SOLAR"));
+    SpeedButtonSolar->hide();
+    // The start counter is for the administrator login only.
+    LabelPartidas = Controle<QLabel>(this, "LabelPartidas", QStringLiteral("Partidas"));
+    LabelPartidas->hide();
+    EditPartidas = Controle<QLineEdit>(this, "EditPartidas");
+    EditPartidas->hide();
+    LabelKE = Controle<QLabel>(this, "LabelKE", QStringLiteral("KE"));
+    EditKE = Controle<QLineEdit>(this, "EditKE");
+    BitBtnAlarmes = Controle<QPushButton>(this, "BitBtnAlarmes", QStringLiteral("&Ver"));
+    LabelAl2 = Controle<QLabel>(this, "LabelAl2", QStringLiteral("Al. 2"));
+}
+
+TFormPomekLer::~TFormPomekLer() = default;
+
+#include "moc_PomekLer.cpp"

@@ -1,0 +1,106 @@
+#include "platform/ArquivoTexto.h"
+#include "support/AmbienteTeste.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace plataforma;
+
+namespace {
+QByteArray Ler(const QString& caminho) {
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
+}
+} // namespace
+
+class ArquivoTextoTest : public teste::TesteAmbiente {};
+
+TEST_F(ArquivoTextoTest, GravaLatin1ComCrlf) {
+    const QString caminho = Caminho(QStringLiteral("saida.txt"));
+    ArquivoTexto arq;
+    ASSERT_TRUE(arq.Abrir(caminho));
+    EXPECT_TRUE(arq.EscreverLinha(QStringLiteral("Tensão")));
+    ASSERT_TRUE(arq.Fechar());
+    EXPECT_EQ(Ler(caminho), QByteArray::fromHex("54656E73E36F0D0A"));
+    EXPECT_TRUE(arq.Erro().isEmpty());
+
+    // Opening again replaces the file; text, raw bytes and empty lines follow one another.
+    ASSERT_TRUE(arq.Abrir(caminho));
+    EXPECT_TRUE(arq.Escrever(QStringLiteral("a;")));
+    EXPECT_TRUE(arq.EscreverBytes(QByteArray("\xFF\x00\x80", 3)));
+    EXPECT_TRUE(arq.EscreverLinha());
+    ASSERT_TRUE(arq.Fechar());
+    EXPECT_EQ(Ler(caminho), QByteArray("a;\xFF\x00\x80\r\n", 7));
+}
+
+TEST_F(ArquivoTextoTest, CaractereForaDoLatin1ViraInterrogacao) {
+    struct Caso {
+        QString texto;
+        QByteArray bytes;
+    } casos[] = {
+        {QStringLiteral("Máx. 5 €"), QByteArray("M\xE1x. 5 ?")},
+        {QStringLiteral("Ωk"), QByteArray("?k")},
+        {QString::fromUtf8("a\xF0\x9F\x98\x80z"), QByteArray("a?z")},   // one character outside the BMP
+        {QString(QChar(0xD800)) + QLatin1Char('x'), QByteArray("?x")},  // a lone surrogate
+        {QStringLiteral("ÿ\u0100"), QByteArray("\xFF?")},
+    };
+    for (const auto& caso : casos)
+        EXPECT_EQ(TextoLatin1(caso.texto), caso.bytes) << caso.texto.toStdString();
+
+    const QString caminho = Caminho(QStringLiteral("euro.csv"));
+    ArquivoTexto arq;
+    ASSERT_TRUE(arq.Abrir(caminho));
+    arq.EscreverLinha(QStringLiteral("Custo (€)"));
+    ASSERT_TRUE(arq.Fechar());
+    EXPECT_EQ(Ler(caminho), QByteArray("Custo (?)\r\n"));
+}
+
+TEST_F(ArquivoTextoTest, FalhaDeGravacaoEInformada) {
+    // Tests run as root, so a read-only folder would not stop them: a path under a regular
+    // file and a folder's own path cannot be opened for writing by anybody.
+    QFile bloqueio(Caminho(QStringLiteral("arquivo.txt")));
+    ASSERT_TRUE(bloqueio.open(QIODevice::WriteOnly));
+    bloqueio.close();
+    ASSERT_TRUE(QDir(Caminho()).mkdir(QStringLiteral("pasta")));
+
+    for (const QString& caminho : {Caminho(QStringLiteral("arquivo.txt/saida.txt")), Caminho(QStringLiteral("pasta"))}) {
+        ArquivoTexto arq;
+        EXPECT_FALSE(arq.Abrir(caminho));
+        EXPECT_FALSE(arq.EscreverLinha(QStringLiteral("x")));
+        EXPECT_FALSE(arq.Fechar());
+        EXPECT_TRUE(arq.Falhou());
+        EXPECT_EQ(arq.Erro(), QStringLiteral("Não foi possível gravar o arquivo %1.").arg(caminho));
+    }
+}
+
+TEST_F(ArquivoTextoTest, DiscoCheioNoFechamentoEInformado) {
+    // /dev/full takes the open and refuses the data when it is flushed.
+    if (!QFile::exists(QStringLiteral("/dev/full")))
+        GTEST_SKIP() << "/dev/full não existe";
+    ArquivoTexto arq;
+    ASSERT_TRUE(arq.Abrir(QStringLiteral("/dev/full")));
+    arq.EscreverLinha(QStringLiteral("dados"));
+    EXPECT_FALSE(arq.Fechar());
+    EXPECT_TRUE(arq.Erro().contains(QStringLiteral("/dev/full")));
+}
+
+TEST_F(ArquivoTextoTest, LimparNomeArquivoTiraSeparadoresPontoPontoEControles) {
+    const struct {
+        QString nome;
+        QString limpo;
+    } casos[] = {
+        {QStringLiteral("Medidor 1 - Subestação"), QStringLiteral("Medidor 1 - Subestação")},
+        {QStringLiteral("../../etc/passwd"), QStringLiteral("etcpasswd")},
+        {QStringLiteral("..\\..\\Windows\\win.ini"), QStringLiteral("Windowswin.ini")},
+        {QStringLiteral("/abs/olut"), QStringLiteral("absolut")},
+        {QStringLiteral("./."), QString()},           // the removal of "/" leaves ".." behind
+        {QStringLiteral("...."), QString()},
+        {QStringLiteral(".../x"), QStringLiteral(".x")},
+        {QStringLiteral(".\x01."), QString()},         // a control between the dots
+        {QStringLiteral("tag\r\n\t\x7F\u0085fim"), QStringLiteral("tagfim")},
+        {QString(QChar(0)) + QStringLiteral("nulo"), QStringLiteral("nulo")},
+        {QStringLiteral("v1.2_final.txt"), QStringLiteral("v1.2_final.txt")},
+    };
+    for (const auto& caso : casos)
+        EXPECT_EQ(LimparNomeArquivo(caso.nome), caso.limpo) << caso.nome.toStdString();
+}

@@ -1,0 +1,71 @@
+#include "platform/Tempo.h"
+#include "support/AmbienteTeste.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+using namespace plataforma;
+
+class TempoTest : public teste::TesteAmbiente {};
+
+TEST_F(TempoTest, PausaNaEscalaZeroVoltaNaHora) {
+    QElapsedTimer relogio;
+    relogio.start();
+    Esperar(1000);
+    EsperarProcessando(1000);
+    EXPECT_LT(relogio.elapsed(), 100);
+    EXPECT_EQ(PausaEfetiva(1000), 0);
+
+    // A scale above 0 really pauses, scaled.
+    DefinirEscalaPausa(0.01);
+    EXPECT_EQ(PausaEfetiva(1000), 10);
+    relogio.restart();
+    Esperar(1000);
+    EXPECT_GE(relogio.elapsed(), 9);
+}
+
+TEST_F(TempoTest, TimeoutEntrePisoENominal) {
+    const struct {
+        double escala;
+        int piso;
+        int nominal;
+        int efetivo;
+    } casos[] = {
+        {0.0, 200, 1000, 200},    // scaled to nothing: the floor
+        {0.0, 200, 5000, 200},
+        {0.1, 200, 5000, 500},    // scaled above the floor
+        {0.1, 200, 1300, 200},    // scaled below the floor: the floor
+        {1.0, 200, 1300, 1300},
+        {3.0, 200, 1000, 1000},   // never above the nominal value
+        {0.0, 200, 150, 150},     // a floor above the nominal value gives the nominal value
+        {0.0, 200, 0, 0},
+    };
+    for (const auto& c : casos) {
+        DefinirEscalaTimeout(c.escala);
+        DefinirPisoTimeout(c.piso);
+        EXPECT_EQ(TimeoutEfetivo(c.nominal), c.efetivo)
+            << "escala " << c.escala << " piso " << c.piso << " nominal " << c.nominal;
+    }
+}
+
+TEST_F(TempoTest, EsperarProcessandoAtendeEventos) {
+    // At scale 0 the pending events still run once.
+    bool executou = false;
+    QTimer::singleShot(0, [&] { executou = true; });
+    EsperarProcessando(1000);
+    EXPECT_TRUE(executou);
+
+    // With a real pause, events that arrive during it run too, and the pause ends on time.
+    DefinirEscalaPausa(0.05);
+    int disparos = 0;
+    QTimer timer;
+    timer.setInterval(5);
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++disparos; });
+    timer.start();
+    QElapsedTimer relogio;
+    relogio.start();
+    EsperarProcessando(1000);   // 50 ms
+    timer.stop();
+    EXPECT_GE(relogio.elapsed(), 45);
+    EXPECT_GE(disparos, 1);
+}

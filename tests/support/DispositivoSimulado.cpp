@@ -1,0 +1,723 @@
+#include "support/DispositivoSimulado.h"
+
+#include <QMutexLocker>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QtGlobal>
+#include <cstring>
+#include <functional>
+
+namespace teste {
+
+namespace {
+
+constexpr int kTamanhoMapa = 65536;
+
+uint16_t Be16(const QByteArray& q, int i) {
+    return static_cast<uint16_t>((static_cast<uint8_t>(q[i]) << 8) | static_cast<uint8_t>(q[i + 1]));
+}
+
+uint32_t Be32(const QByteArray& q, int i) {
+    return (static_cast<uint32_t>(Be16(q, i)) << 16) | Be16(q, i + 2);
+}
+
+void Poe16(QByteArray& r, int i, uint16_t v) {
+    r[i] = static_cast<char>(v >> 8);
+    r[i + 1] = static_cast<char>(v & 0xFF);
+}
+
+void Anexa16(QByteArray& r, uint16_t v) {
+    r.append(static_cast<char>(v >> 8));
+    r.append(static_cast<char>(v & 0xFF));
+}
+
+void Anexa32(QByteArray& r, uint32_t v) {
+    Anexa16(r, static_cast<uint16_t>(v >> 16));
+    Anexa16(r, static_cast<uint16_t>(v & 0xFFFF));
+}
+
+// Reply header: transaction and protocol ids echoed from the request (the Modbus TCP rule;
+// the program sends zeros), the length filled in by Fechar, the answering unit and function.
+QByteArray Cabecalho(const QByteArray& q, uint8_t unidade, uint8_t funcao) {
+    QByteArray r = q.left(4);
+    r.append(2, '\0');
+    r.append(static_cast<char>(unidade));
+    r.append(static_cast<char>(funcao));
+    return r;
+}
+
+QByteArray Fechar(QByteArray r) {
+    Poe16(r, 4, static_cast<uint16_t>(r.size() - 6));
+    return r;
+}
+
+// The maker's serial-addressed functions and the exact size of their request frames. A frame
+// of another size gets no reply: its serial number cannot be trusted.
+int TamanhoPorSerie(uint8_t funcao) {
+    switch (funcao) {
+    case 0x42: return 13;
+    case 0x71:
+    case 0x75:
+    case 0x76: return 12;
+    case 0x79: return 14;
+    default: return 0;
+    }
+}
+
+std::optional<uint16_t> Endereco(int numero, int base, const char* mapa) {
+    const int off = numero - base;
+    if (off < 0 || off >= kTamanhoMapa) {
+        qWarning("simulador: %s %d fora da faixa", mapa, numero);
+        return std::nullopt;
+    }
+    return static_cast<uint16_t>(off);
+}
+
+} // namespace
+
+struct DispositivoSimulado::Unidade {
+    uint8_t id = 0;
+    uint32_t serie = 0;
+    std::vector<uint16_t> holding = std::vector<uint16_t>(kTamanhoMapa, 0);
+    std::vector<uint16_t> input = std::vector<uint16_t>(kTamanhoMapa, 0);
+    std::vector<uint8_t> coils = std::vector<uint8_t>(kTamanhoMapa, 0);
+    std::vector<uint8_t> discretas = std::vector<uint8_t>(kTamanhoMapa, 0);
+    uint8_t status = 0;
+    QByteArray slaveId;
+    QByteArray identificacao;
+    uint16_t partidas = 0;
+    std::map<uint32_t, uint16_t> arquivos;   // (file << 16) | record -> register
+    std::map<uint16_t, QByteArray> blocos;   // (reference << 8) | file -> 3 bytes a value
+    std::map<uint8_t, QByteArray> parametros;
+};
+
+DispositivoSimulado::DispositivoSimulado() = default;
+DispositivoSimulado::~DispositivoSimulado() = default;
+
+DispositivoSimulado::Unidade* DispositivoSimulado::Achar(uint8_t id) const {
+    for (const auto& u : unidades_)
+        if (u->id == id)
+            return u.get();
+    return nullptr;
+}
+
+// Serial-addressed requests go to unit 0 and reach every unit; one with another unit id
+// reaches only that unit. The first unit (in the order added) with the serial answers.
+DispositivoSimulado::Unidade* DispositivoSimulado::AcharPorSerie(uint32_t serie, uint8_t unidadeQuadro) const {
+    if (serie == 0)
+        return nullptr;
+    for (const auto& u : unidades_)
+        if (u->serie == serie && (unidadeQuadro == 0 || u->id == unidadeQuadro))
+            return u.get();
+    return nullptr;
+}
+
+void DispositivoSimulado::AdicionarUnidade(uint8_t id, uint32_t serie) {
+    QMutexLocker trava(&mutex_);
+    if (Unidade* u = Achar(id)) {
+        u->serie = serie;
+        return;
+    }
+    auto nova = std::make_unique<Unidade>();
+    nova->id = id;
+    nova->serie = serie;
+    unidades_.push_back(std::move(nova));
+}
+
+void DispositivoSimulado::RemoverUnidade(uint8_t id) {
+    QMutexLocker trava(&mutex_);
+    std::erase_if(unidades_, [id](const auto& u) { return u->id == id; });
+}
+
+QList<uint8_t> DispositivoSimulado::Unidades() const {
+    QMutexLocker trava(&mutex_);
+    QList<uint8_t> ids;
+    for (const auto& u : unidades_)
+        ids.append(u->id);
+    return ids;
+}
+
+bool DispositivoSimulado::ExisteUnidade(uint8_t id) const {
+    QMutexLocker trava(&mutex_);
+    return Achar(id) != nullptr;
+}
+
+uint8_t DispositivoSimulado::IdPorSerie(uint32_t serie) const {
+    QMutexLocker trava(&mutex_);
+    const Unidade* u = AcharPorSerie(serie, 0);
+    return u ? u->id : 0;
+}
+
+#define XEL_UNIDADE_OU_SAI(retorno)                                                   \
+    QMutexLocker trava(&mutex_);                                                      \
+    Unidade* u = Achar(unidade);                                                      \
+    if (!u) {                                                                         \
+        qWarning("simulador: unidade %d não existe", static_cast<int>(unidade));       \
+        return retorno;                                                               \
+    }
+
+void DispositivoSimulado::DefinirHolding(uint8_t unidade, int registro, uint16_t valor) {
+    XEL_UNIDADE_OU_SAI()
+    if (const auto a = Endereco(registro, 40001, "holding"))
+        u->holding[*a] = valor;
+}
+
+void DispositivoSimulado::DefinirHoldingBytes(uint8_t unidade, int registro, const QByteArray& bytes) {
+    XEL_UNIDADE_OU_SAI()
+    const auto a = Endereco(registro, 40001, "holding");
+    if (!a)
+        return;
+    QByteArray par = bytes;
+    if (par.size() % 2)
+        par.append('\0');
+    for (int i = 0; i < par.size() / 2 && *a + i < kTamanhoMapa; ++i)
+        u->holding[*a + i] = Be16(par, 2 * i);
+}
+
+uint16_t DispositivoSimulado::Holding(uint8_t unidade, int registro) const {
+    XEL_UNIDADE_OU_SAI(0)
+    const auto a = Endereco(registro, 40001, "holding");
+    return a ? u->holding[*a] : 0;
+}
+
+void DispositivoSimulado::DefinirInput(uint8_t unidade, int registro, uint16_t valor) {
+    XEL_UNIDADE_OU_SAI()
+    if (const auto a = Endereco(registro, 30001, "input"))
+        u->input[*a] = valor;
+}
+
+void DispositivoSimulado::DefinirInputBytes(uint8_t unidade, int registro, const QByteArray& bytes) {
+    XEL_UNIDADE_OU_SAI()
+    const auto a = Endereco(registro, 30001, "input");
+    if (!a)
+        return;
+    QByteArray par = bytes;
+    if (par.size() % 2)
+        par.append('\0');
+    for (int i = 0; i < par.size() / 2 && *a + i < kTamanhoMapa; ++i)
+        u->input[*a + i] = Be16(par, 2 * i);
+}
+
+uint16_t DispositivoSimulado::Input(uint8_t unidade, int registro) const {
+    XEL_UNIDADE_OU_SAI(0)
+    const auto a = Endereco(registro, 30001, "input");
+    return a ? u->input[*a] : 0;
+}
+
+void DispositivoSimulado::DefinirCoil(uint8_t unidade, int coil, bool valor) {
+    XEL_UNIDADE_OU_SAI()
+    if (const auto a = Endereco(coil, 1, "coil"))
+        u->coils[*a] = valor ? 1 : 0;
+}
+
+bool DispositivoSimulado::Coil(uint8_t unidade, int coil) const {
+    XEL_UNIDADE_OU_SAI(false)
+    const auto a = Endereco(coil, 1, "coil");
+    return a && u->coils[*a];
+}
+
+void DispositivoSimulado::DefinirDiscreta(uint8_t unidade, int entrada, bool valor) {
+    XEL_UNIDADE_OU_SAI()
+    if (const auto a = Endereco(entrada, 10001, "entrada"))
+        u->discretas[*a] = valor ? 1 : 0;
+}
+
+bool DispositivoSimulado::Discreta(uint8_t unidade, int entrada) const {
+    XEL_UNIDADE_OU_SAI(false)
+    const auto a = Endereco(entrada, 10001, "entrada");
+    return a && u->discretas[*a];
+}
+
+void DispositivoSimulado::DefinirStatusExcecao(uint8_t unidade, uint8_t status) {
+    XEL_UNIDADE_OU_SAI()
+    u->status = status;
+}
+
+void DispositivoSimulado::DefinirSlaveId(uint8_t unidade, const QByteArray& dados) {
+    XEL_UNIDADE_OU_SAI()
+    u->slaveId = dados;
+}
+
+void DispositivoSimulado::DefinirRegistroArquivo(uint8_t unidade, uint16_t arquivo, uint16_t registro,
+                                                 const QByteArray& dados) {
+    XEL_UNIDADE_OU_SAI()
+    QByteArray par = dados;
+    if (par.size() % 2)
+        par.append('\0');
+    for (int i = 0; i < par.size() / 2 && registro + i < kTamanhoMapa; ++i)
+        u->arquivos[(static_cast<uint32_t>(arquivo) << 16) | static_cast<uint32_t>(registro + i)] = Be16(par, 2 * i);
+}
+
+void DispositivoSimulado::DefinirBloco(uint8_t unidade, uint8_t referencia, uint8_t arquivo,
+                                       const QByteArray& valores) {
+    XEL_UNIDADE_OU_SAI()
+    u->blocos[static_cast<uint16_t>((referencia << 8) | arquivo)] = valores;
+}
+
+void DispositivoSimulado::DefinirIdentificacao(uint8_t unidade, const QByteArray& dados) {
+    XEL_UNIDADE_OU_SAI()
+    u->identificacao = dados;
+}
+
+void DispositivoSimulado::DefinirPartidas(uint8_t unidade, uint16_t partidas) {
+    XEL_UNIDADE_OU_SAI()
+    u->partidas = partidas;
+}
+
+void DispositivoSimulado::DefinirParametro(uint8_t unidade, uint8_t item, const QByteArray& dados) {
+    XEL_UNIDADE_OU_SAI()
+    u->parametros[item] = dados;
+}
+
+#undef XEL_UNIDADE_OU_SAI
+
+QByteArray DispositivoSimulado::BlocoRecebido(uint8_t seletor) const {
+    QMutexLocker trava(&mutex_);
+    const auto it = blocosRecebidos_.find(seletor);
+    return it == blocosRecebidos_.end() ? QByteArray() : it->second;
+}
+
+void DispositivoSimulado::RecusarBlocos(int quantidade) {
+    QMutexLocker trava(&mutex_);
+    recusarBlocos_ = std::max(0, quantidade);
+}
+
+QByteArray DispositivoSimulado::RespostaExcecao(const QByteArray& quadro, uint8_t unidade, uint8_t codigo) {
+    const uint8_t funcao = quadro.size() > 7 ? static_cast<uint8_t>(quadro[7]) : 0;
+    QByteArray r = Cabecalho(quadro.size() >= 4 ? quadro : QByteArray(4, '\0'), unidade,
+                             static_cast<uint8_t>(funcao | 0x80));
+    r.append(static_cast<char>(codigo));
+    return Fechar(r);
+}
+
+bool DispositivoSimulado::TemContagemRegistros(uint8_t funcao) {
+    return funcao == 3 || funcao == 4 || funcao == 20 || funcao == 0x64;
+}
+
+QByteArray DispositivoSimulado::ComMenosRegistros(const QByteArray& resposta, int menos) {
+    if (menos <= 0 || resposta.size() < 9 || (static_cast<uint8_t>(resposta[7]) & 0x80))
+        return resposta;
+    const uint8_t funcao = static_cast<uint8_t>(resposta[7]);
+    QByteArray r;
+    if (funcao == 3 || funcao == 4) {
+        const int n = static_cast<uint8_t>(resposta[8]) / 2;
+        const int resta = n - std::min(menos, n);
+        r = resposta.left(9 + 2 * resta);
+        r[8] = static_cast<char>(2 * resta);
+    } else if (funcao == 20) {
+        // One sub-request only (the only kind the program sends): [8] = [9] + 1.
+        if (resposta.size() < 11 || static_cast<uint8_t>(resposta[8]) != static_cast<uint8_t>(resposta[9]) + 1)
+            return resposta;
+        const int n = (static_cast<uint8_t>(resposta[9]) - 1) / 2;
+        const int resta = n - std::min(menos, n);
+        r = resposta.left(11 + 2 * resta);
+        r[9] = static_cast<char>(1 + 2 * resta);
+        r[8] = static_cast<char>(2 + 2 * resta);
+    } else if (funcao == 0x64) {
+        if (resposta.size() < 11)
+            return resposta;
+        const int n = Be16(resposta, 8);
+        const int resto = n - 3 * std::min(menos, n / 3);
+        r = resposta.left(11 + resto);
+        Poe16(r, 8, static_cast<uint16_t>(resto));
+    } else {
+        return resposta;
+    }
+    return Fechar(r);
+}
+
+int DispositivoSimulado::UnidadeQueResponde(const QByteArray& q) const {
+    if (q.size() < 8)
+        return -1;
+    const uint8_t unidade = static_cast<uint8_t>(q[6]);
+    const uint8_t funcao = static_cast<uint8_t>(q[7]);
+    QMutexLocker trava(&mutex_);
+    if (const int tamanho = TamanhoPorSerie(funcao)) {
+        if (funcao == 0x42 || q.size() != tamanho)
+            return -1;
+        const Unidade* u = AcharPorSerie(Be32(q, 8), unidade);
+        return u ? u->id : -1;
+    }
+    if (funcao == 0x7B && unidade == 0)
+        return q.size() >= 12 ? 0 : -1;
+    if (unidade == 0)
+        return -1;
+    return Achar(unidade) ? unidade : -1;
+}
+
+std::optional<QByteArray> DispositivoSimulado::Processar(const QByteArray& q) {
+    if (q.size() < 8)
+        return std::nullopt;
+    const uint8_t unidade = static_cast<uint8_t>(q[6]);
+    const uint8_t funcao = static_cast<uint8_t>(q[7]);
+    QMutexLocker trava(&mutex_);
+
+    if (const int tamanho = TamanhoPorSerie(funcao)) {
+        if (q.size() != tamanho)
+            return std::nullopt;
+        const uint32_t serie = Be32(q, 8);
+        if (funcao == 0x42) {
+            // Every unit with that serial takes the new id; no reply.
+            for (const auto& u : unidades_)
+                if (serie != 0 && u->serie == serie && (unidade == 0 || u->id == unidade))
+                    u->id = static_cast<uint8_t>(q[12]);
+            return std::nullopt;
+        }
+        Unidade* u = AcharPorSerie(serie, unidade);
+        if (!u)
+            return std::nullopt;
+        QByteArray r = Cabecalho(q, u->id, funcao);
+        Anexa32(r, serie);
+        if (funcao == 0x75) {
+            Anexa16(r, u->partidas);
+        } else if (funcao == 0x76) {
+            const QByteArray dados = u->identificacao.left(255);
+            r.append(static_cast<char>(dados.size()));
+            r.append(dados);
+        } else if (funcao == 0x79) {
+            const uint8_t item = static_cast<uint8_t>(q[12]);
+            const int n = static_cast<uint8_t>(q[13]);
+            const auto it = u->parametros.find(item);
+            QByteArray dados = it == u->parametros.end() ? QByteArray() : it->second.left(n);
+            dados.append(n - dados.size(), '\0');
+            r.append(static_cast<char>(item));
+            r.append(static_cast<char>(n));
+            r.append(dados);
+        }
+        return Fechar(r);
+    }
+
+    if (funcao == 0x7B && unidade == 0) {
+        if (q.size() < 12)
+            return std::nullopt;
+        return ReceberBloco(q);
+    }
+
+    if (unidade == 0) {
+        if (funcao == 5 || funcao == 6 || funcao == 16)
+            Difundir(q);
+        return std::nullopt;
+    }
+
+    Unidade* u = Achar(unidade);
+    if (!u)
+        return std::nullopt;
+    return Atender(*u, q);
+}
+
+// A broadcast write reaches every unit; a frame a unit would refuse changes nothing.
+void DispositivoSimulado::Difundir(const QByteArray& q) {
+    for (const auto& u : unidades_)
+        Atender(*u, q);
+}
+
+// Standard functions, laid out as the Modbus application protocol gives them: byte counts,
+// echoed writes, exception 1 for a function the device lacks, 2 for addresses past the end
+// of a map and 3 for counts and frame sizes out of range.
+QByteArray DispositivoSimulado::Atender(Unidade& u, const QByteArray& q) {
+    const uint8_t funcao = static_cast<uint8_t>(q[7]);
+    const auto excecao = [&](uint8_t codigo) { return RespostaExcecao(q, u.id, codigo); };
+    QByteArray r = Cabecalho(q, u.id, funcao);
+
+    switch (funcao) {
+    case 2: {
+        if (q.size() != 12)
+            return excecao(3);
+        const int endereco = Be16(q, 8);
+        const int n = Be16(q, 10);
+        if (n < 1 || n > 2000)
+            return excecao(3);
+        if (endereco + n > kTamanhoMapa)
+            return excecao(2);
+        const int bytes = (n + 7) / 8;
+        r.append(static_cast<char>(bytes));
+        r.append(bytes, '\0');
+        for (int i = 0; i < n; ++i)
+            if (u.discretas[endereco + i])
+                r[9 + i / 8] = static_cast<char>(static_cast<uint8_t>(r[9 + i / 8]) | (1u << (i % 8)));
+        return Fechar(r);
+    }
+    case 3:
+    case 4: {
+        if (q.size() != 12)
+            return excecao(3);
+        const int endereco = Be16(q, 8);
+        const int n = Be16(q, 10);
+        if (n < 1 || n > 125)
+            return excecao(3);
+        if (endereco + n > kTamanhoMapa)
+            return excecao(2);
+        const std::vector<uint16_t>& mapa = funcao == 3 ? u.holding : u.input;
+        r.append(static_cast<char>(2 * n));
+        for (int i = 0; i < n; ++i)
+            Anexa16(r, mapa[endereco + i]);
+        return Fechar(r);
+    }
+    case 5: {
+        if (q.size() != 12)
+            return excecao(3);
+        const uint16_t valor = Be16(q, 10);
+        if (valor != 0xFF00 && valor != 0x0000)
+            return excecao(3);
+        u.coils[Be16(q, 8)] = valor ? 1 : 0;
+        r.append(q.mid(8, 4));
+        return Fechar(r);
+    }
+    case 6: {
+        if (q.size() != 12)
+            return excecao(3);
+        u.holding[Be16(q, 8)] = Be16(q, 10);
+        r.append(q.mid(8, 4));
+        return Fechar(r);
+    }
+    case 7: {
+        if (q.size() != 8)
+            return excecao(3);
+        r.append(static_cast<char>(u.status));
+        return Fechar(r);
+    }
+    case 16: {
+        if (q.size() < 13)
+            return excecao(3);
+        const int endereco = Be16(q, 8);
+        const int n = Be16(q, 10);
+        if (n < 1 || n > 123 || static_cast<uint8_t>(q[12]) != 2 * n || q.size() != 13 + 2 * n)
+            return excecao(3);
+        if (endereco + n > kTamanhoMapa)
+            return excecao(2);
+        for (int i = 0; i < n; ++i)
+            u.holding[endereco + i] = Be16(q, 13 + 2 * i);
+        r.append(q.mid(8, 4));
+        return Fechar(r);
+    }
+    case 17: {
+        // Byte count, then the device's slave-id bytes as configured (slave id, run
+        // indicator and any additional data are the test's to choose).
+        if (q.size() != 8)
+            return excecao(3);
+        const QByteArray dados = u.slaveId.left(250);
+        r.append(static_cast<char>(dados.size()));
+        r.append(dados);
+        return Fechar(r);
+    }
+    case 20: {
+        // Read file record: one or more sub-requests of 7 bytes (reference type 6, file,
+        // record, length); each answered with its length byte (1 + 2n), the reference type
+        // and the registers. File and record numbers are not limited: the maker's files go
+        // past the standard's 9999 records.
+        const int contagem = static_cast<uint8_t>(q[8]);
+        if (contagem < 7 || contagem > 0xF5 || contagem % 7 || q.size() != 9 + contagem)
+            return excecao(3);
+        QByteArray dados;
+        for (int g = 0; g < contagem / 7; ++g) {
+            const int base = 9 + 7 * g;
+            if (static_cast<uint8_t>(q[base]) != 6)
+                return excecao(2);
+            const uint32_t arquivo = Be16(q, base + 1);
+            const int registro = Be16(q, base + 3);
+            const int n = Be16(q, base + 5);
+            if (registro + n > kTamanhoMapa)
+                return excecao(2);
+            if (dados.size() + 2 + 2 * n > 0xF5)
+                return excecao(3);
+            dados.append(static_cast<char>(1 + 2 * n));
+            dados.append(static_cast<char>(6));
+            for (int i = 0; i < n; ++i) {
+                const auto it = u.arquivos.find((arquivo << 16) | static_cast<uint32_t>(registro + i));
+                Anexa16(dados, it == u.arquivos.end() ? 0 : it->second);
+            }
+        }
+        r.append(static_cast<char>(dados.size()));
+        r.append(dados);
+        return Fechar(r);
+    }
+    case 0x64: {
+        // [8..9] N, [10] reference, then N bytes: with flag 0 five header bytes (zero here)
+        // before the 3-byte values. N is kept within one standard frame (253-byte PDU).
+        if (q.size() != 16 || static_cast<uint8_t>(q[8]) != 7)
+            return excecao(3);
+        const uint8_t referencia = static_cast<uint8_t>(q[9]);
+        const uint8_t arquivo = static_cast<uint8_t>(q[10]);
+        const int inicio = Be16(q, 11);
+        const bool cabecalho = q[13] == 0;
+        const int n = Be16(q, 14);
+        const int tamanho = 3 * n + (cabecalho ? 5 : 0);
+        if (n < 1 || tamanho > 249)
+            return excecao(3);
+        const auto it = u.blocos.find(static_cast<uint16_t>((referencia << 8) | arquivo));
+        const QByteArray bloco = it == u.blocos.end() ? QByteArray() : it->second;
+        Anexa16(r, static_cast<uint16_t>(tamanho));
+        r.append(static_cast<char>(referencia));
+        if (cabecalho)
+            r.append(5, '\0');
+        QByteArray valores = bloco.mid(3 * inicio, 3 * n);
+        valores.append(3 * n - valores.size(), '\0');
+        r.append(valores);
+        return Fechar(r);
+    }
+    default:
+        return excecao(1);
+    }
+}
+
+// 0x7B chunk: the first one ([9..10] = total, not 0) starts the selector's block again,
+// its data from [24]; later ones append their data from [12]. A chunk whose length byte
+// [11] disagrees with the frame's size is refused like one the test asked to refuse.
+QByteArray DispositivoSimulado::ReceberBloco(const QByteArray& q) {
+    const uint8_t seletor = static_cast<uint8_t>(q[8]);
+    const bool primeiro = Be16(q, 9) != 0;
+    const int declarado = static_cast<uint8_t>(q[11]);
+    bool aceito = primeiro ? (declarado >= 12 && q.size() == 12 + declarado) : (q.size() == 12 + declarado);
+    if (recusarBlocos_ > 0) {
+        --recusarBlocos_;
+        aceito = false;
+    }
+    if (aceito) {
+        if (primeiro)
+            blocosRecebidos_[seletor] = q.mid(24);
+        else
+            blocosRecebidos_[seletor].append(q.mid(12));
+    }
+    QByteArray r = Cabecalho(q, 0, 0x7B);
+    r.append(static_cast<char>(seletor));
+    r.append(static_cast<char>(aceito ? 0x06 : 0x15));
+    r.append(2, '\0');
+    return Fechar(r);
+}
+
+// ---------------------------------------------------------------------------------------
+// Register map text (format described in tools/simulador.cpp).
+
+namespace {
+
+bool LerInteiro(const QString& texto, qint64 minimo, qint64 maximo, qint64* valor) {
+    bool ok = false;
+    qint64 v = 0;
+    if (texto.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        v = texto.mid(2).toLongLong(&ok, 16);
+    else
+        v = texto.toLongLong(&ok, 10);
+    if (!ok || v < minimo || v > maximo)
+        return false;
+    *valor = v;
+    return true;
+}
+
+} // namespace
+
+bool DispositivoSimulado::CarregarMapa(const QString& texto, QString* erro) {
+    using Acao = std::function<void(DispositivoSimulado&)>;
+    std::vector<Acao> acoes;
+    int unidadeAtual = -1;
+    const QStringList linhas = texto.split(QLatin1Char('\n'));
+    static const QRegularExpression espacos(QStringLiteral("\\s+"));
+
+    for (int i = 0; i < linhas.size(); ++i) {
+        QString linha = linhas[i];
+        const int comentario = linha.indexOf(QLatin1Char('#'));
+        if (comentario >= 0)
+            linha.truncate(comentario);
+        const QStringList p = linha.split(espacos, Qt::SkipEmptyParts);
+        if (p.isEmpty())
+            continue;
+        const auto falhar = [&](const QString& motivo) {
+            if (erro)
+                *erro = QStringLiteral("linha %1: %2").arg(i + 1).arg(motivo);
+            return false;
+        };
+        const QString chave = p[0].toLower();
+        qint64 a = 0;
+        qint64 b = 0;
+
+        if (chave == QLatin1String("unidade")) {
+            if ((p.size() != 2 && p.size() != 4) || !LerInteiro(p[1], 1, 255, &a))
+                return falhar(QStringLiteral("use \"unidade <1..255> [serie <número>]\""));
+            if (p.size() == 4 && (p[2].toLower() != QLatin1String("serie") || !LerInteiro(p[3], 0, 0xFFFFFFFFLL, &b)))
+                return falhar(QStringLiteral("use \"unidade <1..255> [serie <número>]\""));
+            unidadeAtual = static_cast<int>(a);
+            const auto id = static_cast<uint8_t>(a);
+            const auto serie = static_cast<uint32_t>(b);
+            acoes.push_back([id, serie](DispositivoSimulado& d) { d.AdicionarUnidade(id, serie); });
+            continue;
+        }
+        if (unidadeAtual < 0)
+            return falhar(QStringLiteral("\"%1\" antes de qualquer \"unidade\"").arg(p[0]));
+        const auto id = static_cast<uint8_t>(unidadeAtual);
+
+        if (chave == QLatin1String("holding") || chave == QLatin1String("input")) {
+            const bool holding = chave == QLatin1String("holding");
+            const int base = holding ? 40001 : 30001;
+            const QString uso = QStringLiteral("use \"%1 <%2..%3> <valor>\" ou \"%1 <registro> float <número>\"")
+                                    .arg(chave).arg(base).arg(base + 65535);
+            if (p.size() < 3 || !LerInteiro(p[1], base, base + 65535, &a))
+                return falhar(uso);
+            const int registro = static_cast<int>(a);
+            QByteArray bytes;
+            if (p[2].toLower() == QLatin1String("float")) {
+                bool ok = false;
+                const double d = p.size() == 4 ? p[3].toDouble(&ok) : 0.0;
+                if (!ok || registro + 1 > base + 65535)
+                    return falhar(uso);
+                const float f = static_cast<float>(d);
+                uint32_t bits = 0;
+                std::memcpy(&bits, &f, sizeof bits);
+                Anexa32(bytes, bits);
+            } else {
+                if (p.size() != 3 || !LerInteiro(p[2], -32768, 65535, &b))
+                    return falhar(uso);
+                Anexa16(bytes, static_cast<uint16_t>(b & 0xFFFF));
+            }
+            acoes.push_back([id, holding, registro, bytes](DispositivoSimulado& d) {
+                if (holding)
+                    d.DefinirHoldingBytes(id, registro, bytes);
+                else
+                    d.DefinirInputBytes(id, registro, bytes);
+            });
+        } else if (chave == QLatin1String("coil") || chave == QLatin1String("discreta")) {
+            const bool coil = chave == QLatin1String("coil");
+            const int base = coil ? 1 : 10001;
+            if (p.size() != 3 || !LerInteiro(p[1], base, base + 65535, &a) || !LerInteiro(p[2], 0, 1, &b))
+                return falhar(QStringLiteral("use \"%1 <%2..%3> <0|1>\"").arg(chave).arg(base).arg(base + 65535));
+            const int numero = static_cast<int>(a);
+            const bool valor = b != 0;
+            acoes.push_back([id, coil, numero, valor](DispositivoSimulado& d) {
+                if (coil)
+                    d.DefinirCoil(id, numero, valor);
+                else
+                    d.DefinirDiscreta(id, numero, valor);
+            });
+        } else if (chave == QLatin1String("status") || chave == QLatin1String("partidas")) {
+            const bool status = chave == QLatin1String("status");
+            if (p.size() != 2 || !LerInteiro(p[1], 0, status ? 255 : 65535, &a))
+                return falhar(QStringLiteral("use \"%1 <valor>\"").arg(chave));
+            const auto valor = static_cast<uint16_t>(a);
+            acoes.push_back([id, status, valor](DispositivoSimulado& d) {
+                if (status)
+                    d.DefinirStatusExcecao(id, static_cast<uint8_t>(valor));
+                else
+                    d.DefinirPartidas(id, valor);
+            });
+        } else if (chave == QLatin1String("slaveid") || chave == QLatin1String("identificacao")) {
+            QByteArray bytes;
+            for (int k = 1; k < p.size(); ++k) {
+                if (!LerInteiro(p[k], 0, 255, &a))
+                    return falhar(QStringLiteral("\"%1\" não é um byte").arg(p[k]));
+                bytes.append(static_cast<char>(a));
+            }
+            const bool slave = chave == QLatin1String("slaveid");
+            acoes.push_back([id, slave, bytes](DispositivoSimulado& d) {
+                if (slave)
+                    d.DefinirSlaveId(id, bytes);
+                else
+                    d.DefinirIdentificacao(id, bytes);
+            });
+        } else {
+            return falhar(QStringLiteral("palavra desconhecida \"%1\"").arg(p[0]));
+        }
+    }
+    for (const Acao& acao : acoes)
+        acao(*this);
+    return true;
+}
+
+} // namespace teste

@@ -1,0 +1,392 @@
+#include "support/Simulador.h"
+
+#include "support/AvisoEntreThreads.h"
+#include "support/DispositivoSimulado.h"
+
+#include <QHostAddress>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QPointer>
+#include <QRandomGenerator>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+#include <QTimer>
+#include <atomic>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace teste {
+
+namespace {
+
+// Longest MBAP length accepted; anything longer (or shorter than unit + function) means the
+// stream has lost its framing, and the connection is closed as a device would.
+constexpr int kMaiorComprimento = 1018;
+
+RequisicaoRegistrada Registrar(const QByteArray& q) {
+    RequisicaoRegistrada r;
+    r.bytes = q;
+    r.unidade = static_cast<uint8_t>(q[6]);
+    r.funcao = static_cast<uint8_t>(q[7]);
+    const auto be16 = [&q](int i) {
+        return static_cast<uint16_t>((static_cast<uint8_t>(q[i]) << 8) | static_cast<uint8_t>(q[i + 1]));
+    };
+    switch (r.funcao) {
+    case 1: case 2: case 3: case 4: case 15: case 16:
+        if (q.size() >= 12) {
+            r.endereco = be16(8);
+            r.quantidade = be16(10);
+        }
+        break;
+    case 5: case 6:
+        if (q.size() >= 10)
+            r.endereco = be16(8);
+        break;
+    default:
+        break;
+    }
+    return r;
+}
+
+} // namespace
+
+struct Simulador::Impl {
+    QString endereco;
+    uint16_t portaPedida = 0;
+    std::atomic<uint16_t> porta{0};
+    DispositivoSimulado dispositivo;
+
+    QThread* thread = nullptr;
+    QObject* contexto = nullptr;   // lives on the server's thread; owns the server and sockets
+
+    // Used only on the server's thread.
+    QTcpServer* servidor = nullptr;
+    std::unordered_map<QObject*, QByteArray> entradas;   // bytes of an incomplete frame
+    std::vector<std::pair<QPointer<QTcpSocket>, QByteArray>> retidas;
+
+    // Shared with the test's thread.
+    mutable QMutex mutex;
+    Falha falha = Falha::Nenhuma;
+    int parametro = 0;
+    int vezes = 0;
+    uint8_t funcaoFalha = 0;
+    QRandomGenerator lixo;
+    QList<RequisicaoRegistrada> log;
+    std::function<void(const RequisicaoRegistrada&)> observador;
+    std::atomic<int> conexoes{0};
+    mutable AvisoEntreThreads aviso;
+
+    void NovaConexao();
+    void Ler(QTcpSocket* socket);
+    bool Tratar(QTcpSocket* socket, const QByteArray& quadro);   // false: connection dropped
+    void Anotar(const QByteArray& quadro);
+    struct FalhaDaVez {
+        Falha falha = Falha::Nenhuma;
+        int parametro = 0;
+    };
+    FalhaDaVez TomarFalha(uint8_t funcao);
+};
+
+Simulador::Simulador(const QString& endereco, uint16_t porta) : d(std::make_unique<Impl>()) {
+    d->endereco = endereco;
+    d->portaPedida = porta;
+}
+
+Simulador::~Simulador() { Parar(); }
+
+bool Simulador::EnderecoPermitido(const QString& endereco) {
+    QHostAddress a;
+    if (!a.setAddress(endereco) || a.protocol() != QAbstractSocket::IPv4Protocol)
+        return false;
+    return (a.toIPv4Address() >> 24) == 127;
+}
+
+bool Simulador::Iniciar() {
+    if (d->thread)
+        return true;
+    if (!EnderecoPermitido(d->endereco)) {
+        qWarning("simulador: endereço %s recusado (só 127.0.0.0/8)", qPrintable(d->endereco));
+        return false;
+    }
+    d->thread = new QThread;
+    d->thread->setObjectName(QStringLiteral("simulador"));
+    d->contexto = new QObject;
+    d->contexto->moveToThread(d->thread);
+    QObject::connect(d->thread, &QThread::finished, d->contexto, &QObject::deleteLater);
+    d->thread->start();
+
+    bool ok = false;
+    Impl* impl = d.get();
+    QMetaObject::invokeMethod(d->contexto, [impl, &ok] {
+        impl->servidor = new QTcpServer(impl->contexto);
+        QObject::connect(impl->servidor, &QTcpServer::newConnection, impl->servidor, [impl] { impl->NovaConexao(); });
+        ok = impl->servidor->listen(QHostAddress(impl->endereco), impl->portaPedida);
+        if (ok)
+            impl->porta = impl->servidor->serverPort();
+        else
+            qWarning("simulador: %s", qPrintable(impl->servidor->errorString()));
+    }, Qt::BlockingQueuedConnection);
+    if (!ok)
+        Parar();
+    return ok;
+}
+
+void Simulador::Parar() {
+    if (!d->thread)
+        return;
+    Impl* impl = d.get();
+    QMetaObject::invokeMethod(d->contexto, [impl] {
+        impl->retidas.clear();
+        impl->entradas.clear();
+        if (impl->servidor)
+            impl->servidor->close();
+        // Sockets are children of the server: deleting it closes every connection.
+        delete impl->servidor;
+        impl->servidor = nullptr;
+    }, Qt::BlockingQueuedConnection);
+    d->thread->quit();
+    d->thread->wait();
+    delete d->thread;
+    d->thread = nullptr;
+    d->contexto = nullptr;   // deleted on the thread's way out
+    d->porta = 0;
+}
+
+QString Simulador::Endereco() const { return d->endereco; }
+uint16_t Simulador::Porta() const { return d->porta; }
+
+void Simulador::Impl::NovaConexao() {
+    while (QTcpSocket* socket = servidor->nextPendingConnection()) {
+        ++conexoes;
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        entradas[socket];
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { Ler(socket); });
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        QObject::connect(socket, &QObject::destroyed, contexto, [this](QObject* o) { entradas.erase(o); });
+    }
+}
+
+// Frames are cut out of the stream by their MBAP length: a frame split over several reads
+// waits for the rest, several frames in one read are handled in order.
+void Simulador::Impl::Ler(QTcpSocket* socket) {
+    auto it = entradas.find(socket);
+    if (it == entradas.end())
+        return;
+    QByteArray& entrada = it->second;
+    entrada.append(socket->readAll());
+    while (entrada.size() >= 6) {
+        const int comprimento = (static_cast<uint8_t>(entrada[4]) << 8) | static_cast<uint8_t>(entrada[5]);
+        if (comprimento < 2 || comprimento > kMaiorComprimento) {
+            entrada.clear();
+            socket->abort();
+            return;
+        }
+        if (entrada.size() < 6 + comprimento)
+            return;
+        const QByteArray quadro = entrada.left(6 + comprimento);
+        entrada.remove(0, 6 + comprimento);
+        if (!Tratar(socket, quadro))
+            return;   // `entrada` may be gone with the connection
+    }
+}
+
+void Simulador::Impl::Anotar(const QByteArray& quadro) {
+    const RequisicaoRegistrada r = Registrar(quadro);
+    std::function<void(const RequisicaoRegistrada&)> obs;
+    {
+        QMutexLocker trava(&mutex);
+        log.append(r);
+        obs = observador;
+    }
+    if (obs)
+        obs(r);
+    aviso.Avisar();
+}
+
+Simulador::Impl::FalhaDaVez Simulador::Impl::TomarFalha(uint8_t funcao) {
+    QMutexLocker trava(&mutex);
+    FalhaDaVez f;
+    if (falha == Falha::Nenhuma || vezes == 0)
+        return f;
+    if (funcaoFalha != 0 && funcaoFalha != funcao)
+        return f;
+    if (falha == Falha::MenosRegistros && !DispositivoSimulado::TemContagemRegistros(funcao))
+        return f;
+    f.falha = falha;
+    f.parametro = parametro;
+    if (vezes > 0 && --vezes == 0)
+        falha = Falha::Nenhuma;
+    return f;
+}
+
+bool Simulador::Impl::Tratar(QTcpSocket* socket, const QByteArray& quadro) {
+    const uint8_t funcao = static_cast<uint8_t>(quadro[7]);
+    const int responde = dispositivo.UnidadeQueResponde(quadro);
+    if (responde < 0) {
+        dispositivo.Processar(quadro);   // broadcasts and 0x42 act without a reply
+        Anotar(quadro);
+        return true;
+    }
+
+    const FalhaDaVez f = TomarFalha(funcao);
+    switch (f.falha) {
+    case Falha::Silencio:
+        Anotar(quadro);
+        return true;
+    case Falha::Derrubar:
+        Anotar(quadro);
+        socket->abort();
+        return false;
+    case Falha::Excecao:
+        Anotar(quadro);
+        socket->write(DispositivoSimulado::RespostaExcecao(quadro, static_cast<uint8_t>(responde),
+                                                           static_cast<uint8_t>(f.parametro)));
+        return true;
+    default:
+        break;
+    }
+
+    const std::optional<QByteArray> processada = dispositivo.Processar(quadro);
+    Anotar(quadro);
+    if (!processada)
+        return true;
+    QByteArray resposta = *processada;
+
+    switch (f.falha) {
+    case Falha::MenosRegistros:
+        resposta = DispositivoSimulado::ComMenosRegistros(resposta, f.parametro > 0 ? f.parametro : 1);
+        break;
+    case Falha::UnidadeErrada:
+        resposta[6] = static_cast<char>(static_cast<uint8_t>(resposta[6]) + 1);
+        break;
+    case Falha::Lixo: {
+        // Garbage of the reply's own length, from the generator seeded with the fault.
+        QMutexLocker trava(&mutex);
+        for (char& c : resposta)
+            c = static_cast<char>(lixo.bounded(256));
+        break;
+    }
+    case Falha::Cortado:
+        resposta.truncate(f.parametro > 0 ? std::min<int>(f.parametro, resposta.size()) : resposta.size() / 2);
+        break;
+    case Falha::Atraso: {
+        QPointer<QTcpSocket> alvo(socket);
+        QTimer::singleShot(std::max(0, f.parametro), Qt::PreciseTimer, socket, [alvo, resposta] {
+            if (alvo && alvo->state() == QAbstractSocket::ConnectedState)
+                alvo->write(resposta);
+        });
+        return true;
+    }
+    case Falha::Reter:
+        retidas.emplace_back(QPointer<QTcpSocket>(socket), resposta);
+        return true;
+    default:
+        break;
+    }
+    socket->write(resposta);
+    return true;
+}
+
+void Simulador::AdicionarUnidade(uint8_t id, uint32_t serie) { d->dispositivo.AdicionarUnidade(id, serie); }
+void Simulador::RemoverUnidade(uint8_t id) { d->dispositivo.RemoverUnidade(id); }
+uint8_t Simulador::IdPorSerie(uint32_t serie) const { return d->dispositivo.IdPorSerie(serie); }
+
+void Simulador::DefinirHolding(uint8_t unidade, int registro, uint16_t valor) {
+    d->dispositivo.DefinirHolding(unidade, registro, valor);
+}
+void Simulador::DefinirHoldingBytes(uint8_t unidade, int registro, const QByteArray& bytes) {
+    d->dispositivo.DefinirHoldingBytes(unidade, registro, bytes);
+}
+uint16_t Simulador::Holding(uint8_t unidade, int registro) const { return d->dispositivo.Holding(unidade, registro); }
+void Simulador::DefinirInput(uint8_t unidade, int registro, uint16_t valor) {
+    d->dispositivo.DefinirInput(unidade, registro, valor);
+}
+void Simulador::DefinirInputBytes(uint8_t unidade, int registro, const QByteArray& bytes) {
+    d->dispositivo.DefinirInputBytes(unidade, registro, bytes);
+}
+uint16_t Simulador::Input(uint8_t unidade, int registro) const { return d->dispositivo.Input(unidade, registro); }
+void Simulador::DefinirCoil(uint8_t unidade, int coil, bool valor) { d->dispositivo.DefinirCoil(unidade, coil, valor); }
+bool Simulador::Coil(uint8_t unidade, int coil) const { return d->dispositivo.Coil(unidade, coil); }
+void Simulador::DefinirDiscreta(uint8_t unidade, int entrada, bool valor) {
+    d->dispositivo.DefinirDiscreta(unidade, entrada, valor);
+}
+void Simulador::DefinirStatusExcecao(uint8_t unidade, uint8_t status) {
+    d->dispositivo.DefinirStatusExcecao(unidade, status);
+}
+void Simulador::DefinirSlaveId(uint8_t unidade, const QByteArray& dados) { d->dispositivo.DefinirSlaveId(unidade, dados); }
+void Simulador::DefinirRegistroArquivo(uint8_t unidade, uint16_t arquivo, uint16_t registro, const QByteArray& dados) {
+    d->dispositivo.DefinirRegistroArquivo(unidade, arquivo, registro, dados);
+}
+void Simulador::DefinirBloco(uint8_t unidade, uint8_t referencia, uint8_t arquivo, const QByteArray& valores) {
+    d->dispositivo.DefinirBloco(unidade, referencia, arquivo, valores);
+}
+void Simulador::DefinirIdentificacao(uint8_t unidade, const QByteArray& dados) {
+    d->dispositivo.DefinirIdentificacao(unidade, dados);
+}
+void Simulador::DefinirPartidas(uint8_t unidade, uint16_t partidas) { d->dispositivo.DefinirPartidas(unidade, partidas); }
+void Simulador::DefinirParametro(uint8_t unidade, uint8_t item, const QByteArray& dados) {
+    d->dispositivo.DefinirParametro(unidade, item, dados);
+}
+QByteArray Simulador::BlocoRecebido(uint8_t seletor) const { return d->dispositivo.BlocoRecebido(seletor); }
+void Simulador::RecusarBlocos(int quantidade) { d->dispositivo.RecusarBlocos(quantidade); }
+
+void Simulador::DefinirFalha(Falha falha, int parametro, int vezes, uint8_t funcao) {
+    QMutexLocker trava(&d->mutex);
+    d->falha = vezes == 0 ? Falha::Nenhuma : falha;
+    d->parametro = parametro;
+    d->vezes = vezes;
+    d->funcaoFalha = funcao;
+    // Garbage is drawn from a generator seeded here, so one seed gives one byte sequence.
+    d->lixo.seed(static_cast<quint32>(parametro));
+}
+
+void Simulador::LimparFalha() {
+    QMutexLocker trava(&d->mutex);
+    d->falha = Falha::Nenhuma;
+    d->vezes = 0;
+    d->funcaoFalha = 0;
+}
+
+void Simulador::LiberarRetida() {
+    if (!d->thread)
+        return;
+    Impl* impl = d.get();
+    QMetaObject::invokeMethod(d->contexto, [impl] {
+        for (auto& [socket, resposta] : impl->retidas)
+            if (socket && socket->state() == QAbstractSocket::ConnectedState)
+                socket->write(resposta);
+        impl->retidas.clear();
+    }, Qt::BlockingQueuedConnection);
+}
+
+QList<RequisicaoRegistrada> Simulador::Requisicoes() const {
+    QMutexLocker trava(&d->mutex);
+    return d->log;
+}
+
+int Simulador::QuantidadeRequisicoes() const {
+    QMutexLocker trava(&d->mutex);
+    return static_cast<int>(d->log.size());
+}
+
+void Simulador::LimparRequisicoes() {
+    QMutexLocker trava(&d->mutex);
+    d->log.clear();
+}
+
+bool Simulador::EsperarRequisicoes(int n, int timeoutMs) const {
+    return d->aviso.Esperar([this, n] { return QuantidadeRequisicoes() >= n; }, timeoutMs);
+}
+
+int Simulador::Conexoes() const { return d->conexoes; }
+
+DispositivoSimulado& Simulador::Dispositivo() { return d->dispositivo; }
+
+void Simulador::AoReceber(std::function<void(const RequisicaoRegistrada&)> observador) {
+    QMutexLocker trava(&d->mutex);
+    d->observador = std::move(observador);
+}
+
+} // namespace teste
