@@ -2,6 +2,7 @@
 
 #include "core/Cfg.h"
 #include "core/DispositivoAtual.h"
+#include "core/RegrasModelo.h"
 #include "core/Requisicoes.h"
 #include "platform/Ambiente.h"
 #include "platform/Estado.h"
@@ -19,7 +20,6 @@
 namespace {
 
 QPointer<TConexao> instancia;
-std::function<void(const QString&)> avisoConexao;
 QString statusConexao;
 
 // True only inside a request's wait: the read event takes bytes for that reply alone.
@@ -109,8 +109,7 @@ TConexao::~TConexao() = default;
 
 void TConexao::MostrarStatus(const QString& texto) {
     statusConexao = texto;
-    if (avisoConexao)
-        avisoConexao(texto);
+    emit StatusAlterado(texto);
 }
 
 void TConexao::ClientSocketRead() {
@@ -165,7 +164,9 @@ bool SocketAtivo() {
 
 QString StatusConexao() { return statusConexao; }
 
-void DefinirAvisoConexao(std::function<void(const QString&)> aviso) { avisoConexao = std::move(aviso); }
+QMetaObject::Connection AssinarAvisoConexao(QObject* contexto, std::function<void(const QString&)> aviso) {
+    return QObject::connect(&Conexao(), &TConexao::StatusAlterado, contexto, std::move(aviso));
+}
 
 void ConectarDispositivo() {
     RequisicaoEmCurso emCurso;
@@ -219,8 +220,7 @@ void DesconectarDispositivo() {
     RequisicaoEmCurso emCurso;
     if (emCurso.Recusada())
         return;
-    // These models keep their connection across device changes.
-    if (ModeloAtual == 242 || ModeloAtual == 247)
+    if (ModeloMantemConexao(ModeloAtual))
         return;
     if (!SocketAtivo())
         return;

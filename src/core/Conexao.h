@@ -31,6 +31,9 @@ public:
     void TimeoutTCP();
 
     void MostrarStatus(const QString& texto);
+
+signals:
+    void StatusAlterado(const QString& texto);
 };
 
 // The connection object (created on first use, owned by the application object).
@@ -38,8 +41,9 @@ TConexao& Conexao();
 
 bool SocketAtivo();                 // the client socket is connected
 QString StatusConexao();            // last text shown: "Conectado", "Desconectado" or empty
-// Receives every connection text; the main window subscribes its status bar.
-void DefinirAvisoConexao(std::function<void(const QString&)> aviso);
+// Subscribes `aviso` to every connection text ("Conectado" / "Desconectado") for as long
+// as `contexto` lives (the main window subscribes its status bar).
+QMetaObject::Connection AssinarAvisoConexao(QObject* contexto, std::function<void(const QString&)> aviso);
 
 // (Re)connects the client socket to IPAtual, three passes at most; the caller tests
 // SocketAtivo() afterwards.

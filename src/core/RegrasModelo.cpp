@@ -47,6 +47,8 @@ bool ModeloFaixasEstendidas(int modelo, int versao) {
     return modelo == 161 && (versao == 50 || versao == 51);
 }
 
+bool ModeloMantemConexao(int modelo) { return modelo == 242 || modelo == 247; }
+
 bool FaixaSemReordenacao(int modelo, int versao, int deslocamento) {
     if (ModeloFamiliaNova(modelo)) {
         if (Contem(kFaixasFamiliaNova, deslocamento))

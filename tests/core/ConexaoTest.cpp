@@ -28,11 +28,10 @@ protected:
         sim_.AdicionarUnidade(1, 4242);
         plataforma::DefinirPortaModbus(sim_.Endereco(), sim_.Porta());
         IPAtual = sim_.Endereco();
-        DefinirAvisoConexao([this](const QString& texto) { avisos_.append(texto); });
+        AssinarAvisoConexao(&assinante_, [this](const QString& texto) { avisos_.append(texto); });
     }
 
     void TearDown() override {
-        DefinirAvisoConexao({});
         Conexao().ClientSocket->abort();
         sim_.Parar();
         TesteAmbiente::TearDown();
@@ -48,6 +47,7 @@ protected:
 
     teste::Simulador sim_;
     QStringList avisos_;
+    QObject assinante_;   // the subscription ends with the fixture, before avisos_
 };
 
 TEST_F(ConexaoTcp, ConectaNaPortaDoEnderecoEAvisaConectado) {
