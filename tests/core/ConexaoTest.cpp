@@ -133,6 +133,32 @@ TEST_F(ConexaoTcp, DesconectarMantemModelos242E247) {
     EXPECT_FALSE(SocketAtivo());
 }
 
+// A device whose reply reaches us in two pieces: the read event must wait for the whole
+// frame (header + MBAP length), not take the first piece as the reply.
+TEST_F(ConexaoTcp, RespostaEmDoisPedacosELidaInteira) {
+    QTcpServer dispositivo;
+    ASSERT_TRUE(dispositivo.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0));
+    const QByteArray resposta = QByteArray::fromHex("000000000009 01 03 06 0A0B0C0D0E0F");
+    QObject::connect(&dispositivo, &QTcpServer::newConnection, [&] {
+        QTcpSocket* par = dispositivo.nextPendingConnection();
+        QObject::connect(par, &QTcpSocket::readyRead, par, [par, resposta] {
+            if (par->bytesAvailable() < 12)
+                return;
+            par->readAll();
+            par->write(resposta.left(7));
+            par->flush();
+            QTimer::singleShot(40, par, [par, resposta] { par->write(resposta.mid(7)); });
+        });
+    });
+    IPAtual = QStringLiteral("127.0.0.1");
+    plataforma::DefinirPortaModbus(IPAtual, dispositivo.serverPort());
+    ConectarDispositivo();
+    ASSERT_TRUE(SocketAtivo());
+    uint8_t b[6] = {};
+    EXPECT_EQ(ReqLerHoldingRegisters(1, 40001, 3, b, sizeof b), 3);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(b), 6), QByteArray::fromHex("0A0B0C0D0E0F"));
+}
+
 TEST_F(ConexaoTcp, ReconectarAbreNovaConexao) {
     ConectarDispositivo();
     ASSERT_TRUE(EsperarConexoes(1));

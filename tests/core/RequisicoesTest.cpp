@@ -288,6 +288,7 @@ TEST_F(Requisicoes, EnderecoPorSerieLeARespostaInteiraSemProcessarEventos) {
     sim_.AdicionarUnidade(7, 555);
     const int conexoes = sim_.Conexoes();
     EXPECT_EQ(ReqLerEnderecoPorSerie(555), 7);
+    EXPECT_EQ(Conexao().ClientSocket->bytesAvailable(), 0);
     // The rest of that reply is not left for the next request, and nothing reconnects.
     sim_.DefinirHoldingBytes(1, 40001, Hex("BEEF"));
     uint8_t b[2] = {};
