@@ -16,6 +16,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <algorithm>
+#include <sys/socket.h>
 
 namespace {
 
@@ -72,22 +73,20 @@ bool RespostaCompleta(const uint8_t* b, int recebidos, int cap) {
 }
 
 // Discards whatever input is left, also what the kernel holds but the socket has not read
-// yet, so a late reply to an earlier request is never taken for the next one.
+// yet, so a late reply to an earlier request is never taken for the next one. The kernel's
+// part is read straight from the descriptor without blocking (far cheaper than a zero wait
+// on the socket); a read notification that later finds nothing is harmless to the socket,
+// and a close by the device stays pending for the socket to report.
 void DrenarEntrada(TConexao& c) {
     QTcpSocket* s = c.ClientSocket;
     if (s->bytesAvailable() > 0)
         s->skip(s->bytesAvailable());
-    if (s->state() != QAbstractSocket::ConnectedState)
+    const qintptr descritor = s->socketDescriptor();
+    if (s->state() != QAbstractSocket::ConnectedState || descritor < 0)
         return;
-    {
-        // No event handler may run here; a zero wait only polls the socket.
-        const QSignalBlocker bloqueio(s);
-        while (s->waitForReadyRead(0))
-            s->skip(s->bytesAvailable());
+    char descarte[1024];
+    while (::recv(static_cast<int>(descritor), descarte, sizeof descarte, MSG_DONTWAIT) > 0) {
     }
-    // The error event was blocked: report a connection that dropped meanwhile.
-    if (s->state() != QAbstractSocket::ConnectedState)
-        c.ClientSocketError();
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/resource.h>
 
 namespace {
@@ -533,6 +534,17 @@ TEST_F(Requisicoes, RespostaAtrasadaNaoValeParaAProxima) {
     EXPECT_EQ(ReqLerHoldingRegisters(1, 40002, 1, b, 2), 1);
     EXPECT_EQ(Bytes(b, 2), Hex("BBBB"));
     EXPECT_TRUE(SocketAtivo());   // a time-out alone does not disconnect
+
+    // The same when the late reply is still in the kernel, not yet read by the socket: no
+    // event is processed between its arrival and the next request.
+    sim_.DefinirFalha(Falha::Reter, 0, 1, 3);
+    EXPECT_EQ(ReqLerHoldingRegisters(1, 40001, 1, b, 2), -2);
+    sim_.LiberarRetida();
+    pollfd chegada{static_cast<int>(s->socketDescriptor()), POLLIN, 0};
+    ASSERT_EQ(::poll(&chegada, 1, 3000), 1);
+    EXPECT_EQ(s->bytesAvailable(), 0);
+    EXPECT_EQ(ReqLerHoldingRegisters(1, 40002, 1, b, 2), 1);
+    EXPECT_EQ(Bytes(b, 2), Hex("BBBB"));
 }
 
 TEST_F(Requisicoes, QuedaDuranteAEsperaTerminaNaHora) {
