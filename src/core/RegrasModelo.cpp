@@ -1,0 +1,59 @@
+#include "core/RegrasModelo.h"
+
+#include <iterator>
+
+namespace {
+
+struct Faixa {
+    int inicio;
+    int fim;   // included
+};
+
+// Offsets (register - 30001) of the newer family's integer, text and byte-field ranges.
+constexpr Faixa kFaixasFamiliaNova[] = {
+    {110, 114},   {130, 132},   {150, 153},   {600, 613},   {670, 691},   {700, 741},
+    {760, 790},   {800, 841},   {900, 941},   {1600, 1613}, {1700, 1741}, {1800, 1841},
+    {1900, 1941}, {3000, 3011}, {3200, 3211}, {3400, 3411}, {3900, 3902}, {3910, 3915},
+    {3930, 3952}, {4000, 4000}, {4010, 4013}, {5000, 5000}, {5010, 5013}, {7982, 7989},
+    {8100, 8162}, {8200, 8262}, {9500, 9511},
+};
+
+// Added for model 161, sub-models 50 and 51.
+constexpr Faixa kFaixasEstendidas[] = {
+    {620, 633},   {640, 653},   {660, 669},   {692, 693},   {742, 753},
+    {2900, 2907}, {3012, 3029}, {3212, 3229}, {3412, 3429}, {3904, 3909},
+};
+
+// Every other model.
+constexpr Faixa kFaixasOutros[] = {
+    {200, 206}, {221, 222}, {600, 605}, {900, 905},
+};
+
+template <std::size_t N>
+bool Contem(const Faixa (&faixas)[N], int deslocamento) {
+    for (const Faixa& f : faixas)
+        if (deslocamento >= f.inicio && deslocamento <= f.fim)
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool ModeloFamiliaNova(int modelo) {
+    return modelo == 160 || modelo == 161 || modelo == 176 || (modelo >= 242 && modelo <= 250);
+}
+
+bool ModeloFaixasEstendidas(int modelo, int versao) {
+    return modelo == 161 && (versao == 50 || versao == 51);
+}
+
+bool ModeloMantemConexao(int modelo) { return modelo == 242 || modelo == 247; }
+
+bool FaixaSemReordenacao(int modelo, int versao, int deslocamento) {
+    if (ModeloFamiliaNova(modelo)) {
+        if (Contem(kFaixasFamiliaNova, deslocamento))
+            return true;
+        return ModeloFaixasEstendidas(modelo, versao) && Contem(kFaixasEstendidas, deslocamento);
+    }
+    return Contem(kFaixasOutros, deslocamento);
+}

@@ -1,0 +1,917 @@
+#include "core/Requisicoes.h"
+
+#include "core/Conexao.h"
+#include "core/DispositivoAtual.h"
+#include "core/RegrasModelo.h"
+#include "platform/Estado.h"
+#include "platform/Tempo.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <algorithm>
+#include <cstring>
+#include <deque>
+
+uint8_t BufferRecepcao[kTamanhoBufferRecepcao] = {};
+int32_t BytesRecebidos = 0;
+int32_t TamanhoRespostaEsperado = 0;
+uint8_t RespostaRecebida = 0;
+uint8_t AbortarEspera = 0;
+int32_t OrdemFloat[2] = {0, 0};
+int32_t SemReordenar = 0;
+int32_t AtrasoRetentativa = 0;
+int32_t AtrasoReconexao = 0;
+
+namespace {
+
+int requisicoesEmCurso = 0;
+int esperasEmCurso = 0;
+std::deque<std::function<void()>> pendentes;
+bool executandoPendentes = false;
+
+plataforma::RegistroReset reset([] {
+    std::memset(BufferRecepcao, 0, sizeof BufferRecepcao);
+    BytesRecebidos = 0;
+    TamanhoRespostaEsperado = 0;
+    RespostaRecebida = 0;
+    AbortarEspera = 0;
+    OrdemFloat[0] = OrdemFloat[1] = 0;
+    SemReordenar = 0;
+    AtrasoRetentativa = 0;
+    AtrasoReconexao = 0;
+    pendentes.clear();
+});
+
+void ExecutarPendentes() {
+    if (executandoPendentes)
+        return;
+    executandoPendentes = true;
+    while (!pendentes.empty() && requisicoesEmCurso == 0) {
+        std::function<void()> acao = std::move(pendentes.front());
+        pendentes.pop_front();
+        acao();
+    }
+    executandoPendentes = false;
+}
+
+} // namespace
+
+// ---- One request at a time --------------------------------------------------------------
+
+RequisicaoEmCurso::RequisicaoEmCurso() : recusada_(esperasEmCurso > 0) {
+    if (!recusada_)
+        ++requisicoesEmCurso;
+}
+
+RequisicaoEmCurso::~RequisicaoEmCurso() {
+    if (recusada_)
+        return;
+    if (--requisicoesEmCurso == 0)
+        ExecutarPendentes();
+}
+
+EsperaEmCurso::EsperaEmCurso() { ++esperasEmCurso; }
+EsperaEmCurso::~EsperaEmCurso() { --esperasEmCurso; }
+
+bool RequisicaoEmAndamento() { return requisicoesEmCurso > 0; }
+bool EsperaEmAndamento() { return esperasEmCurso > 0; }
+
+void ExecutarQuandoLivre(std::function<void()> acao) {
+    if (!acao)
+        return;
+    if (requisicoesEmCurso == 0 && pendentes.empty() && !executandoPendentes) {
+        acao();
+        return;
+    }
+    pendentes.push_back(std::move(acao));
+}
+
+// ---- Frames -----------------------------------------------------------------------------
+
+namespace {
+
+void Por16(QByteArray& q, int pos, int valor) {
+    q[pos] = static_cast<char>((valor >> 8) & 0xFF);
+    q[pos + 1] = static_cast<char>(valor & 0xFF);
+}
+
+void Por32(QByteArray& q, int pos, uint32_t valor) {
+    q[pos] = static_cast<char>((valor >> 24) & 0xFF);
+    q[pos + 1] = static_cast<char>((valor >> 16) & 0xFF);
+    q[pos + 2] = static_cast<char>((valor >> 8) & 0xFF);
+    q[pos + 3] = static_cast<char>(valor & 0xFF);
+}
+
+uint8_t Byte(const QByteArray& q, int pos) { return static_cast<uint8_t>(q.at(pos)); }
+
+const uint8_t* Bytes(const QByteArray& q) { return reinterpret_cast<const uint8_t*>(q.constData()); }
+
+// Request of the usual shape: a 16-bit address and a 16-bit count.
+QByteArray QuadroEnderecoQuantidade(uint8_t unidade, uint8_t funcao, int endereco, int quantidade) {
+    QByteArray corpo(4, '\0');
+    Por16(corpo, 0, endereco);
+    Por16(corpo, 2, quantidade);
+    return MontarQuadro(unidade, funcao, corpo);
+}
+
+QByteArray CorpoSerie(uint32_t serie, int extra = 0) {
+    QByteArray corpo(4 + extra, '\0');
+    Por32(corpo, 0, serie);
+    return corpo;
+}
+
+} // namespace
+
+QByteArray MontarQuadro(uint8_t unidade, uint8_t funcao, const QByteArray& corpo) {
+    QByteArray q(8 + corpo.size(), '\0');
+    // Transaction id stays 0: devices may rely on it. The length's high byte is always 0.
+    q[5] = static_cast<char>((2 + corpo.size()) & 0xFF);
+    q[6] = static_cast<char>(unidade);
+    q[7] = static_cast<char>(funcao);
+    std::memcpy(q.data() + 8, corpo.constData(), static_cast<size_t>(corpo.size()));
+    return q;
+}
+
+QByteArray QuadroLerDiscreteInputs(uint8_t unidade, int entrada, int quantidade) {
+    return QuadroEnderecoQuantidade(unidade, 2, entrada - 10001, quantidade);
+}
+
+QByteArray QuadroLerHoldingRegisters(uint8_t unidade, int registro, int quantidade) {
+    return QuadroEnderecoQuantidade(unidade, 3, registro - 40001, quantidade);
+}
+
+QByteArray QuadroLerInputRegisters(uint8_t unidade, int registro, int quantidade) {
+    return QuadroEnderecoQuantidade(unidade, 4, registro - 30001, quantidade);
+}
+
+QByteArray QuadroEscreverCoil(uint8_t unidade, int coil, int ligar) {
+    QByteArray corpo(4, '\0');
+    Por16(corpo, 0, coil - 1);
+    corpo[2] = static_cast<char>(ligar == 1 ? 0xFF : 0x00);
+    return MontarQuadro(unidade, 5, corpo);
+}
+
+QByteArray QuadroEscreverRegister(uint8_t unidade, int registro, const uint8_t* dados) {
+    QByteArray corpo(4, '\0');
+    Por16(corpo, 0, registro - 40001);
+    corpo[2] = static_cast<char>(dados[0]);
+    corpo[3] = static_cast<char>(dados[1]);
+    return MontarQuadro(unidade, 6, corpo);
+}
+
+QByteArray QuadroLerExceptionStatus(uint8_t unidade) { return MontarQuadro(unidade, 7, {}); }
+
+QByteArray QuadroEscreverRegisters(uint8_t unidade, int registro, int quantidade, const uint8_t* dados) {
+    const int bytes = 2 * quantidade;
+    QByteArray corpo(5 + bytes, '\0');
+    Por16(corpo, 0, registro - 40001);
+    Por16(corpo, 2, quantidade);
+    corpo[4] = static_cast<char>(bytes & 0xFF);
+    if (bytes > 0)
+        std::memcpy(corpo.data() + 5, dados, static_cast<size_t>(bytes));
+    return MontarQuadro(unidade, 16, corpo);
+}
+
+QByteArray QuadroLerSlaveId(uint8_t unidade) { return MontarQuadro(unidade, 17, {}); }
+
+QByteArray QuadroLerFileRecord(uint8_t unidade, int arquivo, int registro, int tamanho) {
+    QByteArray corpo(8, '\0');
+    corpo[0] = 7;   // byte count of the sub-request
+    corpo[1] = 6;   // reference type
+    Por16(corpo, 2, arquivo);
+    Por16(corpo, 4, registro);
+    Por16(corpo, 6, tamanho);
+    return MontarQuadro(unidade, 20, corpo);
+}
+
+QByteArray QuadroDefinirEnderecoPorSerie(uint32_t serie, uint8_t novaUnidade) {
+    QByteArray corpo = CorpoSerie(serie, 1);
+    corpo[4] = static_cast<char>(novaUnidade);
+    return MontarQuadro(0, 0x42, corpo);
+}
+
+QByteArray QuadroLerBlocoRegistros(uint8_t unidade, uint8_t referencia, uint8_t arquivo, int inicio,
+                                   uint8_t flag, int quantidade) {
+    QByteArray corpo(8, '\0');
+    corpo[0] = 7;
+    corpo[1] = static_cast<char>(referencia);
+    corpo[2] = static_cast<char>(arquivo);
+    Por16(corpo, 3, inicio);
+    corpo[5] = static_cast<char>(flag);
+    Por16(corpo, 6, quantidade);
+    return MontarQuadro(unidade, 0x64, corpo);
+}
+
+QByteArray QuadroLerEnderecoPorSerie(uint32_t serie) { return MontarQuadro(0, 0x71, CorpoSerie(serie)); }
+QByteArray QuadroLerPartidasPorSerie(uint32_t serie) { return MontarQuadro(0, 0x75, CorpoSerie(serie)); }
+QByteArray QuadroLerIdentificacaoPorSerie(uint32_t serie) { return MontarQuadro(0, 0x76, CorpoSerie(serie)); }
+
+QByteArray QuadroLerParametroPorSerie(uint32_t serie, uint8_t item, uint8_t quantidade) {
+    QByteArray corpo = CorpoSerie(serie, 2);
+    corpo[4] = static_cast<char>(item);
+    corpo[5] = static_cast<char>(quantidade);
+    return MontarQuadro(0, 0x79, corpo);
+}
+
+QByteArray QuadroBloco(int seletor, const uint8_t* dados, int tamanho, int enviado) {
+    const int pedaco = std::min(tamanho - enviado, 200);
+    QByteArray corpo;
+    if (enviado == 0) {
+        const int total = tamanho + 12;
+        const uint32_t ajustado = static_cast<uint32_t>((tamanho + 3) / 4 * 4 + 4);
+        corpo = QByteArray(16 + pedaco, '\0');
+        corpo[0] = static_cast<char>(seletor);
+        Por16(corpo, 1, total);
+        corpo[3] = static_cast<char>((pedaco + 12) & 0xFF);
+        corpo[4] = static_cast<char>(0xF1);
+        corpo[5] = static_cast<char>(0xF1);
+        corpo[6] = 0x01;
+        corpo[7] = 0x00;
+        // Size and length of the block header are little-endian.
+        for (int i = 0; i < 4; ++i)
+            corpo[8 + i] = static_cast<char>((ajustado >> (8 * i)) & 0xFF);
+        corpo[12] = static_cast<char>(seletor);
+        corpo[13] = 0x00;
+        corpo[14] = static_cast<char>(tamanho & 0xFF);
+        corpo[15] = static_cast<char>((tamanho >> 8) & 0xFF);
+        std::memcpy(corpo.data() + 16, dados, static_cast<size_t>(pedaco));
+    } else {
+        corpo = QByteArray(4 + pedaco, '\0');
+        corpo[0] = static_cast<char>(seletor);
+        corpo[3] = static_cast<char>(pedaco);
+        std::memcpy(corpo.data() + 4, dados + enviado, static_cast<size_t>(pedaco));
+    }
+    return MontarQuadro(0, 0x7B, corpo);
+}
+
+// ---- Reply checks -----------------------------------------------------------------------
+
+namespace {
+
+bool CabecalhoZerado(const uint8_t* r) { return r[0] == 0 && r[1] == 0 && r[2] == 0 && r[3] == 0 && r[4] == 0; }
+
+bool MesmaSerie(const uint8_t* r, const QByteArray& quadro) {
+    return std::memcmp(r + 8, quadro.constData() + 8, 4) == 0;
+}
+
+// `bytes` data bytes from `inicio` of the reply, when they all belong to it and fit the buffer.
+bool CopiarDados(const uint8_t* r, int tamanho, int inicio, int bytes, uint8_t* buffer, int capacidade) {
+    if (bytes < 0 || inicio + bytes > tamanho || bytes > capacidade)
+        return false;
+    if (bytes > 0)
+        std::memcpy(buffer, r + inicio, static_cast<size_t>(bytes));
+    return true;
+}
+
+} // namespace
+
+int32_t DecodificarExcecao(const uint8_t* resposta, int tamanho, const uint8_t* requisicao) {
+    if (tamanho < 8)
+        return -2;
+    if ((resposta[7] & 0x80) == 0)
+        return 1;
+    if ((resposta[7] & 0x7F) != requisicao[7] || tamanho < 9)
+        return -2;
+    switch (resposta[8]) {
+    case 1: return -3;
+    case 2: return -4;
+    default: return -5;
+    }
+}
+
+int32_t ConferirDiscreteInputs(const uint8_t* r, int n, const QByteArray& quadro, uint8_t* buffer,
+                               int capacidade) {
+    if (n < 8 || r[6] != Byte(quadro, 6))
+        return -2;
+    const int32_t excecao = DecodificarExcecao(r, n, Bytes(quadro));
+    if (excecao != 1)
+        return excecao;
+    if (r[7] != 2 || n < 9)
+        return -2;
+    return CopiarDados(r, n, 9, r[8], buffer, capacidade) ? r[8] : -2;
+}
+
+int32_t ConferirHoldingRegisters(const uint8_t* r, int n, const QByteArray& quadro, uint8_t* buffer,
+                                 int capacidade) {
+    if (n < 8 || !CabecalhoZerado(r) || r[6] != Byte(quadro, 6))
+        return -2;
+    const int32_t excecao = DecodificarExcecao(r, n, Bytes(quadro));
+    if (excecao != 1)
+        return excecao;
+    if (r[7] != 3 || n < 9)
+        return -2;
+    return CopiarDados(r, n, 9, r[8], buffer, capacidade) ? r[8] / 2 : -2;
+}
+
+int32_t ConferirInputRegisters(const uint8_t* r, int n, const QByteArray& quadro, int modelo, int versao,
+                               uint8_t* buffer, int capacidade) {
+    const int quantidade = (Byte(quadro, 10) << 8) | Byte(quadro, 11);
+    const int bytes = 2 * quantidade;
+    if (n < 9 || !CabecalhoZerado(r) || r[6] != Byte(quadro, 6) || (r[7] & 0x0F) != 4 || r[8] != bytes)
+        return -2;
+    const int32_t excecao = DecodificarExcecao(r, n, Bytes(quadro));
+    if (excecao != 1)
+        return excecao;
+    if (9 + bytes > n || bytes > capacidade)
+        return -2;
+    const int deslocamento = (Byte(quadro, 8) << 8) | Byte(quadro, 9);
+    // Whether a read is reordered depends on its first register only.
+    if (FaixaSemReordenacao(modelo, versao, deslocamento) || SemReordenar == 85)
+        std::memcpy(buffer, r + 9, static_cast<size_t>(bytes));
+    else
+        ReordenarPalavras(r + 9, bytes, OrdemFloat[0], OrdemFloat[1], buffer);
+    return quantidade;
+}
+
+int32_t ConferirEscreverCoil(const uint8_t* r, int n, const QByteArray& quadro) {
+    if (n < 8 || r[6] != Byte(quadro, 6) || r[7] != 5)
+        return -2;
+    return 1;
+}
+
+int32_t ConferirEscreverRegister(const uint8_t* r, int n, const QByteArray& quadro) {
+    if (n < 8 || r[6] != Byte(quadro, 6))
+        return -2;
+    const int32_t excecao = DecodificarExcecao(r, n, Bytes(quadro));
+    if (excecao != 1)
+        return excecao;
+    if (r[7] != 6 || n < 12 || std::memcmp(r + 8, quadro.constData() + 8, 4) != 0)
+        return -2;
+    return 1;
+}
+
+int32_t ConferirExceptionStatus(const uint8_t* r, int n, const QByteArray& quadro) {
+    if (n < 8 || r[6] != Byte(quadro, 6))
+        return -2;
+    const int32_t excecao = DecodificarExcecao(r, n, Bytes(quadro));
+    if (excecao != 1)
+        return excecao;
+    if (r[7] != 7 || n < 9)
+        return -2;
+    return r[8];
+}
+
+int32_t ConferirEscreverRegisters(const uint8_t* r, int n, const QByteArray& quadro) {
+    if (n < 8 || r[6] != Byte(quadro, 6))
+        return -2;
+    // An exception reply is a refused write, not a completed one.
+    const int32_t excecao = DecodificarExcecao(r, n, Bytes(quadro));
+    if (excecao != 1)
+        return excecao;
+    return r[7] == 16 ? 1 : -2;
+}
+
+int32_t ConferirSlaveId(const uint8_t* r, int n, const QByteArray& quadro, uint8_t* buffer, int capacidade) {
+    if (n < 8 || r[6] != Byte(quadro, 6))
+        return -2;
+    const int32_t excecao = DecodificarExcecao(r, n, Bytes(quadro));
+    if (excecao != 1)
+        return excecao;
+    if (r[7] != 0x11 || n < 9)
+        return -2;
+    return CopiarDados(r, n, 9, r[8], buffer, capacidade) ? r[8] : -2;
+}
+
+int32_t ConferirFileRecord(const uint8_t* r, int n, const QByteArray& quadro, uint8_t* buffer, int capacidade) {
+    if (n < 10 || !CabecalhoZerado(r) || r[6] != Byte(quadro, 6) || r[7] != 0x14)
+        return -2;
+    // The response length must be the file response length plus one; a record that is
+    // not even one reference byte long is no record.
+    if (r[8] != r[9] + 1 || r[9] < 1)
+        return -2;
+    const int bytes = r[9] - 1;
+    return CopiarDados(r, n, 11, bytes, buffer, capacidade) ? bytes / 2 : -2;
+}
+
+int32_t ConferirBlocoRegistros(const uint8_t* r, int n, const QByteArray& quadro, uint8_t* buffer,
+                               int capacidade) {
+    if (n < 10 || r[6] != Byte(quadro, 6) || r[7] != 0x64)
+        return -2;
+    const int quantidade = (Byte(quadro, 14) << 8) | Byte(quadro, 15);
+    const int flag = Byte(quadro, 13);
+    const int declarados = (r[8] << 8) | r[9];
+    if (declarados < 3 * quantidade)
+        return -1;
+    if (!CopiarDados(r, n, 11, declarados, buffer, capacidade))
+        return -2;
+    return flag == 0 ? (declarados - 5) / 3 : declarados / 3;
+}
+
+int32_t ConferirEnderecoPorSerie(const uint8_t* r, int n) {
+    if (n < 10 || !CabecalhoZerado(r) || r[5] != 6 || r[7] != 0x71)
+        return -2;
+    return r[6];
+}
+
+int32_t ConferirPartidasPorSerie(const uint8_t* r, int n, const QByteArray& quadro, uint16_t& valor,
+                                 uint8_t& unidade) {
+    if (n < 14 || r[7] != 0x75 || !MesmaSerie(r, quadro))
+        return -2;
+    valor = static_cast<uint16_t>((r[12] << 8) | r[13]);
+    unidade = r[6];
+    return 1;
+}
+
+int32_t ConferirIdentificacaoPorSerie(const uint8_t* r, int n, const QByteArray& quadro, uint8_t* buffer,
+                                      int capacidade, uint8_t& unidade) {
+    if (n < 13 || r[7] != 0x76 || !MesmaSerie(r, quadro))
+        return -2;
+    if (!CopiarDados(r, n, 13, r[12], buffer, capacidade))
+        return -2;
+    unidade = r[6];
+    return r[12];
+}
+
+int32_t ConferirParametroPorSerie(const uint8_t* r, int n, const QByteArray& quadro, uint8_t* buffer,
+                                  int capacidade) {
+    const int32_t excecao = DecodificarExcecao(r, n, Bytes(quadro));
+    if (excecao != 1)
+        return excecao;
+    if (r[7] != 0x79 || n < 14 || !MesmaSerie(r, quadro))
+        return -2;
+    return CopiarDados(r, n, 14, r[13], buffer, capacidade) ? r[5] : -2;
+}
+
+void ReordenarPalavras(const uint8_t* entrada, int bytes, int32_t ordem0, int32_t ordem1, uint8_t* saida) {
+    const int posicao[4] = {(ordem0 >> 4) & 0x0F, ordem0 & 0x0F, (ordem1 >> 4) & 0x0F, ordem1 & 0x0F};
+    int i = 0;
+    for (; i + 4 <= bytes; i += 4) {
+        uint8_t grupo[4];
+        std::memcpy(grupo, entrada + i, 4);
+        // A nibble above 3 names no position: that byte stays where it was.
+        for (int j = 0; j < 4; ++j)
+            if (posicao[j] <= 3)
+                grupo[3 - posicao[j]] = entrada[i + j];
+        std::memcpy(saida + i, grupo, 4);
+    }
+    if (i < bytes)
+        std::memcpy(saida + i, entrada + i, static_cast<size_t>(bytes - i));
+}
+
+// ---- One-attempt requests ---------------------------------------------------------------
+
+namespace {
+
+struct Resposta {
+    uint8_t bytes[kTamanhoBufferRecepcao];
+    int tamanho = 0;
+};
+
+enum class Exigir { SoResposta, RespostaSemAbortar };
+
+// Sends the frame, pauses, waits for the whole reply and copies it. False when no reply
+// counts as received.
+bool Trocar(const QByteArray& quadro, int esperado, int pausaMs, int timeoutMs, Exigir exigir, Resposta& r) {
+    TamanhoRespostaEsperado = esperado;
+    RespostaRecebida = 0;
+    BytesRecebidos = 0;
+    EnviarQuadro(quadro);
+    plataforma::Esperar(pausaMs);
+    AguardarResposta(timeoutMs);
+    if (!RespostaRecebida || (exigir == Exigir::RespostaSemAbortar && AbortarEspera))
+        return false;
+    r.tamanho = std::clamp(BytesRecebidos, 0, kTamanhoBufferRecepcao);
+    std::memcpy(r.bytes, BufferRecepcao, static_cast<size_t>(r.tamanho));
+    return true;
+}
+
+int TimeoutAtual() { return Conexao().IntervaloTimeout; }
+
+constexpr int kPausaPadrao = 50;
+constexpr int kPausaInputRegisters = 100;
+constexpr int kTimeoutFileRecord = 5000;
+// Functions 3, 4, 20 and 0x64 keep the expected length in one byte.
+constexpr int kMaiorEsperadoEmByte = 255;
+
+} // namespace
+
+int32_t ReqLerDiscreteInputs(uint8_t unidade, int entrada, int quantidade, uint8_t* buffer, int capacidade) {
+    RequisicaoEmCurso emCurso;
+    if (emCurso.Recusada() || quantidade < 0)
+        return -2;
+    std::memset(BufferRecepcao, 0, sizeof BufferRecepcao);
+    const QByteArray quadro = QuadroLerDiscreteInputs(unidade, entrada, quantidade);
+    Resposta r;
+    if (!Trocar(quadro, (quantidade - 1) / 8 + 12, kPausaPadrao, TimeoutAtual(), Exigir::RespostaSemAbortar, r))
+        return -2;
+    return ConferirDiscreteInputs(r.bytes, r.tamanho, quadro, buffer, capacidade);
+}
+
+int32_t ReqLerHoldingRegisters(uint8_t unidade, int registro, int quantidade, uint8_t* buffer, int capacidade) {
+    RequisicaoEmCurso emCurso;
+    const int esperado = 2 * quantidade + 9;
+    if (emCurso.Recusada() || quantidade < 0 || esperado > kMaiorEsperadoEmByte)
+        return -2;
+    const QByteArray quadro = QuadroLerHoldingRegisters(unidade, registro, quantidade);
+    Resposta r;
+    if (!Trocar(quadro, esperado, kPausaPadrao, TimeoutAtual(), Exigir::SoResposta, r))
+        return -2;
+    return ConferirHoldingRegisters(r.bytes, r.tamanho, quadro, buffer, capacidade);
+}
+
+int32_t ReqLerInputRegisters(uint8_t unidade, int registro, int quantidade, uint8_t* buffer, int capacidade) {
+    RequisicaoEmCurso emCurso;
+    const int esperado = 2 * quantidade + 9;
+    if (emCurso.Recusada() || quantidade < 0 || esperado > kMaiorEsperadoEmByte)
+        return -2;
+    const QByteArray quadro = QuadroLerInputRegisters(unidade, registro, quantidade);
+    Resposta r;
+    if (!Trocar(quadro, esperado, kPausaInputRegisters, TimeoutAtual(), Exigir::SoResposta, r))
+        return -2;
+    return ConferirInputRegisters(r.bytes, r.tamanho, quadro, ModeloAtual, VersaoAtual, buffer, capacidade);
+}
+
+int32_t ReqEscreverCoil(uint8_t unidade, int coil, int ligar) {
+    RequisicaoEmCurso emCurso;
+    if (emCurso.Recusada())
+        return -2;
+    const QByteArray quadro = QuadroEscreverCoil(unidade, coil, ligar);
+    if (unidade == 0) {
+        // Broadcast: nobody answers.
+        TamanhoRespostaEsperado = 12;
+        RespostaRecebida = 0;
+        EnviarQuadro(quadro);
+        plataforma::Esperar(kPausaPadrao);
+        return 1;
+    }
+    Resposta r;
+    if (!Trocar(quadro, 12, kPausaPadrao, TimeoutAtual(), Exigir::RespostaSemAbortar, r))
+        return -2;
+    return ConferirEscreverCoil(r.bytes, r.tamanho, quadro);
+}
+
+int32_t ReqEscreverRegister(uint8_t unidade, int registro, const uint8_t* dados) {
+    RequisicaoEmCurso emCurso;
+    if (emCurso.Recusada())
+        return -2;
+    const QByteArray quadro = QuadroEscreverRegister(unidade, registro, dados);
+    Resposta r;
+    if (!Trocar(quadro, 12, kPausaPadrao, TimeoutAtual(), Exigir::SoResposta, r))
+        return -2;
+    return ConferirEscreverRegister(r.bytes, r.tamanho, quadro);
+}
+
+int32_t ReqLerExceptionStatus(uint8_t unidade) {
+    RequisicaoEmCurso emCurso;
+    if (emCurso.Recusada())
+        return -2;
+    const QByteArray quadro = QuadroLerExceptionStatus(unidade);
+    Resposta r;
+    if (!Trocar(quadro, 9, kPausaPadrao, TimeoutAtual(), Exigir::RespostaSemAbortar, r))
+        return -2;
+    return ConferirExceptionStatus(r.bytes, r.tamanho, quadro);
+}
+
+int32_t ReqEscreverRegisters(uint8_t unidade, int registro, int quantidade, const uint8_t* dados) {
+    RequisicaoEmCurso emCurso;
+    // The length byte holds 7 + 2·count.
+    if (emCurso.Recusada() || quantidade < 0 || 7 + 2 * quantidade > 255)
+        return -2;
+    const QByteArray quadro = QuadroEscreverRegisters(unidade, registro, quantidade, dados);
+    if (unidade == 0) {
+        TamanhoRespostaEsperado = 12;
+        RespostaRecebida = 0;
+        EnviarQuadro(quadro);
+        plataforma::Esperar(kPausaPadrao);
+        return 1;
+    }
+    Resposta r;
+    if (!Trocar(quadro, 12, kPausaPadrao, TimeoutAtual(), Exigir::SoResposta, r))
+        return -2;
+    return ConferirEscreverRegisters(r.bytes, r.tamanho, quadro);
+}
+
+int32_t ReqLerSlaveId(uint8_t unidade, uint8_t* buffer, int capacidade) {
+    RequisicaoEmCurso emCurso;
+    if (emCurso.Recusada())
+        return -2;
+    const QByteArray quadro = QuadroLerSlaveId(unidade);
+    Resposta r;
+    if (!Trocar(quadro, 13, kPausaPadrao, TimeoutAtual(), Exigir::RespostaSemAbortar, r))
+        return -2;
+    return ConferirSlaveId(r.bytes, r.tamanho, quadro, buffer, capacidade);
+}
+
+int32_t ReqLerFileRecord(uint8_t unidade, int arquivo, int registro, int tamanho, uint8_t* buffer,
+                         int capacidade) {
+    RequisicaoEmCurso emCurso;
+    const int esperado = 2 * tamanho + 13;
+    if (emCurso.Recusada() || tamanho < 0 || esperado > kMaiorEsperadoEmByte)
+        return -2;
+    const QByteArray quadro = QuadroLerFileRecord(unidade, arquivo, registro, tamanho);
+    Resposta r;
+    // A record takes the device longer: this wait alone gets 5000 ms; the interval of the
+    // other waits stays as it was (or 1300 ms, if this wait timed out).
+    if (!Trocar(quadro, esperado, kPausaPadrao, kTimeoutFileRecord, Exigir::SoResposta, r))
+        return -2;
+    return ConferirFileRecord(r.bytes, r.tamanho, quadro, buffer, capacidade);
+}
+
+int32_t ReqDefinirEnderecoPorSerie(uint32_t serie, uint8_t novaUnidade) {
+    RequisicaoEmCurso emCurso;
+    if (emCurso.Recusada())
+        return -2;
+    return EnviarQuadro(QuadroDefinirEnderecoPorSerie(serie, novaUnidade));
+}
+
+int32_t ReqLerBlocoRegistros(uint8_t unidade, uint8_t referencia, uint8_t arquivo, int inicio, uint8_t flag,
+                             int quantidade, uint8_t* buffer, int capacidade) {
+    RequisicaoEmCurso emCurso;
+    const int esperado = flag == 0 ? 3 * quantidade + 16 : 3 * quantidade + 11;
+    if (emCurso.Recusada() || quantidade < 0 || esperado > kMaiorEsperadoEmByte)
+        return -2;
+    std::memset(BufferRecepcao, 0, sizeof BufferRecepcao);
+    const QByteArray quadro = QuadroLerBlocoRegistros(unidade, referencia, arquivo, inicio, flag, quantidade);
+    Resposta r;
+    if (!Trocar(quadro, esperado, 0, TimeoutAtual(), Exigir::SoResposta, r))
+        return -2;
+    return ConferirBlocoRegistros(r.bytes, r.tamanho, quadro, buffer, capacidade);
+}
+
+int32_t ReqLerEnderecoPorSerie(uint32_t serie) {
+    RequisicaoEmCurso emCurso;
+    if (emCurso.Recusada())
+        return -2;
+    RespostaRecebida = 0;
+    EnviarQuadro(QuadroLerEnderecoPorSerie(serie));
+    plataforma::Esperar(kPausaPadrao);
+    AbortarEspera = 0;
+    // Read straight from the socket; no event runs until the reply is in or time is up.
+    Resposta r;
+    const int32_t lidos = LerRespostaDireta(r.bytes, sizeof r.bytes);
+    if (lidos < 0)
+        return -2;
+    return ConferirEnderecoPorSerie(r.bytes, lidos);
+}
+
+int32_t ReqLerPartidasPorSerie(uint32_t serie, uint16_t& valor, uint8_t& unidade) {
+    RequisicaoEmCurso emCurso;
+    if (emCurso.Recusada())
+        return -2;
+    const QByteArray quadro = QuadroLerPartidasPorSerie(serie);
+    Resposta r;
+    if (!Trocar(quadro, 14, kPausaPadrao, TimeoutAtual(), Exigir::RespostaSemAbortar, r))
+        return -2;
+    return ConferirPartidasPorSerie(r.bytes, r.tamanho, quadro, valor, unidade);
+}
+
+int32_t ReqLerIdentificacaoPorSerie(uint32_t serie, uint8_t* buffer, int capacidade, uint8_t& unidade) {
+    RequisicaoEmCurso emCurso;
+    if (emCurso.Recusada())
+        return -2;
+    const QByteArray quadro = QuadroLerIdentificacaoPorSerie(serie);
+    Resposta r;
+    if (!Trocar(quadro, 17, kPausaPadrao, TimeoutAtual(), Exigir::RespostaSemAbortar, r))
+        return -2;
+    return ConferirIdentificacaoPorSerie(r.bytes, r.tamanho, quadro, buffer, capacidade, unidade);
+}
+
+int32_t ReqLerParametroPorSerie(uint32_t serie, uint8_t item, uint8_t quantidade, uint8_t* buffer,
+                                int capacidade) {
+    RequisicaoEmCurso emCurso;
+    if (emCurso.Recusada())
+        return -2;
+    const QByteArray quadro = QuadroLerParametroPorSerie(serie, item, quantidade);
+    Resposta r;
+    if (!Trocar(quadro, quantidade + 14, kPausaPadrao, TimeoutAtual(), Exigir::SoResposta, r))
+        return -2;
+    return ConferirParametroPorSerie(r.bytes, r.tamanho, quadro, buffer, capacidade);
+}
+
+// ---- Wrappers ---------------------------------------------------------------------------
+
+namespace {
+
+// What a wrapper does before its first attempt (R = AtrasoReconexao).
+struct Preparo {
+    bool pausaInicial;            // pause R first
+    bool pausaAntesDeConectar;    // when not connected: pause R, connect
+    bool pausaDepoisDeConectar;   // when not connected: connect, pause R
+};
+
+constexpr Preparo kSeDesconectadoPausaConecta{false, true, false};
+constexpr Preparo kPausaSeDesconectadoConectaPausa{true, false, true};
+constexpr Preparo kSeDesconectadoConectaPausa{false, false, true};
+constexpr Preparo kPausaSeDesconectadoConecta{true, false, false};
+constexpr Preparo kPausaSeDesconectadoPausaConecta{true, true, false};
+
+void Preparar(const Preparo& p) {
+    if (p.pausaInicial)
+        plataforma::Esperar(AtrasoReconexao);
+    if (SocketAtivo())
+        return;
+    if (p.pausaAntesDeConectar)
+        plataforma::Esperar(AtrasoReconexao);
+    ConectarDispositivo();
+    if (p.pausaDepoisDeConectar)
+        plataforma::Esperar(AtrasoReconexao);
+}
+
+// Between attempts: pause, reconnect when the socket dropped and, for most functions,
+// once more before the last attempt.
+void EntreTentativas(int feitas, bool reconectarAntesDaSexta) {
+    plataforma::Esperar(AtrasoRetentativa);
+    if (!SocketAtivo() || (feitas == 5 && reconectarAntesDaSexta))
+        ConectarDispositivo();
+}
+
+template <class Tentativa, class Sucesso>
+int32_t Repetir(const Preparo& preparo, bool reconectarAntesDaSexta, Tentativa tentativa, Sucesso sucesso) {
+    RequisicaoEmCurso emCurso;
+    if (emCurso.Recusada())
+        return -2;
+    Preparar(preparo);
+    for (int feitas = 1;; ++feitas) {
+        const int32_t r = tentativa();
+        if (sucesso(r) || feitas == 6)
+            return r;
+        EntreTentativas(feitas, reconectarAntesDaSexta);
+    }
+}
+
+auto AcimaDeZero = [](int32_t r) { return r > 0; };
+auto ZeroOuMais = [](int32_t r) { return r >= 0; };
+auto Um = [](int32_t r) { return r == 1; };
+auto Igual(int esperado) {
+    return [esperado](int32_t r) { return r == esperado; };
+}
+
+} // namespace
+
+int32_t LerDiscreteInputs(uint8_t unidade, int entrada, int quantidade, uint8_t* buffer, int capacidade) {
+    return Repetir(kSeDesconectadoPausaConecta, false,
+                   [&] { return ReqLerDiscreteInputs(unidade, entrada, quantidade, buffer, capacidade); },
+                   AcimaDeZero);
+}
+
+int32_t LerHoldingRegisters(uint8_t unidade, int registro, int quantidade, uint8_t* buffer, int capacidade) {
+    return Repetir(kSeDesconectadoPausaConecta, true,
+                   [&] { return ReqLerHoldingRegisters(unidade, registro, quantidade, buffer, capacidade); },
+                   Igual(quantidade));
+}
+
+int32_t LerInputRegisters(uint8_t unidade, int registro, int quantidade, uint8_t* buffer, int capacidade) {
+    return Repetir(kPausaSeDesconectadoConectaPausa, true,
+                   [&] { return ReqLerInputRegisters(unidade, registro, quantidade, buffer, capacidade); },
+                   Igual(quantidade));
+}
+
+int32_t EscreverCoil(uint8_t unidade, int coil, int ligar) {
+    return Repetir(kSeDesconectadoPausaConecta, false, [&] { return ReqEscreverCoil(unidade, coil, ligar); }, Um);
+}
+
+int32_t EscreverRegister(uint8_t unidade, int registro, const uint8_t* dados) {
+    return Repetir(kSeDesconectadoPausaConecta, true, [&] { return ReqEscreverRegister(unidade, registro, dados); },
+                   Um);
+}
+
+int32_t LerExceptionStatus(uint8_t unidade) {
+    return Repetir(kSeDesconectadoConectaPausa, true, [&] { return ReqLerExceptionStatus(unidade); }, ZeroOuMais);
+}
+
+int32_t EscreverRegisters(uint8_t unidade, int registro, int quantidade, const uint8_t* dados) {
+    return Repetir(kPausaSeDesconectadoConecta, true,
+                   [&] { return ReqEscreverRegisters(unidade, registro, quantidade, dados); }, Um);
+}
+
+int32_t LerSlaveId(uint8_t unidade, uint8_t* buffer, int capacidade) {
+    return Repetir(kSeDesconectadoPausaConecta, true, [&] { return ReqLerSlaveId(unidade, buffer, capacidade); },
+                   AcimaDeZero);
+}
+
+int32_t LerFileRecord(uint8_t unidade, int arquivo, int registro, int tamanho, uint8_t* buffer, int capacidade) {
+    return Repetir(kPausaSeDesconectadoPausaConecta, true,
+                   [&] { return ReqLerFileRecord(unidade, arquivo, registro, tamanho, buffer, capacidade); },
+                   Igual(tamanho));
+}
+
+void DefinirEnderecoPorSerie(uint32_t serie, uint8_t novaUnidade) {
+    RequisicaoEmCurso emCurso;
+    if (emCurso.Recusada())
+        return;
+    Preparar(kSeDesconectadoPausaConecta);
+    // Nothing answers this command: it is sent six times, the last on a fresh connection.
+    for (int feitas = 1;; ++feitas) {
+        ReqDefinirEnderecoPorSerie(serie, novaUnidade);
+        if (feitas == 6)
+            return;
+        EntreTentativas(feitas, true);
+    }
+}
+
+int32_t LerBlocoRegistros(uint8_t unidade, uint8_t referencia, uint8_t arquivo, int inicio, uint8_t flag,
+                          int quantidade, uint8_t* buffer, int capacidade) {
+    return Repetir(kPausaSeDesconectadoPausaConecta, true,
+                   [&] {
+                       return ReqLerBlocoRegistros(unidade, referencia, arquivo, inicio, flag, quantidade, buffer,
+                                                   capacidade);
+                   },
+                   Igual(quantidade));
+}
+
+int32_t LerEnderecoPorSerie(uint32_t serie) {
+    return Repetir(kSeDesconectadoPausaConecta, true, [&] { return ReqLerEnderecoPorSerie(serie); }, ZeroOuMais);
+}
+
+int32_t LerPartidasPorSerie(uint32_t serie, uint16_t& valor, uint8_t& unidade) {
+    // All six attempts failing gives the last failure, never a completed read.
+    return Repetir(kSeDesconectadoPausaConecta, false, [&] { return ReqLerPartidasPorSerie(serie, valor, unidade); },
+                   Um);
+}
+
+int32_t LerIdentificacaoPorSerie(uint32_t serie, uint8_t* buffer, int capacidade, uint8_t& unidade) {
+    return Repetir(kSeDesconectadoPausaConecta, true,
+                   [&] { return ReqLerIdentificacaoPorSerie(serie, buffer, capacidade, unidade); }, AcimaDeZero);
+}
+
+int32_t LerParametroPorSerie(uint32_t serie, uint8_t item, uint8_t quantidade, uint8_t* buffer, int capacidade) {
+    return Repetir(kSeDesconectadoPausaConecta, true,
+                   [&] { return ReqLerParametroPorSerie(serie, item, quantidade, buffer, capacidade); }, ZeroOuMais);
+}
+
+// ---- Block transfer ---------------------------------------------------------------------
+
+namespace {
+
+// The hourglass for the length of a transfer (when there is a GUI at all).
+class CursorEspera {
+public:
+    CursorEspera() : ativo_(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
+        if (ativo_)
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    }
+    ~CursorEspera() {
+        if (ativo_)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    CursorEspera(const CursorEspera&) = delete;
+    CursorEspera& operator=(const CursorEspera&) = delete;
+
+private:
+    bool ativo_;
+};
+
+constexpr int kMaiorBloco = 2000;
+constexpr int kPedacoBloco = 200;
+constexpr int kFalhasBloco = 3;
+
+} // namespace
+
+int32_t EnviarBloco(int seletor, const uint8_t* dados, int tamanho) {
+    RequisicaoEmCurso emCurso;
+    if (emCurso.Recusada())
+        return -2;
+    if (seletor < 1 || seletor > 3 || tamanho < 0 || tamanho > kMaiorBloco)
+        return -1;
+    if (tamanho == 0)
+        return 0;
+    CursorEspera cursor;
+    int falhas = 0;
+    // Any failure restarts the transfer from its header.
+    for (;;) {
+        if (!SocketAtivo())
+            ConectarDispositivo();
+        int enviado = 0;
+        bool reiniciar = false;
+        while (enviado < tamanho && !reiniciar) {
+            std::memset(BufferRecepcao, 0, sizeof BufferRecepcao);
+            const int pedaco = std::min(tamanho - enviado, kPedacoBloco);
+            TamanhoRespostaEsperado = 12;
+            RespostaRecebida = 0;
+            BytesRecebidos = 0;
+            EnviarQuadro(QuadroBloco(seletor, dados, tamanho, enviado));
+            plataforma::Esperar(500);
+            AguardarResposta(TimeoutAtual());
+            if (!RespostaRecebida) {
+                if (++falhas >= kFalhasBloco)
+                    return -1;
+                plataforma::Esperar(2500);
+                reiniciar = true;
+            } else if (BytesRecebidos >= 10 && BufferRecepcao[9] == 6) {
+                enviado += pedaco;
+                plataforma::Esperar(1000);
+            } else {
+                if (++falhas >= kFalhasBloco)
+                    return -1;
+                plataforma::Esperar(1000);
+                reiniciar = true;
+            }
+        }
+        if (!reiniciar)
+            return 0;
+    }
+}
+
+bool ExisteDispositivoNoEndereco(uint8_t unidade) {
+    RequisicaoEmCurso emCurso;
+    if (emCurso.Recusada())
+        return false;
+    plataforma::Esperar(AtrasoReconexao);
+    int32_t r = ReqLerExceptionStatus(unidade);
+    if (r < 0) {
+        plataforma::Esperar(AtrasoReconexao);
+        r = ReqLerExceptionStatus(unidade);
+    }
+    return r >= 0;
+}

@@ -1,0 +1,174 @@
+// Modbus TCP request layer: frames, one-attempt requests, their retrying wrappers, the
+// serial-addressed functions and the block transfer. Every exchange with a device goes
+// through here, over the one client socket of core/Conexao.h, on the GUI thread.
+//
+// Result codes: 1 write/command done, 0 or more a count (registers, bytes, values) or a
+// status byte / unit id, -1 fewer values than asked (0x64) or block transfer failed,
+// -2 no valid reply (time-out, socket error, stop, failed check, refused because another
+// request is waiting), -3/-4/-5 exception code 1 / 2 / other.
+//
+// Register numbers use the traditional numbering (1xxxx discrete inputs, 3xxxx input
+// registers, 4xxxx holding registers, coils from 1). Output buffers come with their
+// capacity; nothing is written past it, whatever byte counts a device sends.
+#pragma once
+
+#include <QByteArray>
+#include <cstdint>
+#include <functional>
+
+// ---- State shared by every request ----------------------------------------------------
+
+constexpr int kTamanhoBufferRecepcao = 1024;
+
+extern uint8_t BufferRecepcao[kTamanhoBufferRecepcao];   // the pending reply, from offset 0
+extern int32_t BytesRecebidos;            // bytes of the pending reply in BufferRecepcao
+extern int32_t TamanhoRespostaEsperado;   // caps what the read event takes for one reply
+extern uint8_t RespostaRecebida;          // 1 once the whole reply has arrived
+extern uint8_t AbortarEspera;             // 1 ends a wait without reply (time-out, error, stop)
+
+extern int32_t OrdemFloat[2];             // the device's float-order register, one byte each
+extern int32_t SemReordenar;              // 85: input-register data are taken as received
+
+extern int32_t AtrasoRetentativa;         // ms between attempts of a wrapper
+extern int32_t AtrasoReconexao;           // ms around the initial connect of a wrapper
+
+// ---- One request at a time ------------------------------------------------------------
+
+// Marks a request (or wrapper, connect, block transfer) in progress for its scope. A second
+// one started from an event while the first waits is refused: check Recusada() first.
+class RequisicaoEmCurso {
+public:
+    RequisicaoEmCurso();
+    ~RequisicaoEmCurso();
+    RequisicaoEmCurso(const RequisicaoEmCurso&) = delete;
+    RequisicaoEmCurso& operator=(const RequisicaoEmCurso&) = delete;
+    bool Recusada() const { return recusada_; }
+
+private:
+    bool recusada_;
+};
+
+// Marks, for its scope, that the request layer is processing events while it waits.
+class EsperaEmCurso {
+public:
+    EsperaEmCurso();
+    ~EsperaEmCurso();
+    EsperaEmCurso(const EsperaEmCurso&) = delete;
+    EsperaEmCurso& operator=(const EsperaEmCurso&) = delete;
+};
+
+bool RequisicaoEmAndamento();   // some request is in progress
+bool EsperaEmAndamento();       // and it is processing events in its wait
+
+// Runs `acao` now when no request is in progress; otherwise right after the outermost
+// request in progress returns, in the order given, on the GUI thread. Event handlers that
+// talk to a device while another window's loop may be waiting go through this.
+void ExecutarQuandoLivre(std::function<void()> acao);
+
+// ---- Frames and reply checks (plain functions) -----------------------------------------
+
+// MBAP header (transaction id 0, protocol 0, length) + unit id + function + body.
+QByteArray MontarQuadro(uint8_t unidade, uint8_t funcao, const QByteArray& corpo);
+
+QByteArray QuadroLerDiscreteInputs(uint8_t unidade, int entrada, int quantidade);
+QByteArray QuadroLerHoldingRegisters(uint8_t unidade, int registro, int quantidade);
+QByteArray QuadroLerInputRegisters(uint8_t unidade, int registro, int quantidade);
+QByteArray QuadroEscreverCoil(uint8_t unidade, int coil, int ligar);
+QByteArray QuadroEscreverRegister(uint8_t unidade, int registro, const uint8_t* dados);
+QByteArray QuadroLerExceptionStatus(uint8_t unidade);
+QByteArray QuadroEscreverRegisters(uint8_t unidade, int registro, int quantidade, const uint8_t* dados);
+QByteArray QuadroLerSlaveId(uint8_t unidade);
+QByteArray QuadroLerFileRecord(uint8_t unidade, int arquivo, int registro, int tamanho);
+QByteArray QuadroDefinirEnderecoPorSerie(uint32_t serie, uint8_t novaUnidade);
+QByteArray QuadroLerBlocoRegistros(uint8_t unidade, uint8_t referencia, uint8_t arquivo, int inicio,
+                                   uint8_t flag, int quantidade);
+QByteArray QuadroLerEnderecoPorSerie(uint32_t serie);
+QByteArray QuadroLerPartidasPorSerie(uint32_t serie);
+QByteArray QuadroLerIdentificacaoPorSerie(uint32_t serie);
+QByteArray QuadroLerParametroPorSerie(uint32_t serie, uint8_t item, uint8_t quantidade);
+// Block transfer (0x7B) chunk: `enviado` bytes of `tamanho` already acknowledged.
+QByteArray QuadroBloco(int seletor, const uint8_t* dados, int tamanho, int enviado);
+
+// Exception decoding: 1 when `resposta` is no exception reply; -2 when it is one for another
+// function; -3 / -4 / -5 for exception code 1 / 2 / other. `tamanho`: bytes of the reply.
+int32_t DecodificarExcecao(const uint8_t* resposta, int tamanho, const uint8_t* requisicao);
+
+// Reply checks: `resposta` holds `tamanho` bytes of this reply only. They return the
+// request's result and copy data out only when every check passed.
+int32_t ConferirDiscreteInputs(const uint8_t* resposta, int tamanho, const QByteArray& quadro,
+                               uint8_t* buffer, int capacidade);
+int32_t ConferirHoldingRegisters(const uint8_t* resposta, int tamanho, const QByteArray& quadro,
+                                 uint8_t* buffer, int capacidade);
+int32_t ConferirInputRegisters(const uint8_t* resposta, int tamanho, const QByteArray& quadro,
+                               int modelo, int versao, uint8_t* buffer, int capacidade);
+int32_t ConferirEscreverCoil(const uint8_t* resposta, int tamanho, const QByteArray& quadro);
+int32_t ConferirEscreverRegister(const uint8_t* resposta, int tamanho, const QByteArray& quadro);
+int32_t ConferirExceptionStatus(const uint8_t* resposta, int tamanho, const QByteArray& quadro);
+int32_t ConferirEscreverRegisters(const uint8_t* resposta, int tamanho, const QByteArray& quadro);
+int32_t ConferirSlaveId(const uint8_t* resposta, int tamanho, const QByteArray& quadro,
+                        uint8_t* buffer, int capacidade);
+int32_t ConferirFileRecord(const uint8_t* resposta, int tamanho, const QByteArray& quadro,
+                           uint8_t* buffer, int capacidade);
+int32_t ConferirBlocoRegistros(const uint8_t* resposta, int tamanho, const QByteArray& quadro,
+                               uint8_t* buffer, int capacidade);
+int32_t ConferirEnderecoPorSerie(const uint8_t* resposta, int tamanho);
+int32_t ConferirPartidasPorSerie(const uint8_t* resposta, int tamanho, const QByteArray& quadro,
+                                 uint16_t& valor, uint8_t& unidade);
+int32_t ConferirIdentificacaoPorSerie(const uint8_t* resposta, int tamanho, const QByteArray& quadro,
+                                      uint8_t* buffer, int capacidade, uint8_t& unidade);
+int32_t ConferirParametroPorSerie(const uint8_t* resposta, int tamanho, const QByteArray& quadro,
+                                  uint8_t* buffer, int capacidade);
+
+// Reorders every complete group of four bytes by the order nibbles of `ordem0`, `ordem1`
+// (input byte j goes to position 3 - nibble j); a trailing odd register stays as it is.
+void ReordenarPalavras(const uint8_t* entrada, int bytes, int32_t ordem0, int32_t ordem1,
+                       uint8_t* saida);
+
+// ---- One-attempt requests ---------------------------------------------------------------
+
+int32_t ReqLerDiscreteInputs(uint8_t unidade, int entrada, int quantidade, uint8_t* buffer, int capacidade);
+int32_t ReqLerHoldingRegisters(uint8_t unidade, int registro, int quantidade, uint8_t* buffer, int capacidade);
+int32_t ReqLerInputRegisters(uint8_t unidade, int registro, int quantidade, uint8_t* buffer, int capacidade);
+int32_t ReqEscreverCoil(uint8_t unidade, int coil, int ligar);
+int32_t ReqEscreverRegister(uint8_t unidade, int registro, const uint8_t* dados);
+int32_t ReqLerExceptionStatus(uint8_t unidade);
+int32_t ReqEscreverRegisters(uint8_t unidade, int registro, int quantidade, const uint8_t* dados);
+int32_t ReqLerSlaveId(uint8_t unidade, uint8_t* buffer, int capacidade);
+int32_t ReqLerFileRecord(uint8_t unidade, int arquivo, int registro, int tamanho, uint8_t* buffer,
+                         int capacidade);
+int32_t ReqDefinirEnderecoPorSerie(uint32_t serie, uint8_t novaUnidade);
+int32_t ReqLerBlocoRegistros(uint8_t unidade, uint8_t referencia, uint8_t arquivo, int inicio, uint8_t flag,
+                             int quantidade, uint8_t* buffer, int capacidade);
+int32_t ReqLerEnderecoPorSerie(uint32_t serie);
+int32_t ReqLerPartidasPorSerie(uint32_t serie, uint16_t& valor, uint8_t& unidade);
+int32_t ReqLerIdentificacaoPorSerie(uint32_t serie, uint8_t* buffer, int capacidade, uint8_t& unidade);
+int32_t ReqLerParametroPorSerie(uint32_t serie, uint8_t item, uint8_t quantidade, uint8_t* buffer,
+                                int capacidade);
+
+// ---- Wrappers: connect when needed, up to six attempts ---------------------------------
+
+int32_t LerDiscreteInputs(uint8_t unidade, int entrada, int quantidade, uint8_t* buffer, int capacidade);
+int32_t LerHoldingRegisters(uint8_t unidade, int registro, int quantidade, uint8_t* buffer, int capacidade);
+int32_t LerInputRegisters(uint8_t unidade, int registro, int quantidade, uint8_t* buffer, int capacidade);
+int32_t EscreverCoil(uint8_t unidade, int coil, int ligar);
+int32_t EscreverRegister(uint8_t unidade, int registro, const uint8_t* dados);
+int32_t LerExceptionStatus(uint8_t unidade);
+int32_t EscreverRegisters(uint8_t unidade, int registro, int quantidade, const uint8_t* dados);
+int32_t LerSlaveId(uint8_t unidade, uint8_t* buffer, int capacidade);
+int32_t LerFileRecord(uint8_t unidade, int arquivo, int registro, int tamanho, uint8_t* buffer, int capacidade);
+void DefinirEnderecoPorSerie(uint32_t serie, uint8_t novaUnidade);
+int32_t LerBlocoRegistros(uint8_t unidade, uint8_t referencia, uint8_t arquivo, int inicio, uint8_t flag,
+                          int quantidade, uint8_t* buffer, int capacidade);
+int32_t LerEnderecoPorSerie(uint32_t serie);
+int32_t LerPartidasPorSerie(uint32_t serie, uint16_t& valor, uint8_t& unidade);
+int32_t LerIdentificacaoPorSerie(uint32_t serie, uint8_t* buffer, int capacidade, uint8_t& unidade);
+int32_t LerParametroPorSerie(uint32_t serie, uint8_t item, uint8_t quantidade, uint8_t* buffer, int capacidade);
+
+// Sends a file of up to 2000 bytes (selector 1 CA certificate, 2 client certificate,
+// 3 private key) in acknowledged chunks of 200 bytes. 0 when the whole block was
+// acknowledged, -1 otherwise (bad selector or length, third failure); -2 when refused
+// because another request is waiting.
+int32_t EnviarBloco(int seletor, const uint8_t* dados, int tamanho);
+
+// Whether a device answers at that unit id (exception status, two tries).
+bool ExisteDispositivoNoEndereco(uint8_t unidade);

@@ -1,0 +1,172 @@
+// The client socket and the connect routines against the device simulator on loopback.
+#include "core/Conexao.h"
+#include "core/DispositivoAtual.h"
+#include "core/Requisicoes.h"
+#include "platform/Ambiente.h"
+#include "platform/Estado.h"
+#include "support/AmbienteTeste.h"
+#include "support/Simulador.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QStringList>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+using teste::Falha;
+
+class ConexaoTcp : public teste::TesteAmbiente {
+protected:
+    void SetUp() override {
+        TesteAmbiente::SetUp();
+        ASSERT_TRUE(sim_.Iniciar());
+        sim_.AdicionarUnidade(1, 4242);
+        plataforma::DefinirPortaModbus(sim_.Endereco(), sim_.Porta());
+        IPAtual = sim_.Endereco();
+        AssinarAvisoConexao(&assinante_, [this](const QString& texto) { avisos_.append(texto); });
+    }
+
+    void TearDown() override {
+        Conexao().ClientSocket->abort();
+        sim_.Parar();
+        TesteAmbiente::TearDown();
+    }
+
+    // The simulator counts a connection when its thread accepts it, a moment after ours is up.
+    bool EsperarConexoes(int n) {
+        QDeadlineTimer prazo(3000);
+        while (sim_.Conexoes() < n && !prazo.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        return sim_.Conexoes() == n;
+    }
+
+    teste::Simulador sim_;
+    QStringList avisos_;
+    QObject assinante_;   // the subscription ends with the fixture, before avisos_
+};
+
+TEST_F(ConexaoTcp, ConectaNaPortaDoEnderecoEAvisaConectado) {
+    EXPECT_FALSE(SocketAtivo());
+    ConectarDispositivo();
+    EXPECT_TRUE(SocketAtivo());
+    EXPECT_EQ(avisos_, QStringList{QStringLiteral("Conectado")});
+    EXPECT_EQ(StatusConexao(), QStringLiteral("Conectado"));
+    EXPECT_TRUE(EsperarConexoes(1));
+    EXPECT_EQ(Conexao().ClientSocket->peerPort(), sim_.Porta());
+    EXPECT_FALSE(Conexao().TimeoutDOREZ->isActive());
+}
+
+TEST_F(ConexaoTcp, EnderecoSemNinguemFicaDesconectadoAposTresPassagens) {
+    // A loopback port nobody listens on.
+    quint16 porta = 0;
+    {
+        QTcpServer livre;
+        ASSERT_TRUE(livre.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0));
+        porta = livre.serverPort();
+    }
+    IPAtual = QStringLiteral("127.0.0.1");
+    plataforma::DefinirPortaModbus(IPAtual, porta);
+    ConectarDispositivo();
+    EXPECT_FALSE(SocketAtivo());
+    EXPECT_EQ(StatusConexao(), QStringLiteral("Desconectado"));
+    EXPECT_FALSE(avisos_.contains(QStringLiteral("Conectado")));
+    EXPECT_GE(avisos_.count(QStringLiteral("Desconectado")), 3);   // one per pass at least
+
+    // The next request cannot be sent: its wait ends by the time-out, -2.
+    uint8_t b[2];
+    EXPECT_EQ(ReqLerHoldingRegisters(1, 40001, 1, b, 2), -2);
+    EXPECT_EQ(StatusConexao(), QStringLiteral("Desconectado"));
+}
+
+TEST_F(ConexaoTcp, PrimeiroTimeoutPassaPara1300DeVez) {
+    ConectarDispositivo();
+    ASSERT_TRUE(SocketAtivo());
+    TConexao& c = Conexao();
+    EXPECT_EQ(c.IntervaloTimeout, 1000);
+    EXPECT_EQ(c.TimeoutDOREZ->timerType(), Qt::PreciseTimer);
+
+    // The file-record wait has its own 5000 ms; timing out there counts as the first time-out.
+    sim_.DefinirFalha(Falha::Silencio, 0, 1, 20);
+    uint8_t b[8];
+    EXPECT_EQ(ReqLerFileRecord(1, 1, 0, 2, b, sizeof b), -2);
+    EXPECT_EQ(c.IntervaloTimeout, 1300);
+
+    sim_.DefinirFalha(Falha::Silencio, 0, 1, 3);
+    EXPECT_EQ(ReqLerHoldingRegisters(1, 40001, 1, b, 2), -2);
+    EXPECT_EQ(c.IntervaloTimeout, 1300);
+    EXPECT_EQ(c.TimeoutDOREZ->interval(), 200);   // armed scaled, at the floor
+    EXPECT_FALSE(c.TimeoutDOREZ->isActive());
+    // A time-out on an open socket only ends the wait.
+    EXPECT_TRUE(SocketAtivo());
+    EXPECT_EQ(avisos_, QStringList{QStringLiteral("Conectado")});
+    EXPECT_EQ(ReqLerHoldingRegisters(1, 40001, 1, b, 2), 1);
+
+    // Back to 1000 only when the program's state is reset.
+    plataforma::ResetarEstado();
+    EXPECT_EQ(c.IntervaloTimeout, 1000);
+}
+
+TEST_F(ConexaoTcp, TimeoutComSocketFechadoAvisaDesconectado) {
+    ConectarDispositivo();
+    Conexao().ClientSocket->abort();
+    avisos_.clear();
+    uint8_t b[2];
+    EXPECT_EQ(ReqLerHoldingRegisters(1, 40001, 1, b, 2), -2);
+    EXPECT_EQ(avisos_, QStringList{QStringLiteral("Desconectado")});
+    EXPECT_EQ(sim_.QuantidadeRequisicoes(), 0);
+}
+
+TEST_F(ConexaoTcp, DesconectarMantemModelos242E247) {
+    ConectarDispositivo();
+    for (int modelo : {242, 247}) {
+        ModeloAtual = modelo;
+        DesconectarDispositivo();
+        EXPECT_TRUE(SocketAtivo()) << modelo;
+    }
+    ModeloAtual = 147;
+    DesconectarDispositivo();
+    EXPECT_FALSE(SocketAtivo());
+}
+
+// A device whose reply reaches us in two pieces: the read event must wait for the whole
+// frame (header + MBAP length), not take the first piece as the reply.
+TEST_F(ConexaoTcp, RespostaEmDoisPedacosELidaInteira) {
+    QTcpServer dispositivo;
+    ASSERT_TRUE(dispositivo.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0));
+    const QByteArray resposta = QByteArray::fromHex("000000000009 01 03 06 0A0B0C0D0E0F");
+    QObject::connect(&dispositivo, &QTcpServer::newConnection, [&] {
+        QTcpSocket* par = dispositivo.nextPendingConnection();
+        QObject::connect(par, &QTcpSocket::readyRead, par, [par, resposta] {
+            if (par->bytesAvailable() < 12)
+                return;
+            par->readAll();
+            par->write(resposta.left(7));
+            par->flush();
+            QTimer::singleShot(40, par, [par, resposta] { par->write(resposta.mid(7)); });
+        });
+    });
+    IPAtual = QStringLiteral("127.0.0.1");
+    plataforma::DefinirPortaModbus(IPAtual, dispositivo.serverPort());
+    ConectarDispositivo();
+    ASSERT_TRUE(SocketAtivo());
+    uint8_t b[6] = {};
+    EXPECT_EQ(ReqLerHoldingRegisters(1, 40001, 3, b, sizeof b), 3);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(b), 6), QByteArray::fromHex("0A0B0C0D0E0F"));
+}
+
+TEST_F(ConexaoTcp, ReconectarAbreNovaConexao) {
+    ConectarDispositivo();
+    ASSERT_TRUE(EsperarConexoes(1));
+    EXPECT_EQ(ReconectarSocket(), 0);
+    EXPECT_TRUE(SocketAtivo());
+    EXPECT_TRUE(EsperarConexoes(2));
+    uint8_t b[2];
+    EXPECT_EQ(ReqLerHoldingRegisters(1, 40001, 1, b, 2), 1);
+}
+
+} // namespace

@@ -1,0 +1,690 @@
+// The request layer end to end: our client socket against the device simulator on loopback.
+#include "core/Conexao.h"
+#include "core/DispositivoAtual.h"
+#include "core/Requisicoes.h"
+#include "platform/Ambiente.h"
+#include "support/AmbienteTeste.h"
+#include "support/Simulador.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/resource.h>
+
+namespace {
+
+using teste::Falha;
+
+constexpr uint32_t kSerie = 12345678;   // 0x00BC614E
+
+QByteArray Hex(const char* texto) { return QByteArray::fromHex(QByteArray(texto)); }
+
+QByteArray Bytes(const uint8_t* b, int n) { return QByteArray(reinterpret_cast<const char*>(b), n); }
+
+// Processes events until `pronto` holds (at most `ms`).
+bool EsperarCondicao(const std::function<bool()>& pronto, int ms = 3000) {
+    QDeadlineTimer prazo(ms);
+    while (!pronto() && !prazo.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    return pronto();
+}
+
+double CpuDaThread() {
+    rusage r{};
+    getrusage(RUSAGE_THREAD, &r);
+    return r.ru_utime.tv_sec + r.ru_utime.tv_usec / 1e6 + r.ru_stime.tv_sec + r.ru_stime.tv_usec / 1e6;
+}
+
+class Requisicoes : public teste::TesteAmbiente {
+protected:
+    void SetUp() override {
+        TesteAmbiente::SetUp();
+        ASSERT_TRUE(sim_.Iniciar());
+        sim_.AdicionarUnidade(1, kSerie);
+        plataforma::DefinirPortaModbus(sim_.Endereco(), sim_.Porta());
+        IPAtual = sim_.Endereco();
+        ConectarDispositivo();
+        ASSERT_TRUE(SocketAtivo());
+        ASSERT_TRUE(EsperarConexoes(1));
+    }
+
+    void TearDown() override {
+        Conexao().ClientSocket->abort();
+        sim_.Parar();
+        TesteAmbiente::TearDown();
+    }
+
+    // The simulator counts a connection when its thread accepts it, a moment after ours is up.
+    bool EsperarConexoes(int n) {
+        return EsperarCondicao([this, n] { return sim_.Conexoes() >= n; }) && sim_.Conexoes() == n;
+    }
+
+    QList<QByteArray> Quadros() const {
+        QList<QByteArray> q;
+        for (const auto& r : sim_.Requisicoes())
+            q.append(r.bytes);
+        return q;
+    }
+
+    // A request that must reach the device: everything sent before it arrived first.
+    void Marcador() {
+        uint8_t b[2];
+        const int antes = sim_.QuantidadeRequisicoes();
+        ASSERT_EQ(ReqLerHoldingRegisters(1, 49999, 1, b, 2), 1);
+        ASSERT_TRUE(sim_.EsperarRequisicoes(antes + 1));
+    }
+
+    teste::Simulador sim_;
+};
+
+// ---- Frames -------------------------------------------------------------------------------
+
+TEST_F(Requisicoes, CadaFuncaoSaiComSeuQuadroByteAByte) {
+    uint8_t buf[256];
+    const uint8_t dois[2] = {0x12, 0x34};
+    const uint8_t quatro[4] = {1, 2, 3, 4};
+    uint16_t valor = 0;
+    uint8_t unidade = 0;
+    struct Caso {
+        const char* nome;
+        std::function<void()> enviar;
+        const char* quadro;
+    };
+    const Caso casos[] = {
+        {"3", [&] { ReqLerHoldingRegisters(1, 40001, 6, buf, sizeof buf); }, "000000000006 01 03 0000 0006"},
+        {"2", [&] { ReqLerDiscreteInputs(1, 10003, 5, buf, sizeof buf); }, "000000000006 01 02 0002 0005"},
+        {"4", [&] { ReqLerInputRegisters(1, 30101, 2, buf, sizeof buf); }, "000000000006 01 04 0064 0002"},
+        {"5 on", [&] { ReqEscreverCoil(1, 6, 1); }, "000000000006 01 05 0005 FF00"},
+        {"5 off", [&] { ReqEscreverCoil(1, 6, 2); }, "000000000006 01 05 0005 0000"},
+        {"6", [&] { ReqEscreverRegister(1, 40010, dois); }, "000000000006 01 06 0009 1234"},
+        {"7", [&] { ReqLerExceptionStatus(1); }, "000000000002 01 07"},
+        {"16", [&] { ReqEscreverRegisters(1, 40020, 2, quatro); }, "00000000000B 01 10 0013 0002 04 01020304"},
+        {"17", [&] { ReqLerSlaveId(1, buf, sizeof buf); }, "000000000002 01 11"},
+        {"20", [&] { ReqLerFileRecord(1, 4, 0x0102, 3, buf, sizeof buf); },
+         "00000000000A 01 14 07 06 0004 0102 0003"},
+        {"0x42", [&] { ReqDefinirEnderecoPorSerie(0x01020304, 9); }, "000000000007 00 42 01020304 09"},
+        {"0x64", [&] { ReqLerBlocoRegistros(1, 2, 3, 0x0105, 0, 4, buf, sizeof buf); },
+         "00000000000A 01 64 07 02 03 0105 00 0004"},
+        {"0x71", [&] { ReqLerEnderecoPorSerie(kSerie); }, "000000000006 00 71 00BC614E"},
+        {"0x75", [&] { ReqLerPartidasPorSerie(kSerie, valor, unidade); }, "000000000006 00 75 00BC614E"},
+        {"0x76", [&] { ReqLerIdentificacaoPorSerie(kSerie, buf, sizeof buf, unidade); },
+         "000000000006 00 76 00BC614E"},
+        {"0x79", [&] { ReqLerParametroPorSerie(kSerie, 7, 4, buf, sizeof buf); }, "000000000008 00 79 00BC614E 07 04"},
+    };
+    for (const Caso& c : casos) {
+        sim_.LimparRequisicoes();
+        c.enviar();
+        ASSERT_TRUE(sim_.EsperarRequisicoes(1)) << c.nome;
+        EXPECT_EQ(Quadros().value(0).toHex(' '), Hex(c.quadro).toHex(' ')) << c.nome;
+    }
+}
+
+// ---- Results and data ---------------------------------------------------------------------
+
+TEST_F(Requisicoes, LeituraDeHoldingEntregaOsDadosComoChegaram) {
+    sim_.DefinirHoldingBytes(1, 40001, Hex("0102030405060708090A0B0C"));
+    uint8_t buf[12] = {};
+    EXPECT_EQ(ReqLerHoldingRegisters(1, 40001, 6, buf, sizeof buf), 6);
+    EXPECT_EQ(Bytes(buf, 12), Hex("0102030405060708090A0B0C"));
+
+    // The expected length of 124 registers does not fit its byte: never a result.
+    uint8_t grande[300];
+    EXPECT_EQ(ReqLerHoldingRegisters(1, 40001, 124, grande, sizeof grande), -2);
+    EXPECT_EQ(LerHoldingRegisters(1, 40001, 124, grande, sizeof grande), -2);
+    EXPECT_EQ(ReqLerInputRegisters(1, 30001, 124, grande, sizeof grande), -2);
+}
+
+TEST_F(Requisicoes, CodigosDeExcecaoPorFuncao) {
+    uint8_t buf[64];
+    const uint8_t dois[2] = {0, 1};
+    const uint8_t quatro[4] = {0, 1, 0, 2};
+    uint16_t valor = 0;
+    uint8_t unidade = 0;
+    struct Caso {
+        uint8_t funcao;
+        int codigo;
+        std::function<int32_t()> pedir;
+        int32_t esperado;
+    };
+    const Caso casos[] = {
+        {3, 2, [&] { return ReqLerHoldingRegisters(1, 40001, 6, buf, sizeof buf); }, -4},
+        {3, 1, [&] { return ReqLerHoldingRegisters(1, 40001, 6, buf, sizeof buf); }, -3},
+        {3, 3, [&] { return ReqLerHoldingRegisters(1, 40001, 6, buf, sizeof buf); }, -5},
+        {2, 2, [&] { return ReqLerDiscreteInputs(1, 10001, 8, buf, sizeof buf); }, -4},
+        {5, 2, [&] { return ReqEscreverCoil(1, 3, 1); }, -2},
+        {6, 2, [&] { return ReqEscreverRegister(1, 40001, dois); }, -4},
+        {7, 4, [&] { return ReqLerExceptionStatus(1); }, -5},
+        {16, 2, [&] { return ReqEscreverRegisters(1, 40001, 2, quatro); }, -4},
+        {16, 1, [&] { return ReqEscreverRegisters(1, 40001, 2, quatro); }, -3},
+        {17, 1, [&] { return ReqLerSlaveId(1, buf, sizeof buf); }, -3},
+        {20, 2, [&] { return ReqLerFileRecord(1, 1, 0, 2, buf, sizeof buf); }, -2},
+        {0x64, 2, [&] { return ReqLerBlocoRegistros(1, 1, 1, 0, 1, 2, buf, sizeof buf); }, -2},
+        {0x75, 2, [&] { return ReqLerPartidasPorSerie(kSerie, valor, unidade); }, -2},
+        {0x79, 2, [&] { return ReqLerParametroPorSerie(kSerie, 1, 4, buf, sizeof buf); }, -4},
+        // Function 4 checks the byte count first: the code passes only when it equals 2·count.
+        {4, 2, [&] { return ReqLerInputRegisters(1, 30001, 1, buf, sizeof buf); }, -4},
+        {4, 2, [&] { return ReqLerInputRegisters(1, 30001, 2, buf, sizeof buf); }, -2},
+    };
+    for (const Caso& c : casos) {
+        sim_.DefinirFalha(Falha::Excecao, c.codigo, 1, c.funcao);
+        EXPECT_EQ(c.pedir(), c.esperado) << "função " << int(c.funcao) << " código " << c.codigo;
+    }
+    // A refused multiple write is no completed write.
+    EXPECT_EQ(sim_.Holding(1, 40001), 0);
+    EXPECT_EQ(ReqEscreverRegisters(1, 40001, 2, quatro), 1);
+    EXPECT_EQ(sim_.Holding(1, 40002), 2);
+}
+
+TEST_F(Requisicoes, DifusaoNaoEsperaExcetoAFuncao6) {
+    sim_.AdicionarUnidade(2, 0);
+    bool eventoRodou = false;
+    QTimer::singleShot(0, [&] { eventoRodou = true; });
+    EXPECT_EQ(ReqEscreverCoil(0, 7, 1), 1);
+    const uint8_t quatro[4] = {0xAB, 0xCD, 0x00, 0x11};
+    EXPECT_EQ(ReqEscreverRegisters(0, 40005, 2, quatro), 1);
+    // No wait: not one event was processed.
+    EXPECT_FALSE(eventoRodou);
+    ASSERT_TRUE(sim_.EsperarRequisicoes(2));
+    EXPECT_TRUE(sim_.Coil(2, 7));
+    EXPECT_EQ(sim_.Holding(2, 40005), 0xABCD);
+
+    const uint8_t dois[2] = {0, 9};
+    QElapsedTimer relogio;
+    relogio.start();
+    EXPECT_EQ(ReqEscreverRegister(0, 40009, dois), -2);
+    EXPECT_GE(relogio.elapsed(), 190);   // the whole (scaled) time-out
+    EXPECT_TRUE(eventoRodou);
+    EXPECT_EQ(sim_.QuantidadeRequisicoes(), 3);
+}
+
+TEST_F(Requisicoes, EntradasDiscretasCompletamComARespostaReal) {
+    sim_.DefinirDiscreta(1, 10001, true);
+    sim_.DefinirDiscreta(1, 10003, true);
+    sim_.DefinirDiscreta(1, 10005, true);
+    uint8_t b[1] = {};
+    // 12 bytes expected, 10 arrive: the reply is whole by its own length.
+    EXPECT_EQ(ReqLerDiscreteInputs(1, 10001, 5, b, sizeof b), 1);
+    EXPECT_EQ(TamanhoRespostaEsperado, 12);
+    EXPECT_EQ(b[0], 0x15);
+    EXPECT_EQ(LerDiscreteInputs(1, 10001, 5, b, sizeof b), 1);
+}
+
+TEST_F(Requisicoes, ArquivoBlocoIdentificacaoEParametro) {
+    uint8_t buf[64] = {};
+    sim_.DefinirRegistroArquivo(1, 4, 10, Hex("111122223333"));
+    EXPECT_EQ(ReqLerFileRecord(1, 4, 10, 3, buf, sizeof buf), 3);
+    EXPECT_EQ(Bytes(buf, 6), Hex("111122223333"));
+    sim_.DefinirFalha(Falha::MenosRegistros, 1, 1, 20);
+    EXPECT_EQ(ReqLerFileRecord(1, 4, 10, 3, buf, sizeof buf), 2);
+    EXPECT_EQ(LerFileRecord(1, 4, 10, 3, buf, sizeof buf), 3);
+
+    sim_.DefinirBloco(1, 2, 3, Hex("0A0B0C 0D0E0F 101112"));
+    EXPECT_EQ(ReqLerBlocoRegistros(1, 2, 3, 1, 1, 2, buf, sizeof buf), 2);
+    EXPECT_EQ(Bytes(buf, 6), Hex("0D0E0F101112"));
+    EXPECT_EQ(ReqLerBlocoRegistros(1, 2, 3, 0, 0, 3, buf, sizeof buf), 3);   // 5 header bytes first
+    EXPECT_EQ(Bytes(buf, 14), Hex("0000000000 0A0B0C0D0E0F101112"));
+    // A reply that declares fewer than 3·count bytes.
+    sim_.DefinirFalha(Falha::MenosRegistros, 1, 1, 0x64);
+    EXPECT_EQ(ReqLerBlocoRegistros(1, 2, 3, 0, 1, 3, buf, sizeof buf), -1);
+
+    uint8_t unidade = 0;
+    sim_.DefinirIdentificacao(1, Hex("B0140A01"));
+    EXPECT_EQ(ReqLerIdentificacaoPorSerie(kSerie, buf, 4, unidade), 4);
+    EXPECT_EQ(unidade, 1);
+    EXPECT_EQ(Bytes(buf, 4), Hex("B0140A01"));
+
+    sim_.DefinirParametro(1, 5, Hex("CAFE"));
+    EXPECT_EQ(ReqLerParametroPorSerie(kSerie, 5, 2, buf, sizeof buf), 10);   // length byte: 8 + count
+    EXPECT_EQ(Bytes(buf, 2), Hex("CAFE"));
+
+    sim_.DefinirSlaveId(1, Hex("42FF"));
+    EXPECT_EQ(LerSlaveId(1, buf, sizeof buf), 2);
+    EXPECT_EQ(Bytes(buf, 2), Hex("42FF"));
+    sim_.DefinirStatusExcecao(1, 0x5A);
+    EXPECT_EQ(LerExceptionStatus(1), 0x5A);
+}
+
+TEST_F(Requisicoes, DadosDoDispositivoNuncaPassamDaCapacidade) {
+    // Replies longer than the caller's buffer are refused, the buffer untouched.
+    uint8_t buf[8];
+    std::memset(buf, 0xEE, sizeof buf);
+    uint8_t unidade = 0;
+    sim_.DefinirSlaveId(1, QByteArray(40, 'x'));
+    EXPECT_EQ(ReqLerSlaveId(1, buf, 4), -2);
+    sim_.DefinirIdentificacao(1, QByteArray(30, 'y'));
+    EXPECT_EQ(ReqLerIdentificacaoPorSerie(kSerie, buf, 4, unidade), -2);
+    EXPECT_EQ(ReqLerHoldingRegisters(1, 40001, 10, buf, 4), -2);
+    EXPECT_EQ(ReqLerInputRegisters(1, 30001, 10, buf, 4), -2);
+    EXPECT_EQ(ReqLerParametroPorSerie(kSerie, 1, 20, buf, 4), -2);
+    EXPECT_EQ(Bytes(buf, 8), QByteArray(8, '\xEE'));
+}
+
+TEST_F(Requisicoes, PartidasPorSerie) {
+    sim_.DefinirPartidas(1, 0x0102);
+    uint16_t valor = 0;
+    uint8_t unidade = 0;
+    EXPECT_EQ(LerPartidasPorSerie(kSerie, valor, unidade), 1);
+    EXPECT_EQ(valor, 0x0102);
+    EXPECT_EQ(unidade, 1);
+
+    // Six failed attempts give the last failure, not a completed read.
+    sim_.LimparRequisicoes();
+    sim_.DefinirFalha(Falha::Excecao, 2, -1, 0x75);
+    valor = 77;
+    unidade = 88;
+    EXPECT_EQ(LerPartidasPorSerie(kSerie, valor, unidade), -2);
+    EXPECT_EQ(sim_.QuantidadeRequisicoes(), 6);
+    EXPECT_EQ(valor, 77);
+    EXPECT_EQ(unidade, 88);
+}
+
+// ---- Address by serial --------------------------------------------------------------------
+
+TEST_F(Requisicoes, EnderecoPorSerieLeARespostaInteiraSemProcessarEventos) {
+    sim_.AdicionarUnidade(7, 555);
+    const int conexoes = sim_.Conexoes();
+    EXPECT_EQ(ReqLerEnderecoPorSerie(555), 7);
+    EXPECT_EQ(Conexao().ClientSocket->bytesAvailable(), 0);
+    // The rest of that reply is not left for the next request, and nothing reconnects.
+    sim_.DefinirHoldingBytes(1, 40001, Hex("BEEF"));
+    uint8_t b[2] = {};
+    EXPECT_EQ(ReqLerHoldingRegisters(1, 40001, 1, b, 2), 1);
+    EXPECT_EQ(Bytes(b, 2), Hex("BEEF"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sim_.Conexoes(), conexoes);
+    EXPECT_EQ(LerEnderecoPorSerie(kSerie), 1);
+
+    // Nobody has this serial: -2 after the time-out, with no event run meanwhile.
+    bool eventoRodou = false;
+    QTimer::singleShot(0, [&] { eventoRodou = true; });
+    QElapsedTimer relogio;
+    relogio.start();
+    EXPECT_EQ(ReqLerEnderecoPorSerie(999), -2);
+    EXPECT_GE(relogio.elapsed(), 190);
+    EXPECT_FALSE(eventoRodou);
+    EXPECT_EQ(Conexao().IntervaloTimeout, 1000);   // running out is no time-out event
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(eventoRodou);
+}
+
+// ---- Word order ---------------------------------------------------------------------------
+
+TEST_F(Requisicoes, OrdemDasPalavrasEFaixasIsentas) {
+    const QByteArray recebido = Hex("41200000 3F800000");
+    const QByteArray trocado = Hex("00004120 00003F80");
+    struct Caso {
+        int modelo, versao, registro, ordem0, ordem1, semReordenar;
+        QByteArray esperado;
+    };
+    const Caso casos[] = {
+        {147, 0, 30001, 0x10, 0x32, 0, trocado},
+        {147, 0, 30001, 0x32, 0x10, 0, recebido},
+        {147, 0, 30001, 0x10, 0x32, 85, recebido},
+        {147, 0, 30001, 0x01, 0x23, 0, Hex("00002041 0000803F")},
+        {176, 0, 30111, 0x10, 0x32, 0, recebido},
+        {147, 0, 30111, 0x10, 0x32, 0, trocado},
+        {176, 0, 30110, 0x10, 0x32, 0, trocado},   // starts outside, spans 30111: reordered whole
+        {161, 20, 30621, 0x10, 0x32, 0, trocado},
+        {161, 50, 30621, 0x10, 0x32, 0, recebido},
+        {245, 0, 39501, 0x10, 0x32, 0, recebido},
+        {147, 0, 30201, 0x10, 0x32, 0, recebido},
+        {176, 0, 30201, 0x10, 0x32, 0, trocado},
+    };
+    uint8_t buf[8];
+    for (const Caso& c : casos) {
+        ModeloAtual = c.modelo;
+        VersaoAtual = c.versao;
+        OrdemFloat[0] = c.ordem0;
+        OrdemFloat[1] = c.ordem1;
+        SemReordenar = c.semReordenar;
+        sim_.DefinirInputBytes(1, c.registro, recebido);
+        EXPECT_EQ(LerInputRegisters(1, c.registro, 4, buf, sizeof buf), 4) << c.modelo << " " << c.registro;
+        EXPECT_EQ(Bytes(buf, 8).toHex(' '), c.esperado.toHex(' ')) << c.modelo << "/" << c.versao << " " << c.registro;
+    }
+    // An odd last register has no partner: it stays as received.
+    ModeloAtual = 147;
+    OrdemFloat[0] = 0x10;
+    OrdemFloat[1] = 0x32;
+    SemReordenar = 0;
+    sim_.DefinirInputBytes(1, 30001, Hex("41200000 ABCD"));
+    EXPECT_EQ(ReqLerInputRegisters(1, 30001, 3, buf, 6), 3);
+    EXPECT_EQ(Bytes(buf, 6), Hex("00004120 ABCD"));
+}
+
+// ---- Retries ------------------------------------------------------------------------------
+
+TEST_F(Requisicoes, LeituraCurtaETentadaSeisVezesComReconexaoAntesDaSexta) {
+    AtrasoRetentativa = 400;
+    const int conexoes = sim_.Conexoes();
+    sim_.DefinirFalha(Falha::MenosRegistros, 1, -1, 3);
+    uint8_t buf[20];
+    EXPECT_EQ(LerHoldingRegisters(1, 40001, 10, buf, sizeof buf), 9);
+    EXPECT_EQ(sim_.QuantidadeRequisicoes(), 6);
+    EXPECT_TRUE(EsperarConexoes(conexoes + 1));
+
+    // Input registers: a short reply fails its byte-count check.
+    sim_.LimparRequisicoes();
+    sim_.DefinirFalha(Falha::MenosRegistros, 1, -1, 4);
+    EXPECT_EQ(LerInputRegisters(1, 30001, 10, buf, sizeof buf), -2);
+    EXPECT_EQ(sim_.QuantidadeRequisicoes(), 6);
+
+    // A fault that passes: the next attempt succeeds.
+    sim_.LimparRequisicoes();
+    sim_.DefinirFalha(Falha::MenosRegistros, 1, 2, 3);
+    EXPECT_EQ(LerHoldingRegisters(1, 40001, 10, buf, sizeof buf), 10);
+    EXPECT_EQ(sim_.QuantidadeRequisicoes(), 3);
+
+    // A coil write to unit 0 goes out once.
+    sim_.LimparRequisicoes();
+    EXPECT_EQ(EscreverCoil(0, 4, 1), 1);
+    ASSERT_TRUE(sim_.EsperarRequisicoes(1));
+    Marcador();
+    EXPECT_EQ(sim_.QuantidadeRequisicoes(), 2);
+}
+
+TEST_F(Requisicoes, WrapperReconectaQuandoOSocketCaiu) {
+    Conexao().ClientSocket->abort();
+    const int conexoes = sim_.Conexoes();
+    sim_.DefinirHolding(1, 40003, 0x4242);
+    uint8_t b[2] = {};
+    EXPECT_EQ(LerHoldingRegisters(1, 40003, 1, b, 2), 1);
+    EXPECT_EQ(Bytes(b, 2), Hex("4242"));
+    EXPECT_TRUE(EsperarConexoes(conexoes + 1));
+    const uint8_t dois[2] = {0x01, 0x02};
+    EXPECT_EQ(EscreverRegister(1, 40004, dois), 1);
+    EXPECT_EQ(sim_.Holding(1, 40004), 0x0102);
+}
+
+TEST_F(Requisicoes, DefinirEnderecoPorSerieEnviaSeisQuadrosOSextoAposReconectar) {
+    const int conexoes = sim_.Conexoes();
+    DefinirEnderecoPorSerie(kSerie, 9);
+    ASSERT_TRUE(sim_.EsperarRequisicoes(6));
+    const QList<QByteArray> quadros = Quadros();
+    ASSERT_EQ(quadros.size(), 6);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(quadros[i], Hex("000000000007 00 42 00BC614E 09")) << i;
+    EXPECT_TRUE(EsperarConexoes(conexoes + 1));
+    EXPECT_EQ(sim_.IdPorSerie(kSerie), 9);
+}
+
+TEST_F(Requisicoes, ExisteDispositivoNoEndereco) {
+    EXPECT_TRUE(ExisteDispositivoNoEndereco(1));
+    EXPECT_EQ(sim_.QuantidadeRequisicoes(), 1);
+    // A silent unit id: two attempts.
+    sim_.LimparRequisicoes();
+    EXPECT_FALSE(ExisteDispositivoNoEndereco(9));
+    EXPECT_EQ(sim_.QuantidadeRequisicoes(), 2);
+}
+
+// ---- Block transfer -----------------------------------------------------------------------
+
+TEST_F(Requisicoes, BlocoSaiEmPedacosDe200) {
+    QByteArray dados(450, '\0');
+    for (int i = 0; i < dados.size(); ++i)
+        dados[i] = static_cast<char>(i * 7);
+    const auto* d = reinterpret_cast<const uint8_t*>(dados.constData());
+    EXPECT_EQ(EnviarBloco(2, d, dados.size()), 0);
+    const QList<QByteArray> q = Quadros();
+    ASSERT_EQ(q.size(), 3);
+    EXPECT_EQ(q[0].size(), 224);
+    EXPECT_EQ(q[1].size(), 212);
+    EXPECT_EQ(q[2].size(), 62);
+    EXPECT_EQ(q[0].left(24), Hex("0000000000DA 00 7B 02 01CE D4 F1F1 0100 C8010000 02 00 C201"));
+    EXPECT_EQ(q[0].mid(24), dados.left(200));
+    EXPECT_EQ(q[1].left(12), Hex("0000000000CE 00 7B 02 0000 C8"));
+    EXPECT_EQ(q[2].left(12), Hex("000000000038 00 7B 02 0000 32"));
+    EXPECT_EQ(q[2].mid(12), dados.mid(400));
+    EXPECT_EQ(sim_.BlocoRecebido(2), dados);
+
+    // Refused up front, nothing sent.
+    sim_.LimparRequisicoes();
+    const QByteArray grande(2001, 'a');
+    EXPECT_EQ(EnviarBloco(1, reinterpret_cast<const uint8_t*>(grande.constData()), 2001), -1);
+    EXPECT_EQ(EnviarBloco(0, d, 10), -1);
+    EXPECT_EQ(EnviarBloco(4, d, 10), -1);
+    EXPECT_EQ(EnviarBloco(1, d, 0), 0);
+    Marcador();
+    EXPECT_EQ(sim_.QuantidadeRequisicoes(), 1);
+}
+
+TEST_F(Requisicoes, BlocoRecomecaAposRecusaEDesisteNaTerceira) {
+    QByteArray dados(250, 'k');
+    const auto* d = reinterpret_cast<const uint8_t*>(dados.constData());
+    // No acknowledgement for the first chunk: the transfer starts again from its header.
+    sim_.DefinirFalha(Falha::Silencio, 0, 1, 0x7B);
+    EXPECT_EQ(EnviarBloco(3, d, dados.size()), 0);
+    EXPECT_EQ(sim_.QuantidadeRequisicoes(), 3);   // silent first chunk, then both chunks
+    EXPECT_EQ(sim_.BlocoRecebido(3), dados);
+
+    sim_.LimparRequisicoes();
+    sim_.RecusarBlocos(2);
+    EXPECT_EQ(EnviarBloco(1, d, dados.size()), 0);
+    const QList<QByteArray> q = Quadros();
+    ASSERT_EQ(q.size(), 4);
+    for (const QByteArray& f : q.mid(0, 3))
+        EXPECT_EQ(f.size(), 224) << "every restart begins with the header chunk";
+
+    sim_.LimparRequisicoes();
+    sim_.RecusarBlocos(3);
+    EXPECT_EQ(EnviarBloco(1, d, dados.size()), -1);
+    EXPECT_EQ(sim_.QuantidadeRequisicoes(), 3);
+}
+
+// ---- Faults of the device ------------------------------------------------------------------
+
+TEST_F(Requisicoes, CadaFalhaDaNegativoOuContagemCurtaSemDadosVelhos) {
+    struct Caso {
+        const char* nome;
+        Falha falha;
+        int parametro;
+        int32_t esperado;   // 0: any negative code
+    };
+    const Caso casos[] = {
+        {"silêncio", Falha::Silencio, 0, -2},
+        {"cortado ao meio", Falha::Cortado, 0, -2},
+        {"cortado no cabeçalho", Falha::Cortado, 5, -2},
+        {"menos registros", Falha::MenosRegistros, 1, 5},
+        {"lixo 1", Falha::Lixo, 1, 0},
+        {"lixo 2", Falha::Lixo, 2, 0},
+        {"unidade errada", Falha::UnidadeErrada, 0, -2},
+        {"derrubada", Falha::Derrubar, 0, -2},
+        {"exceção", Falha::Excecao, 2, -4},
+    };
+    int rodada = 0;
+    for (const Caso& c : casos) {
+        ++rodada;
+        // Old values where the failing read points, new ones where the next read points.
+        sim_.DefinirHoldingBytes(1, 40001, QByteArray(12, static_cast<char>(rodada)));
+        const QByteArray novos = QByteArray(12, static_cast<char>(0x80 + rodada));
+        sim_.DefinirHoldingBytes(1, 40101, novos);
+        sim_.DefinirFalha(c.falha, c.parametro, 1, 3);
+        uint8_t buf[12];
+        std::memset(buf, 0xEE, sizeof buf);
+        const int32_t r = ReqLerHoldingRegisters(1, 40001, 6, buf, sizeof buf);
+        if (c.esperado == 0)
+            EXPECT_LT(r, 0) << c.nome;
+        else
+            EXPECT_EQ(r, c.esperado) << c.nome;
+        if (r < 0) {
+            EXPECT_EQ(Bytes(buf, 12), QByteArray(12, '\xEE')) << c.nome;
+        }
+        // The next read gets its own reply, whatever the fault left behind.
+        uint8_t proximo[12] = {};
+        EXPECT_EQ(LerHoldingRegisters(1, 40101, 6, proximo, sizeof proximo), 6) << c.nome;
+        EXPECT_EQ(Bytes(proximo, 12), novos) << c.nome;
+    }
+}
+
+TEST_F(Requisicoes, RespostaAtrasadaNaoValeParaAProxima) {
+    sim_.DefinirHoldingBytes(1, 40001, Hex("AAAA"));
+    sim_.DefinirHoldingBytes(1, 40002, Hex("BBBB"));
+    sim_.DefinirFalha(Falha::Reter, 0, 1, 3);
+    uint8_t b[2] = {};
+    EXPECT_EQ(ReqLerHoldingRegisters(1, 40001, 1, b, 2), -2);
+    EXPECT_EQ(Conexao().IntervaloTimeout, 1300);
+    // The held reply arrives after the time-out, before the next request.
+    sim_.LiberarRetida();
+    QTcpSocket* s = Conexao().ClientSocket;
+    ASSERT_TRUE(EsperarCondicao([s] { return s->bytesAvailable() > 0; }));
+    EXPECT_EQ(ReqLerHoldingRegisters(1, 40002, 1, b, 2), 1);
+    EXPECT_EQ(Bytes(b, 2), Hex("BBBB"));
+    EXPECT_TRUE(SocketAtivo());   // a time-out alone does not disconnect
+
+    // The same when the late reply is still in the kernel, not yet read by the socket: no
+    // event is processed between its arrival and the next request.
+    sim_.DefinirFalha(Falha::Reter, 0, 1, 3);
+    EXPECT_EQ(ReqLerHoldingRegisters(1, 40001, 1, b, 2), -2);
+    sim_.LiberarRetida();
+    pollfd chegada{static_cast<int>(s->socketDescriptor()), POLLIN, 0};
+    ASSERT_EQ(::poll(&chegada, 1, 3000), 1);
+    EXPECT_EQ(s->bytesAvailable(), 0);
+    EXPECT_EQ(ReqLerHoldingRegisters(1, 40002, 1, b, 2), 1);
+    EXPECT_EQ(Bytes(b, 2), Hex("BBBB"));
+}
+
+TEST_F(Requisicoes, QuedaDuranteAEsperaTerminaNaHora) {
+    sim_.DefinirFalha(Falha::Derrubar, 0, 1, 3);
+    uint8_t b[2];
+    QElapsedTimer relogio;
+    relogio.start();
+    EXPECT_EQ(ReqLerHoldingRegisters(1, 40001, 1, b, 2), -2);
+    EXPECT_LT(relogio.elapsed(), 190);   // the error event ended the wait, not the time-out
+    EXPECT_FALSE(SocketAtivo());
+    EXPECT_EQ(StatusConexao(), QStringLiteral("Desconectado"));
+    EXPECT_EQ(Conexao().IntervaloTimeout, 1000);
+}
+
+TEST_F(Requisicoes, EsperaNaoGastaCpu) {
+    sim_.DefinirFalha(Falha::Silencio, 0, 1, 3);
+    uint8_t b[2];
+    const double antes = CpuDaThread();
+    QElapsedTimer relogio;
+    relogio.start();
+    EXPECT_EQ(ReqLerHoldingRegisters(1, 40001, 1, b, 2), -2);
+    const double parede = relogio.elapsed() / 1000.0;
+    EXPECT_GE(parede, 0.19);
+    EXPECT_LT(CpuDaThread() - antes, parede / 4) << "the wait spins";
+}
+
+// ---- One request at a time ------------------------------------------------------------------
+
+TEST_F(Requisicoes, EventoDuranteAEsperaERecusadoSemEnviarNada) {
+    sim_.DefinirHoldingBytes(1, 40001, Hex("0102 0304"));
+    sim_.DefinirFalha(Falha::Atraso, 80, 1, 3);   // the reply takes a while: events run
+    const int conexoes = sim_.Conexoes();
+    std::vector<int32_t> intrusos;
+    bool rodou = false;
+    QTimer::singleShot(0, [&] {
+        rodou = true;
+        uint8_t b[4];
+        const uint8_t dois[2] = {0, 1};
+        const QByteArray bloco(10, 'z');
+        intrusos.push_back(ReqLerHoldingRegisters(1, 40101, 2, b, 4));
+        intrusos.push_back(LerHoldingRegisters(1, 40101, 2, b, 4));
+        intrusos.push_back(EscreverRegister(1, 40200, dois));
+        intrusos.push_back(EnviarBloco(1, reinterpret_cast<const uint8_t*>(bloco.constData()), 10));
+        intrusos.push_back(ReqLerEnderecoPorSerie(kSerie));
+        intrusos.push_back(ReconectarSocket());
+        intrusos.push_back(ExisteDispositivoNoEndereco(1) ? 1 : -2);
+        DefinirEnderecoPorSerie(kSerie, 33);
+        ConectarDispositivo();
+        DesconectarDispositivo();
+    });
+    uint8_t buf[4] = {};
+    EXPECT_EQ(ReqLerHoldingRegisters(1, 40001, 2, buf, sizeof buf), 2);
+    EXPECT_EQ(Bytes(buf, 4), Hex("01020304"));
+    ASSERT_TRUE(rodou);
+    EXPECT_EQ(intrusos, std::vector<int32_t>(7, -2));
+    EXPECT_TRUE(SocketAtivo());
+    EXPECT_EQ(sim_.Conexoes(), conexoes);
+    Marcador();
+    EXPECT_EQ(sim_.QuantidadeRequisicoes(), 2);
+    EXPECT_EQ(sim_.IdPorSerie(kSerie), 1);
+}
+
+TEST_F(Requisicoes, ExecutarQuandoLivreRodaLogoAposARequisicaoEmCurso) {
+    // Idle: at once.
+    bool agora = false;
+    ExecutarQuandoLivre([&] { agora = true; });
+    EXPECT_TRUE(agora);
+
+    sim_.DefinirHoldingBytes(1, 40001, Hex("0102"));
+    sim_.DefinirHoldingBytes(1, 40101, Hex("0A0B"));
+    sim_.DefinirHoldingBytes(1, 40201, Hex("0C0D"));
+    sim_.DefinirFalha(Falha::Atraso, 80, 1, 3);
+    std::vector<QByteArray> ordem;
+    bool durante = false;
+    QTimer::singleShot(0, [&] {
+        for (int registro : {40101, 40201})
+            ExecutarQuandoLivre([&, registro] {
+                uint8_t b[2] = {};
+                const int32_t r = LerHoldingRegisters(1, registro, 1, b, 2);
+                ordem.push_back(QByteArray::number(r) + ":" + Bytes(b, 2).toHex());
+            });
+        durante = !ordem.empty();
+    });
+    uint8_t buf[2] = {};
+    EXPECT_EQ(LerHoldingRegisters(1, 40001, 1, buf, sizeof buf), 1);
+    EXPECT_FALSE(durante);
+    EXPECT_EQ(Bytes(buf, 2), Hex("0102"));
+    // Both ran before the waiting request returned to its caller, in order, each with its reply.
+    EXPECT_EQ(ordem, (std::vector<QByteArray>{"1:0a0b", "1:0c0d"}));
+    const QList<teste::RequisicaoRegistrada> log = sim_.Requisicoes();
+    ASSERT_EQ(log.size(), 3);
+    EXPECT_EQ(log[0].endereco, 0);
+    EXPECT_EQ(log[1].endereco, 100);
+    EXPECT_EQ(log[2].endereco, 200);
+}
+
+// ---- Reply checks as plain functions -----------------------------------------------------
+
+TEST(ConferenciaDeRespostas, ComprimentosQueNaoBatemEDadosForaDaResposta) {
+    uint8_t buf[16];
+    std::memset(buf, 0xEE, sizeof buf);
+    const QByteArray arquivo = QuadroLerFileRecord(1, 4, 10, 2);
+    // Function 20: the two length bytes disagree.
+    const QByteArray discorda = Hex("00000000000901 14 07 04 06 11112222");
+    EXPECT_EQ(ConferirFileRecord(reinterpret_cast<const uint8_t*>(discorda.constData()), discorda.size(), arquivo,
+                                 buf, sizeof buf),
+              -2);
+    const QByteArray certo = Hex("00000000000901 14 06 05 06 11112222");
+    EXPECT_EQ(ConferirFileRecord(reinterpret_cast<const uint8_t*>(certo.constData()), certo.size(), arquivo, buf,
+                                 sizeof buf),
+              2);
+    EXPECT_EQ(Bytes(buf, 4), Hex("11112222"));
+
+    // A byte count past the bytes of this reply.
+    std::memset(buf, 0xEE, sizeof buf);
+    const QByteArray holding = QuadroLerHoldingRegisters(1, 40001, 2);
+    const QByteArray longo = Hex("00000000000701 03 C8 01020304");
+    EXPECT_EQ(ConferirHoldingRegisters(reinterpret_cast<const uint8_t*>(longo.constData()), longo.size(), holding,
+                                       buf, sizeof buf),
+              -2);
+    EXPECT_EQ(Bytes(buf, 4), QByteArray(4, '\xEE'));
+
+    // 0x64 with an odd length copies exactly the declared bytes.
+    const QByteArray bloco = QuadroLerBlocoRegistros(1, 1, 1, 0, 1, 1);
+    const QByteArray impar = Hex("00000000000801 64 0003 01 AABBCC");
+    std::memset(buf, 0xEE, sizeof buf);
+    EXPECT_EQ(ConferirBlocoRegistros(reinterpret_cast<const uint8_t*>(impar.constData()), impar.size(), bloco, buf,
+                                     3),
+              1);
+    EXPECT_EQ(Bytes(buf, 4), Hex("AABBCCEE"));
+
+    // Function 16: the function byte is checked.
+    const QByteArray escrita = QuadroEscreverRegisters(1, 40001, 1, reinterpret_cast<const uint8_t*>("\x00\x01"));
+    const QByteArray outra = Hex("00000000000601 06 0000 0001");
+    EXPECT_EQ(ConferirEscreverRegisters(reinterpret_cast<const uint8_t*>(outra.constData()), outra.size(), escrita),
+              -2);
+    const QByteArray excecao = Hex("00000000000301 90 03");
+    EXPECT_EQ(ConferirEscreverRegisters(reinterpret_cast<const uint8_t*>(excecao.constData()), excecao.size(),
+                                        escrita),
+              -5);
+}
+
+} // namespace
