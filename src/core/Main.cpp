@@ -1,12 +1,14 @@
 #include "core/Main.h"
 
 #include "core/Cfg.h"
+#include "core/Conexao.h"
 #include "core/DataModule.h"
 #include "core/DispositivoAtual.h"
 #include "core/Emulador.h"
 #include "core/Exportacao.h"
 #include "core/Inicio.h"
 #include "core/Password.h"
+#include "core/Requisicoes.h"
 #include "deviceview/CamposCanaisMM.h"
 #include "platform/Ambiente.h"
 #include "platform/Dialogos.h"
@@ -36,6 +38,7 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTableView>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -115,11 +118,6 @@ QLabel* Rotulo(QWidget* pai, QLabel*& membro, const char* nome, const QString& l
     return membro;
 }
 
-// Connection hooks, filled in with the request layer.
-void SemReordenarInicial() {}
-bool PodeEncerrar() { return true; }
-void FecharSocketNoEncerramento() {}
-
 } // namespace
 
 TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
@@ -130,6 +128,7 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
                    Qt::WindowCloseButtonHint);
     CriarMenus();
     CriarControles();
+    AssinarAvisoConexao(this, [this](const QString& texto) { DefinirPainelStatus(1, texto); });
     FormCreate();
 }
 
@@ -651,7 +650,7 @@ void TFormMain::Timer1Timer() {
         w->setVisible(false);
     ImageLogo1->setVisible(false);
     ImageLogo2->setVisible(true);
-    SemReordenarInicial();
+    SemReordenar = 85;
 }
 
 void TFormMain::MenuDispSairClick() { close(); }
@@ -660,7 +659,7 @@ void TFormMain::FormClose() {
     // A refused or cancelled login never got to a device: keep the last one stored.
     if (LoginAceito)
         SalvarUltimoIP();
-    FecharSocketNoEncerramento();
+    Conexao().ClientSocket->abort();
 }
 
 void TFormMain::closeEvent(QCloseEvent* evento) {
@@ -668,7 +667,8 @@ void TFormMain::closeEvent(QCloseEvent* evento) {
         evento->accept();
         return;
     }
-    if (!PodeEncerrar()) {
+    // A request waiting for its reply runs inside the event loop: let it finish first.
+    if (RequisicaoEmAndamento()) {
         evento->ignore();
         return;
     }
