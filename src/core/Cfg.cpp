@@ -5,7 +5,12 @@
 #include "platform/Dialogos.h"
 #include "platform/Estado.h"
 #include "platform/Tabela.h"
+#include "closing/TipoEDP.h"
 
+#include <QFile>
+#include <QSpinBox>
+
+#include <bit>
 #include <cstring>
 
 RegistroDispositivo stDisp[kRegistrosDispCfg];
@@ -97,4 +102,53 @@ void SalvarUltimoIP() {
     conf->FieldByName(QStringLiteral("UltimoIPSelecionado")).DefinirString(IPAtual);
     if (!conf->Post())
         MostrarFalhaTabela(conf);
+}
+
+void GravarDispCfg(RegistroDispositivo registro, int endereco) {
+    // The table has one record per unit id; anything else has no place in the file.
+    if (endereco < 0 || endereco >= kRegistrosDispCfg)
+        return;
+    const auto ErroArquivo = [] {
+        plataforma::Mensagem(nullptr, QStringLiteral("Aviso"), QStringLiteral("Erro de arquivo!"), plataforma::Icone::Nenhum);
+    };
+    QFile arquivo(QStringLiteral("disp.cfg"));
+    if (!arquivo.open(QIODevice::ReadWrite)) {   // created when absent, kept when present
+        ErroArquivo();
+        return;
+    }
+    RegistroDispositivo& r = stDisp[endereco];
+    // The description always ends with its zero inside the field.
+    registro.Descricao[sizeof registro.Descricao - 1] = 0;
+    std::memcpy(r.Descricao, registro.Descricao, std::strlen(registro.Descricao) + 1);
+    r.Usado = 1;
+    r.NSerie = registro.NSerie;
+    r.Modelo = registro.Modelo;
+    r.Versao = registro.Versao;
+    std::memcpy(r.Reservado28, registro.Reservado28, sizeof r.Reservado28);
+    r.TP = registro.TP;
+    r.TC = registro.TC;
+    r.KE = registro.KE;
+    r.TipoLigacao = registro.TipoLigacao;
+    r.TI = registro.TI;
+    r.IntervaloIot = registro.IntervaloIot;
+    std::memcpy(r.Reservado4B, registro.Reservado4B, sizeof r.Reservado4B);
+    r.Firmware = registro.Firmware;
+    if (FormTipoEDP) {
+        r.TipoEDP1 = static_cast<uint8_t>(FormTipoEDP->CSpinEditEDP1->value());
+        r.TipoEDP2 = static_cast<uint8_t>(FormTipoEDP->CSpinEditEDP2->value());
+        r.TipoEDP3 = static_cast<uint8_t>(FormTipoEDP->CSpinEditEDP3->value());
+    }
+    r.PresetEDP1 = registro.PresetEDP1;
+    r.PresetEDP2 = registro.PresetEDP2;
+    std::memcpy(r.Reservado68, registro.Reservado68, sizeof r.Reservado68);
+    r.HabilitaSD1 = registro.HabilitaSD1;
+    r.HabilitaSD2 = registro.HabilitaSD2;
+    std::memcpy(r.Reservado78, registro.Reservado78, sizeof r.Reservado78);
+
+    static_assert(std::endian::native == std::endian::little, "disp.cfg is little-endian");
+    const qint64 tamanho = static_cast<qint64>(sizeof stDisp);
+    const bool ok = arquivo.write(reinterpret_cast<const char*>(stDisp), tamanho) == tamanho && arquivo.flush();
+    arquivo.close();
+    if (!ok)
+        ErroArquivo();
 }

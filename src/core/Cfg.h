@@ -56,6 +56,10 @@ void AvisarRemocaoDisp(int endereco);
 // Stores IPAtual as the last selected device of the settings row.
 void SalvarUltimoIP();
 
+// Stores `registro` as record `endereco` of stDisp and writes the whole table to "disp.cfg"
+// in the current directory. The digital-input types come from the type window's spin edits.
+void GravarDispCfg(RegistroDispositivo registro, int endereco);
+
 // After a successful connect: marks the register row of IPAtual as connected (STATUS1 = 1)
 // and leaves the register positioned on the row of NSerieAtual.
 void MarcarDispositivoConectado();
