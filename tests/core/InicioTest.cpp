@@ -1,23 +1,195 @@
+#include "core/Cfg.h"
+#include "core/DispositivoAtual.h"
+#include "core/DataModule.h"
+#include "core/Exportacao.h"
 #include "core/Inicio.h"
 #include "core/Main.h"
+#include "core/Password.h"
+#include "core/Requisicoes.h"
+#include "deviceview/CamposCanaisMM.h"
+#include "platform/Estado.h"
+#include "platform/Registro.h"
+#include "platform/Tabela.h"
 #include "support/AmbienteTeste.h"
 
+#include <QAction>
 #include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
 
-class Inicio : public teste::TesteAmbiente {};
+namespace {
+const QString kEdicao = QStringLiteral("Software\\Ulvar\\XelorreadDOREZ\\");
+const QString kFabricante = QStringLiteral("Software\\VESK\\FendroTCP\\Criptografia");
 
-TEST_F(Inicio, CriaAJanelaPrincipalEObservaOEncerramento) {
-    // Without the "res" folder the missing images are reported once and the start goes on.
+QString LerRegistro(const QString& chave, const QString& valor) {
+    plataforma::Registro r;
+    if (!r.OpenKey(chave, false))
+        return QStringLiteral("<sem chave>");
+    return r.ValueExists(valor) ? r.ReadString(valor) : QStringLiteral("<sem valor>");
+}
+} // namespace
+
+class Inicio : public teste::TesteAmbiente {
+protected:
+    void SetUp() override {
+        TesteAmbiente::SetUp();
+        DefinirGanchoEncerramento([this] { ++encerramentos_; });
+    }
+    void TearDown() override {
+        DestruirInstancias();
+        DefinirGanchoEncerramento({});
+        TesteAmbiente::TearDown();
+    }
+    // The start-up timer with a login answered by `nivel` ("" = cancelled).
+    void IniciarComLogin(bool aceito, bool administrador = false) {
+        dialogos_.EsperarModal([=](QDialog*) {
+            LoginAceito = aceito ? 1 : 0;
+            LoginNormal = administrador ? 0 : 1;
+            MenuCriptografiaVisivel = administrador ? 1 : 0;
+            return int(aceito ? QDialog::Accepted : QDialog::Rejected);
+        });
+        FormMain->show();
+        EXPECT_TRUE(FormMain->Timer1->isActive());
+        FormMain->Timer1Timer();
+    }
+    QString ConfTexto(const char* campo) {
+        DataModule1->Tableconf->First();
+        return DataModule1->Tableconf->FieldByName(QString::fromLatin1(campo)).AsString();
+    }
+    int encerramentos_ = 0;
+};
+
+TEST_F(Inicio, SemPastaResAvisaEContinua) {
     QDir(Caminho(QStringLiteral("res"))).removeRecursively();
     dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("res/ulvar1.bmp"));
     CriarInstancias();
     ASSERT_NE(FormMain, nullptr);
+    // The rest of the creation ran: caption, channel panel, register.
     EXPECT_EQ(FormMain->windowTitle(), QStringLiteral("Xelorread TCP/IP v1.99 "));
-    bool encerrou = false;
-    DefinirGanchoEncerramento([&] { encerrou = true; });
-    EncerrarPrograma();
-    EXPECT_TRUE(encerrou);
-    DefinirGanchoEncerramento({});
+    EXPECT_NE(CamposCanaisMM[50], nullptr);
+    EXPECT_TRUE(DataModule1->Aberto());
+}
+
+TEST_F(Inicio, PrimeiraExecucaoGravaPadroesEMarcaConf) {
+    CriarInstancias();
+    const QString padrao = QDir::current().filePath(QStringLiteral("Arquivos Exportados"));
+    EXPECT_EQ(LerRegistro(kEdicao + QStringLiteral("VersaoSoftware"), QStringLiteral("VersaoDoSoftware")),
+              QStringLiteral("1.99"));
+    EXPECT_EQ(LerRegistro(kEdicao + QStringLiteral("Criptografia"), QStringLiteral("diretorioSalvar")), padrao);
+    EXPECT_EQ(LerRegistro(kEdicao + QStringLiteral("Criptografia"), QStringLiteral("Criptografar")), QStringLiteral("1"));
+    EXPECT_TRUE(QFileInfo(padrao).isDir());
+    EXPECT_EQ(DiretorioExportacao, padrao);
+    EXPECT_EQ(CriptografarExportacao, 1);
+    EXPECT_EQ(LerRegistro(kFabricante, QStringLiteral("diretorioSalvar")), QStringLiteral("<sem chave>"));
+
+    IniciarComLogin(true);
+    EXPECT_EQ(LerRegistro(kFabricante, QStringLiteral("diretorioSalvar")), padrao);
+    EXPECT_EQ(LerRegistro(kFabricante, QStringLiteral("Criptografar")), QStringLiteral("1"));
+    EXPECT_EQ(ConfTexto("FirstTime"), QStringLiteral("170"));
+    EXPECT_EQ(ConfTexto("UltimoIPSelecionado"), QStringLiteral("0"));
+    EXPECT_EQ(SemReordenar, 85);
+    EXPECT_EQ(encerramentos_, 0);
+
+    // Empty register: the list, its group box and the read buttons stay hidden.
+    EXPECT_FALSE(FormMain->GroupBoxSistema->isVisibleTo(FormMain));
+    EXPECT_FALSE(FormMain->DBGridCadastro->isVisibleTo(FormMain));
+    EXPECT_FALSE(FormMain->BitBtnLer->isVisibleTo(FormMain));
+    EXPECT_FALSE(FormMain->BitBtnLerMM->isVisibleTo(FormMain));
+    EXPECT_FALSE(FormMain->MenuCriptografia->isVisible());   // not an administrator
+    EXPECT_TRUE(FormMain->MenuDisp->isEnabled());
+    EXPECT_FALSE(FormMain->ImageLogo1->isVisibleTo(FormMain));
+    EXPECT_TRUE(FormMain->ImageLogo2->isVisibleTo(FormMain));
+    EXPECT_TRUE(FormMain->windowTitle().endsWith(QStringLiteral("v1.99 ")));
+}
+
+TEST_F(Inicio, PastaDoFabricanteSoValeComConfInicializada) {
+    const QString outra = Caminho(QStringLiteral("outra"));
+    QDir().mkpath(outra);
+    {
+        plataforma::Registro r;
+        r.OpenKey(kFabricante, true);
+        r.WriteString(QStringLiteral("diretorioSalvar"), outra);
+        r.CloseKey();
+        r.OpenKey(kEdicao + QStringLiteral("Criptografia"), true);
+        r.WriteString(QStringLiteral("diretorioSalvar"), Caminho(QStringLiteral("edicao")));
+        r.CloseKey();
+    }
+    // First run (FirstTime not 170): the maker folder is overwritten with the default and the
+    // edition folder stays in force.
+    CriarInstancias();
+    IniciarComLogin(true, true);
+    EXPECT_EQ(DiretorioExportacao, Caminho(QStringLiteral("edicao")));
+    EXPECT_EQ(LerRegistro(kFabricante, QStringLiteral("diretorioSalvar")),
+              QDir::current().filePath(QStringLiteral("Arquivos Exportados")));
+    EXPECT_TRUE(FormMain->MenuCriptografia->isVisible());   // administrator
     DestruirInstancias();
-    EXPECT_EQ(FormMain, nullptr);
+
+    // Second run, conf initialised: the maker folder wins after the login.
+    {
+        plataforma::Registro r;
+        r.OpenKey(kFabricante, true);
+        r.WriteString(QStringLiteral("diretorioSalvar"), outra);
+        r.CloseKey();
+    }
+    plataforma::ResetarEstado();
+    CriarInstancias();
+    EXPECT_EQ(DiretorioExportacao, Caminho(QStringLiteral("edicao")));
+    IniciarComLogin(true);
+    EXPECT_EQ(DiretorioExportacao, outra);
+}
+
+TEST_F(Inicio, LoginRecusadoEncerraSemApagarOUltimoDispositivo) {
+    CriarInstancias();
+    DataModule1->Tableconf->First();
+    DataModule1->Tableconf->Edit();
+    DataModule1->Tableconf->FieldByName(QStringLiteral("FirstTime")).DefinirInteiro(170);
+    DataModule1->Tableconf->FieldByName(QStringLiteral("UltimoIPSelecionado")).DefinirString(QStringLiteral("127.0.0.5"));
+    ASSERT_TRUE(DataModule1->Tableconf->Post());
+    IniciarComLogin(false);
+    EXPECT_EQ(encerramentos_, 1);
+    EXPECT_EQ(ConfTexto("UltimoIPSelecionado"), QStringLiteral("127.0.0.5"));
+}
+
+TEST_F(Inicio, PainelDeCanaisNasPosicoesDaGrade) {
+    CriarInstancias();
+    struct { int slot, x, y; } casos[] = {{1, 10, 2}, {5, 338, 2}, {6, 10, 23}, {50, 338, 191}};
+    for (const auto& c : casos) {
+        QWidget* rotulo = CamposCanaisMM[51 + c.slot];
+        QWidget* edit = CamposCanaisMM[c.slot];
+        ASSERT_NE(rotulo, nullptr);
+        EXPECT_EQ(static_cast<QLabel*>(rotulo)->text(), QString::number(c.slot));
+        EXPECT_EQ(rotulo->pos(), QPoint(c.x, c.y)) << c.slot;
+        EXPECT_EQ(edit->geometry(), QRect(c.x + 15, c.y - 2, 65, 20)) << c.slot;
+        EXPECT_FALSE(edit->isEnabled());
+    }
+    EXPECT_EQ(CamposCanaisMM[0], nullptr);
+    EXPECT_EQ(CamposCanaisMM[51], nullptr);
+
+    NomesCanaisMM[3] = {QStringLiteral("EA+"), QStringLiteral("Energia ativa")};
+    NomesCanaisMM[4] = {QString(), QStringLiteral("sem nome")};
+    PreencherCamposCanaisMM(FormMain);
+    EXPECT_EQ(static_cast<QLineEdit*>(CamposCanaisMM[3])->text(), QStringLiteral("EA+"));
+    EXPECT_EQ(CamposCanaisMM[51 + 3]->toolTip(), QStringLiteral("Energia ativa"));
+    EXPECT_TRUE(CamposCanaisMM[51 + 4]->toolTip().isEmpty());
+    ExibirCamposCanaisMM(FormMain, 10);
+    EXPECT_TRUE(CamposCanaisMM[10]->isVisibleTo(FormMain->ScrollBoxMMConteudo));
+    EXPECT_FALSE(CamposCanaisMM[11]->isVisibleTo(FormMain->ScrollBoxMMConteudo));
+    EXPECT_FALSE(CamposCanaisMM[51 + 11]->isVisibleTo(FormMain->ScrollBoxMMConteudo));
+    ExibirCamposCanaisMM(FormMain, 0);
+    ExibirCamposCanaisMM(FormMain, 50);
+    EXPECT_EQ(static_cast<QLineEdit*>(CamposCanaisMM[3])->text(), QStringLiteral("EA+"));   // texts kept
+}
+
+TEST_F(Inicio, FecharGuardaOUltimoIPEEncerra) {
+    CriarInstancias();
+    IniciarComLogin(true);
+    IPAtual = QStringLiteral("127.0.0.7");
+    FormMain->MenuDispSair->trigger();
+    EXPECT_EQ(encerramentos_, 1);
+    EXPECT_EQ(ConfTexto("UltimoIPSelecionado"), QStringLiteral("127.0.0.7"));
 }
