@@ -162,16 +162,19 @@ void DispositivoSimulado::DefinirHolding(uint8_t unidade, int registro, uint16_t
         u->holding[*a] = valor;
 }
 
-void DispositivoSimulado::DefinirHoldingBytes(uint8_t unidade, int registro, const QByteArray& bytes) {
-    XEL_UNIDADE_OU_SAI()
-    const auto a = Endereco(registro, 40001, "holding");
-    if (!a)
-        return;
+// Big-endian words from `bytes` into `mapa` from address a on (an odd last byte is padded).
+static void GravarPalavras(std::vector<uint16_t>& mapa, int a, const QByteArray& bytes) {
     QByteArray par = bytes;
     if (par.size() % 2)
         par.append('\0');
-    for (int i = 0; i < par.size() / 2 && *a + i < kTamanhoMapa; ++i)
-        u->holding[*a + i] = Be16(par, 2 * i);
+    for (int i = 0; i < par.size() / 2 && a + i < kTamanhoMapa; ++i)
+        mapa[a + i] = Be16(par, 2 * i);
+}
+
+void DispositivoSimulado::DefinirHoldingBytes(uint8_t unidade, int registro, const QByteArray& bytes) {
+    XEL_UNIDADE_OU_SAI()
+    if (const auto a = Endereco(registro, 40001, "holding"))
+        GravarPalavras(u->holding, *a, bytes);
 }
 
 uint16_t DispositivoSimulado::Holding(uint8_t unidade, int registro) const {
@@ -188,14 +191,8 @@ void DispositivoSimulado::DefinirInput(uint8_t unidade, int registro, uint16_t v
 
 void DispositivoSimulado::DefinirInputBytes(uint8_t unidade, int registro, const QByteArray& bytes) {
     XEL_UNIDADE_OU_SAI()
-    const auto a = Endereco(registro, 30001, "input");
-    if (!a)
-        return;
-    QByteArray par = bytes;
-    if (par.size() % 2)
-        par.append('\0');
-    for (int i = 0; i < par.size() / 2 && *a + i < kTamanhoMapa; ++i)
-        u->input[*a + i] = Be16(par, 2 * i);
+    if (const auto a = Endereco(registro, 30001, "input"))
+        GravarPalavras(u->input, *a, bytes);
 }
 
 uint16_t DispositivoSimulado::Input(uint8_t unidade, int registro) const {
