@@ -1,6 +1,21 @@
 #include "core/Password.h"
 
+#include "core/DataModule.h"
+#include "core/Main.h"
+#include "core/Senha.h"
+#include "platform/Dialogos.h"
 #include "platform/Estado.h"
+#include "platform/Tabela.h"
+#include "reading/PomekLer.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 TFormPassword* FormPassword = nullptr;
 uint8_t LoginAceito = 0;
@@ -14,12 +29,186 @@ plataforma::RegistroReset reset([] {
     LoginAceito = LoginNormal = AcessoRestrito = MenuCriptografiaVisivel = 0;
     TentativasSenha = 0;
 });
+
+constexpr int kMaximoTentativas = 3;
+
+// Stored hash of one field of the settings row ("" when the register is not available).
+QString ValorConf(const char* campo) {
+    plataforma::TTabela* conf = DataModule1 ? DataModule1->Tableconf : nullptr;
+    if (!conf || !conf->Active())
+        return {};
+    if (conf->Estado() == plataforma::EstadoTabela::Navegacao)
+        conf->First();
+    return conf->FieldByName(QString::fromLatin1(campo)).AsString();
+}
+
+// An access word kept as a hashed setting; the built-in word stands in while none is stored,
+// so the access words work as they always did even when the register could not be opened.
+bool ConfereAcesso(const QString& entrada, const char* campo, const char* padrao) {
+    const QString armazenado = ValorConf(campo);
+    if (armazenado.isEmpty())
+        return entrada == QLatin1String(padrao);
+    return VerificarHashSenha(entrada, armazenado);
+}
+
+void MostrarControlesAdministrador(bool mostrar) {
+    if (!FormPomekLer)
+        return;
+    for (QWidget* w : {static_cast<QWidget*>(FormPomekLer->LabelPartidas),
+                       static_cast<QWidget*>(FormPomekLer->EditPartidas),
+                       static_cast<QWidget*>(FormPomekLer->SpeedButtonDelta)})
+        if (w)
+            w->setVisible(mostrar);
+}
+
+// The read-only level: device editing, resets, clock and password commands.
+void DesabilitarControlesRestritos() {
+    if (!FormMain)
+        return;
+    TFormMain* m = FormMain;
+    for (QAction* a : {m->MenuDispAlterar, m->MenuDispAdicionar, m->MenuDispRemover, m->MenuEnergias, m->MenuMaxDem,
+                       m->MenuDemandas, m->MenuMaxUI, m->MenuSincronizar, m->MenuReiniciar, m->MenuMemoConfig,
+                       m->MenuMemoZerar, m->MenuSenha})
+        if (a)
+            a->setEnabled(false);
+    for (QPushButton* b : {m->BitBtnZerarTodos, m->BitBtnZerarUm, m->BitBtnRelogio})
+        if (b)
+            b->setEnabled(false);
+    for (QAction* a : {m->PopupAlterar, m->PopupRemover, m->PopupZerar})
+        if (a)
+            a->setEnabled(false);
+}
 } // namespace
+
+QString MinusculasAZ(const QString& texto) {
+    QString saida = texto;
+    for (QChar& c : saida)
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + ('a' - 'A'));
+    return saida;
+}
+
+bool EhSenhaAdministrador(const QString& entrada) {
+    return ConfereAcesso(entrada, kCampoSenhaAdministrador, "zqv7");
+}
+
+bool EhSenhaRestrita(const QString& entrada) {
+    return ConfereAcesso(entrada, kCampoSenhaRestrita, "zqv");
+}
+
+bool EhSenhaUsuario(const QString& entrada) {
+    return VerificarHashSenha(entrada, ValorConf("SenhaUsuario"));
+}
 
 TFormPassword::TFormPassword(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormPassword"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+
+    LabelPassword = new QLabel(this);
+    LabelPassword->setObjectName(QStringLiteral("LabelPassword"));
+    EditPassword = new QLineEdit(this);
+    EditPassword->setObjectName(QStringLiteral("EditPassword"));
+    EditPassword->setMaxLength(6);
+    EditPassword->setEchoMode(QLineEdit::Password);
+    EditPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));   // "*"
+    EditPassword->installEventFilter(this);
+    BitBtnOK = new QPushButton(QStringLiteral("&OK"), this);
+    BitBtnOK->setObjectName(QStringLiteral("BitBtnOK"));
+    BitBtnCancelar = new QPushButton(this);
+    BitBtnCancelar->setObjectName(QStringLiteral("BitBtnCancelar"));
+
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(BitBtnOK);
+    botoes->addWidget(BitBtnCancelar);
+    auto* principal = new QVBoxLayout(this);
+    principal->addWidget(LabelPassword);
+    principal->addWidget(EditPassword);
+    principal->addLayout(botoes);
+    principal->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(BitBtnOK, &QPushButton::clicked, this, [this] { BitBtnOKClick(); });
+    connect(BitBtnCancelar, &QPushButton::clicked, this, [this] { BitBtnCancelarClick(); });
+    FormCreate();
 }
 
 TFormPassword::~TFormPassword() = default;
+
+void TFormPassword::FormCreate() {
+    setWindowTitle(QStringLiteral("Senha"));
+    LabelPassword->setText(QStringLiteral("Digite a senha de acesso"));
+    BitBtnCancelar->setText(QStringLiteral("Cancelar"));
+}
+
+void TFormPassword::showEvent(QShowEvent* evento) {
+    QDialog::showEvent(evento);
+    if (!evento->spontaneous())
+        FormShow();
+}
+
+void TFormPassword::FormShow() {
+    EditPassword->clear();
+    EditPassword->setFocus();
+}
+
+bool TFormPassword::eventFilter(QObject* alvo, QEvent* evento) {
+    if (alvo == EditPassword && evento->type() == QEvent::KeyPress)
+        return EditPasswordKeyPress(static_cast<QKeyEvent*>(evento)->key());
+    return QDialog::eventFilter(alvo, evento);
+}
+
+bool TFormPassword::EditPasswordKeyPress(int tecla) {
+    if (tecla != Qt::Key_Return && tecla != Qt::Key_Enter)
+        return false;
+    BitBtnOK->setFocus();
+    return true;
+}
+
+void TFormPassword::BitBtnOKClick() {
+    const QString entrada = MinusculasAZ(EditPassword->text());
+    // The administrator word wins over the others, then the restricted word.
+    const bool administrador = EhSenhaAdministrador(entrada);
+    const bool restrita = !administrador && EhSenhaRestrita(entrada);
+    const bool aceita = administrador || restrita || EhSenhaUsuario(entrada);
+
+    if (!aceita) {
+        ++TentativasSenha;
+        plataforma::Bip();
+        plataforma::Mensagem(this, QStringLiteral("Aviso"), QStringLiteral("Senha inválida!"), plataforma::Icone::Erro);
+        EditPassword->clear();
+        EditPassword->setFocus();
+        if (TentativasSenha >= kMaximoTentativas) {
+            LoginAceito = 0;
+            QDialog::reject();
+            TentativasSenha = 0;
+        }
+        return;
+    }
+
+    LoginAceito = 1;
+    accept();
+    TentativasSenha = 0;
+    if (administrador) {
+        MostrarControlesAdministrador(true);
+        LoginNormal = 0;
+        MenuCriptografiaVisivel = 1;
+    } else {
+        MostrarControlesAdministrador(false);
+        LoginNormal = 1;
+        if (restrita) {
+            DesabilitarControlesRestritos();
+            AcessoRestrito = 1;
+        } else {
+            AcessoRestrito = 0;
+        }
+    }
+}
+
+void TFormPassword::BitBtnCancelarClick() {
+    LoginAceito = 0;
+    QDialog::reject();
+}
+
+void TFormPassword::reject() { BitBtnCancelarClick(); }
 
 #include "moc_Password.cpp"

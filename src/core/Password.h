@@ -4,17 +4,49 @@
 #include <QDialog>
 #include <cstdint>
 
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
 extern uint8_t LoginAceito;              // 1 after a successful entry
 extern uint8_t LoginNormal;              // 0 after the administrator word, 1 after any other entry
 extern uint8_t AcessoRestrito;           // 1 after the restricted word (read-only level)
 extern uint8_t MenuCriptografiaVisivel;  // 1 once an administrator logged in
 extern int32_t TentativasSenha;          // failed entries, kept across showings
 
+// Entries are compared with the letters A–Z lowered and every other character as typed.
+QString MinusculasAZ(const QString& texto);
+// Checks of an entry already passed through MinusculasAZ against the hashed settings of the
+// settings row: the administrator and restricted access words (their built-in defaults when
+// the row holds none) and the stored system password (never matches when none is stored).
+bool EhSenhaAdministrador(const QString& entrada);
+bool EhSenhaRestrita(const QString& entrada);
+bool EhSenhaUsuario(const QString& entrada);
+
 class TFormPassword : public QDialog {
     Q_OBJECT
 public:
     explicit TFormPassword(QWidget* parent = nullptr);
     ~TFormPassword() override;
+
+    QLabel* LabelPassword = nullptr;
+    QLineEdit* EditPassword = nullptr;
+    QPushButton* BitBtnOK = nullptr;
+    QPushButton* BitBtnCancelar = nullptr;
+
+    void FormCreate();
+    void FormShow();
+    // Enter is swallowed and moves the focus to BitBtnOK; true when the key was taken.
+    bool EditPasswordKeyPress(int tecla);
+    void BitBtnOKClick();
+    void BitBtnCancelarClick();
+
+    // Esc and closing the window act as Cancelar.
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* evento) override;
+    bool eventFilter(QObject* alvo, QEvent* evento) override;
 };
 
 extern TFormPassword* FormPassword;
