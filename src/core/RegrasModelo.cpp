@@ -57,3 +57,52 @@ bool FaixaSemReordenacao(int modelo, int versao, int deslocamento) {
     }
     return Contem(kFaixasOutros, deslocamento);
 }
+
+bool ModeloAnalisadorNG(int modelo) { return modelo == 160 || modelo == 161; }
+
+bool ModeloComNeutro(int modelo, int versao, int firmware) {
+    if (modelo == 147 || modelo == 148 || modelo == 176)
+        return true;
+    if (modelo == 145 || modelo == 146)
+        return versao == 18 || (versao == 255 && firmware >= 30);
+    if (modelo == 152)
+        return versao == 255;
+    return false;
+}
+
+namespace {
+
+// First firmware with a status register, per model pair of the newest AC family; 0 for a
+// model outside it. The register arrived on each pair at its own firmware.
+int FirmwareMinimoLumbra(int modelo, int par243, int par246, int par245) {
+    switch (modelo) {
+    case 243:
+    case 248: return par243;
+    case 246:
+    case 250: return par246;
+    case 245:
+    case 249: return par245;
+    default: return 0;
+    }
+}
+
+bool ComFirmware(int modelo, int firmware, int minimo176, int par243, int par246, int par245) {
+    if (modelo == 176)
+        return firmware >= minimo176;
+    const int minimo = FirmwareMinimoLumbra(modelo, par243, par246, par245);
+    return minimo > 0 && firmware >= minimo;
+}
+
+} // namespace
+
+bool ModeloRegistroMultitarifacao(int modelo, int firmware) {
+    return ComFirmware(modelo, firmware, 90, 20, 13, 12);
+}
+
+bool ModeloRegistroConsumoParcial(int modelo, int firmware) {
+    return ComFirmware(modelo, firmware, 91, 24, 15, 14);
+}
+
+bool ModeloVelocidadeSerialFixa(int modelo, int firmware) {
+    return modelo == 247 || (modelo == 242 && firmware < 36);
+}

@@ -14,3 +14,22 @@ bool ModeloMantemConexao(int modelo);
 // holds integers, texts or byte fields on that model: such data are handed over exactly as
 // the device sent them, never reordered as floats.
 bool FaixaSemReordenacao(int modelo, int versao, int deslocamento);
+
+// The newer analysers, models 160 and 161.
+bool ModeloAnalisadorNG(int modelo);
+
+// Devices that measure the neutral current: models 147, 148 and 176 on any sub-model and
+// firmware; 145 and 146 with sub-model 18, or with sub-model 255 from firmware 30; 152 with
+// sub-model 255.
+bool ModeloComNeutro(int modelo, int versao, int firmware);
+
+// Whether the device reports its multi-tariff state in holding register 44001: model 176
+// from firmware 90; 243 and 248 from 20; 246 and 250 from 13; 245 and 249 from 12.
+bool ModeloRegistroMultitarifacao(int modelo, int firmware);
+
+// Whether the device reports its partial-consumption state in holding register 45001:
+// model 176 from firmware 91; 243 and 248 from 24; 246 and 250 from 15; 245 and 249 from 14.
+bool ModeloRegistroConsumoParcial(int modelo, int firmware);
+
+// Devices whose serial port runs at 9600 bit/s only: model 247, and 242 below firmware 36.
+bool ModeloVelocidadeSerialFixa(int modelo, int firmware);

@@ -1,6 +1,7 @@
 #include "deviceview/NomesCanais.h"
 
 #include "core/DispositivoAtual.h"
+#include "core/RegrasModelo.h"
 #include "deviceview/NomesCanaisTabelas.h"
 
 using nomescanais::Tabela;
@@ -26,18 +27,6 @@ QString NomeEDescricao(const Tabela& tabela, uint16_t codigo, QString& descricao
 }
 
 } // namespace
-
-bool ModeloAnalisadorNG(int32_t modelo) { return modelo == 160 || modelo == 161; }
-
-bool ModeloComNeutro(int32_t modelo, int32_t versao, int32_t firmware) {
-    if (modelo == 147 || modelo == 148 || modelo == 176)
-        return true;
-    if (Modelo145ou146(modelo))
-        return versao == 18 || (versao == 255 && firmware >= 30);
-    if (modelo == 152)
-        return versao == 255;
-    return false;
-}
 
 QString NomeCanalMMCadastro(uint8_t codigo, int32_t modelo, int32_t versao, int32_t firmware) {
     if (ModeloComNeutro(modelo, versao, firmware))

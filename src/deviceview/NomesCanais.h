@@ -9,16 +9,8 @@
 #include <QString>
 #include <cstdint>
 
-// ---- Model groups these tables choose by.
-// (Other subsystems test the same groups; they belong with the shared model rules.)
-
-// The newer analysers, models 160 and 161.
-bool ModeloAnalisadorNG(int32_t modelo);
-
-// Devices that measure the neutral current: models 147, 148 and 176 on any sub-model and
-// firmware; 145 and 146 with sub-model 18, or with sub-model 255 from firmware 30; 152 with
-// sub-model 255.
-bool ModeloComNeutro(int32_t modelo, int32_t versao, int32_t firmware);
+// The model groups these tables choose by (ModeloComNeutro, ModeloAnalisadorNG) are in
+// core/RegrasModelo.h.
 
 // ---- Classic models: the code stored in a register field "G1".."G10".
 // The caller reads the field of the row being shown and passes the model code, sub-model

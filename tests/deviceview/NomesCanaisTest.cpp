@@ -1,6 +1,7 @@
 #include "deviceview/NomesCanais.h"
 
 #include "core/DispositivoAtual.h"
+#include "core/RegrasModelo.h"
 #include "support/AmbienteTeste.h"
 
 #include <gtest/gtest.h>

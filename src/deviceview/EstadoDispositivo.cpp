@@ -1,0 +1,218 @@
+#include "deviceview/EstadoDispositivo.h"
+
+#include "core/DispositivoAtual.h"
+#include "core/RegrasModelo.h"
+#include "core/Requisicoes.h"
+#include "platform/Estado.h"
+
+#include <cstring>
+
+uint8_t RecursosDispositivo[kQuantidadeRecursos] = {};
+int32_t InterfaceComunicacao = 0;
+uint8_t TipoEntradaAnalogica1 = 0;
+uint8_t TipoEntradaAnalogica2 = 0;
+int32_t QuantidadeSaidas = 0;
+
+namespace {
+
+plataforma::RegistroReset reset([] {
+    std::memset(RecursosDispositivo, 0, sizeof RecursosDispositivo);
+    InterfaceComunicacao = 0;
+    TipoEntradaAnalogica1 = TipoEntradaAnalogica2 = 0;
+    QuantidadeSaidas = 0;
+});
+
+// Elements of RecursosDispositivo.
+enum Recurso {
+    kElemento0 = 0,
+    kMemoriaMassa = 1,
+    kEntradasSaidas = 6,
+    kEntradasAnalogicas = 7,
+    kTemperatura = 8,
+    kSntp = 10,
+    kElemento11 = 11,
+    kWifi = 12,
+    kIot = 13,
+    kLora = 14,
+    kMultitarifacao = 15,
+    kConsumoParcial = 16,
+};
+
+enum Interface { kSemModulo = 0, kModuloWifi = 4, kModuloLora = 8 };
+
+// Model 176 reports Wi-Fi and the IoT link from this firmware on.
+constexpr int kFirmwareWifi176 = 64;
+
+// Registers the readers use.
+constexpr int kRegistroConfiguracao = 40007;
+constexpr int kRegistroModulo = 40020;
+constexpr int kRegistroMultitarifacao = 44001;
+constexpr int kRegistroConsumoParcial = 45001;
+
+// Maker items.
+constexpr uint8_t kItemRecursos176 = 0x2E;
+constexpr uint8_t kItemEntrada1 = 0x38;       // model 176: type of analog input 1
+constexpr uint8_t kItemRecursosLumbra = 0x38; // AC family: feature bits
+constexpr uint8_t kItemEntrada2 = 0x40;
+constexpr uint8_t kItemInterface = 0x3A;
+constexpr uint8_t kItemSaidas = 0x48;
+
+uint8_t& R(Recurso r) { return RecursosDispositivo[r]; }
+
+uint8_t BitSet(uint8_t byte, int bit) { return static_cast<uint8_t>((byte >> bit) & 1); }
+uint8_t BitLimpo(uint8_t byte, int bit) { return static_cast<uint8_t>(BitSet(byte, bit) ^ 1); }
+
+// Reads `quantidade` bytes of a maker item of the current device into `dados`. True only
+// when the device sent every byte asked for: a failed or short reply never stands in for
+// the item (clear-bit flags would all read as set).
+bool LerItem(uint8_t item, uint8_t quantidade, uint8_t* dados) {
+    uint8_t resposta[16] = {};
+    const int32_t r = LerParametroPorSerie(static_cast<uint32_t>(NSerieAtual), item, quantidade, resposta,
+                                           sizeof resposta);
+    // A completed read gives the reply's length byte: 8 fixed bytes plus the data carried.
+    if (r - 8 < quantidade)
+        return false;
+    std::memcpy(dados, resposta, quantidade);
+    return true;
+}
+
+// Reads one holding register of the current device: dados[0] its first (high) byte on the
+// wire, dados[1] its second. True only when the register arrived.
+bool LerRegistro(int registro, uint8_t* dados) {
+    uint8_t resposta[2] = {};
+    if (LerHoldingRegisters(static_cast<uint8_t>(EnderecoAtual), registro, 1, resposta, sizeof resposta) != 1)
+        return false;
+    dados[0] = resposta[0];
+    dados[1] = resposta[1];
+    return true;
+}
+
+// Bit 0 of the second byte of a status register (multi-tariff, partial consumption); 0
+// when the register cannot be read.
+uint8_t LerBitEstado(int registro) {
+    uint8_t b[2];
+    return LerRegistro(registro, b) ? BitSet(b[1], 0) : 0;
+}
+
+} // namespace
+
+void LerEstadoDispositivo() {
+    const bool modelo176 = ModeloAtual == 176;
+    const bool comWifi = modelo176 && FirmwareAtual >= kFirmwareWifi176;
+    uint8_t b[2];
+
+    if (LerItem(kItemRecursos176, 2, b)) {
+        R(kElemento0) = BitLimpo(b[0], 0);
+        R(kWifi) = comWifi ? BitLimpo(b[0], 2) : 0;
+        R(kMemoriaMassa) = BitLimpo(b[0], 3);
+        R(kEntradasSaidas) = BitLimpo(b[0], 6);
+        if (R(kEntradasSaidas))
+            QuantidadeSaidas = 2;
+        R(kEntradasAnalogicas) = BitLimpo(b[0], 7);
+        R(kTemperatura) = BitLimpo(b[1], 0);
+        R(kLora) = BitLimpo(b[1], 2);
+    } else {
+        for (Recurso r : {kElemento0, kWifi, kMemoriaMassa, kEntradasSaidas, kEntradasAnalogicas, kTemperatura, kLora})
+            R(r) = 0;
+        QuantidadeSaidas = 0;
+        // The IoT flag hangs on the Wi-Fi flag this item gives.
+        if (comWifi)
+            R(kIot) = 0;
+    }
+
+    // Analog values are shown scaled by their input's type: without the type the analog
+    // group stays hidden rather than showing a value under the wrong unit.
+    const bool tipo1 = LerItem(kItemEntrada1, 1, &TipoEntradaAnalogica1);
+    const bool tipo2 = LerItem(kItemEntrada2, 1, &TipoEntradaAnalogica2);
+    if (!tipo1)
+        TipoEntradaAnalogica1 = 0;
+    if (!tipo2)
+        TipoEntradaAnalogica2 = 0;
+    if (!tipo1 || !tipo2)
+        R(kEntradasAnalogicas) = 0;
+
+    R(kElemento11) = LerRegistro(kRegistroConfiguracao, b) ? BitSet(b[0], 5) : 0;
+
+    if (comWifi && R(kWifi)) {
+        // A read that comes only ever sets it; one that fails clears it.
+        if (!LerRegistro(kRegistroModulo, b))
+            R(kIot) = 0;
+        else if (BitLimpo(b[0], 0))
+            R(kIot) = 1;
+    }
+
+    if (modelo176 && ModeloRegistroMultitarifacao(ModeloAtual, FirmwareAtual))
+        R(kMultitarifacao) = LerBitEstado(kRegistroMultitarifacao);
+    if (modelo176 && ModeloRegistroConsumoParcial(ModeloAtual, FirmwareAtual))
+        R(kConsumoParcial) = LerBitEstado(kRegistroConsumoParcial);
+}
+
+void LerEstadoDispositivoLumbra() {
+    uint8_t b[2];
+
+    if (LerItem(kItemRecursosLumbra, 1, b)) {
+        R(kMemoriaMassa) = BitLimpo(b[0], 3);
+        if (BitSet(b[0], 6)) {
+            R(kEntradasSaidas) = 0;
+        } else {
+            R(kEntradasSaidas) = 1;
+            QuantidadeSaidas = 0;
+            if (LerItem(kItemSaidas, 2, b)) {
+                if (b[0] == 0x0F)
+                    QuantidadeSaidas = 1;
+                else if (b[0] == 0x1B)
+                    QuantidadeSaidas = 2;
+            }
+        }
+    } else {
+        R(kMemoriaMassa) = R(kEntradasSaidas) = 0;
+        QuantidadeSaidas = 0;
+    }
+
+    if (LerItem(kItemInterface, 2, b)) {
+        InterfaceComunicacao = b[0] + 256 * b[1];
+        if (InterfaceComunicacao == kModuloWifi) {
+            R(kWifi) = 1;
+            R(kLora) = 0;
+        } else if (InterfaceComunicacao == kModuloLora) {
+            R(kLora) = 1;
+        } else {
+            R(kWifi) = 0;
+        }
+    } else {
+        // No module known: nothing below may take one for granted.
+        InterfaceComunicacao = kSemModulo;
+        R(kWifi) = R(kLora) = 0;
+    }
+
+    if (LerRegistro(kRegistroConfiguracao, b)) {
+        R(kSntp) = BitSet(b[0], 4);
+        R(kElemento11) = BitSet(b[0], 5) && InterfaceComunicacao != kSemModulo ? 1 : 0;
+    } else {
+        R(kSntp) = R(kElemento11) = 0;
+    }
+
+    R(kIot) = R(kElemento0) = 0;
+    if (InterfaceComunicacao != kSemModulo && R(kWifi) && LerRegistro(kRegistroModulo, b)) {
+        R(kIot) = BitLimpo(b[0], 0);
+        R(kElemento0) = BitLimpo(b[1], 7);
+    }
+
+    if (ModeloRegistroMultitarifacao(ModeloAtual, FirmwareAtual))
+        R(kMultitarifacao) = LerBitEstado(kRegistroMultitarifacao);
+    if (ModeloRegistroConsumoParcial(ModeloAtual, FirmwareAtual))
+        R(kConsumoParcial) = LerBitEstado(kRegistroConsumoParcial);
+}
+
+bool DadosEntradaAnalogica(uint8_t tipo, EntradaAnalogica& dados) {
+    const QString mA = QStringLiteral(" mA");
+    const QString V = QStringLiteral(" V");
+    switch (tipo) {
+    case 0: dados = {QStringLiteral("(0 - 1mA)"), mA, 1000}; return true;
+    case 1: dados = {QStringLiteral("(0 - 20mA)"), mA, 1000}; return true;
+    case 2: dados = {QStringLiteral("(4 - 20mA)"), mA, 1000}; return true;
+    case 16: dados = {QStringLiteral("(0 - 5V)"), V, 1}; return true;
+    case 17: dados = {QStringLiteral("(0 - 10V)"), V, 1}; return true;
+    default: return false;
+    }
+}
