@@ -299,7 +299,8 @@ void TFormMain::DBGridCadastroCellClick() {
     }
 
     t = Medidor();
-    const bool mesmaLinha = t && !t->IsEmpty() && Inteiro(t, "Modelo") == ModeloAtual && Texto(t, "IPCLIENT") == IPAtual;
+    const bool mesmaLinha =
+        t && !t->IsEmpty() && Inteiro(t, "Modelo") == ModeloAtual && Texto(t, "IPCLIENT") == IPAtual;
     if (mesmaLinha && SocketAtivo()) {
         DefinirPainelStatus(1, QStringLiteral("Conectado"));
         AtualizarIdentificacao();
