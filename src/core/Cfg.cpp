@@ -2,6 +2,7 @@
 
 #include "core/DataModule.h"
 #include "core/DispositivoAtual.h"
+#include "core/Main.h"
 #include "platform/Dialogos.h"
 #include "platform/Estado.h"
 #include "platform/Tabela.h"
@@ -44,6 +45,21 @@ void VerificarCadastroVazio(bool avisar) {
     } else {
         CadastroVazio = 0;
     }
+}
+
+bool SelecionarUltimoDispositivo() {
+    plataforma::TTabela* t = Medidor();
+    if (!t || t->IsEmpty())
+        return false;
+    if (DataModule1->Tableconf && DataModule1->Tableconf->Active()) {
+        plataforma::TTabela* conf = DataModule1->Tableconf;
+        conf->First();
+        IPAtual = conf->FieldByName(QStringLiteral("UltimoIPSelecionado")).AsString();
+    }
+    t->Locate(QStringLiteral("IPCLIENT"), IPAtual);
+    if (FormMain)
+        FormMain->CarregarDispositivo();
+    return true;
 }
 
 void GravarRelacoes() {

@@ -45,6 +45,10 @@ extern uint8_t CadastroVazio;
 
 // Sets CadastroVazio; with avisar, an empty register also beeps and warns.
 void VerificarCadastroVazio(bool avisar);
+// Makes the last selected device (UltimoIPSelecionado) current again and loads it; when no row
+// holds that address, the row under the cursor is loaded. False, loading nothing, when the
+// register is empty.
+bool SelecionarUltimoDispositivo();
 // Stores the ratios of the current device in its register row.
 void GravarRelacoes();
 // Stores the mass-memory settings of the current device in its register row.

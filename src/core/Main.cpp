@@ -129,6 +129,7 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
     CriarMenus();
     CriarControles();
     AssinarAvisoConexao(this, [this](const QString& texto) { DefinirPainelStatus(1, texto); });
+    ConectarCadastro();
     FormCreate();
 }
 

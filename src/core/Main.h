@@ -250,6 +250,36 @@ public:
     QTimer* TimerReadEDP = nullptr;
     QTimer* TimerLigaSD = nullptr;
 
+    // ---- Device list, device selection and reading navigation (MainCadastro.cpp)
+    // Connects the register area's controls, menus and timers to the handlers below.
+    void ConectarCadastro();
+    // Binds the device grid to the register once the data module exists (again after it was
+    // recreated).
+    void LigarGradeCadastro();
+    // Selects and loads the device of the register's current row (also called directly to
+    // select the grid's current row again).
+    void DBGridCadastroCellClick();
+    // Loads the register's current row and the device's ratios into the current device.
+    void CarregarDispositivo();
+    // Reads model, sub-model and firmware from the device; corrects the register row.
+    void AtualizarIdentificacao();
+    void LimparCamposDispositivo();
+    void LimparRecursosDispositivo();
+    // Brings menus and buttons up to date after the register changed.
+    void AtualizarMenusCadastro();
+    void MostrarDispositivoSelecionado();
+    void BitBtnLerClick();
+    void MenuDispLerClick();
+    void MenuDispRemoverSelecionarClick();
+    void PopupRemoverClick();
+    void MenuDispRemoverTodosClick();
+    void PopupAlterarIPClick();
+    void AlterarIPCadastrado1Click();
+    void PopupMenuListaDispPopup();
+    void TimerAlertaVersaoFirmwareTimer();
+    void EditTLChange();
+    QTimer* TimerAlertaVersaoFirmware = nullptr;   // one-shot, 50 ms
+
 protected:
     void showEvent(QShowEvent* evento) override;
     void changeEvent(QEvent* evento) override;

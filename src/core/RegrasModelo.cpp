@@ -49,6 +49,12 @@ bool ModeloFaixasEstendidas(int modelo, int versao) {
 
 bool ModeloMantemConexao(int modelo) { return modelo == 242 || modelo == 247; }
 
+bool ModeloEnderecoProprio(int modelo) { return modelo == 176 || (modelo >= 242 && modelo <= 250); }
+
+int DeslocamentoRegistros(int modelo, int versao) {
+    return (modelo == 160 || modelo == 161) && versao == 20 ? 1000 : 0;
+}
+
 bool FaixaSemReordenacao(int modelo, int versao, int deslocamento) {
     if (ModeloFamiliaNova(modelo)) {
         if (Contem(kFaixasFamiliaNova, deslocamento))

@@ -33,3 +33,11 @@ bool ModeloRegistroConsumoParcial(int modelo, int firmware);
 
 // Devices whose serial port runs at 9600 bit/s only: model 247, and 242 below firmware 36.
 bool ModeloVelocidadeSerialFixa(int modelo, int firmware);
+
+// Models with their own Modbus unit id (the register's EndModbus, confirmed by the device's
+// answer to its serial number): 176 and 242 to 250. Every other model is addressed as unit 1.
+bool ModeloEnderecoProprio(int modelo);
+
+// Models 160 and 161 with sub-model 20 keep their holding registers 1000 further on (41001
+// instead of 40001, 41007 instead of 40007): the offset to add, 0 for everything else.
+int DeslocamentoRegistros(int modelo, int versao);

@@ -1,11 +1,184 @@
 #include "core/SelecioneDisp.h"
 
+#include "core/DataModule.h"
+#include "core/DispositivoAtual.h"
+#include "core/Main.h"
+#include "core/RegrasModelo.h"
+#include "core/Requisicoes.h"
+#include "core/Conexao.h"
+#include "core/Selecao.h"
+#include "platform/Dialogos.h"
+#include "platform/Tabela.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
 TFormSelecioneDisp* FormSelecioneDisp = nullptr;
+
+namespace {
+plataforma::TTabela* Medidor() {
+    return DataModule1 && DataModule1->Tablemedidor && DataModule1->Tablemedidor->Active() ? DataModule1->Tablemedidor
+                                                                                           : nullptr;
+}
+} // namespace
 
 TFormSelecioneDisp::TFormSelecioneDisp(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormSelecioneDisp"));
+    setWindowTitle(QStringLiteral("Selecionar Dispositivo"));
+    // Fixed border, no border icons.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+
+    auto* vertical = new QVBoxLayout(this);
+    DBGridSelecionar = new QTableView(this);
+    DBGridSelecionar->setObjectName(QStringLiteral("DBGridSelecionar"));
+    DBGridSelecionar->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGridSelecionar->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGridSelecionar->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGridSelecionar->verticalHeader()->hide();
+    DBGridSelecionar->horizontalHeader()->setStretchLastSection(true);
+    vertical->addWidget(DBGridSelecionar, 1);
+
+    auto* botoes = new QHBoxLayout();
+    const auto Botao = [this, botoes](QPushButton*& b, const char* nome, const QString& legenda) {
+        b = new QPushButton(legenda, this);
+        b->setObjectName(QString::fromLatin1(nome));
+        // Enter belongs to the form (next control), not to a default button.
+        b->setAutoDefault(false);
+        botoes->addWidget(b);
+    };
+    Botao(BitBtnSelecionar, "BitBtnSelecionar", QStringLiteral("&Selecionar"));
+    Botao(BitBtnCancelar, "BitBtnCancelar", QStringLiteral("&Cancelar"));
+    Botao(BitBtnAjuda, "BitBtnAjuda", QStringLiteral("&Ajuda"));
+    vertical->addLayout(botoes);
+    resize(420, 300);
+
+    // The choice asks the device its unit id: wait for a request in progress to finish.
+    QPointer<TFormSelecioneDisp> eu(this);
+    connect(BitBtnSelecionar, &QPushButton::clicked, this, [eu] {
+        ExecutarQuandoLivre([eu] {
+            if (eu)
+                eu->BitBtnSelecionarClick();
+        });
+    });
+    connect(BitBtnCancelar, &QPushButton::clicked, this, &TFormSelecioneDisp::BitBtnCancelarClick);
+    connect(BitBtnAjuda, &QPushButton::clicked, this, [this] {
+        plataforma::Mensagem(this, QStringLiteral("Ajuda"), QStringLiteral("A ajuda não está disponível neste sistema."),
+                             plataforma::Icone::Informacao);
+    });
+
+    // Creation: the select button's caption.
+    BitBtnSelecionar->setText(QStringLiteral("Selecionar"));
 }
 
 TFormSelecioneDisp::~TFormSelecioneDisp() = default;
+
+void TFormSelecioneDisp::LigarGrade() {
+    plataforma::TTabela* t = DataModule1 ? DataModule1->Tablemedidor : nullptr;
+    if (!t || (modelo_ && tabela_ == t))
+        return;
+    tabela_ = t;
+    delete modelo_;
+    modelo_ = new plataforma::ModeloTabela(t,
+                                           {{QStringLiteral("IPCLIENT"), QStringLiteral("Endereço IP")},
+                                            {QStringLiteral("DESCRICAO"), QStringLiteral(" Descrição")},
+                                            {QStringLiteral("NSerie"), QStringLiteral("Nº de Série")}},
+                                           this);
+    DBGridSelecionar->setModel(modelo_);
+    // The row the operator picks becomes the register's current row, and the grid follows the
+    // register's cursor.
+    connect(DBGridSelecionar->selectionModel(), &QItemSelectionModel::currentRowChanged, modelo_,
+            [this](const QModelIndex& atual) {
+                if (!sincronizando_ && atual.isValid() && modelo_)
+                    modelo_->IrParaLinha(atual.row());
+            });
+    connect(t, &plataforma::TTabela::linhaAtualAlterada, modelo_, [this](int linha) {
+        sincronizando_ = true;
+        if (linha >= 0 && linha < modelo_->rowCount())
+            DBGridSelecionar->selectRow(linha);
+        else
+            DBGridSelecionar->clearSelection();
+        sincronizando_ = false;
+    });
+}
+
+void TFormSelecioneDisp::showEvent(QShowEvent* evento) {
+    QDialog::showEvent(evento);
+    FormShow();
+}
+
+void TFormSelecioneDisp::FormShow() {
+    LigarGrade();
+    if (plataforma::TTabela* t = Medidor()) {
+        t->First();
+        sincronizando_ = true;
+        if (!t->IsEmpty())
+            DBGridSelecionar->selectRow(0);
+        sincronizando_ = false;
+    }
+}
+
+void TFormSelecioneDisp::keyPressEvent(QKeyEvent* evento) {
+    if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) {
+        focusNextChild();
+        evento->accept();
+        return;
+    }
+    QDialog::keyPressEvent(evento);
+}
+
+void TFormSelecioneDisp::BitBtnSelecionarClick() {
+    plataforma::TTabela* t = Medidor();
+    if (!t || t->IsEmpty()) {
+        // Nothing to choose: the caller sees a cancelled selection.
+        BitBtnCancelarClick();
+        return;
+    }
+    plataforma::Dialogos().CursorEspera(true);
+    ModeloAtual = t->FieldByName(QStringLiteral("Modelo")).AsInteger();
+    NSerieAtual = t->FieldByName(QStringLiteral("NSerie")).AsInteger();
+    VersaoAtual = t->FieldByName(QStringLiteral("Versao")).AsInteger();
+    FirmwareAtual = t->FieldByName(QStringLiteral("Firmware")).AsInteger();
+    DescricaoAtual = t->FieldByName(QStringLiteral("DESCRICAO")).AsString();
+    IPAtual = t->FieldByName(QStringLiteral("IPCLIENT")).AsString();
+    plataforma::Dialogos().CursorEspera(false);
+    if (!ModeloEnderecoProprio(ModeloAtual)) {
+        EnderecoAtual = 1;
+        EnderecoCadastro = 1;
+    } else {
+        const int32_t endModbus = t->FieldByName(QStringLiteral("EndModbus")).AsInteger();
+        EnderecoAtual = EnderecoDoCadastro(NSerieAtual, endModbus);
+        if (SocketAtivo()) {
+            const int32_t confirmado = LerEnderecoPorSerie(static_cast<uint32_t>(NSerieAtual));
+            if (confirmado >= 0) {
+                RegistrarEnderecoConfirmado(NSerieAtual, endModbus, confirmado);
+                EnderecoCadastro = confirmado;
+                EnderecoAtual = confirmado;
+            } else {
+                // No answer: the registered unit id, never a negative one that a caller
+                // could take for a cancel or use as an index.
+                EnderecoCadastro = EnderecoAtual;
+            }
+        }
+    }
+    close();
+}
+
+void TFormSelecioneDisp::BitBtnCancelarClick() {
+    EnderecoAtual = -1;
+    if (DataModule1 && DataModule1->Tableconf && DataModule1->Tableconf->Active()) {
+        plataforma::TTabela* conf = DataModule1->Tableconf;
+        conf->First();
+        IPAtual = conf->FieldByName(QStringLiteral("UltimoIPSelecionado")).AsString();
+    }
+    if (plataforma::TTabela* t = Medidor())
+        t->Locate(QStringLiteral("IPCLIENT"), IPAtual);
+    if (FormMain && FormMain->isVisible())
+        FormMain->DBGridCadastro->setFocus();
+    close();
+}
 
 #include "moc_SelecioneDisp.cpp"

@@ -1,13 +1,42 @@
-// Shared device-selection dialog.
+// Shared device-selection dialog. The caller sets the caption and shows it modally;
+// afterwards EnderecoAtual = -1 means cancelled, anything else means the chosen row's device
+// is current. Both buttons close it the same way: its modal result tells nothing.
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
+
+class QPushButton;
+class QTableView;
+namespace plataforma {
+class ModeloTabela;
+class TTabela;
+} // namespace plataforma
 
 class TFormSelecioneDisp : public QDialog {
     Q_OBJECT
 public:
     explicit TFormSelecioneDisp(QWidget* parent = nullptr);
     ~TFormSelecioneDisp() override;
+
+    void FormShow();
+    void BitBtnSelecionarClick();
+    void BitBtnCancelarClick();
+
+    QTableView* DBGridSelecionar = nullptr;
+    QPushButton* BitBtnSelecionar = nullptr;
+    QPushButton* BitBtnCancelar = nullptr;
+    QPushButton* BitBtnAjuda = nullptr;
+
+protected:
+    void showEvent(QShowEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
+
+private:
+    void LigarGrade();
+    QPointer<plataforma::TTabela> tabela_;
+    plataforma::ModeloTabela* modelo_ = nullptr;
+    bool sincronizando_ = false;
 };
 
 extern TFormSelecioneDisp* FormSelecioneDisp;

@@ -1,0 +1,791 @@
+// The main window's device list: selecting and loading a device, the reading loops driven by
+// EstadoLeitura, removing devices, changing a registered IP, the firmware alert timer and the
+// connection-type field.
+#include "core/Main.h"
+
+#include "core/Cfg.h"
+#include "core/Conexao.h"
+#include "core/DataModule.h"
+#include "core/DispositivoAtual.h"
+#include "core/Geral.h"
+#include "core/Modelos.h"
+#include "core/Password.h"
+#include "core/RegrasModelo.h"
+#include "core/Requisicoes.h"
+#include "core/SelecioneDisp.h"
+#include "core/Selecao.h"
+#include "deviceview/CamposCanaisMM.h"
+#include "deviceview/EstadoDispositivo.h"
+#include "deviceview/Parametros.h"
+#include "devices/Alterarip.h"
+#include "platform/Ambiente.h"
+#include "platform/Dialogos.h"
+#include "platform/Tabela.h"
+#include "platform/Tempo.h"
+#include "reading/PomekLer.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QGroupBox>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QToolButton>
+
+using plataforma::TTabela;
+
+namespace {
+
+const QString kNenhumMedidor = QStringLiteral("Nenhum medidor cadastrado no sistema!");
+const QString kDesconectado = QStringLiteral("Dispositivo desconectado, verifique alimentação ou comunicação!");
+
+// True while the grid's selection follows the register's cursor, so that move is not taken
+// for the operator's.
+bool sincronizandoGrade = false;
+
+TTabela* Medidor() {
+    return DataModule1 && DataModule1->Tablemedidor && DataModule1->Tablemedidor->Active() ? DataModule1->Tablemedidor
+                                                                                           : nullptr;
+}
+
+TTabela* Conf() {
+    return DataModule1 && DataModule1->Tableconf && DataModule1->Tableconf->Active() ? DataModule1->Tableconf : nullptr;
+}
+
+int Inteiro(TTabela* t, const char* campo) { return t->FieldByName(QString::fromLatin1(campo)).AsInteger(); }
+QString Texto(TTabela* t, const char* campo) { return t->FieldByName(QString::fromLatin1(campo)).AsString(); }
+
+bool RegistroVazio() {
+    TTabela* t = Medidor();
+    return !t || t->IsEmpty();
+}
+
+QString UltimoIPSelecionado() {
+    TTabela* conf = Conf();
+    if (!conf)
+        return {};
+    conf->First();
+    return conf->FieldByName(QStringLiteral("UltimoIPSelecionado")).AsString();
+}
+
+void AvisarNenhumMedidor(QWidget* pai) {
+    plataforma::Bip();
+    plataforma::Mensagem(pai, QStringLiteral("Atenção"), kNenhumMedidor, plataforma::Icone::Aviso);
+}
+
+void MostrarFalhaTabela(QWidget* pai, TTabela* t) {
+    plataforma::Mensagem(pai, QStringLiteral("Erro"), t->UltimoErro(), plataforma::Icone::Erro);
+}
+
+void Cursor(bool espera) { plataforma::Dialogos().CursorEspera(espera); }
+
+QString Numero(double valor, int casas) {
+    QLocale local;
+    local.setNumberOptions(QLocale::OmitGroupSeparator);
+    return local.toString(valor, 'f', casas);
+}
+
+// Unit ids that fit a request frame.
+bool EnderecoValido(int32_t endereco) { return endereco >= 0 && endereco <= 255; }
+
+// Models 242 and 247, and a device that reports our own address as its IP, take the longer
+// retry and reconnect delays.
+bool AtrasosLongos(int modelo) { return modelo == 242 || modelo == 247; }
+bool LeIPProprio(int modelo, int firmware) {
+    return (modelo == 176 && firmware >= 66) || (modelo >= 243 && modelo <= 246) || (modelo >= 248 && modelo <= 250);
+}
+
+void DefinirAtrasos(bool longos) {
+    AtrasoReconexao = longos ? 500 : 250;
+    AtrasoRetentativa = longos ? 800 : 400;
+}
+
+// Opens the client socket on IPAtual: up to three passes of a 250 ms pause and then up to
+// 200 × 5 ms for the connection to come up, the first pass that connects ends it. Events run
+// meanwhile; a request started from one of them is refused.
+bool ConectarPassagens() {
+    RequisicaoEmCurso emCurso;
+    if (emCurso.Recusada())
+        return SocketAtivo();
+    QTcpSocket* s = Conexao().ClientSocket;
+    // This bounds a wait for the network rather than pacing a device: never below the
+    // time-out floor.
+    const int limite = std::max(plataforma::PausaEfetiva(200 * 5), plataforma::TimeoutEfetivo(200 * 5));
+    for (int passe = 0; passe < 3; ++passe) {
+        s->abort();
+        s->connectToHost(IPAtual, plataforma::PortaModbus(IPAtual));
+        plataforma::Esperar(250);
+        bool expirou = false;
+        QTimer prazo;
+        prazo.setSingleShot(true);
+        prazo.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&prazo, &QTimer::timeout, [&expirou] { expirou = true; });
+        prazo.start(limite);
+        EsperaEmCurso espera;
+        while (!SocketAtivo() && !expirou && s->state() != QAbstractSocket::UnconnectedState)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (SocketAtivo())
+            break;
+    }
+    return SocketAtivo();
+}
+
+// Shows the selection dialog; false when it was cancelled (EnderecoAtual = -1).
+bool Selecionar(const QString& legenda = {}) {
+    if (!FormSelecioneDisp) {
+        EnderecoAtual = -1;
+        return false;
+    }
+    if (!legenda.isEmpty())
+        FormSelecioneDisp->setWindowTitle(legenda);
+    plataforma::MostrarModal(FormSelecioneDisp);
+    return EnderecoAtual != -1;
+}
+
+// Selects row `linha` of the grid (none for -1) without moving the register's cursor.
+void SelecionarLinhaGrade(QTableView* grade, int linha) {
+    if (!grade || !grade->model())
+        return;
+    sincronizandoGrade = true;
+    if (linha >= 0 && linha < grade->model()->rowCount())
+        grade->selectRow(linha);
+    else
+        grade->clearSelection();
+    sincronizandoGrade = false;
+}
+
+// A handler for a control's signal that runs the method when no request is waiting, so a
+// command clicked during another window's polling never cuts into its exchange.
+auto QuandoLivre(TFormMain* janela, void (TFormMain::*metodo)()) {
+    QPointer<TFormMain> p(janela);
+    return [p, metodo] {
+        ExecutarQuandoLivre([p, metodo] {
+            if (p)
+                (p.data()->*metodo)();
+        });
+    };
+}
+
+} // namespace
+
+void TFormMain::ConectarCadastro() {
+    EditTL->setMaxLength(2);
+    connect(EditTL, &QLineEdit::textChanged, this, &TFormMain::EditTLChange);
+
+    // Fires once shortly after start-up; the reading window starts it again after a load.
+    TimerAlertaVersaoFirmware = new QTimer(this);
+    TimerAlertaVersaoFirmware->setObjectName(QStringLiteral("TimerAlertaVersaoFirmware"));
+    TimerAlertaVersaoFirmware->setInterval(50);
+    connect(TimerAlertaVersaoFirmware, &QTimer::timeout, this, &TFormMain::TimerAlertaVersaoFirmwareTimer);
+    TimerAlertaVersaoFirmware->start();
+
+    QPointer<TFormMain> eu(this);
+    connect(DBGridCadastro, &QAbstractItemView::clicked, this, [eu](const QModelIndex& indice) {
+        const int linha = indice.row();
+        ExecutarQuandoLivre([eu, linha] {
+            if (!eu || !DataModule1 || !DataModule1->DataSource1)
+                return;
+            DataModule1->DataSource1->IrParaLinha(linha);
+            eu->DBGridCadastroCellClick();
+        });
+    });
+    connect(BitBtnLer, &QPushButton::clicked, this, QuandoLivre(this, &TFormMain::BitBtnLerClick));
+    connect(PopupLer, &QAction::triggered, this, QuandoLivre(this, &TFormMain::BitBtnLerClick));
+    connect(MenuDispLer, &QAction::triggered, this, QuandoLivre(this, &TFormMain::MenuDispLerClick));
+    connect(MenuDispRemoverSelecionar, &QAction::triggered, this,
+            QuandoLivre(this, &TFormMain::MenuDispRemoverSelecionarClick));
+    connect(PopupRemover, &QAction::triggered, this, QuandoLivre(this, &TFormMain::PopupRemoverClick));
+    connect(MenuDispRemoverTodos, &QAction::triggered, this, QuandoLivre(this, &TFormMain::MenuDispRemoverTodosClick));
+    connect(PopupAlterarIP, &QAction::triggered, this, QuandoLivre(this, &TFormMain::PopupAlterarIPClick));
+    connect(AlterarIPCadastrado1, &QAction::triggered, this, QuandoLivre(this, &TFormMain::AlterarIPCadastrado1Click));
+    connect(PopupMenuListaDisp, &QMenu::aboutToShow, this, &TFormMain::PopupMenuListaDispPopup);
+
+    // The data module is created after the main window at start-up.
+    if (DataModule1)
+        LigarGradeCadastro();
+    else
+        QTimer::singleShot(0, this, [this] { LigarGradeCadastro(); });
+}
+
+void TFormMain::LigarGradeCadastro() {
+    if (!DataModule1 || !DataModule1->DataSource1 || !DataModule1->Tablemedidor)
+        return;
+    plataforma::ModeloTabela* modelo = DataModule1->DataSource1;
+    if (DBGridCadastro->model() == modelo)
+        return;
+    DBGridCadastro->setModel(modelo);
+    // Moving through the grid moves the register's cursor; the grid follows the cursor.
+    QPointer<plataforma::ModeloTabela> m(modelo);
+    connect(DBGridCadastro->selectionModel(), &QItemSelectionModel::currentRowChanged, modelo,
+            [m](const QModelIndex& atual) {
+                if (!sincronizandoGrade && atual.isValid() && m)
+                    m->IrParaLinha(atual.row());
+            });
+    QPointer<QTableView> grade(DBGridCadastro);
+    connect(DataModule1->Tablemedidor, &TTabela::linhaAtualAlterada, DBGridCadastro,
+            [grade](int linha) { SelecionarLinhaGrade(grade, linha); });
+    SelecionarLinhaGrade(DBGridCadastro, DataModule1->Tablemedidor->RecNo() - 1);
+}
+
+// ---- Selection and loading ------------------------------------------------------------------
+
+void TFormMain::DBGridCadastroCellClick() {
+    TTabela* t = Medidor();
+    if (!t || t->IsEmpty()) {
+        AvisarNenhumMedidor(this);
+        return;
+    }
+    if (DBGridCadastro->isHidden())
+        return;
+    Cursor(true);
+    MenuMM->setEnabled(false);
+    LimparCamposDispositivo();
+    LimparRecursosDispositivo();
+    ModeloAtual = Inteiro(t, "Modelo");
+    IPAtual = Texto(t, "IPCLIENT");
+    NSerieAtual = Inteiro(t, "NSerie");
+
+    if (!ConectarPassagens()) {
+        Cursor(false);
+        plataforma::Mensagem(this, QStringLiteral("AVISO"), kDesconectado, plataforma::Icone::Aviso);
+        return;
+    }
+
+    // Unit ids: an own-unit-id model answers its serial number with the id it really has.
+    // `corrigir` (second look-up) leaves EnderecoAtual at the registered one, so a different
+    // answer is written back to the register.
+    const auto Enderecos = [this](const QString& falha, bool corrigir) {
+        TTabela* linha = Medidor();
+        if (!ModeloEnderecoProprio(ModeloAtual) || !linha) {
+            EnderecoAtual = 1;
+            EnderecoCadastro = 1;
+            return true;
+        }
+        const int32_t endModbus = Inteiro(linha, "EndModbus");
+        EnderecoAtual = endModbus;
+        const int32_t confirmado = LerEnderecoPorSerie(static_cast<uint32_t>(NSerieAtual));
+        if (confirmado < 0) {
+            // EnderecoCadastro keeps its value: a negative unit id must never reach a caller.
+            plataforma::Mensagem(this, QStringLiteral("AVISO"), falha, plataforma::Icone::Aviso);
+            DefinirPainelStatus(1, QStringLiteral("Desconectado"));
+            Cursor(false);
+            return false;
+        }
+        RegistrarEnderecoConfirmado(NSerieAtual, endModbus, confirmado);
+        EnderecoCadastro = confirmado;
+        if (!corrigir)
+            EnderecoAtual = EnderecoCadastro;
+        return true;
+    };
+    if (!Enderecos(kDesconectado, false))
+        return;
+
+    DefinirAtrasos(AtrasosLongos(ModeloAtual));
+    // FirmwareAtual is still the previously loaded device's here.
+    if (LeIPProprio(ModeloAtual, FirmwareAtual) && EnderecoValido(EnderecoAtual)) {
+        uint8_t b[4] = {};
+        if (LerHoldingRegisters(static_cast<uint8_t>(EnderecoAtual), 43111, 2, b, sizeof b) == 2) {
+            const QString ipProprio = QStringLiteral("%1.%2.%3.%4").arg(b[3]).arg(b[2]).arg(b[1]).arg(b[0]);
+            if (ipProprio == IPAtual)
+                DefinirAtrasos(true);
+        }
+    }
+
+    t = Medidor();
+    const bool mesmaLinha =
+        t && !t->IsEmpty() && Inteiro(t, "Modelo") == ModeloAtual && Texto(t, "IPCLIENT") == IPAtual;
+    if (mesmaLinha && SocketAtivo()) {
+        DefinirPainelStatus(1, QStringLiteral("Conectado"));
+        AtualizarIdentificacao();
+    } else {
+        // The row changed or the socket dropped meanwhile: the slower path.
+        LimparCamposDispositivo();
+        AbortarEspera = 0;
+        ConectarDispositivo();
+        if (SocketAtivo() && !Enderecos(QStringLiteral("Falha na Comunicação!"), true))
+            return;
+        t = Medidor();
+        if (EnderecoAtual != EnderecoCadastro && SocketAtivo() && t && !t->IsEmpty()) {
+            EnderecoAtual = EnderecoCadastro;
+            t->Edit();
+            t->FieldByName(QStringLiteral("EndModbus")).DefinirInteiro(EnderecoCadastro);
+            if (!t->Post())
+                MostrarFalhaTabela(this, t);
+            t->Close();
+            t->Open();
+            t->Locate(QStringLiteral("NSerie"), NSerieAtual);
+        }
+        CarregarDispositivo();
+        SalvarUltimoIP();
+    }
+
+    MenuFabrica->setVisible(ModeloEnderecoProprio(ModeloAtual));
+    SalvarUltimoIP();
+    AtualizarMenusCadastro();
+    MostrarParametros();
+    CarregarDispositivo();
+    Cursor(false);
+    MenuMM->setEnabled(true);
+}
+
+void TFormMain::CarregarDispositivo() {
+    // Ratios: TP and TC as floats (least significant byte first), KE, connection type, TI.
+    const int registro = 40001 + DeslocamentoRegistros(ModeloAtual, VersaoAtual);
+    uint8_t b[12] = {};
+    if (EnderecoValido(EnderecoCadastro) &&
+        LerHoldingRegisters(static_cast<uint8_t>(EnderecoCadastro), registro, 6, b, sizeof b) > 0) {
+        EditTPFC->setText(Numero(LerFloat(b), 2));
+        EditTC->setText(Numero(LerFloat(b + 4), 2));
+        if (ModeloAtual != 68) {
+            EditKE->setText(QString::number(b[8] + 256 * b[9]));
+            EditTL->setText(QString::number(b[10]));
+            const int ti = b[11] > 60 && ModeloAtual != 114 ? 15 : b[11];
+            EditTI->setText(QString::number(ti));
+        }
+    }
+
+    TTabela* t = Medidor();
+    if (!t || t->IsEmpty())
+        return;
+    ModeloAtual = Inteiro(t, "Modelo");
+    VersaoAtual = Inteiro(t, "Versao");
+    FirmwareAtual = Inteiro(t, "Firmware");
+    NSerieAtual = Inteiro(t, "NSerie");
+    DescricaoAtual = Texto(t, "DESCRICAO");
+    IAAtual = Inteiro(t, "IA");
+
+    if (ModeloEnderecoProprio(ModeloAtual)) {
+        EnderecoAtual = EnderecoDoCadastro(NSerieAtual, Inteiro(t, "EndModbus"));
+    } else {
+        EnderecoAtual = 1;
+        if (ModeloAtual == 146 || ModeloAtual == 148) {
+            IAAtual = Inteiro(t, "IA");
+            GravacaoAtual = static_cast<uint8_t>(Inteiro(t, "Gravacao"));
+            for (int i = 0; i < 10; ++i)
+                CanaisMMAtual[i] = static_cast<uint8_t>(t->FieldByName(QStringLiteral("G%1").arg(i + 1)).AsInteger());
+        }
+    }
+}
+
+void TFormMain::AtualizarIdentificacao() {
+    TTabela* t = Medidor();
+    if (!t || t->IsEmpty())
+        return;
+    const int modeloLinha = Inteiro(t, "Modelo");
+    uint8_t b[256] = {};
+    int32_t r = -2;
+    if (modeloLinha == 147 || modeloLinha == 148) {
+        if (EnderecoValido(EnderecoCadastro))
+            r = LerSlaveId(static_cast<uint8_t>(EnderecoCadastro), b, sizeof b);
+    } else {
+        uint8_t unidade = 0;
+        r = LerIdentificacaoPorSerie(static_cast<uint32_t>(NSerieAtual), b, sizeof b, unidade);
+        if (r >= 0)
+            EnderecoCadastro = unidade;
+    }
+    // Model, sub-model and firmware are the first three bytes: a shorter answer corrects nothing.
+    if (r < 3)
+        return;
+    ModeloAtual = b[0];
+    VersaoAtual = b[1];
+    FirmwareAtual = b[2];
+    t = Medidor();
+    if (!t || t->IsEmpty())
+        return;
+    if (Inteiro(t, "Modelo") == ModeloAtual && Inteiro(t, "Versao") == VersaoAtual &&
+        Inteiro(t, "Firmware") == FirmwareAtual)
+        return;
+    t->Edit();
+    t->FieldByName(QStringLiteral("Modelo")).DefinirInteiro(ModeloAtual);
+    t->FieldByName(QStringLiteral("Versao")).DefinirInteiro(VersaoAtual);
+    t->FieldByName(QStringLiteral("Firmware")).DefinirInteiro(FirmwareAtual);
+    if (!t->Post())
+        MostrarFalhaTabela(this, t);
+    t->Close();
+    t->Open();
+    t->Locate(QStringLiteral("NSerie"), NSerieAtual);
+}
+
+void TFormMain::LimparCamposDispositivo() {
+    for (QLineEdit* e : {EditModelo, EditSerie, EditVersao, EditVersaoHardware, EditEndereco, EditDescricao, EditTPFC,
+                         EditTC, EditKE, EditTL, EditTI, EditSerial1, EditSerial2, EditDescricaoTag, EditIA,
+                         EditGravacao})
+        e->setText(QString());
+    for (int i = 1; i <= 50; ++i)
+        if (auto* e = qobject_cast<QLineEdit*>(CamposCanaisMM[i]))
+            e->setText(QString());
+}
+
+void TFormMain::LimparRecursosDispositivo() {
+    std::fill(std::begin(RecursosDispositivo), std::end(RecursosDispositivo), uint8_t{0});
+}
+
+// ---- Menus after a register change ----------------------------------------------------------
+
+void TFormMain::AtualizarMenusCadastro() {
+    LigarGradeCadastro();
+    SelecionarUltimoDispositivo();
+    VerificarCadastroVazio(false);
+
+    for (QAction* a : {MenuComandos, MenuMemoTodos, MenuTestar})
+        a->setVisible(true);
+    MenuDispEnergia->setEnabled(true);
+    BitBtnLerEnergia->setEnabled(true);
+    BitBtnTestarTodos->setEnabled(true);
+    BitBtnZerarTodos->setEnabled(!AcessoRestrito);
+    MenuEventos->setEnabled(false);
+    MenuDisp->setChecked(false);
+
+    if (CadastroVazio) {
+        // The register area, the selected-device buttons and every model-specific item.
+        for (QWidget* w : {static_cast<QWidget*>(GroupBoxSistema), static_cast<QWidget*>(DBGridCadastro),
+                           static_cast<QWidget*>(GroupBoxParametros), static_cast<QWidget*>(BitBtnLerMM),
+                           static_cast<QWidget*>(igHelpButton1), static_cast<QWidget*>(PanelQuadroWhatThisIs),
+                           static_cast<QWidget*>(ButtonConfigTarifacao), static_cast<QWidget*>(Bevel3)})
+            w->setVisible(false);
+        for (QPushButton* b : {BitBtnLerEventos, BitBtnLer, BitBtnZerarUm}) {
+            b->setVisible(false);
+            b->setEnabled(false);
+        }
+        MenuLog->setVisible(false);
+        for (QAction* a : {MenuDispAlarmes, MenuEmulador, BarraEmulador, EnergiaseDemandasPerodo1, Fechamento1,
+                           telacustomizada1, Telacustomizada2, BarraTelaCustom, InputRegisterInt16, BarraInt16,
+                           InputRegisterUint16, BarraUint16, ConfigTarifacao1, BarraTarifacao, MenuMinimoseMaximos,
+                           Int16Coravel1, BarraInt16Coravel, DravikSocNovosComandos1, BarraDravikSocNovosComandos1,
+                           ProgSupervisao, Horimetro, Partidas, MenuListaProgSupervisao, BarraProgSupervisao,
+                           HorosazonalDownload, BarraHoroDown, ListaDispHorosazonalDownload, MainMenuProgTipoEDP,
+                           BarraTipoEDP, PopMenuProgTipoEDP, PopMenuPresetdasentradasdigitais,
+                           MainMenuPresetdasentradasdigitais, BarraPresetEDP, PopMenuProgEventos, MainMenuProgEventos,
+                           BarraProgEventos, MenuMultitarifacao, MultiTarifacaoLeitura})
+            a->setVisible(false);
+        if (FormPomekLer) {
+            FormPomekLer->SpeedButtonSupervisao->setVisible(false);
+            FormPomekLer->SpeedButtonAgregAgrup->setVisible(false);
+        }
+    }
+
+    if (!UltimoIPSelecionado().isEmpty()) {
+        for (QWidget* w : {static_cast<QWidget*>(GroupBoxSistema), static_cast<QWidget*>(DBGridCadastro),
+                           static_cast<QWidget*>(GroupBoxParametros), static_cast<QWidget*>(BitBtnLer),
+                           static_cast<QWidget*>(BitBtnZerarUm), static_cast<QWidget*>(BitBtnLerMM),
+                           static_cast<QWidget*>(igHelpButton1), static_cast<QWidget*>(PanelQuadroWhatThisIs),
+                           static_cast<QWidget*>(Bevel3)})
+            w->setVisible(true);
+        BitBtnLer->setEnabled(true);
+        MenuLog->setVisible(true);
+        // The restricted level keeps its reset button disabled.
+        BitBtnZerarUm->setEnabled(!AcessoRestrito);
+    }
+
+    MenuFlicker->setEnabled(ModeloAtual == 161);
+    MenuPercentil->setVisible(true);
+    MenuPercentil->setEnabled(ModeloAtual == 161 && VersaoAtual != 18 && VersaoAtual != 19 && VersaoAtual != 20);
+
+    bool prodist = false;
+    if ((ModeloAtual == 160 || ModeloAtual == 161) && VersaoAtual != 20) {
+        if (ModeloAtual == 161 && (VersaoAtual == 49 || VersaoAtual == 50 || VersaoAtual == 51)) {
+            prodist = true;
+        } else {
+            // Item 46, one byte: bit 0 tells whether the device keeps PRODIST data. A complete
+            // reply carries 8 bytes besides the data.
+            uint8_t b[8] = {};
+            prodist = LerParametroPorSerie(static_cast<uint32_t>(NSerieAtual), 46, 1, b, sizeof b) == 8 + 1 &&
+                      (b[0] & 0x01);
+        }
+    }
+    MenuProdist->setEnabled(prodist);
+}
+
+void TFormMain::MostrarDispositivoSelecionado() {
+    MostrarParametros();
+    if (isVisible())
+        DBGridCadastro->setFocus();
+}
+
+// ---- Reading loops --------------------------------------------------------------------------
+
+void TFormMain::BitBtnLerClick() {
+    EstadoLeitura = kLeituraIniciando;
+    EnderecoCadastro = EnderecoAtual;
+    if (!RegistroVazio()) {
+        do {
+            switch (EstadoLeitura) {
+            case kLeituraSelecionar:
+                if (!Selecionar(QStringLiteral("Leitura - Selecione dispositivo"))) {
+                    EnderecoAtual = EnderecoCadastro;
+                    return;
+                }
+                EnderecoCadastro = EnderecoAtual;
+                break;
+            case kLeituraPrimeiro:
+            case kLeituraAnterior:
+            case kLeituraProximo:
+            case kLeituraUltimo: {
+                TTabela* t = Medidor();
+                if (!t || t->IsEmpty()) {
+                    AvisarNenhumMedidor(this);
+                    return;
+                }
+                // No wrap-around: at either end the cursor stays.
+                switch (EstadoLeitura) {
+                case kLeituraPrimeiro: t->First(); break;
+                case kLeituraAnterior: t->Prior(); break;
+                case kLeituraProximo: t->Next(); break;
+                default: t->Last(); break;
+                }
+                EnderecoAtual = EnderecoCadastro = Inteiro(t, "EndModbus");
+                IPAtual = Texto(t, "IPCLIENT");
+                // The connect puts the cursor back on NSerieAtual's row: make it this one.
+                NSerieAtual = Inteiro(t, "NSerie");
+                ConectarDispositivo();
+                CarregarDispositivo();
+                SalvarUltimoIP();
+                MostrarParametros();
+                break;
+            }
+            default:
+                break;
+            }
+            TTabela* t = Medidor();
+            const bool conectado = t && !t->IsEmpty() && Inteiro(t, "Modelo") == ModeloAtual &&
+                                   Texto(t, "IPCLIENT") == IPAtual && SocketAtivo();
+            if (!conectado) {
+                ConectarDispositivo();
+                CarregarDispositivo();
+                MostrarParametros();
+            }
+            if (isVisible())
+                hide();
+            if (!FormPomekLer)
+                break;
+            plataforma::MostrarModal(FormPomekLer);
+        } while (EstadoLeitura != kLeituraSair);
+    }
+    if (TTabela* t = Medidor())
+        t->Locate(QStringLiteral("NSerie"), NSerieAtual);
+    if (isVisible())
+        DBGridCadastro->setFocus();
+}
+
+void TFormMain::MenuDispLerClick() {
+    VerificarCadastroVazio(true);
+    if (EnderecoAtual == -1)
+        EnderecoAtual = EnderecoAnterior;
+    if (CadastroVazio == 0) {
+        EstadoLeitura = kLeituraSelecionar;
+        do {
+            if (EstadoLeitura == kLeituraSelecionar) {
+                if (!Selecionar(QStringLiteral("Leitura - Selecione dispositivo"))) {
+                    EnderecoAtual = EnderecoCadastro;
+                    return;
+                }
+                EnderecoCadastro = EnderecoAtual;
+            } else if (EstadoLeitura == kLeituraProximo) {
+                // From the menu, "next" reloads the row the selection left current, as unit 1.
+                TTabela* t = Medidor();
+                if (!t || t->IsEmpty()) {
+                    AvisarNenhumMedidor(this);
+                    return;
+                }
+                EnderecoAtual = EnderecoCadastro = 1;
+                IPAtual = Texto(t, "IPCLIENT");
+                ConectarDispositivo();
+                CarregarDispositivo();
+                SalvarUltimoIP();
+                MostrarParametros();
+            }
+            // Previous, first and last reopen the reading window on the current device.
+            if (isVisible())
+                hide();
+            if (!FormPomekLer)
+                break;
+            plataforma::MostrarModal(FormPomekLer);
+        } while (EstadoLeitura != kLeituraSair);
+    }
+    if (TTabela* t = Medidor())
+        t->Locate(QStringLiteral("NSerie"), NSerieAtual);
+    if (isVisible())
+        DBGridCadastro->setFocus();
+}
+
+// ---- Removal ----------------------------------------------------------------------------------
+
+void TFormMain::MenuDispRemoverSelecionarClick() {
+    // The restricted level only reads the register.
+    if (AcessoRestrito)
+        return;
+    if (RegistroVazio()) {
+        AvisarNenhumMedidor(this);
+        return;
+    }
+    EstadoLeitura = kLeituraEmLaco;
+    for (;;) {
+        Cursor(true);
+        plataforma::Esperar(1000);
+        const bool escolhido = Selecionar();
+        Cursor(true);
+        plataforma::Esperar(1500);
+        if (!escolhido) {
+            EnderecoAtual = EnderecoCadastro;
+            Cursor(false);
+            return;
+        }
+        EnderecoCadastro = EnderecoAtual;
+        TTabela* t = Medidor();
+        if (!t || t->IsEmpty()) {
+            Cursor(false);
+            return;
+        }
+        plataforma::Bip();
+        const int resposta = plataforma::Mensagem(
+            this, QStringLiteral("Atenção"), QStringLiteral("Confirma remoção do dispositivo %1?").arg(Texto(t, "IPCLIENT")),
+            plataforma::Icone::Pergunta, plataforma::BotaoSim | plataforma::BotaoNao);
+        if (resposta != plataforma::BotaoSim) {
+            IPAtual = UltimoIPSelecionado();
+            if ((t = Medidor()))
+                t->Locate(QStringLiteral("IPCLIENT"), IPAtual);
+            if (isVisible())
+                DBGridCadastro->setFocus();
+            Cursor(false);
+            return;
+        }
+        Cursor(true);
+        if (ModeloAtual == 176) {
+            // The device gives up its unit id before it leaves the register.
+            ReqDefinirEnderecoPorSerie(static_cast<uint32_t>(NSerieAtual), 255);
+            EnderecoCadastro = EnderecoAtual = 255;
+            plataforma::Esperar(10000);
+        }
+        if ((t = Medidor())) {
+            if (!t->Delete())
+                MostrarFalhaTabela(this, t);
+            t->Close();
+            t->Open();
+        }
+        Cursor(false);
+        if (RegistroVazio()) {
+            IPAtual.clear();
+            SalvarUltimoIP();
+            AtualizarMenusCadastro();
+            MostrarCadastro(this, false);
+            DefinirPainelStatus(1, QStringLiteral("Desconectado"));
+            return;
+        }
+        if (plataforma::Mensagem(this, QStringLiteral("Selecionar outro medidor"),
+                                 QStringLiteral("Deseja remover outro medidor do sistema?"), plataforma::Icone::Pergunta,
+                                 plataforma::BotaoSim | plataforma::BotaoNao) != plataforma::BotaoSim)
+            break;
+    }
+    TTabela* t = Medidor();
+    if (!t)
+        return;
+    t->First();
+    IPAtual = Texto(t, "IPCLIENT");
+    // The first row's own serial number and unit id, not the removed device's.
+    NSerieAtual = Inteiro(t, "NSerie");
+    EnderecoAtual = EnderecoCadastro =
+        ModeloEnderecoProprio(Inteiro(t, "Modelo")) ? EnderecoDoCadastro(NSerieAtual, Inteiro(t, "EndModbus")) : 1;
+    ConectarDispositivo();
+    CarregarDispositivo();
+    SalvarUltimoIP();
+    MostrarParametros();
+}
+
+void TFormMain::PopupRemoverClick() { MenuDispRemoverSelecionarClick(); }
+
+void TFormMain::MenuDispRemoverTodosClick() {
+    // The restricted level only reads the register.
+    if (AcessoRestrito)
+        return;
+    if (RegistroVazio()) {
+        AvisarNenhumMedidor(this);
+        return;
+    }
+    EstadoLeitura = kLeituraEmLaco;
+    if (plataforma::Mensagem(this, QStringLiteral("CONFIRMAR"),
+                             QStringLiteral("Todos os medidores serão removidos, deseja prosseguir?"),
+                             plataforma::Icone::Pergunta, plataforma::BotaoSim | plataforma::BotaoNao) != plataforma::BotaoSim)
+        return;
+    TTabela* t = Medidor();
+    if (!t)
+        return;
+    while (!t->IsEmpty()) {
+        t->First();
+        if (!t->Delete()) {
+            MostrarFalhaTabela(this, t);
+            break;
+        }
+    }
+    t->Close();
+    t->Open();
+    if (t->IsEmpty()) {
+        IPAtual.clear();
+        SalvarUltimoIP();
+        AtualizarMenusCadastro();
+        MostrarCadastro(this, false);
+        DefinirPainelStatus(1, QStringLiteral("Desconectado"));
+    }
+}
+
+// ---- Change of a registered IP ------------------------------------------------------------------
+
+void TFormMain::PopupAlterarIPClick() {
+    if (RegistroVazio()) {
+        AvisarNenhumMedidor(this);
+        return;
+    }
+    EstadoLeitura = kLeituraSelecionar;
+    Cursor(false);
+    QCoreApplication::processEvents();
+    for (;;) {
+        if (!Selecionar(QStringLiteral("Alterar IP Cadastrado - Selecione dispositivo"))) {
+            EnderecoAtual = EnderecoCadastro;
+            return;
+        }
+        EnderecoCadastro = EnderecoAtual;
+        if (SocketAtivo() && isVisible())
+            DBGridCadastro->setFocus();
+        if (FormAlterarIP)
+            plataforma::MostrarModal(FormAlterarIP);
+        // The window asked to register the device at EnderecoAdicionar instead; registering
+        // belongs to the add window's unit.
+        if (EstadoLeitura == kLeituraAdicionar)
+            return;
+        TTabela* t = Medidor();
+        if (!t || t->Eof())
+            return;
+        if (plataforma::Mensagem(this, QStringLiteral("Selecionar outro medidor"),
+                                 QStringLiteral("Deseja alterar o IP de outro medidor?"), plataforma::Icone::Pergunta,
+                                 plataforma::BotaoSim | plataforma::BotaoNao) != plataforma::BotaoSim)
+            break;
+    }
+    if (SocketAtivo())
+        DBGridCadastroCellClick();
+    if (isVisible())
+        DBGridCadastro->setFocus();
+}
+
+void TFormMain::AlterarIPCadastrado1Click() { PopupAlterarIPClick(); }
+
+void TFormMain::PopupMenuListaDispPopup() { PopupAlarmes->setVisible(MenuDispAlarmes->isVisible()); }
+
+// ---- Firmware alert and connection type -------------------------------------------------------------
+
+void TFormMain::TimerAlertaVersaoFirmwareTimer() {
+    TimerAlertaVersaoFirmware->stop();
+    VerificarVersaoFirmware(ModeloAtual, FirmwareAtual);
+}
+
+void TFormMain::EditTLChange() {
+    // Always two digits; setting the text raises this handler once more, so "" ends as "00".
+    const QString texto = EditTL->text();
+    if (texto.size() <= 1)
+        EditTL->setText(QStringLiteral("0") + texto);
+}

@@ -1,0 +1,17 @@
+// Model names as the operator sees them and as they go into file names, and the warning for
+// a firmware newer than this program knows.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+// The model's display name (`exibicao` set) or its file-name form; "NSerie" for a code the
+// program does not know.
+QString NomeModelo(bool exibicao, int32_t modelo);
+
+// True when `firmware` is newer than the newest firmware known for the model (compared
+// through the model code's low 8 bits).
+bool FirmwareMaisRecente(int32_t modelo, int32_t firmware);
+
+// Shows the firmware alert window modally when FirmwareMaisRecente holds; otherwise nothing.
+void VerificarVersaoFirmware(int32_t modelo, int32_t firmware);

@@ -1,0 +1,40 @@
+#include "core/Selecao.h"
+
+#include "platform/Estado.h"
+
+int32_t EstadoLeitura = 0;
+int32_t EnderecoAdicionar = 0;
+int32_t EnderecoAnterior = 0;
+
+namespace {
+
+struct EnderecoConfirmado {
+    bool valido = false;
+    int32_t nserie = 0;
+    int32_t endModbus = 0;
+    int32_t confirmado = 0;
+};
+EnderecoConfirmado confirmado;
+
+plataforma::RegistroReset reset([] {
+    EstadoLeitura = 0;
+    EnderecoAdicionar = 0;
+    EnderecoAnterior = 0;
+    confirmado = {};
+});
+
+} // namespace
+
+void RegistrarEnderecoConfirmado(int32_t nserie, int32_t endModbus, int32_t endereco) {
+    if (endereco < 0 || endereco > 255) {
+        confirmado = {};
+        return;
+    }
+    confirmado = {true, nserie, endModbus, endereco};
+}
+
+int32_t EnderecoDoCadastro(int32_t nserie, int32_t endModbus) {
+    if (confirmado.valido && confirmado.nserie == nserie && confirmado.endModbus == endModbus)
+        return confirmado.confirmado;
+    return endModbus;
+}

@@ -1,0 +1,166 @@
+// Fixture of the main window's device-list tests: the data module, the main window and the
+// windows its commands open, simulated devices on 127.0.0.x and register rows for them.
+#pragma once
+
+#include "core/Conexao.h"
+#include "core/DataModule.h"
+#include "core/Main.h"
+#include "core/SelecioneDisp.h"
+#include "devices/Alert.h"
+#include "devices/Alterarip.h"
+#include "platform/Ambiente.h"
+#include "platform/Tabela.h"
+#include "reading/PomekLer.h"
+#include "support/AmbienteTeste.h"
+#include "support/Simulador.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace teste {
+
+struct LinhaMedidor {
+    int nserie = 0;
+    QString ip;
+    int modelo = 1;
+    int versao = 0;
+    int firmware = 0;
+    int endModbus = 1;
+    QString descricao;
+};
+
+class JanelaPrincipalTeste : public TesteAmbiente {
+protected:
+    void SetUp() override {
+        TesteAmbiente::SetUp();
+        DataModule1 = new TDataModule1();
+        ASSERT_TRUE(DataModule1->Aberto());
+        FormMain = new TFormMain();
+        // Tests call the one-shot firmware check themselves.
+        FormMain->TimerAlertaVersaoFirmware->stop();
+        FormSelecioneDisp = new TFormSelecioneDisp();
+        FormPomekLer = new TFormPomekLer();
+        FormAlert = new TFormAlert();
+        FormAlterarIP = new TFormAlterarIP();
+    }
+
+    void TearDown() override {
+        Conexao().ClientSocket->abort();
+        delete FormAlterarIP;
+        FormAlterarIP = nullptr;
+        delete FormAlert;
+        FormAlert = nullptr;
+        delete FormPomekLer;
+        FormPomekLer = nullptr;
+        delete FormSelecioneDisp;
+        FormSelecioneDisp = nullptr;
+        delete FormMain;
+        FormMain = nullptr;
+        delete DataModule1;
+        DataModule1 = nullptr;
+        simuladores_.clear();
+        TesteAmbiente::TearDown();
+    }
+
+    // A device at 127.0.0.<final> answering as `unidade` with serial number `serie`, identifying
+    // itself (0x76) as model/sub-model/firmware. `observador` sees every request it gets.
+    Simulador& Dispositivo(int final, uint8_t unidade, uint32_t serie, int modelo, int versao = 0, int firmware = 0,
+                           std::function<void(const RequisicaoRegistrada&)> observador = {}) {
+        auto sim = std::make_unique<Simulador>(QStringLiteral("127.0.0.%1").arg(final));
+        if (observador)
+            sim->AoReceber(std::move(observador));
+        EXPECT_TRUE(sim->Iniciar());
+        sim->AdicionarUnidade(unidade, serie);
+        QByteArray identidade;
+        identidade.append(char(modelo)).append(char(versao)).append(char(firmware));
+        sim->DefinirIdentificacao(unidade, identidade);
+        plataforma::DefinirPortaModbus(sim->Endereco(), sim->Porta());
+        simuladores_.push_back(std::move(sim));
+        return *simuladores_.back();
+    }
+
+    void Cadastrar(const LinhaMedidor& l) {
+        plataforma::TTabela* t = DataModule1->Tablemedidor;
+        ASSERT_TRUE(t->Append());
+        t->FieldByName(QStringLiteral("NSerie")).DefinirInteiro(l.nserie);
+        t->FieldByName(QStringLiteral("IPClient")).DefinirString(l.ip);
+        t->FieldByName(QStringLiteral("Modelo")).DefinirInteiro(l.modelo);
+        t->FieldByName(QStringLiteral("Versao")).DefinirInteiro(l.versao);
+        t->FieldByName(QStringLiteral("Firmware")).DefinirInteiro(l.firmware);
+        t->FieldByName(QStringLiteral("EndModbus")).DefinirInteiro(l.endModbus);
+        t->FieldByName(QStringLiteral("Descricao")).DefinirString(l.descricao);
+        t->FieldByName(QStringLiteral("Status1")).DefinirInteiro(1);
+        ASSERT_TRUE(t->Post()) << t->UltimoErro().toStdString();
+    }
+
+    // The grid click on row `linha` (0-based).
+    void Clicar(int linha) {
+        ASSERT_TRUE(DataModule1->Tablemedidor->IrParaLinha(linha));
+        FormMain->DBGridCadastroCellClick();
+    }
+
+    plataforma::TTabela* Medidor() { return DataModule1->Tablemedidor; }
+
+    int CampoDaLinha(int nserie, const char* campo) {
+        plataforma::TTabela* t = Medidor();
+        EXPECT_TRUE(t->Locate(QStringLiteral("NSerie"), nserie));
+        return t->FieldByName(QString::fromLatin1(campo)).AsInteger();
+    }
+
+    QString UltimoIP() {
+        plataforma::TTabela* conf = DataModule1->Tableconf;
+        conf->First();
+        return conf->FieldByName(QStringLiteral("UltimoIPSelecionado")).AsString();
+    }
+
+    void DefinirUltimoIP(const QString& ip) {
+        plataforma::TTabela* conf = DataModule1->Tableconf;
+        conf->First();
+        conf->Edit();
+        conf->FieldByName(QStringLiteral("UltimoIPSelecionado")).DefinirString(ip);
+        ASSERT_TRUE(conf->Post());
+    }
+
+    // The simulator counts a connection once its thread accepted it, a moment after ours.
+    static int Conexoes(const Simulador& sim, int esperadas) {
+        QDeadlineTimer prazo(3000);
+        while (sim.Conexoes() < esperadas && !prazo.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        return sim.Conexoes();
+    }
+
+    // Holding registers from 4xxxx `registro`: TP and TC as floats (least significant byte
+    // first on the wire), KE, connection type and TI as the device sends them.
+    static void DefinirRelacoes(Simulador& sim, uint8_t unidade, int registro, float tp, float tc, int ke, int tl,
+                                int ti) {
+        QByteArray b(12, '\0');
+        std::memcpy(b.data(), &tp, 4);
+        std::memcpy(b.data() + 4, &tc, 4);
+        b[8] = char(ke & 0xFF);
+        b[9] = char(ke >> 8);
+        b[10] = char(tl);
+        b[11] = char(ti);
+        sim.DefinirHoldingBytes(unidade, registro, b);
+    }
+
+    // A loopback port nobody listens on.
+    static uint16_t PortaLivre() {
+        QTcpServer livre;
+        if (!livre.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0))
+            return 0;
+        return livre.serverPort();
+    }
+
+    std::vector<std::unique_ptr<Simulador>> simuladores_;
+};
+
+} // namespace teste

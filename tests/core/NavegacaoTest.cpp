@@ -1,0 +1,328 @@
+// The main window's reading loops driven by EstadoLeitura, the removal of devices and the
+// change of a registered IP, against simulated devices on 127.0.0.x.
+#include "JanelaPrincipalTeste.h"
+
+#include "core/DispositivoAtual.h"
+#include "core/Password.h"
+#include "core/Requisicoes.h"
+#include "core/Selecao.h"
+#include "platform/Tempo.h"
+
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QTableView>
+#include <atomic>
+
+namespace {
+
+using teste::LinhaMedidor;
+
+class Navegacao : public teste::JanelaPrincipalTeste {
+protected:
+    // Three model-1 devices at 127.0.0.2, .3 and .4 with serial numbers 11, 22 and 33.
+    void TresDispositivos() {
+        for (int i = 0; i < 3; ++i) {
+            auto& sim = Dispositivo(2 + i, 1, uint32_t(11 * (i + 1)), 1);
+            Cadastrar({11 * (i + 1), sim.Endereco(), 1, 0, 0, 1});
+        }
+    }
+    teste::Simulador& Sim(int i) { return *simuladores_[size_t(i)]; }
+
+    // The reading window, as many times as `passos` has entries: each step checks what it
+    // wants and returns the code of the button that "closed" the window.
+    void RoteiroLeitura(std::vector<std::function<int32_t()>> passos) {
+        for (auto& passo : passos)
+            dialogos_.EsperarModal([passo](QDialog* janela) {
+                EXPECT_EQ(janela, FormPomekLer);
+                EstadoLeitura = passo();
+                return int(QDialog::Rejected);
+            });
+    }
+
+    // The selection dialog choosing row `linha` (or cancelling, for -1).
+    void RoteiroSelecao(int linha) {
+        dialogos_.EsperarModal([this, linha](QDialog* janela) {
+            EXPECT_EQ(janela, FormSelecioneDisp);
+            if (linha < 0) {
+                FormSelecioneDisp->BitBtnCancelarClick();
+            } else {
+                EXPECT_TRUE(Medidor()->IrParaLinha(linha));
+                FormSelecioneDisp->BitBtnSelecionarClick();
+            }
+            return int(QDialog::Rejected);
+        });
+    }
+};
+
+TEST_F(Navegacao, LerNavegaSemDarVoltaEReconectaNasPontas) {
+    TresDispositivos();
+    Clicar(2);
+    ASSERT_TRUE(SocketAtivo());
+    ASSERT_EQ(Conexoes(Sim(2), 1), 1);
+
+    RoteiroLeitura({
+        [&] {
+            // Already connected to the current device: no reconnect before the window opens.
+            EXPECT_EQ(Conexoes(Sim(2), 1), 1);
+            EXPECT_EQ(IPAtual, Sim(2).Endereco());
+            return kLeituraProximo;
+        },
+        [&] {
+            // Next on the last row: the same device, connected again.
+            EXPECT_EQ(IPAtual, Sim(2).Endereco());
+            EXPECT_EQ(NSerieAtual, 33);
+            EXPECT_EQ(Conexoes(Sim(2), 2), 2);
+            return kLeituraPrimeiro;
+        },
+        [&] {
+            EXPECT_EQ(IPAtual, Sim(0).Endereco());
+            EXPECT_EQ(NSerieAtual, 11);
+            EXPECT_EQ(Conexoes(Sim(0), 1), 1);
+            return kLeituraAnterior;
+        },
+        [&] {
+            // Previous on the first row: the same device, connected again.
+            EXPECT_EQ(IPAtual, Sim(0).Endereco());
+            EXPECT_EQ(Medidor()->RecNo(), 1);
+            EXPECT_EQ(Conexoes(Sim(0), 2), 2);
+            return kLeituraProximo;
+        },
+        [&] {
+            // Next from the first row: the middle device, loaded from its own row.
+            EXPECT_EQ(IPAtual, Sim(1).Endereco());
+            EXPECT_EQ(NSerieAtual, 22);
+            EXPECT_EQ(Medidor()->FieldByName(QStringLiteral("NSerie")).AsInteger(), 22);
+            EXPECT_EQ(EnderecoAtual, 1);
+            EXPECT_EQ(UltimoIP(), Sim(1).Endereco());
+            return kLeituraUltimo;
+        },
+        [&] {
+            EXPECT_EQ(IPAtual, Sim(2).Endereco());
+            EXPECT_EQ(NSerieAtual, 33);
+            return kLeituraSair;
+        },
+    });
+    FormMain->BitBtnLerClick();
+    EXPECT_EQ(EstadoLeitura, kLeituraSair);
+    EXPECT_EQ(Medidor()->FieldByName(QStringLiteral("NSerie")).AsInteger(), 33);
+}
+
+TEST_F(Navegacao, LerPeloMenuSelecionaEOCancelarNaoUsaMenosUm) {
+    TresDispositivos();
+    Clicar(0);
+    // Code 6 from the reading window opens the selection again; its Cancel ends the command
+    // with the unit id restored, and no reading window.
+    RoteiroSelecao(1);
+    RoteiroLeitura({[&] {
+                        EXPECT_EQ(NSerieAtual, 22);
+                        EXPECT_EQ(EnderecoCadastro, 1);
+                        return kLeituraProximo;
+                    },
+                    [&] {
+                        // From the menu, "next" reloads the selected row as unit 1.
+                        EXPECT_EQ(IPAtual, Sim(1).Endereco());
+                        EXPECT_EQ(EnderecoAtual, 1);
+                        return kLeituraSelecionar;
+                    }});
+    RoteiroSelecao(-1);
+    EnderecoCadastro = 1;
+    FormMain->MenuDispLerClick();
+    EXPECT_EQ(EnderecoAtual, 1);
+    EXPECT_EQ(dialogos_.Pendentes(), 0);
+
+    // The read button: a cancelled selection ends it the same way.
+    RoteiroLeitura({[] { return kLeituraSelecionar; }});
+    RoteiroSelecao(-1);
+    EnderecoAtual = 1;
+    FormMain->BitBtnLerClick();
+    EXPECT_EQ(EnderecoAtual, 1);
+}
+
+TEST_F(Navegacao, RemoverUm176LiberaOEnderecoEsperaEApagaALinha) {
+    std::atomic<qint64> chegada42{-1};
+    QElapsedTimer relogio;
+    relogio.start();
+    auto& outro = Dispositivo(2, 1, 11, 1);
+    DefinirRelacoes(outro, 1, 40001, 3.0f, 4.0f, 1, 2, 3);
+    auto& lumbra = Dispositivo(3, 4, 176176, 176, 0, 50, [&](const teste::RequisicaoRegistrada& r) {
+        if (r.funcao == 0x42)
+            chegada42 = relogio.elapsed();
+    });
+    Cadastrar({11, outro.Endereco(), 1, 0, 0, 1});
+    Cadastrar({176176, lumbra.Endereco(), 176, 0, 50, 4});
+    Clicar(1);
+    ASSERT_EQ(EnderecoAtual, 4);
+
+    qint64 apagada = -1;
+    const auto ligacao = QObject::connect(Medidor(), &plataforma::TTabela::dadosAlterados, FormMain, [&] {
+        if (chegada42 >= 0 && apagada < 0)
+            apagada = relogio.elapsed();
+    });
+    plataforma::DefinirEscalaPausa(0.02);   // the 10 s wait becomes 200 ms
+    RoteiroSelecao(1);
+    dialogos_.EsperarMensagem(plataforma::BotaoSim,
+                              QStringLiteral("Confirma remoção do dispositivo %1?").arg(lumbra.Endereco()));
+    dialogos_.EsperarMensagem(plataforma::BotaoNao, QStringLiteral("Deseja remover outro medidor do sistema?"));
+    FormMain->MenuDispRemoverSelecionarClick();
+    plataforma::DefinirEscalaPausa(0.0);
+    QObject::disconnect(ligacao);
+
+    bool enviado = false;
+    for (const auto& r : lumbra.Requisicoes())
+        if (r.funcao == 0x42) {
+            enviado = true;
+            EXPECT_EQ(r.unidade, 0);
+            EXPECT_EQ(r.bytes.mid(8, 4), QByteArray::fromHex("0002b030"));   // 176176
+            EXPECT_EQ(uint8_t(r.bytes.at(12)), 255);
+        }
+    EXPECT_TRUE(enviado);
+    ASSERT_GE(apagada, 0);
+    EXPECT_GE(apagada - chegada42, 150) << "a linha só sai depois da espera";
+    EXPECT_EQ(Medidor()->RecordCount(), 1);
+    EXPECT_FALSE(Medidor()->Locate(QStringLiteral("NSerie"), 176176));
+    const auto& mostrados = dialogos_.Mostrados();
+    EXPECT_EQ(mostrados[1].titulo, QStringLiteral("Atenção"));
+    EXPECT_EQ(mostrados[2].titulo, QStringLiteral("Selecionar outro medidor"));
+    EXPECT_GE(dialogos_.Bips(), 1);
+    // Then the first row becomes the current device, with its own unit id.
+    EXPECT_EQ(IPAtual, outro.Endereco());
+    EXPECT_EQ(NSerieAtual, 11);
+    EXPECT_EQ(EnderecoAtual, 1);
+    EXPECT_EQ(EnderecoCadastro, 1);
+    EXPECT_EQ(FormMain->EditTPFC->text(), QStringLiteral("3,00"));
+    EXPECT_EQ(UltimoIP(), outro.Endereco());
+}
+
+TEST_F(Navegacao, RemoverOUltimoDeixaDesconectadoESemUltimoIP) {
+    auto& sim = Dispositivo(2, 1, 11, 1);
+    Cadastrar({11, sim.Endereco(), 1, 0, 0, 1});
+    Clicar(0);
+    ASSERT_EQ(UltimoIP(), sim.Endereco());
+    ASSERT_EQ(FormMain->PainelStatus(1), QStringLiteral("Conectado"));
+    RoteiroSelecao(0);
+    dialogos_.EsperarMensagem(plataforma::BotaoSim, QStringLiteral("Confirma remoção"));
+    FormMain->MenuDispRemoverSelecionarClick();
+    EXPECT_TRUE(Medidor()->IsEmpty());
+    EXPECT_EQ(FormMain->PainelStatus(1), QStringLiteral("Desconectado"));
+    EXPECT_TRUE(UltimoIP().isEmpty());
+    EXPECT_TRUE(IPAtual.isEmpty());
+    EXPECT_TRUE(FormMain->DBGridCadastro->isHidden());
+    EXPECT_TRUE(FormMain->GroupBoxSistema->isHidden());
+    EXPECT_TRUE(FormMain->BitBtnLer->isHidden());
+    EXPECT_TRUE(sim.Requisicoes().size() > 0);
+    for (const auto& r : sim.Requisicoes())
+        EXPECT_NE(r.funcao, 0x42) << "só o modelo 176 libera o endereço";
+}
+
+TEST_F(Navegacao, RemoverTodos) {
+    Cadastrar({1, QStringLiteral("127.0.0.50"), 1});
+    Cadastrar({2, QStringLiteral("127.0.0.51"), 242, 0, 0, 3});
+    DefinirUltimoIP(QStringLiteral("127.0.0.51"));
+    dialogos_.EsperarMensagem(plataforma::BotaoNao, QStringLiteral("Todos os medidores serão removidos, deseja prosseguir?"));
+    FormMain->MenuDispRemoverTodosClick();
+    EXPECT_EQ(Medidor()->RecordCount(), 2);
+    EXPECT_EQ(dialogos_.Mostrados().last().titulo, QStringLiteral("CONFIRMAR"));
+
+    dialogos_.EsperarMensagem(plataforma::BotaoSim, QStringLiteral("Todos os medidores serão removidos"));
+    FormMain->MenuDispRemoverTodosClick();
+    EXPECT_TRUE(Medidor()->IsEmpty());
+    EXPECT_TRUE(UltimoIP().isEmpty());
+    EXPECT_EQ(FormMain->PainelStatus(1), QStringLiteral("Desconectado"));
+    EXPECT_TRUE(FormMain->DBGridCadastro->isHidden());
+
+    // Nothing left: both commands warn.
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Nenhum medidor cadastrado no sistema!"));
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Nenhum medidor cadastrado no sistema!"));
+    FormMain->MenuDispRemoverTodosClick();
+    FormMain->MenuDispRemoverSelecionarClick();
+    EXPECT_EQ(dialogos_.Bips(), 2);
+}
+
+TEST_F(Navegacao, RemocaoCanceladaOuRecusadaMantemOCadastro) {
+    Cadastrar({1, QStringLiteral("127.0.0.50"), 1});
+    Cadastrar({2, QStringLiteral("127.0.0.51"), 1});
+    DefinirUltimoIP(QStringLiteral("127.0.0.51"));
+
+    // Cancelled in the selection: the unit id comes back from EnderecoCadastro.
+    EnderecoAtual = EnderecoCadastro = 3;
+    RoteiroSelecao(-1);
+    FormMain->MenuDispRemoverSelecionarClick();
+    EXPECT_EQ(EnderecoAtual, 3);
+    EXPECT_EQ(Medidor()->RecordCount(), 2);
+
+    // No to the confirmation: the last selected device is current again.
+    RoteiroSelecao(0);
+    dialogos_.EsperarMensagem(plataforma::BotaoNao, QStringLiteral("Confirma remoção do dispositivo 127.0.0.50?"));
+    FormMain->MenuDispRemoverSelecionarClick();
+    EXPECT_EQ(Medidor()->RecordCount(), 2);
+    EXPECT_EQ(IPAtual, QStringLiteral("127.0.0.51"));
+    EXPECT_EQ(Medidor()->FieldByName(QStringLiteral("NSerie")).AsInteger(), 2);
+
+    // The restricted level only reads the register.
+    AcessoRestrito = 1;
+    FormMain->MenuDispRemoverSelecionarClick();
+    FormMain->PopupRemoverClick();
+    FormMain->MenuDispRemoverTodosClick();
+    EXPECT_EQ(Medidor()->RecordCount(), 2);
+}
+
+TEST_F(Navegacao, AlterarIPPerguntaPorOutroSalvoNoFimDoCadastro) {
+    Cadastrar({1, QStringLiteral("127.0.0.50"), 1});
+    Cadastrar({2, QStringLiteral("127.0.0.51"), 1});
+    // A change on the first row asks for another; the answer No ends the command.
+    RoteiroSelecao(0);
+    dialogos_.EsperarModal([](QDialog* janela) {
+        EXPECT_EQ(janela, FormAlterarIP);
+        EXPECT_EQ(EstadoLeitura, kLeituraSelecionar);
+        return int(QDialog::Rejected);
+    });
+    dialogos_.EsperarMensagem(plataforma::BotaoNao, QStringLiteral("Deseja alterar o IP de outro medidor?"));
+    FormMain->PopupAlterarIPClick();
+    EXPECT_EQ(FormSelecioneDisp->windowTitle(), QStringLiteral("Alterar IP Cadastrado - Selecione dispositivo"));
+    EXPECT_EQ(dialogos_.Mostrados().last().titulo, QStringLiteral("Selecionar outro medidor"));
+
+    // With the cursor at the end of the register, one change and no question.
+    dialogos_.EsperarModal([this](QDialog*) {
+        Medidor()->Last();
+        FormSelecioneDisp->BitBtnSelecionarClick();
+        return int(QDialog::Rejected);
+    });
+    dialogos_.EsperarModal(QDialog::Rejected);
+    FormMain->AlterarIPCadastrado1Click();
+    EXPECT_EQ(dialogos_.Pendentes(), 0);
+
+    // Cancelled selection: ends with the unit id restored.
+    EnderecoCadastro = 1;
+    RoteiroSelecao(-1);
+    FormMain->PopupAlterarIPClick();
+    EXPECT_EQ(EnderecoAtual, 1);
+}
+
+TEST_F(Navegacao, AtualizarMenusCadastroSegueOUltimoIPEOAcesso) {
+    auto& sim = Dispositivo(2, 1, 1, 1);
+    Cadastrar({1, sim.Endereco(), 1});
+    // Connected already, so loading the row under the cursor reads this device.
+    IPAtual = sim.Endereco();
+    ConectarDispositivo();
+    EnderecoCadastro = 1;
+    MostrarCadastro(FormMain, false);
+    DefinirUltimoIP(QString());
+    AcessoRestrito = 1;
+    FormMain->BitBtnZerarTodos->setEnabled(false);
+    FormMain->AtualizarMenusCadastro();
+    EXPECT_TRUE(FormMain->DBGridCadastro->isHidden()) << "sem último IP nada é mostrado";
+    EXPECT_FALSE(FormMain->BitBtnZerarTodos->isEnabled());
+    EXPECT_FALSE(FormMain->MenuEventos->isEnabled());
+
+    DefinirUltimoIP(sim.Endereco());
+    FormMain->AtualizarMenusCadastro();
+    EXPECT_EQ(IPAtual, sim.Endereco());
+    EXPECT_FALSE(FormMain->DBGridCadastro->isHidden());
+    EXPECT_FALSE(FormMain->BitBtnLer->isHidden());
+    EXPECT_TRUE(FormMain->BitBtnLer->isEnabled());
+    EXPECT_FALSE(FormMain->BitBtnZerarUm->isEnabled()) << "o nível restrito não zera";
+    EXPECT_FALSE(FormMain->BitBtnZerarTodos->isEnabled());
+}
+
+} // namespace
