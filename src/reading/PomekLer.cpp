@@ -1,5 +1,8 @@
 #include "reading/PomekLer.h"
 
+#include "core/Main.h"
+#include "core/Selecao.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -37,5 +40,15 @@ TFormPomekLer::TFormPomekLer(QWidget* parent) : QDialog(parent) {
 }
 
 TFormPomekLer::~TFormPomekLer() = default;
+
+void TFormPomekLer::done(int resultado) {
+    // Closing the window without a navigation button leaves the reading loop and brings the
+    // main window back.
+    if (EstadoLeitura < kLeituraSair)
+        EstadoLeitura = kLeituraSair;
+    if (FormMain && !FormMain->isVisible())
+        FormMain->show();
+    QDialog::done(resultado);
+}
 
 #include "moc_PomekLer.cpp"

@@ -14,6 +14,8 @@ public:
     explicit TFormPomekLer(QWidget* parent = nullptr);
     ~TFormPomekLer() override;
 
+    void done(int resultado) override;
+
     // Controls that the main window, the login and the device view show, hide or read.
     QToolButton* SpeedButtonSupervisao = nullptr;
     QToolButton* SpeedButtonAgregAgrup = nullptr;

@@ -1,5 +1,6 @@
 #include "core/Inicio.h"
 #include "core/Instancias.h"
+#include "core/Selecao.h"
 
 #include "aggregation/LeituraConcessionaria.h"
 #include "aggregation/NovaLeituraMM_2.h"
@@ -281,3 +282,18 @@ TEST_F(Instancias, TiposDasEntradasDigitaisCabemEmUmByte) {
 }
 
 } // namespace
+
+TEST_F(Instancias, FecharALeituraSemBotaoVoltaAJanelaPrincipal) {
+    CriarInstancias();
+    FormMain->hide();
+    EstadoLeitura = kLeituraIniciando;
+    FormPomekLer->show();
+    FormPomekLer->reject();
+    EXPECT_EQ(EstadoLeitura, kLeituraSair);
+    EXPECT_TRUE(FormMain->isVisible());
+    // A navigation code set by the window's own buttons is kept.
+    EstadoLeitura = kLeituraProximo;
+    FormPomekLer->show();
+    FormPomekLer->reject();
+    EXPECT_EQ(EstadoLeitura, kLeituraProximo);
+}
