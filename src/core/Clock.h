@@ -1,13 +1,66 @@
-// Device clock window.
+// Device clock window: shows the date and time kept by the selected device and keeps
+// reading them while it is open.
 #pragma once
 
 #include <QDialog>
+#include <QString>
+#include <cstdint>
+
+class QHideEvent;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QShowEvent;
+class QTimer;
+
+// First of the four holding registers of the device clock: 42001 on the newer family
+// (160, 161, 176, 242 to 250), 40129 on every other model.
+int RegistroRelogio(int modelo);
+
+// The eight clock bytes as read (0, seconds, minutes, hours, weekday, day, month, year),
+// each a BCD value, as the two texts the window shows.
+struct TextoRelogio {
+    QString hora;   // "hh:mm:ss"
+    QString data;   // "dd/mm/yy"
+};
+TextoRelogio DecodificarRelogio(const uint8_t (&bytes)[8]);
 
 class TFormClock : public QDialog {
     Q_OBJECT
 public:
     explicit TFormClock(QWidget* parent = nullptr);
     ~TFormClock() override;
+
+    // Handlers.
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+    void TimerClockPomek_MMTimer();
+    void BitBtnCancelarClick();
+    // One read of the device clock; fills the fields or reports the failure and closes.
+    void LerRelogioDispositivo();
+
+    QLabel* LabelHora = nullptr;
+    QLineEdit* EditTime = nullptr;
+    QLabel* LabelData = nullptr;
+    QLineEdit* EditDate = nullptr;
+    QPushButton* BitBtnCancelar = nullptr;
+    QTimer* TimerClockPomek_MM = nullptr;
+
+    // 1 once the operator asked to close; 1 also stops the refresh (run flag).
+    uint8_t FecharSolicitado() const { return fechar_; }
+    int32_t EstadoRefresh() const { return estadoLeitura_; }
+
+protected:
+    void showEvent(QShowEvent* evento) override;
+    void hideEvent(QHideEvent* evento) override;
+
+private:
+    void Fechar(int resultado);
+
+    uint8_t fechar_ = 0;
+    // Run flag of the refresh: 0 while reading, 1 to stop.
+    int32_t estadoLeitura_ = 1;
 };
 
 extern TFormClock* FormClock;

@@ -1,13 +1,31 @@
-// About window.
+// About window: the program's name, version, icon and the edition's logo.
 #pragma once
 
 #include <QDialog>
+
+class QFrame;
+class QLabel;
+class QPushButton;
 
 class TFormSobre : public QDialog {
     Q_OBJECT
 public:
     explicit TFormSobre(QWidget* parent = nullptr);
     ~TFormSobre() override;
+
+    // Handler.
+    void FormCreate();
+
+    QLabel* ImageLogo = nullptr;
+    QFrame* Panel2 = nullptr;
+    QLabel* Image1 = nullptr;
+    QLabel* LabelVersao = nullptr;
+    QLabel* LabelVisite = nullptr;    // heading of the web-page link
+    QLabel* LabelSite = nullptr;      // the web-page link
+    QLabel* LabelSuporte = nullptr;   // heading of the support e-mail link
+    QLabel* LabelEmail = nullptr;     // the support e-mail link
+    QFrame* Bevel1 = nullptr;
+    QPushButton* BitBtn1 = nullptr;
 };
 
 extern TFormSobre* FormSobre;
