@@ -617,31 +617,7 @@ void TFormMain::Timer1Timer() {
         BitBtnZerarTodos->setEnabled(false);
     MenuDisp->setChecked(false);
 
-    for (QWidget* w : {static_cast<QWidget*>(GroupBoxSistema), static_cast<QWidget*>(DBGridCadastro),
-                       static_cast<QWidget*>(GroupBoxParametros), static_cast<QWidget*>(BitBtnLerMM),
-                       static_cast<QWidget*>(igHelpButton1), static_cast<QWidget*>(PanelQuadroWhatThisIs)})
-        w->setVisible(false);
-    for (QPushButton* b : {BitBtnLerEventos, BitBtnLer, BitBtnZerarUm}) {
-        b->setVisible(false);
-        b->setEnabled(false);
-    }
-    MenuLog->setVisible(false);
-    for (QAction* a : {MenuDispAlarmes, MenuEmulador, BarraEmulador, EnergiaseDemandasPerodo1, Fechamento1,
-                       telacustomizada1, Telacustomizada2, BarraTelaCustom, InputRegisterInt16, BarraInt16,
-                       InputRegisterUint16, BarraUint16, ConfigTarifacao1, BarraTarifacao, MenuMinimoseMaximos,
-                       Int16Coravel1, BarraInt16Coravel, DravikSocNovosComandos1, BarraDravikSocNovosComandos1,
-                       ProgSupervisao, Horimetro, Partidas, MenuListaProgSupervisao, BarraProgSupervisao,
-                       HorosazonalDownload, BarraHoroDown, ListaDispHorosazonalDownload, MainMenuProgTipoEDP,
-                       BarraTipoEDP, PopMenuProgTipoEDP, PopMenuPresetdasentradasdigitais,
-                       MainMenuPresetdasentradasdigitais, BarraPresetEDP, PopMenuProgEventos, MainMenuProgEventos,
-                       BarraProgEventos, MenuMultitarifacao, MultiTarifacaoLeitura})
-        a->setVisible(false);
-    ButtonConfigTarifacao->setVisible(false);
-    Bevel3->setVisible(false);
-    if (FormPomekLer) {
-        FormPomekLer->SpeedButtonSupervisao->setVisible(false);
-        FormPomekLer->SpeedButtonAgregAgrup->setVisible(false);
-    }
+    OcultarItensDeDispositivo();
 
     HabilitarMenus(this, true);
     VerificarCadastroVazio(false);
@@ -694,6 +670,33 @@ void TFormMain::DefinirPainelStatus(int painel, const QString& texto) {
 
 QString TFormMain::PainelStatus(int painel) const {
     return painel >= 0 && painel < 2 ? painelStatus_[painel]->text() : QString();
+}
+
+void TFormMain::OcultarItensDeDispositivo() {
+    for (QWidget* w : {static_cast<QWidget*>(GroupBoxSistema), static_cast<QWidget*>(DBGridCadastro),
+                       static_cast<QWidget*>(GroupBoxParametros), static_cast<QWidget*>(BitBtnLerMM),
+                       static_cast<QWidget*>(igHelpButton1), static_cast<QWidget*>(PanelQuadroWhatThisIs),
+                       static_cast<QWidget*>(ButtonConfigTarifacao), static_cast<QWidget*>(Bevel3)})
+        w->setVisible(false);
+    for (QPushButton* b : {BitBtnLerEventos, BitBtnLer, BitBtnZerarUm}) {
+        b->setVisible(false);
+        b->setEnabled(false);
+    }
+    MenuLog->setVisible(false);
+    for (QAction* a : {MenuDispAlarmes, MenuEmulador, BarraEmulador, EnergiaseDemandasPerodo1, Fechamento1,
+                       telacustomizada1, Telacustomizada2, BarraTelaCustom, InputRegisterInt16, BarraInt16,
+                       InputRegisterUint16, BarraUint16, ConfigTarifacao1, BarraTarifacao, MenuMinimoseMaximos,
+                       Int16Coravel1, BarraInt16Coravel, DravikSocNovosComandos1, BarraDravikSocNovosComandos1,
+                       ProgSupervisao, Horimetro, Partidas, MenuListaProgSupervisao, BarraProgSupervisao,
+                       HorosazonalDownload, BarraHoroDown, ListaDispHorosazonalDownload, MainMenuProgTipoEDP,
+                       BarraTipoEDP, PopMenuProgTipoEDP, PopMenuPresetdasentradasdigitais,
+                       MainMenuPresetdasentradasdigitais, BarraPresetEDP, PopMenuProgEventos, MainMenuProgEventos,
+                       BarraProgEventos, MenuMultitarifacao, MultiTarifacaoLeitura})
+        a->setVisible(false);
+    if (FormPomekLer) {
+        FormPomekLer->SpeedButtonSupervisao->setVisible(false);
+        FormPomekLer->SpeedButtonAgregAgrup->setVisible(false);
+    }
 }
 
 void HabilitarMenus(TFormMain* janela, bool habilitar) {

@@ -33,6 +33,8 @@ public:
     void Timer1Timer();
     void MenuDispSairClick();
     void FormClose();
+    // Hides the register area, the selected-device buttons and every model-specific item.
+    void OcultarItensDeDispositivo();
 
     // Sets the text of panel n of the status bar (0: hints, 1: connection state).
     void DefinirPainelStatus(int painel, const QString& texto);

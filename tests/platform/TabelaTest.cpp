@@ -85,9 +85,9 @@ protected:
 
 TEST_F(Tabela, LocateEditPostGravaNaLinhaCerta) {
     TTabela* t = Aberta();
-    ASSERT_TRUE(Adicionar(t, 1, QStringLiteral("10.0.0.1"), QStringLiteral("alfa")));
-    ASSERT_TRUE(Adicionar(t, 2, QStringLiteral("10.0.0.2"), QStringLiteral("beta")));
-    ASSERT_TRUE(Adicionar(t, 3, QStringLiteral("10.0.0.3"), QStringLiteral("gama")));
+    ASSERT_TRUE(Adicionar(t, 1, QStringLiteral("127.0.0.1"), QStringLiteral("alfa")));
+    ASSERT_TRUE(Adicionar(t, 2, QStringLiteral("127.0.0.2"), QStringLiteral("beta")));
+    ASSERT_TRUE(Adicionar(t, 3, QStringLiteral("127.0.0.3"), QStringLiteral("gama")));
 
     // The serial number arrives as text, as the windows pass it.
     ASSERT_TRUE(t->Locate(QStringLiteral("NSerie"), QStringLiteral("0000002")));
@@ -104,7 +104,7 @@ TEST_F(Tabela, LocateEditPostGravaNaLinhaCerta) {
               (QVariantList{QStringLiteral("alfa"), QStringLiteral("beta nova"), QStringLiteral("gama")}));
 
     // Exact match: text is case-sensitive; a miss keeps the cursor and is no error.
-    ASSERT_TRUE(t->Locate(QStringLiteral("IPCLIENT"), QStringLiteral("10.0.0.3")));
+    ASSERT_TRUE(t->Locate(QStringLiteral("IPCLIENT"), QStringLiteral("127.0.0.3")));
     EXPECT_EQ(t->RecNo(), 3);
     EXPECT_FALSE(t->Locate(QStringLiteral("Descricao"), QStringLiteral("ALFA")));
     EXPECT_FALSE(t->Locate(QStringLiteral("NSerie"), 99));
@@ -116,11 +116,11 @@ TEST_F(Tabela, LocateEditPostGravaNaLinhaCerta) {
 
     // A pending change is posted before the cursor moves, as a dataset does.
     ASSERT_TRUE(t->Edit());
-    t->FieldByName(QStringLiteral("IPClient")).DefinirString(QStringLiteral("10.0.0.33"));
+    t->FieldByName(QStringLiteral("IPClient")).DefinirString(QStringLiteral("127.0.0.33"));
     t->First();
     EXPECT_EQ(t->Estado(), EstadoTabela::Navegacao);
     EXPECT_EQ(Coluna(QStringLiteral("SELECT IPClient FROM medidor WHERE NSerie = 3")),
-              QVariantList{QStringLiteral("10.0.0.33")});
+              QVariantList{QStringLiteral("127.0.0.33")});
 
     // Cancel drops the change.
     ASSERT_TRUE(t->Edit());
@@ -132,11 +132,11 @@ TEST_F(Tabela, LocateEditPostGravaNaLinhaCerta) {
 
 TEST_F(Tabela, NomesDeCampoSemDiferencaDeCaixaECampoDesconhecido) {
     TTabela* t = Aberta();
-    ASSERT_TRUE(Adicionar(t, 7, QStringLiteral("10.1.1.1")));
+    ASSERT_TRUE(Adicionar(t, 7, QStringLiteral("127.1.1.1")));
     for (const char* nome : {"NSerie", "NSERIE", "nserie", "nSeRiE"})
         EXPECT_EQ(t->FieldByName(QString::fromLatin1(nome)).AsInteger(), 7) << nome;
     for (const char* nome : {"IPClient", "IPCLIENT", "ipclient"})
-        EXPECT_EQ(t->FieldByName(QString::fromLatin1(nome)).AsString(), QStringLiteral("10.1.1.1")) << nome;
+        EXPECT_EQ(t->FieldByName(QString::fromLatin1(nome)).AsString(), QStringLiteral("127.1.1.1")) << nome;
 
     Campo desconhecido = t->FieldByName(QStringLiteral("Inexistente"));
     EXPECT_FALSE(desconhecido.Valido());
@@ -200,8 +200,8 @@ TEST_F(Tabela, PostQueFalhaDeixaTabelaECursorComoEstavam) {
     ASSERT_TRUE(Executar(QStringLiteral("CREATE TABLE medidor (NSerie INTEGER NOT NULL UNIQUE, IPClient TEXT, "
                                         "Descricao TEXT CHECK (length(Descricao) <= 30), TP REAL, MMHabilitada INTEGER)")));
     TTabela* t = Aberta();
-    ASSERT_TRUE(Adicionar(t, 1, QStringLiteral("10.0.0.1"), QStringLiteral("um")));
-    ASSERT_TRUE(Adicionar(t, 2, QStringLiteral("10.0.0.2"), QStringLiteral("dois")));
+    ASSERT_TRUE(Adicionar(t, 1, QStringLiteral("127.0.0.1"), QStringLiteral("um")));
+    ASSERT_TRUE(Adicionar(t, 2, QStringLiteral("127.0.0.2"), QStringLiteral("dois")));
 
     struct Caso {
         const char* nome;
@@ -216,7 +216,7 @@ TEST_F(Tabela, PostQueFalhaDeixaTabelaECursorComoEstavam) {
                     t->FieldByName(QStringLiteral("Descricao")).DefinirString(QString(31, QLatin1Char('x')));
          }},
         {"inclusao sem serie (NOT NULL)",
-         [](TTabela* t) { return t->Append() && t->FieldByName(QStringLiteral("IPClient")).DefinirString(QStringLiteral("10.0.0.9")); }},
+         [](TTabela* t) { return t->Append() && t->FieldByName(QStringLiteral("IPClient")).DefinirString(QStringLiteral("127.0.0.9")); }},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
@@ -229,9 +229,9 @@ TEST_F(Tabela, PostQueFalhaDeixaTabelaECursorComoEstavam) {
         EXPECT_EQ(t->RecordCount(), 2);
         EXPECT_EQ(t->RecNo(), 2);
         EXPECT_EQ(t->FieldByName(QStringLiteral("NSerie")).AsInteger(), 2);
-        EXPECT_EQ(t->FieldByName(QStringLiteral("IPClient")).AsString(), QStringLiteral("10.0.0.2"));
+        EXPECT_EQ(t->FieldByName(QStringLiteral("IPClient")).AsString(), QStringLiteral("127.0.0.2"));
         EXPECT_EQ(Coluna(QStringLiteral("SELECT NSerie || ' ' || IPClient || ' ' || Descricao FROM medidor ORDER BY rowid")),
-                  (QVariantList{QStringLiteral("1 10.0.0.1 um"), QStringLiteral("2 10.0.0.2 dois")}));
+                  (QVariantList{QStringLiteral("1 127.0.0.1 um"), QStringLiteral("2 127.0.0.2 dois")}));
         // No transaction was left open: the next write goes through.
         ASSERT_TRUE(t->Edit());
         ASSERT_TRUE(t->FieldByName(QStringLiteral("TP")).DefinirFloat(1.0));
@@ -241,8 +241,8 @@ TEST_F(Tabela, PostQueFalhaDeixaTabelaECursorComoEstavam) {
 
 TEST_F(Tabela, DeleteQueFalhaDeixaALinha) {
     TTabela* t = Aberta();
-    ASSERT_TRUE(Adicionar(t, 1, QStringLiteral("10.0.0.1")));
-    ASSERT_TRUE(Adicionar(t, 2, QStringLiteral("10.0.0.2")));
+    ASSERT_TRUE(Adicionar(t, 1, QStringLiteral("127.0.0.1")));
+    ASSERT_TRUE(Adicionar(t, 2, QStringLiteral("127.0.0.2")));
     ASSERT_TRUE(Executar(QStringLiteral(
         "CREATE TRIGGER proibe BEFORE DELETE ON medidor BEGIN SELECT RAISE(ABORT, 'remocao proibida'); END")));
     t->First();
@@ -371,7 +371,7 @@ TEST_F(Tabela, EofEBofComoUmDataset) {
 
 TEST_F(Tabela, FecharEReabrirMantemLinhasEOrdem) {
     TTabela* t = Aberta();
-    for (int s : {30, 10, 20}) ASSERT_TRUE(Adicionar(t, s, QStringLiteral("10.0.0.%1").arg(s)));
+    for (int s : {30, 10, 20}) ASSERT_TRUE(Adicionar(t, s, QStringLiteral("127.0.0.%1").arg(s)));
     t->Close();
     EXPECT_FALSE(t->Active());
     EXPECT_EQ(t->RecordCount(), 0);
@@ -422,12 +422,12 @@ TEST_F(Tabela, FecharEReabrirMantemLinhasEOrdem) {
     EXPECT_EQ(Series(nova), (QList<int>{10, 1, 77}));
     nova->First();
     EXPECT_TRUE(nova->FieldByName(QStringLiteral("g1_ng")).IsNull());
-    EXPECT_EQ(nova->FieldByName(QStringLiteral("IPClient")).AsString(), QStringLiteral("10.0.0.10"));
+    EXPECT_EQ(nova->FieldByName(QStringLiteral("IPClient")).AsString(), QStringLiteral("127.0.0.10"));
 }
 
 TEST_F(Tabela, ModeloMostraLinhasESegueGravacoes) {
     TTabela* t = Aberta();
-    ASSERT_TRUE(Adicionar(t, 1234567, QStringLiteral("10.0.0.1"), QStringLiteral("Subestação")));
+    ASSERT_TRUE(Adicionar(t, 1234567, QStringLiteral("127.0.0.1"), QStringLiteral("Subestação")));
     ModeloTabela modelo(t, {{QStringLiteral("DESCRICAO"), QStringLiteral("Descrição")},
                             {QStringLiteral("IPCLIENT"), QStringLiteral("Endereço IP")},
                             {QStringLiteral("NSerie"), QStringLiteral("Nº de Série")}});
@@ -445,9 +445,9 @@ TEST_F(Tabela, ModeloMostraLinhasESegueGravacoes) {
     EXPECT_EQ(modelo.index(0, 0).data().toString(), QStringLiteral("Subestação"));
     EXPECT_EQ(modelo.index(0, 2).data().toString(), QStringLiteral("1234567"));
 
-    ASSERT_TRUE(Adicionar(t, 2, QStringLiteral("10.0.0.2"), QStringLiteral("Bomba")));
+    ASSERT_TRUE(Adicionar(t, 2, QStringLiteral("127.0.0.2"), QStringLiteral("Bomba")));
     ASSERT_EQ(modelo.rowCount(), 2);
-    EXPECT_EQ(modelo.index(1, 1).data().toString(), QStringLiteral("10.0.0.2"));
+    EXPECT_EQ(modelo.index(1, 1).data().toString(), QStringLiteral("127.0.0.2"));
 
     ASSERT_TRUE(t->Locate(QStringLiteral("NSerie"), 1234567));
     ASSERT_TRUE(t->Edit());
