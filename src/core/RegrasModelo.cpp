@@ -112,3 +112,23 @@ bool ModeloRegistroConsumoParcial(int modelo, int firmware) {
 bool ModeloVelocidadeSerialFixa(int modelo, int firmware) {
     return modelo == 247 || (modelo == 242 && firmware < 36);
 }
+
+bool ModeloFamiliaTavik(int modelo) { return modelo == 242 || modelo == 247; }
+
+bool ModeloFamiliaLumbra(int modelo) {
+    return modelo == 243 || modelo == 245 || modelo == 246 || modelo == 248 || modelo == 249 || modelo == 250;
+}
+
+bool ModeloCanaisMM50(int modelo, int firmware) {
+    if (ModeloFamiliaTavik(modelo))
+        return firmware >= 67;
+    if (modelo == 244)
+        return firmware >= 27;
+    const int minimo = FirmwareMinimoLumbra(modelo, 34, 24, 26);
+    return minimo > 0 && firmware >= minimo;
+}
+
+bool ModeloVersaoHardware(int modelo, int firmware) {
+    const int minimo = FirmwareMinimoLumbra(modelo, 22, 15, 14);
+    return minimo > 0 && firmware >= minimo;
+}

@@ -41,3 +41,17 @@ bool ModeloEnderecoProprio(int modelo);
 // Models 160 and 161 with sub-model 20 keep their holding registers 1000 further on (41001
 // instead of 40001, 41007 instead of 40007): the offset to add, 0 for everything else.
 int DeslocamentoRegistros(int modelo, int versao);
+
+// Models 242 and 247 (their own mass-memory channel names and storage flags).
+bool ModeloFamiliaTavik(int modelo);
+// The AC models of the newer families: 243, 245, 246, 248, 249 and 250.
+bool ModeloFamiliaLumbra(int modelo);
+
+// Whether the device records up to fifty mass-memory channels (holding registers 42201 on):
+// 242 and 247 from firmware 67, 243 and 248 from 34, 244 from 27, 245 and 249 from 26,
+// 246 and 250 from 24.
+bool ModeloCanaisMM50(int modelo, int firmware);
+
+// Whether the device reports its hardware version (maker item 0x5C): 243 and 248 from
+// firmware 22, 246 and 250 from 15, 245 and 249 from 14.
+bool ModeloVersaoHardware(int modelo, int firmware);

@@ -26,6 +26,7 @@ plataforma::RegistroReset reset([] {
 enum Recurso {
     kElemento0 = 0,
     kMemoriaMassa = 1,
+    kReservado2 = 2,
     kEntradasSaidas = 6,
     kEntradasAnalogicas = 7,
     kTemperatura = 8,
@@ -56,6 +57,15 @@ constexpr uint8_t kItemRecursosLumbra = 0x38; // AC family: feature bits
 constexpr uint8_t kItemEntrada2 = 0x40;
 constexpr uint8_t kItemInterface = 0x3A;
 constexpr uint8_t kItemSaidas = 0x48;
+constexpr uint8_t kItemRecursosArmazenamento = 56;   // models 242, 247: feature bits
+constexpr uint8_t kItemRecursosDC = 32;              // model 244
+constexpr uint8_t kItemInterfaceDC = 34;
+constexpr uint8_t kItemSaidasDC = 48;
+
+// Models 242 and 247 report mass memory, multi-tariff and partial consumption from here on.
+constexpr int kFirmwareRecursosTavik = 60;
+// Model 244 reports partial consumption from here on.
+constexpr int kFirmwareConsumoParcialDC = 19;
 
 uint8_t& R(Recurso r) { return RecursosDispositivo[r]; }
 
@@ -65,10 +75,12 @@ uint8_t BitLimpo(uint8_t byte, int bit) { return static_cast<uint8_t>(BitSet(byt
 // Reads `quantidade` bytes of a maker item of the current device into `dados`. True only
 // when the device sent every byte asked for: a failed or short reply never stands in for
 // the item (clear-bit flags would all read as set).
-bool LerItem(uint8_t item, uint8_t quantidade, uint8_t* dados) {
+// `umaTentativa`: a single request instead of the retrying wrapper.
+bool LerItem(uint8_t item, uint8_t quantidade, uint8_t* dados, bool umaTentativa = false) {
     uint8_t resposta[16] = {};
-    const int32_t r = LerParametroPorSerie(static_cast<uint32_t>(NSerieAtual), item, quantidade, resposta,
-                                           sizeof resposta);
+    const uint32_t serie = static_cast<uint32_t>(NSerieAtual);
+    const int32_t r = umaTentativa ? ReqLerParametroPorSerie(serie, item, quantidade, resposta, sizeof resposta)
+                                   : LerParametroPorSerie(serie, item, quantidade, resposta, sizeof resposta);
     // A completed read gives the reply's length byte: 8 fixed bytes plus the data carried.
     if (r - 8 < quantidade)
         return false;
@@ -78,9 +90,14 @@ bool LerItem(uint8_t item, uint8_t quantidade, uint8_t* dados) {
 
 // Reads one holding register of the current device: dados[0] its first (high) byte on the
 // wire, dados[1] its second. True only when the register arrived.
-bool LerRegistro(int registro, uint8_t* dados) {
+bool LerRegistro(int registro, uint8_t* dados, bool umaTentativa = false) {
     uint8_t resposta[2] = {};
-    if (LerHoldingRegisters(static_cast<uint8_t>(EnderecoAtual), registro, 1, resposta, sizeof resposta) != 1)
+    if (EnderecoAtual < 0 || EnderecoAtual > 255)
+        return false;
+    const uint8_t unidade = static_cast<uint8_t>(EnderecoAtual);
+    const int32_t r = umaTentativa ? ReqLerHoldingRegisters(unidade, registro, 1, resposta, sizeof resposta)
+                                   : LerHoldingRegisters(unidade, registro, 1, resposta, sizeof resposta);
+    if (r != 1)
         return false;
     dados[0] = resposta[0];
     dados[1] = resposta[1];
@@ -201,6 +218,83 @@ void LerEstadoDispositivoLumbra() {
     if (ModeloRegistroMultitarifacao(ModeloAtual, FirmwareAtual))
         R(kMultitarifacao) = LerBitEstado(kRegistroMultitarifacao);
     if (ModeloRegistroConsumoParcial(ModeloAtual, FirmwareAtual))
+        R(kConsumoParcial) = LerBitEstado(kRegistroConsumoParcial);
+}
+
+void LerEstadoArmazenamento() {
+    uint8_t b[2];
+
+    if (LerItem(kItemRecursosArmazenamento, 2, b, true)) {
+        R(kMemoriaMassa) = FirmwareAtual >= kFirmwareRecursosTavik ? BitLimpo(b[0], 3) : 0;
+        R(kEntradasSaidas) = BitLimpo(b[0], 6);
+        if (R(kEntradasSaidas))
+            QuantidadeSaidas = 1;
+    } else {
+        R(kMemoriaMassa) = R(kEntradasSaidas) = 0;
+    }
+
+    uint8_t configuracao[2];
+    const bool temConfiguracao = LerRegistro(kRegistroConfiguracao, configuracao, true);
+
+    InterfaceComunicacao = LerItem(kItemInterface, 2, b) ? b[0] + 256 * b[1] : kSemModulo;
+    R(kElemento11) =
+        temConfiguracao && BitSet(configuracao[0], 5) && InterfaceComunicacao != kSemModulo ? 1 : 0;
+
+    if (ModeloFamiliaTavik(ModeloAtual) && FirmwareAtual >= kFirmwareRecursosTavik) {
+        R(kMultitarifacao) = LerBitEstado(kRegistroMultitarifacao);
+        R(kConsumoParcial) = LerBitEstado(kRegistroConsumoParcial);
+    }
+}
+
+void LerEstadoDispositivoLumbraDC() {
+    uint8_t b[2];
+
+    if (LerItem(kItemRecursosDC, 1, b)) {
+        R(kMemoriaMassa) = BitLimpo(b[0], 3);
+        R(kEntradasSaidas) = BitLimpo(b[0], 6);
+        if (R(kEntradasSaidas)) {
+            QuantidadeSaidas = 0;
+            if (LerItem(kItemSaidasDC, 2, b)) {
+                if (b[0] == 0x0F)
+                    QuantidadeSaidas = 1;
+                else if (b[0] == 0x1B)
+                    QuantidadeSaidas = 2;
+            }
+        }
+    } else {
+        R(kMemoriaMassa) = R(kEntradasSaidas) = 0;
+    }
+
+    if (LerItem(kItemInterfaceDC, 2, b)) {
+        InterfaceComunicacao = b[0] + 256 * b[1];
+        if (InterfaceComunicacao == kModuloWifi) {
+            R(kWifi) = 1;
+            R(kLora) = 0;
+        } else if (InterfaceComunicacao == kModuloLora) {
+            R(kLora) = 1;
+        } else {
+            R(kWifi) = 0;
+        }
+    } else {
+        InterfaceComunicacao = kSemModulo;
+        R(kWifi) = R(kLora) = 0;
+    }
+
+    if (LerRegistro(kRegistroConfiguracao, b)) {
+        R(kSntp) = BitSet(b[0], 4);
+        R(kElemento11) = BitSet(b[0], 5) && InterfaceComunicacao != kSemModulo ? 1 : 0;
+    } else {
+        R(kSntp) = R(kElemento11) = 0;
+    }
+
+    R(kIot) = R(kReservado2) = R(kElemento0) = 0;
+    if (InterfaceComunicacao != kSemModulo && R(kWifi) && LerRegistro(kRegistroModulo, b)) {
+        R(kIot) = BitLimpo(b[0], 0);
+        R(kReservado2) = BitLimpo(b[0], 1);
+        R(kElemento0) = BitLimpo(b[1], 7);
+    }
+
+    if (FirmwareAtual >= kFirmwareConsumoParcialDC)
         R(kConsumoParcial) = LerBitEstado(kRegistroConsumoParcial);
 }
 

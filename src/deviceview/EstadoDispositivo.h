@@ -34,7 +34,11 @@ extern int32_t QuantidadeSaidas;
 void LerEstadoDispositivo();
 // Fills the flags of the AC models 243, 245, 246, 248, 249 and 250 from the current device.
 void LerEstadoDispositivoLumbra();
-// Neither reader reports failure. A read that fails leaves the flags derived from it
+// Fills the storage, input/output, module and multi-tariff flags of models 242 and 247.
+void LerEstadoArmazenamento();
+// Fills the flags of the DC model 244.
+void LerEstadoDispositivoLumbraDC();
+// No reader reports failure. A read that fails leaves the flags derived from it
 // cleared (and the values derived from it 0) for this device: nothing is ever taken from
 // an empty or earlier reply.
 

@@ -1,9 +1,31 @@
 #include "programming/alteraOld.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
 TFormAlteraOld* FormAlteraOld = nullptr;
+
+namespace {
+template <class T>
+T* Controle(QWidget* pai, const char* nome) {
+    auto* c = new T(pai);
+    c->setObjectName(QLatin1String(nome));
+    return c;
+}
+} // namespace
 
 TFormAlteraOld::TFormAlteraOld(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormAlteraOld"));
+    EditTP = Controle<QLineEdit>(this, "EditTP");
+    EditTC = Controle<QLineEdit>(this, "EditTC");
+    EditKE = Controle<QLineEdit>(this, "EditKE");
+    EditTI = Controle<QLineEdit>(this, "EditTI");
+    ComboBoxTL = Controle<QComboBox>(this, "ComboBoxTL");
+    LabelCorrente = Controle<QLabel>(this, "LabelCorrente");
+    LabelCorrente->setText(QStringLiteral("Corrente"));
+    CheckBoxInverter = Controle<QCheckBox>(this, "CheckBoxInverter");
 }
 
 TFormAlteraOld::~TFormAlteraOld() = default;

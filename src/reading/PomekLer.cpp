@@ -35,6 +35,10 @@ TFormPomekLer::TFormPomekLer(QWidget* parent) : QDialog(parent) {
     EditPartidas->hide();
     LabelKE = Controle<QLabel>(this, "LabelKE", QStringLiteral("KE"));
     EditKE = Controle<QLineEdit>(this, "EditKE");
+    EditTP = Controle<QLineEdit>(this, "EditTP");
+    EditTC = Controle<QLineEdit>(this, "EditTC");
+    EditTL = Controle<QLineEdit>(this, "EditTL");
+    EditTI = Controle<QLineEdit>(this, "EditTI");
     BitBtnAlarmes = Controle<QPushButton>(this, "BitBtnAlarmes", QStringLiteral("&Ver"));
     LabelAl2 = Controle<QLabel>(this, "LabelAl2", QStringLiteral("Al. 2"));
 }

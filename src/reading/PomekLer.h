@@ -25,6 +25,11 @@ public:
     QLineEdit* EditPartidas = nullptr;
     QLabel* LabelKE = nullptr;
     QLineEdit* EditKE = nullptr;
+    // Ratio mirrors filled from the main window's panel.
+    QLineEdit* EditTP = nullptr;
+    QLineEdit* EditTC = nullptr;
+    QLineEdit* EditTL = nullptr;
+    QLineEdit* EditTI = nullptr;
     QPushButton* BitBtnAlarmes = nullptr;
     QLabel* LabelAl2 = nullptr;
 };

@@ -1,13 +1,69 @@
-// Alarm parameters window.
+// Alarm parameters window. Its controls also hold the last alarm parameters read, which the
+// reading report takes over whether or not the window is shown.
 #pragma once
 
 #include <QDialog>
+
+class QCheckBox;
+class QLineEdit;
+class QRadioButton;
 
 class TFormParametros : public QDialog {
     Q_OBJECT
 public:
     explicit TFormParametros(QWidget* parent = nullptr);
     ~TFormParametros() override;
+
+    // "Nominal"
+    QLineEdit* EditU = nullptr;
+    QLineEdit* EditI = nullptr;
+    QLineEdit* EditP = nullptr;
+    // "Rede"
+    QRadioButton* RadioButtonFN = nullptr;
+    QRadioButton* RadioButtonFF = nullptr;
+    // "Retardo"
+    QLineEdit* EditRetF = nullptr;
+    QLineEdit* EditRetS = nullptr;
+    // "Supervisão"
+    QCheckBox* CheckBoxSobU = nullptr;
+    QCheckBox* CheckBoxSubU = nullptr;
+    QCheckBox* CheckBoxSobF = nullptr;
+    QCheckBox* CheckBoxSubF = nullptr;
+    QCheckBox* CheckBoxSobI = nullptr;
+    QCheckBox* CheckBoxSobC = nullptr;
+    // "Histerese"
+    QLineEdit* EditSobUHis = nullptr;
+    QLineEdit* EditSubUHis = nullptr;
+    QLineEdit* EditSobFHis = nullptr;
+    QLineEdit* EditSubFHis = nullptr;
+    QLineEdit* EditSobIHis = nullptr;
+    QLineEdit* EditSobCHis = nullptr;
+    // "Alarme 1"
+    QLineEdit* EditSobU1 = nullptr;
+    QLineEdit* EditSobU1Ret = nullptr;
+    QLineEdit* EditSubU1 = nullptr;
+    QLineEdit* EditSubU1Ret = nullptr;
+    QLineEdit* EditSobF1 = nullptr;
+    QLineEdit* EditSobF1Ret = nullptr;
+    QLineEdit* EditSubF1 = nullptr;
+    QLineEdit* EditSubF1Ret = nullptr;
+    QLineEdit* EditSobI1 = nullptr;
+    QLineEdit* EditSobI1Ret = nullptr;
+    QLineEdit* EditSobC1 = nullptr;
+    QLineEdit* EditSobC1Ret = nullptr;
+    // "Alarme 2"
+    QLineEdit* EditSobU2 = nullptr;
+    QLineEdit* EditSobU2Ret = nullptr;
+    QLineEdit* EditSubU2 = nullptr;
+    QLineEdit* EditSubU2Ret = nullptr;
+    QLineEdit* EditSobF2 = nullptr;
+    QLineEdit* EditSobF2Ret = nullptr;
+    QLineEdit* EditSubF2 = nullptr;
+    QLineEdit* EditSubF2Ret = nullptr;
+    QLineEdit* EditSobI2 = nullptr;
+    QLineEdit* EditSobI2Ret = nullptr;
+    QLineEdit* EditSobC2 = nullptr;
+    QLineEdit* EditSobC2Ret = nullptr;
 };
 
 extern TFormParametros* FormParametros;

@@ -198,11 +198,13 @@ TEST_F(Selecao, Submodelo20Dos160e161LeAsRelacoesDe41001) {
         Clicar(Medidor()->RecordCount() - 1);
         EXPECT_EQ(FormMain->EditTPFC->text(), QStringLiteral("1,50"));
         EXPECT_EQ(FormMain->EditTC->text(), QStringLiteral("2,50"));
+        // The ratio block comes from 41001, never from 40001 (the view also reads the
+        // recording mode at 41007 and the mass-memory configuration at 42101).
         int leituras = 0;
         for (const auto& r : sim.Requisicoes()) {
             if (r.funcao == 3) {
-                ++leituras;
-                EXPECT_EQ(r.endereco, 1000);
+                leituras += r.endereco == 1000;
+                EXPECT_NE(r.endereco, 0);
             }
         }
         EXPECT_GT(leituras, 0);

@@ -1,0 +1,636 @@
+// The selected-device view end to end against the device simulator on loopback: the main
+// window's panel and menus by model, the ratio block, the mass-memory configuration and
+// channel readers, the alarm parameters and the storage flags.
+#include "core/JanelaPrincipalTeste.h"
+
+#include "core/DispositivoAtual.h"
+#include "core/Password.h"
+#include "deviceview/CamposCanaisMM.h"
+#include "deviceview/ConfiguracaoMM.h"
+#include "deviceview/EstadoDispositivo.h"
+#include "deviceview/NomesCanais.h"
+#include "deviceview/Parametros.h"
+#include "deviceview/ParametrosAlarmes.h"
+#include "deviceview/Relacoes.h"
+#include "programming/alteraOld.h"
+#include "tariffs/Parametros.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <cstring>
+
+namespace {
+
+using teste::Falha;
+using teste::RequisicaoRegistrada;
+using teste::Simulador;
+
+constexpr uint8_t kUnidade = 1;
+constexpr int kSerie = 4321;
+
+QByteArray Hex(const char* texto) { return QByteArray::fromHex(QByteArray(texto)); }
+
+// Protocol address of a holding register.
+uint16_t H(int registro) { return static_cast<uint16_t>(registro - 40001); }
+
+class VisaoDispositivo : public teste::JanelaPrincipalTeste {
+protected:
+    void SetUp() override {
+        JanelaPrincipalTeste::SetUp();
+        FormParametros = new TFormParametros();
+        FormAlteraOld = new TFormAlteraOld();
+    }
+    void TearDown() override {
+        delete FormAlteraOld;
+        FormAlteraOld = nullptr;
+        delete FormParametros;
+        FormParametros = nullptr;
+        JanelaPrincipalTeste::TearDown();
+    }
+
+    // A registered, connected current device of that model on 127.0.0.2.
+    Simulador& Preparar(int modelo, int versao, int firmware,
+                        std::function<void(const RequisicaoRegistrada&)> observador = {}) {
+        Simulador& sim = Dispositivo(2, kUnidade, kSerie, modelo, versao, firmware, std::move(observador));
+        Cadastrar({kSerie, sim.Endereco(), modelo, versao, firmware, kUnidade, QStringLiteral("Painel")});
+        ModeloAtual = modelo;
+        VersaoAtual = versao;
+        FirmwareAtual = firmware;
+        NSerieAtual = kSerie;
+        IPAtual = sim.Endereco();
+        DescricaoAtual = QStringLiteral("Painel");
+        EnderecoAtual = EnderecoCadastro = kUnidade;
+        ConectarDispositivo();
+        EXPECT_TRUE(SocketAtivo());
+        return sim;
+    }
+
+    static QList<RequisicaoRegistrada> Leituras(const Simulador& sim) {
+        QList<RequisicaoRegistrada> r;
+        for (const auto& q : sim.Requisicoes())
+            if (q.funcao == 3)
+                r << q;
+        return r;
+    }
+    static bool Leu(const Simulador& sim, int registro, int quantidade) {
+        for (const auto& q : Leituras(sim))
+            if (q.endereco == H(registro) && q.quantidade == quantidade)
+                return true;
+        return false;
+    }
+    static bool LeuRegistro(const Simulador& sim, int registro) {
+        for (const auto& q : Leituras(sim))
+            if (q.endereco == H(registro))
+                return true;
+        return false;
+    }
+    static int CanaisVisiveis() {
+        int n = 0;
+        for (int i = 1; i <= 50; ++i)
+            n += !CamposCanaisMM[i]->isHidden() && !CamposCanaisMM[51 + i]->isHidden();
+        return n;
+    }
+};
+
+// ---- MostrarParametros --------------------------------------------------------------------
+
+TEST_F(VisaoDispositivo, Modelo148ItensDoModuloSoComAdministrador) {
+    struct Caso {
+        uint8_t loginNormal;
+        bool modulo;
+    };
+    for (const Caso c : {Caso{0, true}, Caso{1, false}}) {
+        SCOPED_TRACE(c.loginNormal);
+        LoginNormal = c.loginNormal;
+        FormMain->telacustomizada1->setVisible(true);
+        if (simuladores_.empty())
+            Preparar(148, 1, 10);
+        MostrarParametros();
+        EXPECT_EQ(FormMain->DravikSocNovosComandos1->isVisible(), c.modulo);
+        EXPECT_EQ(FormMain->BarraDravikSocNovosComandos1->isVisible(), c.modulo);
+        EXPECT_FALSE(FormMain->telacustomizada1->isVisible());
+        EXPECT_FALSE(FormMain->Telacustomizada2->isVisible());
+        EXPECT_TRUE(FormMain->InputRegisterInt16->isVisible());
+        EXPECT_TRUE(FormMain->MenuMemoConfig->isEnabled());
+        EXPECT_EQ(FormMain->EditGravacao->text(), QStringLiteral("Circular"));
+    }
+}
+
+TEST_F(VisaoDispositivo, AcessoRestritoNuncaReabilitaOQueOLoginDesabilitou) {
+    // 148 enables the configuration item; 161 the commands; the restricted login wins.
+    for (int modelo : {148, 161}) {
+        SCOPED_TRACE(modelo);
+        simuladores_.clear();
+        Conexao().ClientSocket->abort();
+        DataModule1->Tablemedidor->First();
+        AcessoRestrito = 1;
+        for (QAction* a : {FormMain->MenuMemoConfig, FormMain->MenuMemoZerar, FormMain->MenuEnergias,
+                           FormMain->MenuSincronizar, FormMain->MenuMaxUI})
+            a->setEnabled(false);
+        FormMain->BitBtnZerarUm->setEnabled(false);
+        Preparar(modelo, modelo == 148 ? 1 : 2, 10);
+        MostrarParametros();
+        EXPECT_FALSE(FormMain->MenuMemoConfig->isEnabled());
+        EXPECT_FALSE(FormMain->MenuMemoZerar->isEnabled());
+        EXPECT_FALSE(FormMain->MenuEnergias->isEnabled());
+        EXPECT_FALSE(FormMain->MenuSincronizar->isEnabled());
+        EXPECT_FALSE(FormMain->MenuMaxUI->isEnabled());
+        EXPECT_FALSE(FormMain->BitBtnZerarUm->isEnabled());
+    }
+}
+
+TEST_F(VisaoDispositivo, BotaoPausarArmazenamentoPeloRegistro40007) {
+    struct Caso {
+        int firmware;
+        uint16_t registro;
+        const char* legenda;   // nullptr: hidden
+    };
+    auto& sim = Preparar(161, 50, 15);
+    for (const Caso c : {Caso{15, 0x0020, "Liberar"}, Caso{15, 0x0000, "Pausar"}, Caso{15, 0xFFDF, "Pausar"},
+                         Caso{14, 0x0020, nullptr}}) {
+        SCOPED_TRACE(c.registro);
+        FirmwareAtual = c.firmware;
+        sim.DefinirHolding(kUnidade, 40007, c.registro);
+        MostrarParametros();
+        QPushButton* b = FormMain->BitBtnPausarArmazenamento;
+        if (c.legenda) {
+            EXPECT_FALSE(b->isHidden());
+            EXPECT_TRUE(b->isEnabled());
+            EXPECT_EQ(b->text(), QLatin1String(c.legenda));
+        } else {
+            EXPECT_TRUE(b->isHidden());
+            EXPECT_FALSE(b->isEnabled());
+        }
+    }
+}
+
+TEST_F(VisaoDispositivo, FalhaNoPausarArmazenamentoInterrompeAVisao) {
+    auto& sim = Preparar(161, 50, 15);
+    FormMain->EditModelo->setText(QStringLiteral("anterior"));
+    FormMain->EditVersao->setText(QStringLiteral("9.9"));
+    sim.DefinirFalha(Falha::Excecao, 2, -1, 3);
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("ILEGAL_DATA_ADDRESS"));
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Falha na leitura do Pausar armazenamento!"));
+    MostrarParametros();
+    EXPECT_EQ(FormMain->EditModelo->text(), QStringLiteral("anterior"));
+    EXPECT_EQ(FormMain->EditVersao->text(), QStringLiteral("9.9"));
+    EXPECT_EQ(dialogos_.Mostrados().size(), 2);
+}
+
+TEST_F(VisaoDispositivo, EtiquetaDe161Sub48TemQuinzeCaracteres) {
+    auto& sim = Preparar(161, 48, 10);
+    sim.DefinirHoldingBytes(kUnidade, 43301, QByteArray("ABCDEFGHIJKLMNOP"));
+    MostrarParametros();
+    EXPECT_EQ(FormMain->EditDescricaoTag->text(), QStringLiteral("ABCDEFGHIJKLMNO"));
+    EXPECT_FALSE(FormMain->EditDescricaoTag->isHidden());
+    EXPECT_FALSE(FormMain->LabelDescricaoTag->isHidden());
+    EXPECT_FALSE(FormMain->EditDescricaoTag->isEnabled());
+
+    // Another sub-model has no tag.
+    VersaoAtual = 2;
+    MostrarParametros();
+    EXPECT_TRUE(FormMain->EditDescricaoTag->isHidden());
+    EXPECT_TRUE(FormMain->LabelDescricaoTag->isHidden());
+}
+
+TEST_F(VisaoDispositivo, Modelo176VarianteSolarPeloRegistro38102) {
+    struct Caso {
+        uint16_t valor;
+        bool solar;
+    };
+    auto& sim = Preparar(176, 0, 50);
+    for (const Caso c : {Caso{0x0001, false}, Caso{0x0100, true}}) {
+        SCOPED_TRACE(c.valor);
+        sim.DefinirInput(kUnidade, 38102, c.valor);
+        FormMain->setWindowTitle(QStringLiteral("antes"));
+        MostrarParametros();
+        EXPECT_EQ(FormMain->windowTitle() == QStringLiteral("Fendro - Solar"), c.solar);
+        EXPECT_EQ(FormPomekLer->SpeedButtonSolar->isHidden(), !c.solar);
+        EXPECT_EQ(FormAlteraOld->LabelCorrente->isHidden(), c.solar);
+        EXPECT_EQ(FormAlteraOld->CheckBoxInverter->isHidden(), c.solar);
+        EXPECT_TRUE(FormMain->EditKE->isHidden());
+    }
+    EXPECT_EQ(FormPomekLer->SpeedButtonSolar->x(), 383);
+    EXPECT_TRUE(FormPomekLer->EditKE->isHidden());
+}
+
+TEST_F(VisaoDispositivo, QuantidadeDeCanaisPeloFirmware) {
+    auto& sim = Preparar(243, 0, 34);
+    sim.DefinirParametro(kUnidade, 0x38, Hex("00"));   // mass memory fitted
+    struct Caso {
+        int modelo;
+        int firmware;
+        int canais;
+    };
+    for (const Caso c : {Caso{243, 34, 50}, Caso{243, 33, 20}, Caso{244, 27, 50}, Caso{244, 26, 20}}) {
+        SCOPED_TRACE(c.modelo * 1000 + c.firmware);
+        ModeloAtual = c.modelo;
+        FirmwareAtual = c.firmware;
+        MostrarParametros();
+        EXPECT_EQ(CanaisVisiveis(), c.canais);
+    }
+}
+
+TEST_F(VisaoDispositivo, VersaoDoSlaveIdComPontoEmQualquerLocale) {
+    auto& sim = Preparar(161, 2, 40);
+    sim.DefinirSlaveId(kUnidade, QByteArray("\xA1\x02\x7B\xFF", 4));   // firmware 123
+    for (const QLocale& locale : {QLocale(QLocale::Portuguese, QLocale::Brazil), QLocale::c(),
+                                  QLocale(QLocale::German, QLocale::Germany)}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        teste::LocaleFixo fixo(locale);
+        FormMain->EditVersao->clear();
+        MostrarParametros();
+        EXPECT_EQ(FormMain->EditVersao->text(), QStringLiteral("12.3"));
+    }
+    // A reply of another length: the registered firmware.
+    sim.DefinirSlaveId(kUnidade, QByteArray("\xA1\x02\x7B", 3));
+    MostrarParametros();
+    EXPECT_EQ(FormMain->EditVersao->text(), QStringLiteral("4.0"));
+}
+
+// ---- Mass-memory configuration --------------------------------------------------------------
+
+TEST_F(VisaoDispositivo, ConfiguracaoMMComFimDeLista) {
+    auto& sim = Preparar(160, 2, 10);
+    sim.DefinirHoldingBytes(kUnidade, 42101, Hex("000F00020004FFFF0006000700080009000A000B"));
+    ASSERT_NE(NomeCanalMMNG(6, 160), NomeCanalMMNG(0xFFFF, 160));
+    FormMain->LabelTempo->setText(QStringLiteral("segundos"));
+    LerConfiguracaoMM();
+    EXPECT_EQ(FormMain->EditIA->text(), QStringLiteral("15"));
+    EXPECT_EQ(FormMain->LabelTempo->text(), QStringLiteral("minutos"));
+    EXPECT_EQ(NomesCanaisMM[1].Nome, NomeCanalMMNG(2, 160));
+    EXPECT_EQ(NomesCanaisMM[2].Nome, NomeCanalMMNG(4, 160));
+    for (int i = 3; i <= 10; ++i) {
+        EXPECT_EQ(NomesCanaisMM[i].Nome, NomeCanalMMNG(0xFFFF, 160)) << i;
+        EXPECT_TRUE(NomesCanaisMM[i].Descricao.isEmpty()) << i;
+    }
+    EXPECT_TRUE(Leu(sim, 42101, 11));
+}
+
+TEST_F(VisaoDispositivo, ConfiguracaoMMFalhaEsvaziaIntervaloENomes) {
+    auto& sim = Preparar(161, 2, 10);
+    FormMain->EditIA->setText(QStringLiteral("15"));
+    for (int i = 1; i <= 11; ++i)
+        NomesCanaisMM[i] = {QStringLiteral("N%1").arg(i), QStringLiteral("D%1").arg(i)};
+    sim.DefinirFalha(Falha::Excecao, 2, -1, 3);
+    LerConfiguracaoMM();
+    EXPECT_TRUE(FormMain->EditIA->text().isEmpty());
+    for (int i = 1; i <= 10; ++i) {
+        EXPECT_TRUE(NomesCanaisMM[i].Nome.isEmpty()) << i;
+        EXPECT_TRUE(NomesCanaisMM[i].Descricao.isEmpty()) << i;
+    }
+    EXPECT_EQ(NomesCanaisMM[11].Nome, QStringLiteral("N11"));
+}
+
+TEST_F(VisaoDispositivo, ConfiguracaoMM176BancoBEmSegundos) {
+    auto& sim = Preparar(176, 0, 39);
+    RecursosDispositivo[0] = RecursosDispositivo[11] = 1;
+    sim.DefinirHoldingBytes(kUnidade, 43421, Hex("8403" "0200" "FFFF" "0400"));
+    LerConfiguracaoMM();
+    EXPECT_EQ(FormMain->EditIA->text(), QStringLiteral("15"));
+    EXPECT_EQ(FormMain->LabelTempo->text(), QStringLiteral("segundos"));
+    EXPECT_EQ(NomesCanaisMM[1].Nome, NomeCanalMMNG(2, 176));
+    EXPECT_EQ(NomesCanaisMM[1].Descricao, DescricaoCanalMM(2));
+    EXPECT_EQ(NomesCanaisMM[3].Nome, NomeCanalMMNG(0xFFFF, 176));
+    EXPECT_FALSE(LeuRegistro(sim, 42101));
+}
+
+// ---- Channel readers of the newer families --------------------------------------------------
+
+TEST_F(VisaoDispositivo, CanaisTavikPorFirmware) {
+    struct Caso {
+        int firmware;
+        bool cinquenta;
+    };
+    auto& sim = Preparar(242, 0, 66);
+    QByteArray primeiros = Hex("000F");
+    for (int i = 0; i < 10; ++i)
+        primeiros += Hex("00C8");   // 200
+    sim.DefinirHoldingBytes(kUnidade, 42101, primeiros);
+    for (const Caso c : {Caso{66, false}, Caso{67, true}}) {
+        SCOPED_TRACE(c.firmware);
+        FirmwareAtual = c.firmware;
+        ExibirCamposCanaisMM(FormMain, 20);
+        sim.LimparRequisicoes();
+        LerCanaisMMTavik(FormMain);
+        const auto log = Leituras(sim);
+        ASSERT_EQ(log.size(), c.cinquenta ? 3 : 2);
+        EXPECT_EQ(log[0].endereco, H(42101));
+        EXPECT_EQ(log[0].quantidade, 11);
+        EXPECT_EQ(log[1].endereco, H(42112));
+        EXPECT_EQ(log[1].quantidade, 10);
+        if (c.cinquenta) {
+            EXPECT_EQ(log[2].endereco, H(42201));
+            EXPECT_EQ(log[2].quantidade, 30);
+        }
+        EXPECT_EQ(CanaisVisiveis(), c.cinquenta ? 50 : 20);
+        EXPECT_EQ(FormMain->EditIA->text(), QStringLiteral("15"));
+        QString descricao;
+        EXPECT_EQ(NomesCanaisMM[1].Nome, NomeCanalMMTavik(200, descricao));
+    }
+}
+
+TEST_F(VisaoDispositivo, CanaisLumbraFimDeListaEFalhaDoPrimeiroBloco) {
+    auto& sim = Preparar(243, 0, 30);
+    sim.DefinirHoldingBytes(kUnidade, 42101, Hex("0005" "00C8" "FFFF" "00CA"));
+    NomesCanaisMM[21].Nome = QStringLiteral("mantido");
+    LerCanaisMMLumbra(FormMain);
+    QString descricao;
+    EXPECT_EQ(NomesCanaisMM[1].Nome, NomeCanalMMLumbra(200, descricao));
+    EXPECT_FALSE(NomesCanaisMM[1].Nome.isEmpty());
+    EXPECT_TRUE(NomesCanaisMM[2].Nome.isEmpty());
+    EXPECT_TRUE(NomesCanaisMM[3].Nome.isEmpty());
+    EXPECT_EQ(NomesCanaisMM[21].Nome, QStringLiteral("mantido"));
+    EXPECT_TRUE(Leu(sim, 42101, 21));
+    EXPECT_FALSE(LeuRegistro(sim, 42201));
+
+    sim.DefinirFalha(Falha::Excecao, 2, -1, 3);
+    FormMain->EditIA->setText(QStringLiteral("7"));
+    LerCanaisMMLumbra(FormMain);
+    EXPECT_EQ(FormMain->EditIA->text(), QStringLiteral("7"));
+    EXPECT_FALSE(NomesCanaisMM[1].Nome.isEmpty());
+}
+
+// ---- Alarm parameters -----------------------------------------------------------------------
+
+TEST_F(VisaoDispositivo, AlarmesModoERedeDoRegistro40008) {
+    struct Caso {
+        const char* bytes;
+        bool fn;
+        bool caixas;
+    };
+    auto& sim = Preparar(152, 1, 10);
+    for (const Caso c : {Caso{"013F", true, true}, Caso{"0000", false, false}}) {
+        SCOPED_TRACE(c.bytes);
+        sim.DefinirHoldingBytes(kUnidade, 40008, Hex(c.bytes) + Hex("00DC" "0005" "0064"));
+        sim.DefinirHoldingBytes(kUnidade, 40012, Hex("006E" "80200000"));
+        ASSERT_TRUE(LerParametrosAlarmes(FormMain, true));
+        TFormParametros* f = FormParametros;
+        EXPECT_EQ(f->RadioButtonFN->isChecked(), c.fn);
+        EXPECT_EQ(f->RadioButtonFF->isChecked(), !c.fn);
+        for (QCheckBox* b : {f->CheckBoxSobU, f->CheckBoxSubU, f->CheckBoxSobF, f->CheckBoxSubF, f->CheckBoxSobI,
+                             f->CheckBoxSobC})
+            EXPECT_EQ(b->isChecked(), c.caixas) << b->objectName().toStdString();
+        EXPECT_EQ(f->EditU->text(), QStringLiteral("220"));
+        EXPECT_EQ(f->EditI->text(), QStringLiteral("5"));
+        EXPECT_EQ(f->EditP->text(), QStringLiteral("100"));
+        EXPECT_EQ(f->EditSobU1->text(), QStringLiteral("110"));
+        // Exponent 0x80 and mantissa 0x20 0x00: 2 × 1.25.
+        EXPECT_EQ(f->EditSobU1Ret->text(), QStringLiteral("2,50"));
+    }
+}
+
+TEST_F(VisaoDispositivo, AlarmesInterativoParaNaPrimeiraFalha) {
+    Simulador* simulador = nullptr;
+    auto& sim = Preparar(152, 1, 10, [&simulador](const RequisicaoRegistrada& r) {
+        // From the read after 40008 on the device stays silent.
+        if (r.funcao == 3 && r.endereco == H(40008) && simulador)
+            simulador->DefinirFalha(Falha::Silencio, 0, -1, 3);
+    });
+    simulador = &sim;
+    sim.DefinirHoldingBytes(kUnidade, 40058, Hex("0001" "0002"));
+    sim.DefinirHoldingBytes(kUnidade, 40008, Hex("84000003" "0004" "0005"));
+    TFormParametros* f = FormParametros;
+    QList<QLineEdit*> edits = f->findChildren<QLineEdit*>();
+    for (QLineEdit* e : edits)
+        e->setText(QStringLiteral("velho"));
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Não foi possível comunicar"));
+
+    EXPECT_FALSE(LerParametrosAlarmes(FormMain, true));
+
+    EXPECT_EQ(dialogos_.Mostrados().size(), 1);
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(f->EditRetF->text(), QStringLiteral("1"));
+    EXPECT_EQ(f->EditRetS->text(), QStringLiteral("2"));
+    EXPECT_EQ(f->EditU->text(), QStringLiteral("3"));
+    EXPECT_EQ(f->EditI->text(), QStringLiteral("4"));
+    EXPECT_EQ(f->EditP->text(), QStringLiteral("5"));
+    const QSet<QLineEdit*> novos = {f->EditRetF, f->EditRetS, f->EditU, f->EditI, f->EditP};
+    for (QLineEdit* e : edits)
+        if (!novos.contains(e))
+            EXPECT_EQ(e->text(), QStringLiteral("velho")) << e->objectName().toStdString();
+}
+
+TEST_F(VisaoDispositivo, AlarmesSilenciosoSemRespostaEsvaziaTudo) {
+    auto& sim = Preparar(152, 4, 10);
+    TFormParametros* f = FormParametros;
+    const QList<QLineEdit*> edits = f->findChildren<QLineEdit*>();
+    ASSERT_EQ(edits.size(), 35);   // every field the reading writes
+    for (QLineEdit* e : edits)
+        e->setText(QStringLiteral("velho"));
+    f->RadioButtonFN->setChecked(true);
+    // The device is gone: every read fails at once.
+    sim.Parar();
+    Conexao().ClientSocket->abort();
+
+    EXPECT_TRUE(LerParametrosAlarmes(FormMain, false));
+
+    for (QLineEdit* e : edits)
+        EXPECT_TRUE(e->text().isEmpty()) << e->objectName().toStdString();
+    EXPECT_TRUE(f->RadioButtonFN->isChecked());
+    EXPECT_TRUE(dialogos_.Mostrados().isEmpty());
+}
+
+// ---- Transformation ratios ------------------------------------------------------------------
+
+TEST_F(VisaoDispositivo, RelacoesDecodificadasEEspelhadas) {
+    auto& sim = Preparar(161, 2, 10);
+    sim.DefinirHoldingBytes(kUnidade, 40001, Hex("0000803F" "00002041" "1027" "0003"));
+    FormAlteraOld->ComboBoxTL->addItems({QStringLiteral("01 - um"), QStringLiteral("00 - zero"),
+                                         QStringLiteral("48 - outro")});
+    FormAlteraOld->show();
+    FormPomekLer->show();
+    TipoLigacao = 9;
+
+    ASSERT_TRUE(LerRelacoesTransformacao(FormMain));
+
+    EXPECT_EQ(FormMain->EditTPFC->text(), QStringLiteral("1,00"));
+    EXPECT_EQ(FormMain->EditTC->text(), QStringLiteral("10,00"));
+    EXPECT_EQ(FormMain->EditKE->text(), QStringLiteral("10000"));
+    EXPECT_EQ(FormMain->EditTL->text(), QStringLiteral("00"));
+    EXPECT_EQ(FormMain->EditTI->text(), QStringLiteral("3"));
+    EXPECT_EQ(TipoLigacao, 0);
+    EXPECT_EQ(FormPomekLer->EditTL->text(), QStringLiteral("00"));
+    EXPECT_EQ(FormPomekLer->EditTP->text(), QStringLiteral("1,00"));
+    EXPECT_EQ(FormAlteraOld->EditKE->text(), QStringLiteral("10000"));
+    EXPECT_EQ(FormAlteraOld->ComboBoxTL->currentIndex(), 1);
+    FormAlteraOld->hide();
+    FormPomekLer->hide();
+}
+
+TEST_F(VisaoDispositivo, RelacoesRegistrosPorModelo) {
+    struct Caso {
+        int modelo;
+        int versao;
+        QList<QPair<int, int>> leituras;
+    };
+    auto& sim = Preparar(160, 20, 10);
+    const QList<Caso> casos = {
+        {160, 20, {{41001, 6}}},
+        {161, 2, {{40001, 6}}},
+        {148, 20, {{40001, 4}, {41001, 6}}},
+        {148, 1, {{40001, 4}, {40001, 6}}},
+        {176, 0, {{40001, 7}}},
+        {146, 0, {{40001, 8}}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.modelo * 100 + c.versao);
+        ModeloAtual = c.modelo;
+        VersaoAtual = c.versao;
+        FormMain->EditKE->setText(QStringLiteral("9"));
+        sim.LimparRequisicoes();
+        ASSERT_TRUE(LerRelacoesTransformacao(FormMain));
+        const auto log = Leituras(sim);
+        ASSERT_EQ(log.size(), c.leituras.size());
+        for (int i = 0; i < log.size(); ++i) {
+            EXPECT_EQ(log[i].endereco, H(c.leituras[i].first));
+            EXPECT_EQ(log[i].quantidade, c.leituras[i].second);
+        }
+        EXPECT_EQ(FormMain->EditKE->text().isEmpty(), c.modelo == 176);
+    }
+}
+
+TEST_F(VisaoDispositivo, Relacoes148SegundaLeituraFalhaNaoApagaValores) {
+    Simulador* simulador = nullptr;
+    auto& sim = Preparar(148, 1, 10, [&simulador](const RequisicaoRegistrada& r) {
+        if (r.funcao == 3 && r.quantidade == 4 && simulador)
+            simulador->DefinirFalha(Falha::Excecao, 2, -1, 3);
+    });
+    simulador = &sim;
+    sim.DefinirHoldingBytes(kUnidade, 40001, Hex("0000803F" "00002041" "1027" "3003"));
+    FormMain->EditTPFC->setText(QStringLiteral("13,80"));
+    FormMain->EditKE->setText(QStringLiteral("7"));
+    FormMain->EditTL->setText(QStringLiteral("05"));
+    FormMain->EditTI->setText(QStringLiteral("15"));
+    TipoLigacao = 5;
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("ILEGAL_DATA_ADDRESS"));
+
+    EXPECT_FALSE(LerRelacoesTransformacao(FormMain));
+
+    EXPECT_EQ(dialogos_.Mostrados().size(), 1);
+    EXPECT_EQ(FormMain->EditTPFC->text(), QStringLiteral("13,80"));
+    EXPECT_EQ(FormMain->EditKE->text(), QStringLiteral("7"));
+    EXPECT_EQ(FormMain->EditTL->text(), QStringLiteral("05"));
+    EXPECT_EQ(FormMain->EditTI->text(), QStringLiteral("15"));
+    EXPECT_EQ(TipoLigacao, 5);
+
+    // Both reads answered: the second read's KE, TL and TI.
+    simulador = nullptr;
+    sim.LimparFalha();
+    ASSERT_TRUE(LerRelacoesTransformacao(FormMain));
+    EXPECT_EQ(FormMain->EditKE->text(), QStringLiteral("10000"));
+    EXPECT_EQ(FormMain->EditTL->text(), QStringLiteral("48"));
+    EXPECT_EQ(TipoLigacao, 48);
+}
+
+// ---- Storage and feature flags --------------------------------------------------------------
+
+TEST_F(VisaoDispositivo, EstadoArmazenamentoPorFirmwareEItem56) {
+    struct Caso {
+        int firmware;
+        const char* item56;
+        uint8_t memoria;
+        uint8_t entradas;
+        bool leEstados;
+    };
+    auto& sim = Preparar(242, 0, 59);
+    sim.DefinirHolding(kUnidade, 44001, 0x0001);
+    for (const Caso c : {Caso{59, "0000", 0, 1, false}, Caso{60, "0000", 1, 1, true}, Caso{60, "0800", 0, 1, true},
+                         Caso{60, "4000", 1, 0, true}}) {
+        SCOPED_TRACE(c.firmware * 1000 + QByteArray(c.item56).toInt(nullptr, 16));
+        std::memset(RecursosDispositivo, 0, sizeof RecursosDispositivo);
+        QuantidadeSaidas = 0;
+        FirmwareAtual = c.firmware;
+        sim.DefinirParametro(kUnidade, 56, Hex(c.item56));
+        sim.LimparRequisicoes();
+        LerEstadoArmazenamento();
+        EXPECT_EQ(RecursosDispositivo[1], c.memoria);
+        EXPECT_EQ(RecursosDispositivo[6], c.entradas);
+        EXPECT_EQ(QuantidadeSaidas, c.entradas);
+        EXPECT_EQ(LeuRegistro(sim, 44001), c.leEstados);
+        EXPECT_EQ(LeuRegistro(sim, 45001), c.leEstados);
+        EXPECT_EQ(RecursosDispositivo[15], c.leEstados ? 1 : 0);
+    }
+}
+
+TEST_F(VisaoDispositivo, EstadoArmazenamentoElemento11PeloModulo) {
+    auto& sim = Preparar(247, 0, 60);
+    sim.DefinirHolding(kUnidade, 40007, 0x2000);
+    for (const int modulo : {0, 4}) {
+        SCOPED_TRACE(modulo);
+        sim.DefinirParametro(kUnidade, 58, QByteArray(1, char(modulo)) + QByteArray(1, '\0'));
+        LerEstadoArmazenamento();
+        EXPECT_EQ(InterfaceComunicacao, modulo);
+        EXPECT_EQ(RecursosDispositivo[11], modulo ? 1 : 0);
+    }
+}
+
+TEST_F(VisaoDispositivo, LeitoresDeEstadoQueFalhamLimpamAsFlags) {
+    auto& sim = Preparar(242, 0, 60);
+    sim.DefinirHolding(kUnidade, 40007, 0x2000);
+    sim.DefinirParametro(kUnidade, 58, Hex("0400"));
+    std::memset(RecursosDispositivo, 1, sizeof RecursosDispositivo);
+    // Holding registers refused: element 11 must not come from the items' bytes.
+    sim.DefinirFalha(Falha::Excecao, 2, -1, 3);
+    LerEstadoArmazenamento();
+    EXPECT_EQ(InterfaceComunicacao, 4);
+    EXPECT_EQ(RecursosDispositivo[11], 0);
+    EXPECT_EQ(RecursosDispositivo[15], 0);
+    EXPECT_EQ(RecursosDispositivo[16], 0);
+    EXPECT_EQ(RecursosDispositivo[1], 1);
+
+    // Items refused too: every flag of this reader cleared.
+    std::memset(RecursosDispositivo, 1, sizeof RecursosDispositivo);
+    sim.DefinirFalha(Falha::Excecao, 2, -1, 0);
+    LerEstadoArmazenamento();
+    for (int e : {1, 6, 11, 15, 16})
+        EXPECT_EQ(RecursosDispositivo[e], 0) << e;
+    EXPECT_EQ(InterfaceComunicacao, 0);
+
+    ModeloAtual = 244;
+    FirmwareAtual = 20;
+    std::memset(RecursosDispositivo, 1, sizeof RecursosDispositivo);
+    LerEstadoDispositivoLumbraDC();
+    for (int e : {0, 1, 2, 6, 10, 11, 12, 13, 14, 16})
+        EXPECT_EQ(RecursosDispositivo[e], 0) << e;
+}
+
+TEST_F(VisaoDispositivo, EstadoDCModuloESaidas) {
+    struct Caso {
+        int modulo;
+        uint8_t saidas48;
+        int reles;
+        bool le40020;
+    };
+    auto& sim = Preparar(244, 0, 18);
+    sim.DefinirParametro(kUnidade, 32, Hex("00"));
+    sim.DefinirHolding(kUnidade, 40020, 0x0000);
+    for (const Caso c : {Caso{8, 27, 2, false}, Caso{4, 15, 1, true}, Caso{4, 3, 0, true}}) {
+        SCOPED_TRACE(c.modulo);
+        std::memset(RecursosDispositivo, 0, sizeof RecursosDispositivo);
+        RecursosDispositivo[16] = 1;
+        sim.DefinirParametro(kUnidade, 34, QByteArray(1, char(c.modulo)) + QByteArray(1, '\0'));
+        sim.DefinirParametro(kUnidade, 48, QByteArray(1, char(c.saidas48)) + QByteArray(1, '\0'));
+        sim.LimparRequisicoes();
+        LerEstadoDispositivoLumbraDC();
+        EXPECT_EQ(QuantidadeSaidas, c.reles);
+        EXPECT_EQ(RecursosDispositivo[1], 1);
+        EXPECT_EQ(RecursosDispositivo[6], 1);
+        EXPECT_EQ(LeuRegistro(sim, 40020), c.le40020);
+        EXPECT_EQ(RecursosDispositivo[14], c.modulo == 8 ? 1 : 0);
+        EXPECT_EQ(RecursosDispositivo[12], c.modulo == 4 ? 1 : 0);
+        for (int e : {0, 2, 13})
+            EXPECT_EQ(RecursosDispositivo[e], c.le40020 ? 1 : 0) << e;
+        // Firmware 18 leaves the partial-consumption flag alone.
+        EXPECT_EQ(RecursosDispositivo[16], 1);
+        EXPECT_FALSE(LeuRegistro(sim, 45001));
+    }
+}
+
+} // namespace
