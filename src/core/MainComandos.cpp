@@ -227,6 +227,21 @@ private:
 } // namespace
 
 void TFormMain::ConectarComandos() {
+    // The command menu's captions as the window's creation sets them.
+    const struct {
+        QAction* a;
+        const char* legenda;
+    } legendas[] = {
+        {MenuComandos, "Comandos"},   {MenuEnergias, "Energias"},     {MenuDemandas, "Demandas"},
+        {MenuMaxDem, "Máximas demandas"}, {MenuSincronizar, "Sincronizar"}, {MenuReiniciar, "Reiniciar"},
+    };
+    for (const auto& l : legendas)
+        l.a->setText(QString::fromUtf8(l.legenda));
+    for (QAction* a : {MenuEnergiasTodos, MenuDemandasTodos, MenuMaxDemTodos, MenuSincronizarTodos, MenuReiniciarTodos})
+        a->setText(QStringLiteral("Todos"));
+    for (QAction* a : {MenuEnergiasUm, MenuDemandasUm, MenuMaxDemUm, MenuSincronizarUm, MenuReiniciarUm})
+        a->setText(QStringLiteral("Selecionar"));
+
     const auto Ligar = [this](QAction* a, void (TFormMain::*metodo)()) {
         connect(a, &QAction::triggered, this, QuandoLivre(this, metodo));
     };
