@@ -4,6 +4,7 @@
 #include "core/Geral.h"
 #include "core/RegrasModelo.h"
 #include "core/Requisicoes.h"
+#include "core/Selecao.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -81,6 +82,8 @@ TFormClock::TFormClock(QWidget* parent) : QDialog(parent) {
 
 TFormClock::~TFormClock() = default;
 
+int32_t TFormClock::EstadoRefresh() const { return EstadoLeitura; }
+
 void TFormClock::FormCreate() {
     setWindowTitle(QStringLiteral("Relógio"));
     LabelData->setText(QStringLiteral("Data"));
@@ -103,7 +106,7 @@ void TFormClock::hideEvent(QHideEvent* evento) {
 
 void TFormClock::FormShow() {
     fechar_ = 0;
-    estadoLeitura_ = 0;
+    EstadoLeitura = kLeituraEmLaco;
     TimerClockPomek_MM->start();
 }
 
@@ -119,13 +122,13 @@ void TFormClock::BitBtnCancelarClick() {
 }
 
 void TFormClock::TimerClockPomek_MMTimer() {
-    if (estadoLeitura_ == 1)
+    if (EstadoLeitura == kLeituraSair)
         return;
     // Off until this read is over, even when it has to wait for another window's request.
     TimerClockPomek_MM->stop();
     QPointer<TFormClock> janela(this);
     ExecutarQuandoLivre([janela] {
-        if (janela && janela->estadoLeitura_ != 1 && janela->isVisible())
+        if (janela && EstadoLeitura != kLeituraSair && janela->isVisible())
             janela->LerRelogioDispositivo();
     });
 }
@@ -136,7 +139,7 @@ void TFormClock::LerRelogioDispositivo() {
     const int32_t resultado = LerHoldingRegisters(static_cast<uint8_t>(EnderecoAtual), RegistroRelogio(ModeloAtual),
                                                   kRegistrosRelogio, bytes, sizeof bytes);
     if (resultado != kRegistrosRelogio) {
-        estadoLeitura_ = 1;
+        EstadoLeitura = kLeituraSair;
         // A reply with fewer registers leaves part of the clock unread: that is a failed
         // read too, never a half-stale clock on the screen.
         MostrarErro(resultado < 0 ? resultado : -2);
@@ -146,7 +149,7 @@ void TFormClock::LerRelogioDispositivo() {
     // The requests wait processing events, so the operator may have closed the window
     // meanwhile; its fields were emptied then and stay so.
     if (fechar_ == 1 || !isVisible()) {
-        estadoLeitura_ = 1;
+        EstadoLeitura = kLeituraSair;
         Fechar(QDialog::Accepted);
         return;
     }

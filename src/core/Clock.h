@@ -47,9 +47,10 @@ public:
     QPushButton* BitBtnCancelar = nullptr;
     QTimer* TimerClockPomek_MM = nullptr;
 
-    // 1 once the operator asked to close; 1 also stops the refresh (run flag).
+    // 1 once the operator asked to close.
     uint8_t FecharSolicitado() const { return fechar_; }
-    int32_t EstadoRefresh() const { return estadoLeitura_; }
+    // Run flag of the refresh, the program's EstadoLeitura: 0 while reading, 1 to stop.
+    int32_t EstadoRefresh() const;
 
 protected:
     void showEvent(QShowEvent* evento) override;
@@ -59,8 +60,6 @@ private:
     void Fechar(int resultado);
 
     uint8_t fechar_ = 0;
-    // Run flag of the refresh: 0 while reading, 1 to stop.
-    int32_t estadoLeitura_ = 1;
 };
 
 extern TFormClock* FormClock;

@@ -130,6 +130,7 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
     CriarControles();
     AssinarAvisoConexao(this, [this](const QString& texto) { DefinirPainelStatus(1, texto); });
     ConectarCadastro();
+    ConectarComandos();
     FormCreate();
 }
 

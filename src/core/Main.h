@@ -8,6 +8,7 @@
 
 class QAction;
 class QCloseEvent;
+class QDialog;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -281,6 +282,71 @@ public:
     void TimerAlertaVersaoFirmwareTimer();
     void EditTLChange();
     QTimer* TimerAlertaVersaoFirmware = nullptr;   // one-shot, 50 ms
+
+    // ---- Commands and window dispatch (MainComandos.cpp)
+    // Connects the menus, pop-up items, buttons, the logo and the timers to the handlers below.
+    void ConectarComandos();
+    // Hides the selected-device panel, menus and buttons: the device must be selected again.
+    void OcultarPainelDispositivo();
+    // Hides the main window when it is visible; true when it did.
+    bool OcultarPrincipal();
+    // Shows the main window again after a feature window when OcultarPrincipal hid it and
+    // the window did not show it itself.
+    void RestaurarPrincipal(bool ocultou);
+    void FocarGrade();   // the grid gets the focus when the main window is visible
+    // A feature window shown modally / non-modally with the main window hidden meanwhile.
+    int ModalOcultandoPrincipal(QDialog* janela);
+    void MostrarOcultandoPrincipal(QDialog* janela);
+    // The digital-input loop over the used records of stDisp with that window.
+    void LacoEntradasDigitais(QDialog* janela);
+    void MenuDispAdicionarClick();
+    void MenuAdicionaDispClick();
+    void PopupAlterarClick();
+    void MenuProgIPClick();
+    void MenuProgIPviaMACClick();
+    void MenuTestarTodosClick();
+    void MenuTestarUmClick();
+    void MenuDispSerialClick();
+    void HorosazonalDownloadClick();
+    void ConfigTarifacao1Click();
+    void telacustomizada1Click();
+    void InputRegisterInt16Click();
+    void InputRegisterUint16Click();
+    void Int16Coravel1Click();
+    void FormatoInt16CoravelClick();
+    void DravikSocNovosComandos1Click();
+    void ProgSupervisaoClick();
+    void MainMenuProgTipoEDPClick();
+    void MainMenuPresetCont();
+    void PopMenuProgTipoEDPClick();
+    void PopMenuPresetdasentradasdigitaisClick();
+    void BitBtnLerMMClick();
+    void MenuMemoLerClick();
+    void MenuMemoConfigClick();
+    void MenuMMConfigurarClick();
+    void MenuPercentilClick();
+    void MenuFlickerClick();
+    void MenuProdistClick();
+    void MenuEventosClick();
+    void mmAgregClick();
+    void MnimoseMximos1Click();
+    void AnalisadorClick();
+    void ArquivosConcessionariaClick();
+    void MultiTarifacaoLeituraClick();
+    void MultiTarifacaoConfigClick();
+    void MenuSenhaClick();
+    void MenuLogClick();
+    void MenuCriptografiaClick();
+    void AjudaClick();   // help contents, using help, what is this
+    void MenuSobreClick();
+    void BitBtnZerarUmClick();
+    void BitBtnZerarTodosClick();
+    void BitBtnLerEnergiaClick();
+    void BitBtnTestarTodosClick();
+    void BitBtnRelogioClick();
+    void ButtonConfigTarifacaoClick();
+    void ButtonDiagramaClick();
+    void TimerLigaSDTimer();
 
 protected:
     void showEvent(QShowEvent* evento) override;

@@ -132,3 +132,104 @@ bool ModeloVersaoHardware(int modelo, int firmware) {
     const int minimo = FirmwareMinimoLumbra(modelo, 22, 15, 14);
     return minimo > 0 && firmware >= minimo;
 }
+
+bool ModeloVisaoRegistros(int modelo, int versao, int firmware) {
+    switch (modelo) {
+    case 147:
+    case 148:
+    case 176:
+        return true;
+    case 144:
+        return firmware >= 24 && versao == 255;
+    case 145:
+    case 146:
+        return (firmware >= 30 && versao == 255) || ModeloInt16Coravel(modelo, versao, firmware);
+    case 149:
+    case 151:
+        return firmware >= 20 && versao == 255;
+    case 150:
+        return (firmware >= 20 && versao == 255) || (firmware >= 21 && versao == 1);
+    case 152:
+        return versao == 255;
+    default:
+        return false;
+    }
+}
+
+bool ModeloInt16Coravel(int modelo, int versao, int firmware) {
+    return (modelo == 145 || modelo == 146) && firmware >= 10 && versao == 18;
+}
+
+bool ModeloComMemoriaMassa(int modelo, int firmware) {
+    switch (modelo) {
+    case 128:
+    case 146:
+    case 148:
+    case 160:
+    case 161:
+    case 176:
+    case 243:
+    case 244:
+    case 245:
+    case 246:
+    case 248:
+    case 249:
+    case 250:
+        return true;
+    case 242:
+    case 247:
+        return firmware >= 60;
+    default:
+        return false;
+    }
+}
+
+bool ModeloMemoriaParticionada(int modelo, int versao) { return modelo == 161 && versao == 49; }
+
+bool ModeloMultitarifacao(int modelo, int firmware) {
+    switch (modelo) {
+    case 176:
+    case 243:
+    case 245:
+    case 246:
+    case 248:
+    case 249:
+    case 250:
+        return true;
+    case 242:
+    case 247:
+        return firmware >= 60;
+    default:
+        return false;
+    }
+}
+
+bool ModeloPeriodosP1P2(int modelo, int versao) { return modelo == 146 && (versao == 16 || versao == 19); }
+
+bool ModeloHorosazonal(int modelo, int versao) { return modelo == 150 || ModeloPeriodosP1P2(modelo, versao); }
+
+bool ModeloEntradasDigitais(int modelo, int versao) { return modelo == 150 || (modelo == 146 && versao == 19); }
+
+bool ModeloMemoriaAgregacao(int modelo, int versao) {
+    if (modelo != 161)
+        return false;
+    switch (versao) {
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 23:
+    case 24:
+    case 39:
+    case 40:
+    case 48:
+    case 50:
+    case 51:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool LigacaoDelta(int tipoLigacao) { return tipoLigacao == 48 || tipoLigacao == 49; }

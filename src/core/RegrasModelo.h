@@ -55,3 +55,39 @@ bool ModeloCanaisMM50(int modelo, int firmware);
 // Whether the device reports its hardware version (maker item 0x5C): 243 and 248 from
 // firmware 22, 246 and 250 from 15, 245 and 249 from 14.
 bool ModeloVersaoHardware(int modelo, int firmware);
+
+// The register views in Int16 and Uint16 format: models 147, 148 and 176 on any firmware and
+// sub-model; 144 from firmware 24 with sub-model 255; 145 and 146 from firmware 30 with
+// sub-model 255 or from firmware 10 with sub-model 18; 149 to 151 from firmware 20 with
+// sub-model 255; 150 from firmware 21 with sub-model 1; 152 with sub-model 255.
+bool ModeloVisaoRegistros(int modelo, int versao, int firmware);
+
+// The utility-format register view (Int16 Coravel): models 145 and 146 from firmware 10 with
+// sub-model 18.
+bool ModeloInt16Coravel(int modelo, int versao, int firmware);
+
+// Devices with a mass memory: models 128, 146, 148, 160, 161, 176, 243 to 246 and 248 to
+// 250; 242 and 247 from firmware 60.
+bool ModeloComMemoriaMassa(int modelo, int firmware);
+
+// Model 161 with sub-model 49, whose mass memory is partitioned.
+bool ModeloMemoriaParticionada(int modelo, int versao);
+
+// Devices with multi-tariff reading and configuration: models 176, 243, 245, 246, 248 to
+// 250; 242 and 247 from firmware 60.
+bool ModeloMultitarifacao(int modelo, int firmware);
+
+// Model 146 with sub-model 16 or 19: two counting periods (P1/P2) and the seasonal tariff.
+bool ModeloPeriodosP1P2(int modelo, int versao);
+
+// The closing-schedule download: model 150, and 146 with sub-model 16 or 19.
+bool ModeloHorosazonal(int modelo, int versao);
+
+// Digital-input type and counter preset: model 150, and 146 with sub-model 19.
+bool ModeloEntradasDigitais(int modelo, int versao);
+
+// The aggregation memory: model 161 with sub-model 4 to 8, 23, 24, 39, 40, 48, 50 or 51.
+bool ModeloMemoriaAgregacao(int modelo, int versao);
+
+// Connection types 48 and 49 (delta): voltages are named by line pair (U12, U23, U31).
+bool LigacaoDelta(int tipoLigacao);

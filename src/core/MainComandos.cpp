@@ -1,0 +1,869 @@
+// The main window's commands: every menu item, pop-up item and button that opens a feature
+// window or starts a command, each with the model, firmware and login checks it needs.
+#include "core/Main.h"
+
+#include "aggregation/LeituraConcessionaria.h"
+#include "aggregation/NovaLeituraMM_2.h"
+#include "closing/HorosazonalDownload.h"
+#include "closing/PresetContador.h"
+#include "closing/TipoEDP.h"
+#include "core/AlteraSenha.h"
+#include "core/Cfg.h"
+#include "core/Clock.h"
+#include "core/Conexao.h"
+#include "core/DataModule.h"
+#include "core/DispositivoAtual.h"
+#include "core/Password.h"
+#include "core/RegrasModelo.h"
+#include "core/Requisicoes.h"
+#include "core/SelecioneDisp.h"
+#include "core/Selecao.h"
+#include "core/SistemaCriptografia.h"
+#include "core/Sobre.h"
+#include "devices/Adicionar.h"
+#include "devices/Altera.h"
+#include "devices/BuscaDisp.h"
+#include "devices/LerEnergia.h"
+#include "devices/ProgIP_Mask_Gw.h"
+#include "devices/ProgIPviaMAC.h"
+#include "devices/Serial.h"
+#include "devices/TestarTodos.h"
+#include "devices/Zerar.h"
+#include "devices/Zerartodos.h"
+#include "devices/Zerartodosp1p2.h"
+#include "devices/Zerarump1p2.h"
+#include "events/Le_Eventos.h"
+#include "massmemory/LeituraMM.h"
+#include "massmemory/LerMMParticionada.h"
+#include "massmemory/Memoria.h"
+#include "massmemory/memoriaMassaParticionada.h"
+#include "minmax/Minimosmaximostrp.h"
+#include "motor/DravikSocNovosCMDs.h"
+#include "percentiles/Formflicker.h"
+#include "percentiles/Percentil.h"
+#include "percentiles/Percentilnovosmodelos.h"
+#include "platform/Dialogos.h"
+#include "platform/Registro.h"
+#include "platform/Tabela.h"
+#include "platform/Tempo.h"
+#include "prodist/LeituraProdist.h"
+#include "programming/alteraNG.h"
+#include "programming/alteraOld.h"
+#include "registerviews/Formtelacustomizada1.h"
+#include "registerviews/Int16Coravel.h"
+#include "registerviews/grandInit16.h"
+#include "registerviews/grandUInit16.h"
+#include "supervision/ProSupervisao.h"
+#include "tariffs/ConfigPeriodo.h"
+#include "tariffs/LeituraMultiTarifacao.h"
+#include "tariffs/MultiTarifacao.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QEvent>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QUrl>
+
+using plataforma::TTabela;
+
+namespace {
+
+const QString kAtencao = QStringLiteral("Atenção");
+const QString kNenhumMedidor = QStringLiteral("Nenhum medidor cadastrado no sistema!");
+const QString kOutroMedidor = QStringLiteral("Deseja alterar parâmetros de outro medidor?");
+const QString kSelecionarOutro = QStringLiteral("Selecionar outro medidor");
+const QString kFalhaModuloMM = QStringLiteral("Falha no módulo de memória de massa");
+
+TTabela* Medidor() {
+    return DataModule1 && DataModule1->Tablemedidor && DataModule1->Tablemedidor->Active() ? DataModule1->Tablemedidor
+                                                                                           : nullptr;
+}
+
+bool RegistroVazio() {
+    TTabela* t = Medidor();
+    return !t || t->IsEmpty();
+}
+
+void Cursor(bool espera) { plataforma::Dialogos().CursorEspera(espera); }
+
+// The commands that look at the register directly warn with their own text.
+bool AvisarSeRegistroVazio(QWidget* pai) {
+    if (!RegistroVazio())
+        return false;
+    plataforma::Bip();
+    plataforma::Mensagem(pai, kAtencao, kNenhumMedidor, plataforma::Icone::Aviso);
+    return true;
+}
+
+// "check register": VerificarCadastroVazio with its warning; true when the register is empty.
+bool CadastroVazioComAviso() {
+    VerificarCadastroVazio(true);
+    return CadastroVazio != 0;
+}
+
+int Modal(QDialog* janela) { return janela ? plataforma::MostrarModal(janela) : 0; }
+
+// Shows the selection dialog with that caption; false when it was cancelled
+// (EnderecoAtual = -1).
+bool Selecionar(const QString& legenda) {
+    if (!FormSelecioneDisp) {
+        EnderecoAtual = -1;
+        return false;
+    }
+    FormSelecioneDisp->setWindowTitle(legenda);
+    plataforma::MostrarModal(FormSelecioneDisp);
+    return EnderecoAtual != -1;
+}
+
+bool PerguntarOutroMedidor(QWidget* pai) {
+    return plataforma::Mensagem(pai, kSelecionarOutro, kOutroMedidor, plataforma::Icone::Pergunta,
+                                plataforma::BotaoSim | plataforma::BotaoNao) == plataforma::BotaoSim;
+}
+
+bool CursorNoFim() {
+    TTabela* t = Medidor();
+    return !t || t->Eof();
+}
+
+// A unit id that fits a request frame.
+bool EnderecoValido(int32_t endereco) { return endereco >= 0 && endereco <= 255; }
+
+// Exception status of the current device: false when the request fails or bit 7 reports a
+// failed mass-memory module.
+bool ModuloMemoriaOk() {
+    if (!EnderecoValido(EnderecoAtual))
+        return false;
+    const int32_t status = LerExceptionStatus(static_cast<uint8_t>(EnderecoAtual));
+    return status >= 0 && (status & 0x80) == 0;
+}
+
+// Closes the client socket before a window that talks to devices by itself over the
+// network: up to a second in 10 ms steps, processing events, for it to go down.
+void FecharSocket() {
+    QTcpSocket* s = Conexao().ClientSocket;
+    if (s->state() == QAbstractSocket::UnconnectedState)
+        return;
+    s->close();
+    for (int i = 0; i < 100 && s->state() != QAbstractSocket::UnconnectedState; ++i)
+        plataforma::EsperarProcessando(10);
+    if (s->state() != QAbstractSocket::UnconnectedState)
+        s->abort();
+}
+
+void ProgramaIndisponivel(QWidget* pai, const QString& texto) {
+    plataforma::Mensagem(pai, QStringLiteral("Aviso"), texto, plataforma::Icone::Informacao);
+}
+
+// The phase labels of the PRODIST window, by connection type.
+void LegendasFasesProdist(TFormLeituraProdist* janela, bool delta) {
+    const char* const fases[3] = {delta ? "U12" : "U1", delta ? "U23" : "U2", delta ? "U31" : "U3"};
+    const struct {
+        QLabel* rotulos[3];
+        const char* indicador;
+    } grupos[] = {
+        {{janela->LabelDRP_U1_1008, janela->LabelDRP_U2_1008, janela->LabelDRP_U3_1008}, "DRP"},
+        {{janela->LabelDRP_U1_Andamento, janela->LabelDRP_U2_Andamento, janela->LabelDRP_U3_Andamento}, "DRP"},
+        {{janela->LabelDRC_U1_1008, janela->LabelDRC_U2_1008, janela->LabelDRC_U3_1008}, "DRC"},
+        {{janela->LabelDRC_U1_Andamento, janela->LabelDRC_U2_Andamento, janela->LabelDRC_U3_Andamento}, "DRC"},
+        {{janela->LabelIMT_U1, janela->LabelIMT_U2, janela->LabelIMT_U3}, "IMT"},
+        {{janela->LabelITT_U1, janela->LabelITT_U2, janela->LabelITT_U3}, "ITT"},
+        {{janela->LabelILT_U1, janela->LabelILT_U2, janela->LabelILT_U3}, "ILT"},
+    };
+    for (const auto& g : grupos)
+        for (int f = 0; f < 3; ++f)
+            g.rotulos[f]->setText(QStringLiteral("%1 %2:").arg(QLatin1String(g.indicador), QLatin1String(fases[f])));
+}
+
+// The nearest used record of stDisp from `inicio` towards `fim` (inclusive); -1 when none.
+int32_t RegistroUsado(int inicio, int fim) {
+    const int passo = inicio <= fim ? 1 : -1;
+    for (int i = inicio; i != fim + passo; i += passo)
+        if (i >= 0 && i < kRegistrosDispCfg && stDisp[i].Usado != 0)
+            return i;
+    return -1;
+}
+
+// A handler for a control's signal that runs the method when no request is waiting, so a
+// command clicked during another window's polling never cuts into its exchange.
+auto QuandoLivre(TFormMain* janela, void (TFormMain::*metodo)()) {
+    QPointer<TFormMain> p(janela);
+    return [p, metodo] {
+        ExecutarQuandoLivre([p, metodo] {
+            if (p)
+                (p.data()->*metodo)();
+        });
+    };
+}
+
+// The logo acts as a button.
+class CliqueLogo : public QObject {
+public:
+    CliqueLogo(QObject* pai, std::function<void()> acao) : QObject(pai), acao_(std::move(acao)) {}
+
+protected:
+    bool eventFilter(QObject* alvo, QEvent* evento) override {
+        if (evento->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton) {
+            acao_();
+            return true;
+        }
+        return QObject::eventFilter(alvo, evento);
+    }
+
+private:
+    std::function<void()> acao_;
+};
+
+} // namespace
+
+void TFormMain::ConectarComandos() {
+    // The command menu's captions as the window's creation sets them.
+    const struct {
+        QAction* a;
+        const char* legenda;
+    } legendas[] = {
+        {MenuComandos, "Comandos"},   {MenuEnergias, "Energias"},     {MenuDemandas, "Demandas"},
+        {MenuMaxDem, "Máximas demandas"}, {MenuSincronizar, "Sincronizar"}, {MenuReiniciar, "Reiniciar"},
+    };
+    for (const auto& l : legendas)
+        l.a->setText(QString::fromUtf8(l.legenda));
+    for (QAction* a : {MenuEnergiasTodos, MenuDemandasTodos, MenuMaxDemTodos, MenuSincronizarTodos, MenuReiniciarTodos})
+        a->setText(QStringLiteral("Todos"));
+    for (QAction* a : {MenuEnergiasUm, MenuDemandasUm, MenuMaxDemUm, MenuSincronizarUm, MenuReiniciarUm})
+        a->setText(QStringLiteral("Selecionar"));
+
+    const auto Ligar = [this](QAction* a, void (TFormMain::*metodo)()) {
+        connect(a, &QAction::triggered, this, QuandoLivre(this, metodo));
+    };
+    const auto LigarBotao = [this](QPushButton* b, void (TFormMain::*metodo)()) {
+        connect(b, &QPushButton::clicked, this, QuandoLivre(this, metodo));
+    };
+
+    // Menu "Dispositivo".
+    Ligar(MenuDispAdicionar, &TFormMain::MenuDispAdicionarClick);
+    Ligar(MenuAdicionaDisp, &TFormMain::MenuAdicionaDispClick);
+    Ligar(MenuDispAlterar, &TFormMain::PopupAlterarClick);
+    Ligar(MenuProgIP, &TFormMain::MenuProgIPClick);
+    Ligar(MenuProgIPviaMAC, &TFormMain::MenuProgIPviaMACClick);
+    Ligar(MenuTestarTodos, &TFormMain::MenuTestarTodosClick);
+    Ligar(MenuTestarUm, &TFormMain::MenuTestarUmClick);
+    Ligar(MenuDispEnergia, &TFormMain::BitBtnLerEnergiaClick);
+    Ligar(MenuDispSerial, &TFormMain::MenuDispSerialClick);
+    Ligar(HorosazonalDownload, &TFormMain::HorosazonalDownloadClick);
+    Ligar(ConfigTarifacao1, &TFormMain::ConfigTarifacao1Click);
+    Ligar(telacustomizada1, &TFormMain::telacustomizada1Click);
+    Ligar(InputRegisterInt16, &TFormMain::InputRegisterInt16Click);
+    Ligar(InputRegisterUint16, &TFormMain::InputRegisterUint16Click);
+    Ligar(Int16Coravel1, &TFormMain::Int16Coravel1Click);
+    Ligar(DravikSocNovosComandos1, &TFormMain::DravikSocNovosComandos1Click);
+    Ligar(ProgSupervisao, &TFormMain::ProgSupervisaoClick);
+    Ligar(MainMenuProgTipoEDP, &TFormMain::MainMenuProgTipoEDPClick);
+    Ligar(MainMenuPresetdasentradasdigitais, &TFormMain::MainMenuPresetCont);
+
+    // Menu "Memória de massa".
+    Ligar(MenuMMLer, &TFormMain::BitBtnLerMMClick);
+    Ligar(MenuMMConfigurar, &TFormMain::MenuMMConfigurarClick);
+
+    // Menu "Qualidade de Energia".
+    Ligar(MenuPercentil, &TFormMain::MenuPercentilClick);
+    Ligar(MenuFlicker, &TFormMain::MenuFlickerClick);
+    Ligar(MenuProdist, &TFormMain::MenuProdistClick);
+    Ligar(MenuEventos, &TFormMain::MenuEventosClick);
+    Ligar(MenuMemoLer, &TFormMain::MenuMemoLerClick);
+    Ligar(MenuMemoConfig, &TFormMain::MenuMemoConfigClick);
+    Ligar(mmAgreg, &TFormMain::mmAgregClick);
+    Ligar(MnimoseMximos1, &TFormMain::MnimoseMximos1Click);
+    Ligar(Analisador, &TFormMain::AnalisadorClick);
+    Ligar(ArquivosConcessionaria, &TFormMain::ArquivosConcessionariaClick);
+
+    // Menu "Multitarifação".
+    Ligar(MultiTarifacaoLeitura, &TFormMain::MultiTarifacaoLeituraClick);
+    Ligar(MultiTarifacaoConfig, &TFormMain::MultiTarifacaoConfigClick);
+
+    // Menus "Configuração" and "Ajuda".
+    Ligar(MenuSenha, &TFormMain::MenuSenhaClick);
+    Ligar(MenuLog, &TFormMain::MenuLogClick);
+    Ligar(MenuCriptografia, &TFormMain::MenuCriptografiaClick);
+    for (QAction* a : {MenuConteudo, MenuUsando, MenuOQue})
+        connect(a, &QAction::triggered, this, &TFormMain::AjudaClick);
+    Ligar(MenuSobre, &TFormMain::MenuSobreClick);
+
+    // Pop-up menu of the grid.
+    Ligar(PopupAlterar, &TFormMain::PopupAlterarClick);
+    Ligar(ListaDispHorosazonalDownload, &TFormMain::HorosazonalDownloadClick);
+    Ligar(ConfigTarifacao, &TFormMain::ConfigTarifacao1Click);
+    Ligar(FormatoINT16, &TFormMain::InputRegisterInt16Click);
+    Ligar(FormatoUINT16, &TFormMain::InputRegisterUint16Click);
+    Ligar(FormatoInt16Coravel, &TFormMain::FormatoInt16CoravelClick);
+    Ligar(MenuListaProgSupervisao, &TFormMain::ProgSupervisaoClick);
+    Ligar(PopMenuProgTipoEDP, &TFormMain::PopMenuProgTipoEDPClick);
+    Ligar(PopMenuPresetdasentradasdigitais, &TFormMain::PopMenuPresetdasentradasdigitaisClick);
+    Ligar(PopupSerial1, &TFormMain::MenuDispSerialClick);
+    Ligar(PopupZerar, &TFormMain::BitBtnZerarUmClick);
+
+    // Buttons.
+    LigarBotao(BitBtnZerarUm, &TFormMain::BitBtnZerarUmClick);
+    LigarBotao(BitBtnLerMM, &TFormMain::BitBtnLerMMClick);
+    LigarBotao(BitBtnZerarTodos, &TFormMain::BitBtnZerarTodosClick);
+    LigarBotao(BitBtnLerEnergia, &TFormMain::BitBtnLerEnergiaClick);
+    LigarBotao(BitBtnTestarTodos, &TFormMain::BitBtnTestarTodosClick);
+    LigarBotao(BitBtnRelogio, &TFormMain::BitBtnRelogioClick);
+    LigarBotao(BitBtnLerEventos, &TFormMain::MenuEventosClick);
+    LigarBotao(ButtonConfigTarifacao, &TFormMain::ButtonConfigTarifacaoClick);
+    LigarBotao(ButtonDiagrama, &TFormMain::ButtonDiagramaClick);
+    ImageLogo2->installEventFilter(new CliqueLogo(ImageLogo2, QuandoLivre(this, &TFormMain::MenuSobreClick)));
+
+    // The switch-on delay of the closing scheduler runs once and stops itself.
+    connect(TimerLigaSD, &QTimer::timeout, this, &TFormMain::TimerLigaSDTimer);
+}
+
+// ---- Shared steps ---------------------------------------------------------------------------
+
+void TFormMain::OcultarPainelDispositivo() {
+    GroupBoxParametros->setVisible(false);
+    MenuMM->setVisible(false);
+    for (QWidget* w : {static_cast<QWidget*>(BitBtnLer), static_cast<QWidget*>(BitBtnZerarUm),
+                       static_cast<QWidget*>(BitBtnLerMM), static_cast<QWidget*>(BitBtnRelogio),
+                       static_cast<QWidget*>(PanelQuadroWhatThisIs)})
+        w->setVisible(false);
+    qualidadedeenergia->setVisible(false);
+    MenuComandos->setVisible(false);
+}
+
+bool TFormMain::OcultarPrincipal() {
+    if (!isVisible())
+        return false;
+    hide();
+    return true;
+}
+
+void TFormMain::RestaurarPrincipal(bool ocultou) {
+    // The feature windows show the main window again when they close; one that did not must
+    // never leave the program without a window.
+    if (ocultou && !isVisible())
+        show();
+}
+
+void TFormMain::FocarGrade() {
+    if (isVisible())
+        DBGridCadastro->setFocus();
+}
+
+int TFormMain::ModalOcultandoPrincipal(QDialog* janela) {
+    const bool ocultou = OcultarPrincipal();
+    const int resultado = Modal(janela);
+    RestaurarPrincipal(ocultou);
+    return resultado;
+}
+
+void TFormMain::MostrarOcultandoPrincipal(QDialog* janela) {
+    if (!janela)
+        return;
+    if (OcultarPrincipal()) {
+        QPointer<TFormMain> eu(this);
+        connect(janela, &QDialog::finished, this, [eu] {
+            if (eu)
+                eu->RestaurarPrincipal(true);
+        }, Qt::SingleShotConnection);
+    }
+    janela->show();
+}
+
+// ---- Menu "Dispositivo" -------------------------------------------------------------------
+
+void TFormMain::MenuDispAdicionarClick() {
+    // Adding writes the register: not at the read-only level.
+    if (AcessoRestrito)
+        return;
+    EstadoLeitura = kLeituraAdicaoCancelada;
+    Modal(FormAdicionar);
+    // EstadoLeitura = kLeituraAdicionar asks to register the unit at EnderecoAdicionar; that
+    // registration belongs to the add window's unit.
+}
+
+void TFormMain::MenuAdicionaDispClick() {
+    if (AcessoRestrito)
+        return;
+    FecharSocket();
+    Modal(FormBuscaDisp);
+}
+
+void TFormMain::PopupAlterarClick() {
+    // Changing parameters writes to the device and the register.
+    if (AcessoRestrito)
+        return;
+    if (AvisarSeRegistroVazio(this))
+        return;
+    Cursor(false);
+    QCoreApplication::processEvents();
+    for (;;) {
+        EnderecoCadastro = EnderecoAtual;
+        if (ModeloAnalisadorNG(ModeloAtual)) {
+            Modal(FormAlterarNG);
+        } else if (ModeloAtual == 147 || ModeloAtual == 148) {
+            Modal(FormAlterar);
+        } else {
+            EstadoLeitura = kLeituraSelecionar;
+            Modal(FormAlteraOld);
+        }
+        OcultarPainelDispositivo();
+        // The window asked to register the device at EnderecoAdicionar instead; registering
+        // belongs to the add window's unit.
+        if (EstadoLeitura == kLeituraAdicionar)
+            return;
+        if (CursorNoFim())
+            return;
+        if (!PerguntarOutroMedidor(this)) {
+            FocarGrade();
+            return;
+        }
+        if (!Selecionar(QStringLiteral("Alterar - Selecione dispositivo"))) {
+            EnderecoAtual = EnderecoCadastro;
+            Cursor(false);
+            return;
+        }
+    }
+}
+
+void TFormMain::MenuProgIPClick() {
+    // IP set-up writes to the device.
+    if (AcessoRestrito)
+        return;
+    FecharSocket();
+    Modal(FormProgIP_Mask_Gw);
+}
+
+void TFormMain::MenuProgIPviaMACClick() {
+    if (AcessoRestrito)
+        return;
+    FecharSocket();
+    Modal(FormProgIPviaMAC);
+}
+
+void TFormMain::MenuTestarTodosClick() {
+    if (CadastroVazioComAviso())
+        return;
+    MostrarOcultandoPrincipal(FormTestarTodos);
+    EstadoLeitura = kLeituraEmLaco;
+}
+
+void TFormMain::MenuTestarUmClick() {
+    if (CadastroVazioComAviso())
+        return;
+    if (!Selecionar(QStringLiteral("Testar - Selecione dispositivo"))) {
+        EnderecoAtual = EnderecoCadastro;
+        return;
+    }
+    EnderecoCadastro = EnderecoAtual;
+    MostrarOcultandoPrincipal(FormTestarTodos);
+    EstadoLeitura = kLeituraEmLaco;
+}
+
+void TFormMain::MenuDispSerialClick() {
+    // The serial window itself keeps the read-only level from applying anything.
+    if (AvisarSeRegistroVazio(this))
+        return;
+    EstadoLeitura = kLeituraSelecionar;
+    Cursor(false);
+    QCoreApplication::processEvents();
+    for (;;) {
+        if (!Selecionar(QStringLiteral("Alterar Serial - Selecione dispositivo"))) {
+            EnderecoAtual = EnderecoCadastro;
+            Cursor(false);
+            break;
+        }
+        EnderecoCadastro = EnderecoAtual;
+        Modal(FormSerial);
+        if (CursorNoFim() || !PerguntarOutroMedidor(this))
+            break;
+    }
+    FocarGrade();
+}
+
+void TFormMain::HorosazonalDownloadClick() {
+    // The schedule download programs the device.
+    if (AcessoRestrito || !ModeloHorosazonal(ModeloAtual, VersaoAtual))
+        return;
+    Modal(FormHorosazonalDownload);
+    OcultarPainelDispositivo();
+    FocarGrade();
+}
+
+void TFormMain::ConfigTarifacao1Click() {
+    if (AcessoRestrito || !ModeloPeriodosP1P2(ModeloAtual, VersaoAtual))
+        return;
+    if (FormConfPeriodo)
+        FormConfPeriodo->show();
+    OcultarPainelDispositivo();
+    FocarGrade();
+}
+
+void TFormMain::telacustomizada1Click() {
+    // The custom screen is programmed into the device.
+    if (AcessoRestrito)
+        return;
+    if (CadastroVazioComAviso())
+        return;
+    EstadoLeitura = kLeituraSelecionar;
+    do {
+        if (EstadoLeitura == kLeituraSelecionar) {
+            if (!Selecionar(QStringLiteral("Alterar - Selecione dispositivo"))) {
+                EnderecoAtual = EnderecoCadastro;
+                break;
+            }
+            EnderecoCadastro = EnderecoAtual;
+        }
+        if (!FormTelaCustom)
+            break;
+        Modal(FormTelaCustom);
+        // Registering the unit at EnderecoAdicionar belongs to the add window's unit.
+        if (EstadoLeitura == kLeituraAdicionar)
+            break;
+    } while (EstadoLeitura != kLeituraSair);
+    FocarGrade();
+}
+
+void TFormMain::InputRegisterInt16Click() {
+    if (ModeloVisaoRegistros(ModeloAtual, VersaoAtual, FirmwareAtual))
+        ModalOcultandoPrincipal(FormInt16);
+    FocarGrade();
+}
+
+void TFormMain::InputRegisterUint16Click() {
+    if (ModeloVisaoRegistros(ModeloAtual, VersaoAtual, FirmwareAtual))
+        ModalOcultandoPrincipal(FormUint16);
+    FocarGrade();
+}
+
+void TFormMain::FormatoInt16CoravelClick() {
+    // The utility-format view is a factory function.
+    if (LoginNormal == 0 && ModeloInt16Coravel(ModeloAtual, VersaoAtual, FirmwareAtual))
+        ModalOcultandoPrincipal(FormInt16Coravel);
+}
+
+void TFormMain::Int16Coravel1Click() {
+    FormatoInt16CoravelClick();
+    FocarGrade();
+}
+
+void TFormMain::DravikSocNovosComandos1Click() {
+    // The module's commands are a factory function.
+    if (LoginNormal == 0 && (ModeloAtual == 147 || ModeloAtual == 148) && VersaoAtual == 1)
+        ModalOcultandoPrincipal(FormDravikSocNovos_CMD);
+}
+
+void TFormMain::ProgSupervisaoClick() {
+    if (AcessoRestrito || ModeloAtual != 152)
+        return;
+    ModalOcultandoPrincipal(FormProg_Supervisao);
+}
+
+void TFormMain::LacoEntradasDigitais(QDialog* janela) {
+    // The digital-input windows write the device configuration.
+    if (AcessoRestrito)
+        return;
+    VerificarCadastroVazio(true);
+    if (EnderecoAtual == -1)
+        EnderecoAtual = EnderecoAnterior;
+    if (CadastroVazio)
+        return;
+    EstadoLeitura = kLeituraSelecionar;
+    do {
+        int32_t achado = -1;
+        switch (EstadoLeitura) {
+        case kLeituraSelecionar:
+            if (!Selecionar(QStringLiteral("Leitura - Selecione dispositivo"))) {
+                EnderecoAtual = EnderecoCadastro;
+                return;
+            }
+            EnderecoCadastro = EnderecoAtual;
+            break;
+        case kLeituraPrimeiro:
+            achado = RegistroUsado(1, 247);
+            break;
+        case kLeituraAnterior:
+            achado = RegistroUsado(EnderecoAtual - 1, 1);
+            break;
+        case kLeituraProximo:
+            achado = RegistroUsado(EnderecoAtual + 1, 247);
+            break;
+        case kLeituraUltimo:
+            achado = RegistroUsado(247, 1);
+            break;
+        default:
+            break;
+        }
+        // No used record leaves the unit id as it was.
+        if (achado >= 0)
+            EnderecoAtual = achado;
+        if (!janela || !ModeloEntradasDigitais(ModeloAtual, VersaoAtual)) {
+            // Without the window nothing would ever change the code: only the selection
+            // dialog can go round again.
+            if (EstadoLeitura != kLeituraSelecionar)
+                return;
+            continue;
+        }
+        Modal(janela);
+    } while (EstadoLeitura != kLeituraSair);
+}
+
+void TFormMain::MainMenuProgTipoEDPClick() { LacoEntradasDigitais(FormTipoEDP); }
+
+void TFormMain::MainMenuPresetCont() { LacoEntradasDigitais(FormPresetContador); }
+
+void TFormMain::PopMenuProgTipoEDPClick() {
+    if (!AcessoRestrito && ModeloEntradasDigitais(ModeloAtual, VersaoAtual))
+        Modal(FormTipoEDP);
+}
+
+void TFormMain::PopMenuPresetdasentradasdigitaisClick() {
+    if (!AcessoRestrito && ModeloEntradasDigitais(ModeloAtual, VersaoAtual))
+        Modal(FormPresetContador);
+}
+
+// ---- Mass memory ----------------------------------------------------------------------------
+
+void TFormMain::BitBtnLerMMClick() { MenuMemoLerClick(); }
+
+void TFormMain::MenuMemoLerClick() {
+    VerificarCadastroVazio(true);
+    if (EnderecoAtual == -1) {
+        if (TTabela* t = Medidor(); t && !t->IsEmpty())
+            EnderecoAtual = EnderecoCadastro = t->FieldByName(QStringLiteral("EndModbus")).AsInteger();
+    }
+    if (CadastroVazio)
+        return;
+    if (ModeloMemoriaParticionada(ModeloAtual, VersaoAtual)) {
+        ModalOcultandoPrincipal(FormLerMemoriaParticionada);
+        return;
+    }
+    if (!ModeloComMemoriaMassa(ModeloAtual, FirmwareAtual)) {
+        plataforma::Bip();
+        plataforma::Mensagem(this, kAtencao,
+                             QStringLiteral("Função inválida! Este dispositivo não possui memória de massa."),
+                             plataforma::Icone::Erro);
+        return;
+    }
+    if (!ModuloMemoriaOk()) {
+        if (LoginNormal != 0) {
+            plataforma::Mensagem(this, kAtencao, kFalhaModuloMM, plataforma::Icone::Aviso);
+            return;
+        }
+        if (plataforma::Mensagem(this, kAtencao, kFalhaModuloMM + QStringLiteral("!\n\nDeseja continuar?"),
+                                 plataforma::Icone::Aviso,
+                                 plataforma::BotaoSim | plataforma::BotaoNao) != plataforma::BotaoSim)
+            return;
+    }
+    ModalOcultandoPrincipal(FormLerMM);
+}
+
+void TFormMain::MenuMemoConfigClick() {
+    // Configuring the mass memory programs the device.
+    if (AcessoRestrito)
+        return;
+    if (ModeloMemoriaParticionada(ModeloAtual, VersaoAtual))
+        Modal(FormMemoriaMassaParticionada);
+    else
+        Modal(FormMemoria);
+}
+
+void TFormMain::MenuMMConfigurarClick() {
+    if (AcessoRestrito)
+        return;
+    MenuMemoConfigClick();
+    OcultarPainelDispositivo();
+}
+
+// ---- Menu "Qualidade de Energia" -------------------------------------------------------------
+
+void TFormMain::MenuPercentilClick() {
+    if (ModeloAtual == 161 && (VersaoAtual == 50 || VersaoAtual == 51))
+        Modal(FormPercentilNovosModelos);
+    else
+        Modal(FormPercentil);
+}
+
+void TFormMain::MenuFlickerClick() { Modal(Form_Flicker); }
+
+void TFormMain::MenuProdistClick() {
+    if (CadastroVazioComAviso())
+        return;
+    const bool ocultou = OcultarPrincipal();
+    if (FormLeituraProdist) {
+        LegendasFasesProdist(FormLeituraProdist, LigacaoDelta(TipoLigacao));
+        Modal(FormLeituraProdist);
+    }
+    RestaurarPrincipal(ocultou);
+}
+
+void TFormMain::MenuEventosClick() { ModalOcultandoPrincipal(FormLeEventos); }
+
+void TFormMain::mmAgregClick() {
+    if (ModeloMemoriaAgregacao(ModeloAtual, VersaoAtual))
+        Modal(Form_Ler_MM);
+}
+
+void TFormMain::MnimoseMximos1Click() { Modal(FormMinimosMaximosTRP); }
+
+void TFormMain::AnalisadorClick() {
+    ProgramaIndisponivel(this, QStringLiteral("O programa analisador não está disponível neste sistema."));
+}
+
+void TFormMain::ArquivosConcessionariaClick() { Modal(FormLeituraConcessionaria); }
+
+// ---- Menu "Multitarifação" --------------------------------------------------------------------
+
+void TFormMain::MultiTarifacaoLeituraClick() {
+    if (!ModeloMultitarifacao(ModeloAtual, FirmwareAtual))
+        return;
+    ModalOcultandoPrincipal(FormLeituraMultiTarifacao);
+    OcultarPainelDispositivo();
+}
+
+void TFormMain::MultiTarifacaoConfigClick() {
+    // The tariff configuration programs the device.
+    if (AcessoRestrito || !ModeloMultitarifacao(ModeloAtual, FirmwareAtual))
+        return;
+    ModalOcultandoPrincipal(FormMultiTarifacao);
+    OcultarPainelDispositivo();
+}
+
+// ---- Menus "Configuração" and "Ajuda" ----------------------------------------------------------
+
+void TFormMain::MenuSenhaClick() {
+    // The password is kept in the register.
+    if (AcessoRestrito || !FormPassword)
+        return;
+    FormPassword->LabelPassword->setText(QStringLiteral("Digite a senha atual:"));
+    Modal(FormPassword);
+    // The restricted word at the confirmation makes this session read-only at once.
+    if (LoginAceito != 1 || AcessoRestrito)
+        return;
+    if (FormPassword->isVisible())
+        FormPassword->close();
+    Modal(FormAlteraSenha);
+}
+
+void TFormMain::MenuLogClick() {
+    const QString arquivo = plataforma::Dialogos().AbrirArquivo(this, QStringLiteral("Abrir"), QString(),
+                                                                QStringLiteral("Dravik-Log file (*.log)"));
+    if (arquivo.isEmpty())
+        return;
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    f.close();
+    // The desktop's viewer for the file: never run as a program.
+    QDesktopServices::openUrl(QUrl::fromLocalFile(arquivo));
+}
+
+void TFormMain::MenuCriptografiaClick() {
+    // The export settings are a factory function.
+    if (LoginNormal != 0)
+        return;
+    Modal(FormSistemaCriptografia);
+}
+
+void TFormMain::AjudaClick() {
+    plataforma::Mensagem(this, QStringLiteral("Ajuda"), QStringLiteral("A ajuda não está disponível neste sistema."),
+                         plataforma::Icone::Informacao);
+}
+
+void TFormMain::MenuSobreClick() { Modal(FormSobre); }
+
+// ---- Buttons ---------------------------------------------------------------------------------
+
+void TFormMain::BitBtnZerarUmClick() {
+    // Resets write to the device.
+    if (AcessoRestrito)
+        return;
+    EnderecoCadastro = EnderecoAtual;
+    if (ModeloPeriodosP1P2(ModeloAtual, VersaoAtual))
+        Modal(FormZerarumP1P2);
+    else
+        Modal(FormZerarUm);
+    FocarGrade();
+}
+
+void TFormMain::BitBtnZerarTodosClick() {
+    if (AcessoRestrito)
+        return;
+    EnderecoCadastro = EnderecoAnterior;
+    if (ModeloPeriodosP1P2(ModeloAtual, VersaoAtual))
+        Modal(FormZerarTodosP1P2);
+    else
+        Modal(FormZerarTodos);
+}
+
+void TFormMain::BitBtnLerEnergiaClick() {
+    if (CadastroVazioComAviso())
+        return;
+    MostrarOcultandoPrincipal(FormLerEnergia);
+    EstadoLeitura = kLeituraEmLaco;
+    FocarGrade();
+}
+
+void TFormMain::BitBtnTestarTodosClick() {
+    if (CadastroVazioComAviso())
+        return;
+    if (FormTestarTodos)
+        FormTestarTodos->show();
+    EstadoLeitura = kLeituraEmLaco;
+}
+
+void TFormMain::BitBtnRelogioClick() {
+    BitBtnRelogio->setEnabled(false);
+    Cursor(true);
+    EnderecoCadastro = EnderecoAtual;
+    if (!ModuloMemoriaOk()) {
+        const bool semRelogio = ModeloAtual == 242 || ModeloAtual == 247;
+        plataforma::Mensagem(this, kAtencao,
+                             semRelogio ? QStringLiteral("Falha ao realizar a leitura do relogio!") : kFalhaModuloMM,
+                             plataforma::Icone::Aviso);
+    } else {
+        Modal(FormClock);
+    }
+    Cursor(false);
+    // The read-only level keeps the button its login disabled.
+    BitBtnRelogio->setEnabled(!AcessoRestrito);
+    if (TTabela* t = Medidor())
+        t->Locate(QStringLiteral("NSerie"), NSerieAtual);
+    FocarGrade();
+}
+
+void TFormMain::ButtonConfigTarifacaoClick() {
+    if (AcessoRestrito)
+        return;
+    if (FormConfPeriodo)
+        FormConfPeriodo->show();
+}
+
+void TFormMain::ButtonDiagramaClick() {
+    VerificarCadastroVazio(true);
+    EstadoLeitura = kLeituraIniciando;
+    if (EnderecoAtual == -1)
+        EnderecoAtual = EnderecoCadastro;
+    if (CadastroVazio)
+        return;
+    SelecionarUltimoDispositivo();
+    plataforma::Registro reg;
+    reg.OpenKey(QStringLiteral("Software\\VESK\\FendroTCP\\DiagramaFasorial"), true);
+    reg.WriteString(QStringLiteral("endDiagrama"), IPAtual);
+    reg.WriteString(QStringLiteral("nserieDiagrama"), EditSerie->text());
+    reg.WriteString(QStringLiteral("idiomaDiagrama"), QStringLiteral("br"));
+    reg.WriteString(QStringLiteral("descricaoDiagrama"), EditDescricao->text());
+    reg.CloseKey();
+    ProgramaIndisponivel(this, QStringLiteral("O programa de diagrama fasorial não está disponível neste sistema."));
+}
+
+void TFormMain::TimerLigaSDTimer() { TimerLigaSD->stop(); }
