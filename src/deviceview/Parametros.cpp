@@ -1,5 +1,7 @@
 #include "deviceview/Parametros.h"
 
+#include "devices/Zerar.h"
+
 #include "core/Conexao.h"
 #include "core/DataModule.h"
 #include "core/DispositivoAtual.h"
@@ -125,8 +127,14 @@ void MostrarGrupoMemoria(TFormMain* m, bool v) {
     Habilitar(m->BitBtnLerMM, v);
 }
 
-// Reset-window boxes; the reset window has no boxes yet, so only the menus change here.
+// Reset boxes: the reset window's choices enabled; synchronisation offered.
 void RegraZerar(TFormMain* m) {
+    if (FormZerarUm) {
+        for (QCheckBox* c : {FormZerarUm->CheckBoxDA, FormZerarUm->CheckBoxDS, FormZerarUm->CheckBoxEAPos,
+                             FormZerarUm->CheckBoxEANeg, FormZerarUm->CheckBoxERPos, FormZerarUm->CheckBoxERNeg,
+                             FormZerarUm->CheckBoxMax})
+            c->setEnabled(true);
+    }
     Mostrar(m->MenuSincronizar, true);
     Mostrar(m->MenuDispAlarmes, false);
     Mostrar(m->MenuEmulador, false);
@@ -678,6 +686,10 @@ void MostrarParametros() {
         return;
     Reiniciar(m);
     RamoModelo(m);
+    if (FormZerarUm) {
+        FormZerarUm->CheckBoxMDA->setEnabled(FormZerarUm->CheckBoxDA->isEnabled());
+        FormZerarUm->CheckBoxMDS->setEnabled(FormZerarUm->CheckBoxDS->isEnabled());
+    }
     RotulosRelacoes(m);
     EstadosDerivados(m);
     if (!PausaArmazenamento(m))

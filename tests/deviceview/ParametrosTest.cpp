@@ -12,6 +12,7 @@
 #include "deviceview/Parametros.h"
 #include "deviceview/ParametrosAlarmes.h"
 #include "deviceview/Relacoes.h"
+#include "devices/Zerar.h"
 #include "programming/alteraOld.h"
 #include "tariffs/Parametros.h"
 
@@ -634,3 +635,23 @@ TEST_F(VisaoDispositivo, EstadoDCModuloESaidas) {
 }
 
 } // namespace
+
+TEST_F(VisaoDispositivo, CaixasDeZerarHabilitadasPeloModelo) {
+    FormZerarUm = new TFormZerarUm();
+    for (QCheckBox* c : FormZerarUm->findChildren<QCheckBox*>())
+        c->setEnabled(false);
+    Preparar(147, 2, 10);
+    MostrarParametros();
+    for (QCheckBox* c : {FormZerarUm->CheckBoxDA, FormZerarUm->CheckBoxDS, FormZerarUm->CheckBoxEAPos,
+                         FormZerarUm->CheckBoxEANeg, FormZerarUm->CheckBoxERPos, FormZerarUm->CheckBoxERNeg,
+                         FormZerarUm->CheckBoxMax})
+        EXPECT_TRUE(c->isEnabled()) << c->objectName().toStdString();
+    // The maximum-demand boxes follow the demand boxes.
+    EXPECT_TRUE(FormZerarUm->CheckBoxMDA->isEnabled());
+    EXPECT_TRUE(FormZerarUm->CheckBoxMDS->isEnabled());
+    FormZerarUm->CheckBoxDS->setEnabled(false);
+    MostrarParametros();   // 147 enables DS again, so MDS follows it
+    EXPECT_TRUE(FormZerarUm->CheckBoxMDS->isEnabled());
+    delete FormZerarUm;
+    FormZerarUm = nullptr;
+}
