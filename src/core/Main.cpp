@@ -326,14 +326,15 @@ void TFormMain::CriarControles() {
     // Parameter group of the selected device.
     Controle(central, GroupBoxParametros, "GroupBoxParametros");
     auto* grade = new QGridLayout(GroupBoxParametros);
-    int linha = 0;
+    // Label/edit pairs in two columns, so the window fits a small screen.
+    int par = 0;
     const auto Par = [&](QLabel*& rotulo, const char* nomeRotulo, const QString& legenda, QLineEdit*& edit,
                          const char* nomeEdit) {
         Rotulo(GroupBoxParametros, rotulo, nomeRotulo, legenda);
         Controle(GroupBoxParametros, edit, nomeEdit)->setReadOnly(true);
-        grade->addWidget(rotulo, linha, 0);
-        grade->addWidget(edit, linha, 1);
-        ++linha;
+        grade->addWidget(rotulo, par / 2, 2 * (par % 2));
+        grade->addWidget(edit, par / 2, 2 * (par % 2) + 1);
+        ++par;
     };
     Par(LabelModelo, "LabelModelo", T("Modelo"), EditModelo, "EditModelo");
     Par(LabelVersao, "LabelVersao", T("Versão"), EditVersao, "EditVersao");
@@ -351,19 +352,20 @@ void TFormMain::CriarControles() {
     Par(LabelSerial2, "LabelSerial2", QString(), EditSerial2, "EditSerial2");
     Par(LabelIA, "LabelIA", QString(), EditIA, "EditIA");
     Par(LabelMA, "LabelMA", QString(), EditGravacao, "EditGravacao");
+    int linha = (par + 1) / 2;
     Rotulo(GroupBoxParametros, LabelTempo, "LabelTempo", QString());
-    grade->addWidget(LabelTempo, linha - 2, 2);
+    grade->addWidget(LabelTempo, linha++, 1);
     Rotulo(GroupBoxParametros, LabelMemoria, "LabelMemoria", T("Memória de Massa"));
-    grade->addWidget(LabelMemoria, linha++, 0, 1, 2);
+    grade->addWidget(LabelMemoria, linha++, 0, 1, 4);
     Controle(GroupBoxParametros, BevelMemo, "BevelMemo")->setFrameShape(QFrame::HLine);
-    grade->addWidget(BevelMemo, linha++, 0, 1, 3);
+    grade->addWidget(BevelMemo, linha++, 0, 1, 4);
     Controle(GroupBoxParametros, ScrollBoxMM, "ScrollBoxMM");
     ScrollBoxMMConteudo = new QWidget();
     ScrollBoxMMConteudo->setObjectName(QStringLiteral("ScrollBoxMMConteudo"));
     ScrollBoxMMConteudo->setFixedSize(5 * 82 + 10, 10 * 21 + 4);
     ScrollBoxMM->setWidget(ScrollBoxMMConteudo);
     ScrollBoxMM->setMinimumHeight(120);
-    grade->addWidget(ScrollBoxMM, linha++, 0, 1, 3);
+    grade->addWidget(ScrollBoxMM, linha++, 0, 1, 4);
     horizontal->addWidget(GroupBoxParametros, 1);
 
     // Selected-device buttons.
