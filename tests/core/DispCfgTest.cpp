@@ -40,9 +40,11 @@ TEST_F(DispCfg, GravaATabelaInteiraComORegistroNoSeuLugar) {
     const QByteArray dados = Ler();
     ASSERT_EQ(dados.size(), 44032);
     const int base = 172 * 5;
-    for (int i = 0; i < dados.size(); ++i)
-        if (i < base || i >= base + 172)
+    for (int i = 0; i < dados.size(); ++i) {
+        if (i < base || i >= base + 172) {
             ASSERT_EQ(dados[i], 0) << "byte " << i;
+        }
+    }
     const auto u8 = [&](int off) { return uint8_t(dados[base + off]); };
     const auto i32 = [&](int off) {
         return int32_t(u8(off) | u8(off + 1) << 8 | u8(off + 2) << 16 | uint32_t(u8(off + 3)) << 24);
