@@ -52,8 +52,9 @@ TEST_F(Modelos, AlertaDeFirmwareNosLimitesDeCadaModelo) {
         const int antes = int(dialogos_.Mostrados().size());
         VerificarVersaoFirmware(c.modelo, c.firmware);
         ASSERT_EQ(int(dialogos_.Mostrados().size()), antes + (c.alerta ? 1 : 0));
-        if (c.alerta)
+        if (c.alerta) {
             EXPECT_EQ(dialogos_.Mostrados().last().texto, QStringLiteral("FormAlert"));
+        }
     }
 }
 

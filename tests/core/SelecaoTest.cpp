@@ -88,9 +88,11 @@ TEST_F(Selecao, EnderecoConfirmadoPelaSeriePrevaleceNoCaminhoNormal) {
     EXPECT_TRUE(FormMain->MenuFabrica->isVisible());
     const auto log = sim.Requisicoes();
     EXPECT_EQ(Contar(log, 0x71), 1);
-    for (const auto& r : log)
-        if (r.funcao == 3)
+    for (const auto& r : log) {
+        if (r.funcao == 3) {
             EXPECT_EQ(r.unidade, 7);
+        }
+    }
     EXPECT_EQ(FormMain->EditTL->text(), QStringLiteral("48"));
 }
 

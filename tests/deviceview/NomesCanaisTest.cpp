@@ -305,9 +305,10 @@ TEST(DescricaoCanalMM, FormaDasDescricoes) {
         EXPECT_EQ(descricao.contains(QLatin1String(" :")), codigo >= 200 && codigo <= 214)
             << codigo;
         EXPECT_EQ(descricao.contains(QLatin1Char(':')), codigo != 9012) << codigo;
-        if (codigo >= 4000 && codigo <= 4478)
+        if (codigo >= 4000 && codigo <= 4478) {
             EXPECT_TRUE(descricao.startsWith(NomeCanalMMNG(codigo, 160) + QLatin1Char(':')))
                 << codigo;
+        }
     }
     EXPECT_EQ(descritos, 347);
     // The description does not follow model 176's renames.

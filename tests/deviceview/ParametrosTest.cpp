@@ -414,9 +414,11 @@ TEST_F(VisaoDispositivo, AlarmesInterativoParaNaPrimeiraFalha) {
     EXPECT_EQ(f->EditI->text(), QStringLiteral("4"));
     EXPECT_EQ(f->EditP->text(), QStringLiteral("5"));
     const QSet<QLineEdit*> novos = {f->EditRetF, f->EditRetS, f->EditU, f->EditI, f->EditP};
-    for (QLineEdit* e : edits)
-        if (!novos.contains(e))
+    for (QLineEdit* e : edits) {
+        if (!novos.contains(e)) {
             EXPECT_EQ(e->text(), QStringLiteral("velho")) << e->objectName().toStdString();
+        }
+    }
 }
 
 TEST_F(VisaoDispositivo, AlarmesSilenciosoSemRespostaEsvaziaTudo) {
