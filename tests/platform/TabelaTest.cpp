@@ -212,7 +212,7 @@ TEST_F(Tabela, PostQueFalhaDeixaTabelaECursorComoEstavam) {
          [](TTabela* t) { return t->Edit() && t->FieldByName(QStringLiteral("NSerie")).DefinirInteiro(1); }},
         {"descricao longa (CHECK)",
          [](TTabela* t) {
-             return t->Edit() && t->FieldByName(QStringLiteral("IPClient")).DefinirString(QStringLiteral("10.9.9.9")) &&
+             return t->Edit() && t->FieldByName(QStringLiteral("IPClient")).DefinirString(QStringLiteral("127.9.9.9")) &&
                     t->FieldByName(QStringLiteral("Descricao")).DefinirString(QString(31, QLatin1Char('x')));
          }},
         {"inclusao sem serie (NOT NULL)",
