@@ -384,7 +384,9 @@ void TFormMain::CriarControles() {
                            BitBtnPausarArmazenamento, ButtonConfigTarifacao, ButtonDiagrama, BitBtnEmulador,
                            igHelpButton1})
         botoes->addWidget(b);
-    for (QPushButton* b : {BitBtnPausarArmazenamento, ButtonConfigTarifacao, ButtonDiagrama, BitBtnEmulador})
+    // Shown by the selected-device view for the models that have them.
+    for (QPushButton* b : {BitBtnRelogio, BitBtnPausarArmazenamento, ButtonConfigTarifacao, ButtonDiagrama,
+                           BitBtnEmulador})
         b->hide();
     botoes->addStretch(1);
     Controle(central, PanelQuadroWhatThisIs, "PanelQuadroWhatThisIs")->setFrameShape(QFrame::StyledPanel);

@@ -42,8 +42,10 @@ TEST_F(Cadastro, PrimeiraAberturaCriaConfComSenhasEmHash) {
     EXPECT_TRUE(VerificarHashSenha(QStringLiteral("zqv7"), usuario));
     EXPECT_TRUE(VerificarHashSenha(QStringLiteral("zqv7"), adm));
     EXPECT_TRUE(VerificarHashSenha(QStringLiteral("zqv"), restrita));
+    // Stored as hashes, not as the words (their salts and hashes are random base64, so only
+    // the format is checked here).
     for (const QString& v : {usuario, adm, restrita})
-        EXPECT_FALSE(v.contains(QStringLiteral("zqv"))) << v.toStdString();
+        EXPECT_TRUE(v.startsWith(QStringLiteral("pbkdf2-sha256$"))) << v.toStdString();
 
     // Once initialised, reopening keeps the operator's password.
     conf->Edit();

@@ -100,6 +100,7 @@ TEST_F(Inicio, PrimeiraExecucaoGravaPadroesEMarcaConf) {
     EXPECT_FALSE(FormMain->DBGridCadastro->isVisibleTo(FormMain));
     EXPECT_FALSE(FormMain->BitBtnLer->isVisibleTo(FormMain));
     EXPECT_FALSE(FormMain->BitBtnLerMM->isVisibleTo(FormMain));
+    EXPECT_FALSE(FormMain->BitBtnRelogio->isVisibleTo(FormMain));   // no device, no clock
     EXPECT_FALSE(FormMain->MenuCriptografia->isVisible());   // not an administrator
     EXPECT_TRUE(FormMain->MenuDisp->isEnabled());
     EXPECT_FALSE(FormMain->ImageLogo1->isVisibleTo(FormMain));
