@@ -307,6 +307,7 @@ public:
     void MenuTestarTodosClick();
     void MenuTestarUmClick();
     void MenuDispSerialClick();
+    void MenuDispAlarmesClick();
     void HorosazonalDownloadClick();
     void ConfigTarifacao1Click();
     void telacustomizada1Click();

@@ -1,6 +1,8 @@
 // The main window's commands: every menu item, pop-up item and button that opens a feature
 // window or starts a command, each with the model, firmware and login checks it needs.
 #include "core/Main.h"
+#include "deviceview/ParametrosAlarmes.h"
+#include "tariffs/Parametros.h"
 
 #include "aggregation/LeituraConcessionaria.h"
 #include "aggregation/NovaLeituraMM_2.h"
@@ -259,6 +261,8 @@ void TFormMain::ConectarComandos() {
     Ligar(MenuTestarUm, &TFormMain::MenuTestarUmClick);
     Ligar(MenuDispEnergia, &TFormMain::BitBtnLerEnergiaClick);
     Ligar(MenuDispSerial, &TFormMain::MenuDispSerialClick);
+    Ligar(MenuDispAlarmes, &TFormMain::MenuDispAlarmesClick);
+    Ligar(PopupAlarmes, &TFormMain::MenuDispAlarmesClick);
     Ligar(HorosazonalDownload, &TFormMain::HorosazonalDownloadClick);
     Ligar(ConfigTarifacao1, &TFormMain::ConfigTarifacao1Click);
     Ligar(telacustomizada1, &TFormMain::telacustomizada1Click);
@@ -467,6 +471,14 @@ void TFormMain::MenuTestarUmClick() {
     EnderecoCadastro = EnderecoAtual;
     MostrarOcultandoPrincipal(FormTestarTodos);
     EstadoLeitura = kLeituraEmLaco;
+}
+
+void TFormMain::MenuDispAlarmesClick() {
+    // Alarm 2 exists on sub-models 1 and 4 only; the window opens only after every read worked.
+    // The main window stays visible behind it.
+    HabilitarCamposParametros(FormParametros, VersaoAtual == 1 || VersaoAtual == 4);
+    if (FormParametros && LerParametrosAlarmes(this, true))
+        plataforma::MostrarModal(FormParametros);
 }
 
 void TFormMain::MenuDispSerialClick() {

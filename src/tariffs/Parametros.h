@@ -5,6 +5,8 @@
 #include <QDialog>
 
 class QCheckBox;
+class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QRadioButton;
 
@@ -51,7 +53,17 @@ public:
     QLineEdit* EditSobI1Ret = nullptr;
     QLineEdit* EditSobC1 = nullptr;
     QLineEdit* EditSobC1Ret = nullptr;
-    // "Alarme 2"
+    // "Alarme 2": the group, its row labels, threshold unit labels and delay unit labels.
+    QGroupBox* GroupBoxAlarme2 = nullptr;
+    QLabel* LabelRetardo2 = nullptr;
+    QLabel* LabelSobU2 = nullptr;
+    QLabel* LabelSubU2 = nullptr;
+    QLabel* LabelSobF2 = nullptr;
+    QLabel* LabelSubF2 = nullptr;
+    QLabel* LabelSobI2 = nullptr;
+    QLabel* LabelSobC2 = nullptr;
+    QLabel* LabelUnidade2[6] = {};
+    QLabel* LabelUnidadeRetardo2[6] = {};
     QLineEdit* EditSobU2 = nullptr;
     QLineEdit* EditSobU2Ret = nullptr;
     QLineEdit* EditSubU2 = nullptr;
@@ -67,3 +79,7 @@ public:
 };
 
 extern TFormParametros* FormParametros;
+
+// Alarm 2 exists on sub-models 1 and 4 only: enables or disables its group and labels; when
+// disabling, also empties its twelve edits.
+void HabilitarCamposParametros(TFormParametros* janela, bool habilitar);

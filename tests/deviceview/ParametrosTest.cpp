@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -660,4 +661,35 @@ TEST_F(VisaoDispositivo, CaixasDeZerarHabilitadasPeloModelo) {
     EXPECT_TRUE(FormZerarUm->CheckBoxMDS->isEnabled());
     delete FormZerarUm;
     FormZerarUm = nullptr;
+}
+
+TEST_F(VisaoDispositivo, ComandoAlarmesHabilitaOAlarme2SoNosSubmodelos1E4) {
+    struct Caso {
+        int versao;
+        bool alarme2;
+    };
+    auto& sim = Preparar(152, 4, 10);
+    sim.DefinirHoldingBytes(kUnidade, 40008, Hex("013F" "00DC" "0005" "0064"));
+    sim.DefinirHoldingBytes(kUnidade, 40015, Hex("0078"));   // alarm 2 overvoltage
+    for (const Caso c : {Caso{4, true}, Caso{2, false}}) {
+        SCOPED_TRACE(c.versao);
+        VersaoAtual = c.versao;
+        FormParametros->EditSobC2Ret->setText(QStringLiteral("velho"));
+        bool grupoHabilitado = false;
+        QString sobU2;
+        dialogos_.EsperarModal([&](QDialog* d) {
+            EXPECT_EQ(d, FormParametros);
+            grupoHabilitado = FormParametros->GroupBoxAlarme2->isEnabled();
+            sobU2 = FormParametros->EditSobU2->text();
+            return int(QDialog::Rejected);
+        });
+        FormMain->MenuDispAlarmesClick();
+        EXPECT_EQ(grupoHabilitado, c.alarme2);
+        EXPECT_EQ(FormParametros->LabelSobU2->isEnabled(), c.alarme2);
+        EXPECT_EQ(FormParametros->LabelUnidadeRetardo2[5]->isEnabled(), c.alarme2);
+        EXPECT_EQ(sobU2, c.alarme2 ? QStringLiteral("120") : QString());
+        if (!c.alarme2) {
+            EXPECT_TRUE(FormParametros->EditSobC2Ret->text().isEmpty());
+        }
+    }
 }
