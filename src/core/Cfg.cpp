@@ -22,20 +22,24 @@ plataforma::RegistroReset reset([] {
     std::memset(stDisp, 0, sizeof stDisp);
     CadastroVazio = 0;
 });
+} // namespace
 
 plataforma::TTabela* Medidor() {
     return DataModule1 && DataModule1->Tablemedidor && DataModule1->Tablemedidor->Active() ? DataModule1->Tablemedidor
                                                                                            : nullptr;
 }
 
-void MostrarFalhaTabela(plataforma::TTabela* t) {
-    plataforma::Mensagem(nullptr, QStringLiteral("Erro"), t->UltimoErro(), plataforma::Icone::Erro);
+bool RegistroVazio() {
+    plataforma::TTabela* t = Medidor();
+    return !t || t->IsEmpty();
 }
-} // namespace
+
+void MostrarFalhaTabela(QWidget* pai, plataforma::TTabela* t) {
+    plataforma::Mensagem(pai, QStringLiteral("Erro"), t->UltimoErro(), plataforma::Icone::Erro);
+}
 
 void VerificarCadastroVazio(bool avisar) {
-    plataforma::TTabela* t = Medidor();
-    if (!t || t->IsEmpty()) {
+    if (RegistroVazio()) {
         CadastroVazio = 1;
         if (avisar) {
             plataforma::Bip();
@@ -73,7 +77,7 @@ void GravarRelacoes() {
     t->FieldByName(QStringLiteral("TL")).DefinirFloat(TipoLigacao);
     t->FieldByName(QStringLiteral("TI")).DefinirFloat(TIAtual);
     if (!t->Post())
-        MostrarFalhaTabela(t);
+        MostrarFalhaTabela(nullptr, t);
     t->Refresh();
 }
 
@@ -87,7 +91,7 @@ void GravarConfigMM() {
     for (int i = 0; i < 10; ++i)
         t->FieldByName(QStringLiteral("G%1").arg(i + 1)).DefinirInteiro(CanaisMMAtual[i]);
     if (!t->Post())
-        MostrarFalhaTabela(t);
+        MostrarFalhaTabela(nullptr, t);
     t->Refresh();
 }
 
@@ -102,7 +106,7 @@ void MarcarDispositivoConectado() {
         t->Edit();
         t->FieldByName(QStringLiteral("STATUS1")).DefinirInteiro(1);
         if (!t->Post())
-            MostrarFalhaTabela(t);
+            MostrarFalhaTabela(nullptr, t);
     }
     t->Close();
     t->Open();
@@ -117,7 +121,7 @@ void SalvarUltimoIP() {
     conf->Edit();
     conf->FieldByName(QStringLiteral("UltimoIPSelecionado")).DefinirString(IPAtual);
     if (!conf->Post())
-        MostrarFalhaTabela(conf);
+        MostrarFalhaTabela(nullptr, conf);
 }
 
 void GravarDispCfg(RegistroDispositivo registro, int endereco) {

@@ -3,6 +3,11 @@
 
 #include <cstdint>
 
+class QWidget;
+namespace plataforma {
+class TTabela;
+}
+
 // One record of "disp.cfg": 172 bytes, little-endian, indexed by Modbus unit id.
 #pragma pack(push, 1)
 struct RegistroDispositivo {
@@ -42,6 +47,13 @@ extern RegistroDispositivo stDisp[kRegistrosDispCfg];
 
 // 1 when the device register holds no row.
 extern uint8_t CadastroVazio;
+
+// The device register's cursor when it is open, else nullptr.
+plataforma::TTabela* Medidor();
+// True when the register is not open or holds no row.
+bool RegistroVazio();
+// Shows a table write failure (the cursor's own text) under "Erro".
+void MostrarFalhaTabela(QWidget* pai, plataforma::TTabela* tabela);
 
 // Sets CadastroVazio; with avisar, an empty register also beeps and warns.
 void VerificarCadastroVazio(bool avisar);

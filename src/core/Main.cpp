@@ -607,7 +607,7 @@ void TFormMain::Timer1Timer() {
         conf->FieldByName(QStringLiteral("FirstTime")).DefinirInteiro(170);
         conf->FieldByName(QStringLiteral("UltimoIPSelecionado")).DefinirString(QStringLiteral("0"));
         if (!conf->Post())
-            plataforma::Mensagem(this, QStringLiteral("Erro"), conf->UltimoErro(), plataforma::Icone::Erro);
+            MostrarFalhaTabela(this, conf);
     }
 
     for (QAction* a : {MenuComandos, MenuMemoTodos, MenuTestar})

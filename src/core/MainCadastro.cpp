@@ -2,6 +2,7 @@
 // EstadoLeitura, removing devices, changing a registered IP, the firmware alert timer and the
 // connection-type field.
 #include "core/Main.h"
+#include "core/MainApoio.h"
 
 #include "core/Cfg.h"
 #include "core/Conexao.h"
@@ -43,17 +44,11 @@ using plataforma::TTabela;
 
 namespace {
 
-const QString kNenhumMedidor = QStringLiteral("Nenhum medidor cadastrado no sistema!");
 const QString kDesconectado = QStringLiteral("Dispositivo desconectado, verifique alimentação ou comunicação!");
 
 // True while the grid's selection follows the register's cursor, so that move is not taken
 // for the operator's.
 bool sincronizandoGrade = false;
-
-TTabela* Medidor() {
-    return DataModule1 && DataModule1->Tablemedidor && DataModule1->Tablemedidor->Active() ? DataModule1->Tablemedidor
-                                                                                           : nullptr;
-}
 
 TTabela* Conf() {
     return DataModule1 && DataModule1->Tableconf && DataModule1->Tableconf->Active() ? DataModule1->Tableconf : nullptr;
@@ -61,11 +56,6 @@ TTabela* Conf() {
 
 int Inteiro(TTabela* t, const char* campo) { return t->FieldByName(QString::fromLatin1(campo)).AsInteger(); }
 QString Texto(TTabela* t, const char* campo) { return t->FieldByName(QString::fromLatin1(campo)).AsString(); }
-
-bool RegistroVazio() {
-    TTabela* t = Medidor();
-    return !t || t->IsEmpty();
-}
 
 QString UltimoIPSelecionado() {
     TTabela* conf = Conf();
@@ -75,15 +65,6 @@ QString UltimoIPSelecionado() {
     return conf->FieldByName(QStringLiteral("UltimoIPSelecionado")).AsString();
 }
 
-void AvisarNenhumMedidor(QWidget* pai) {
-    plataforma::Bip();
-    plataforma::Mensagem(pai, QStringLiteral("Atenção"), kNenhumMedidor, plataforma::Icone::Aviso);
-}
-
-void MostrarFalhaTabela(QWidget* pai, TTabela* t) {
-    plataforma::Mensagem(pai, QStringLiteral("Erro"), t->UltimoErro(), plataforma::Icone::Erro);
-}
-
 void Cursor(bool espera) { plataforma::Dialogos().CursorEspera(espera); }
 
 QString Numero(double valor, int casas) {
@@ -91,9 +72,6 @@ QString Numero(double valor, int casas) {
     local.setNumberOptions(QLocale::OmitGroupSeparator);
     return local.toString(valor, 'f', casas);
 }
-
-// Unit ids that fit a request frame.
-bool EnderecoValido(int32_t endereco) { return endereco >= 0 && endereco <= 255; }
 
 // Models 242 and 247, and a device that reports our own address as its IP, take the longer
 // retry and reconnect delays.
@@ -137,18 +115,6 @@ bool ConectarPassagens() {
     return SocketAtivo();
 }
 
-// Shows the selection dialog; false when it was cancelled (EnderecoAtual = -1).
-bool Selecionar(const QString& legenda = {}) {
-    if (!FormSelecioneDisp) {
-        EnderecoAtual = -1;
-        return false;
-    }
-    if (!legenda.isEmpty())
-        FormSelecioneDisp->setWindowTitle(legenda);
-    plataforma::MostrarModal(FormSelecioneDisp);
-    return EnderecoAtual != -1;
-}
-
 // Selects row `linha` of the grid (none for -1) without moving the register's cursor.
 void SelecionarLinhaGrade(QTableView* grade, int linha) {
     if (!grade || !grade->model())
@@ -159,18 +125,6 @@ void SelecionarLinhaGrade(QTableView* grade, int linha) {
     else
         grade->clearSelection();
     sincronizandoGrade = false;
-}
-
-// A handler for a control's signal that runs the method when no request is waiting, so a
-// command clicked during another window's polling never cuts into its exchange.
-auto QuandoLivre(TFormMain* janela, void (TFormMain::*metodo)()) {
-    QPointer<TFormMain> p(janela);
-    return [p, metodo] {
-        ExecutarQuandoLivre([p, metodo] {
-            if (p)
-                (p.data()->*metodo)();
-        });
-    };
 }
 
 } // namespace

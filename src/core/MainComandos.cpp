@@ -1,6 +1,7 @@
 // The main window's commands: every menu item, pop-up item and button that opens a feature
 // window or starts a command, each with the model, firmware and login checks it needs.
 #include "core/Main.h"
+#include "core/MainApoio.h"
 #include "deviceview/ParametrosAlarmes.h"
 #include "tariffs/Parametros.h"
 
@@ -81,20 +82,9 @@ using plataforma::TTabela;
 namespace {
 
 const QString kAtencao = QStringLiteral("Atenção");
-const QString kNenhumMedidor = QStringLiteral("Nenhum medidor cadastrado no sistema!");
 const QString kOutroMedidor = QStringLiteral("Deseja alterar parâmetros de outro medidor?");
 const QString kSelecionarOutro = QStringLiteral("Selecionar outro medidor");
 const QString kFalhaModuloMM = QStringLiteral("Falha no módulo de memória de massa");
-
-TTabela* Medidor() {
-    return DataModule1 && DataModule1->Tablemedidor && DataModule1->Tablemedidor->Active() ? DataModule1->Tablemedidor
-                                                                                           : nullptr;
-}
-
-bool RegistroVazio() {
-    TTabela* t = Medidor();
-    return !t || t->IsEmpty();
-}
 
 void Cursor(bool espera) { plataforma::Dialogos().CursorEspera(espera); }
 
@@ -102,8 +92,7 @@ void Cursor(bool espera) { plataforma::Dialogos().CursorEspera(espera); }
 bool AvisarSeRegistroVazio(QWidget* pai) {
     if (!RegistroVazio())
         return false;
-    plataforma::Bip();
-    plataforma::Mensagem(pai, kAtencao, kNenhumMedidor, plataforma::Icone::Aviso);
+    AvisarNenhumMedidor(pai);
     return true;
 }
 
@@ -115,18 +104,6 @@ bool CadastroVazioComAviso() {
 
 int Modal(QDialog* janela) { return janela ? plataforma::MostrarModal(janela) : 0; }
 
-// Shows the selection dialog with that caption; false when it was cancelled
-// (EnderecoAtual = -1).
-bool Selecionar(const QString& legenda) {
-    if (!FormSelecioneDisp) {
-        EnderecoAtual = -1;
-        return false;
-    }
-    FormSelecioneDisp->setWindowTitle(legenda);
-    plataforma::MostrarModal(FormSelecioneDisp);
-    return EnderecoAtual != -1;
-}
-
 bool PerguntarOutroMedidor(QWidget* pai) {
     return plataforma::Mensagem(pai, kSelecionarOutro, kOutroMedidor, plataforma::Icone::Pergunta,
                                 plataforma::BotaoSim | plataforma::BotaoNao) == plataforma::BotaoSim;
@@ -136,9 +113,6 @@ bool CursorNoFim() {
     TTabela* t = Medidor();
     return !t || t->Eof();
 }
-
-// A unit id that fits a request frame.
-bool EnderecoValido(int32_t endereco) { return endereco >= 0 && endereco <= 255; }
 
 // Exception status of the current device: false when the request fails or bit 7 reports a
 // failed mass-memory module.
@@ -193,18 +167,6 @@ int32_t RegistroUsado(int inicio, int fim) {
         if (i >= 0 && i < kRegistrosDispCfg && stDisp[i].Usado != 0)
             return i;
     return -1;
-}
-
-// A handler for a control's signal that runs the method when no request is waiting, so a
-// command clicked during another window's polling never cuts into its exchange.
-auto QuandoLivre(TFormMain* janela, void (TFormMain::*metodo)()) {
-    QPointer<TFormMain> p(janela);
-    return [p, metodo] {
-        ExecutarQuandoLivre([p, metodo] {
-            if (p)
-                (p.data()->*metodo)();
-        });
-    };
 }
 
 // The logo acts as a button.

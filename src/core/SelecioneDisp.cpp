@@ -1,5 +1,6 @@
 #include "core/SelecioneDisp.h"
 
+#include "core/Cfg.h"
 #include "core/DataModule.h"
 #include "core/DispositivoAtual.h"
 #include "core/Main.h"
@@ -18,13 +19,6 @@
 #include <QVBoxLayout>
 
 TFormSelecioneDisp* FormSelecioneDisp = nullptr;
-
-namespace {
-plataforma::TTabela* Medidor() {
-    return DataModule1 && DataModule1->Tablemedidor && DataModule1->Tablemedidor->Active() ? DataModule1->Tablemedidor
-                                                                                           : nullptr;
-}
-} // namespace
 
 TFormSelecioneDisp::TFormSelecioneDisp(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormSelecioneDisp"));

@@ -164,6 +164,34 @@ void LerEstadoDispositivo() {
         R(kConsumoParcial) = LerBitEstado(kRegistroConsumoParcial);
 }
 
+// Communication module (item `item`: Wi-Fi and LoRa flags) and configuration register 40007
+// (SNTP and element 11), shared by the AC and DC readers of the newer family.
+static void LerModuloEConfiguracao(uint8_t item) {
+    uint8_t b[2];
+    if (LerItem(item, 2, b)) {
+        InterfaceComunicacao = b[0] + 256 * b[1];
+        if (InterfaceComunicacao == kModuloWifi) {
+            R(kWifi) = 1;
+            R(kLora) = 0;
+        } else if (InterfaceComunicacao == kModuloLora) {
+            R(kLora) = 1;
+        } else {
+            R(kWifi) = 0;
+        }
+    } else {
+        // No module known: nothing below may take one for granted.
+        InterfaceComunicacao = kSemModulo;
+        R(kWifi) = R(kLora) = 0;
+    }
+
+    if (LerRegistro(kRegistroConfiguracao, b)) {
+        R(kSntp) = BitSet(b[0], 4);
+        R(kElemento11) = BitSet(b[0], 5) && InterfaceComunicacao != kSemModulo ? 1 : 0;
+    } else {
+        R(kSntp) = R(kElemento11) = 0;
+    }
+}
+
 void LerEstadoDispositivoLumbra() {
     uint8_t b[2];
 
@@ -186,28 +214,7 @@ void LerEstadoDispositivoLumbra() {
         QuantidadeSaidas = 0;
     }
 
-    if (LerItem(kItemInterface, 2, b)) {
-        InterfaceComunicacao = b[0] + 256 * b[1];
-        if (InterfaceComunicacao == kModuloWifi) {
-            R(kWifi) = 1;
-            R(kLora) = 0;
-        } else if (InterfaceComunicacao == kModuloLora) {
-            R(kLora) = 1;
-        } else {
-            R(kWifi) = 0;
-        }
-    } else {
-        // No module known: nothing below may take one for granted.
-        InterfaceComunicacao = kSemModulo;
-        R(kWifi) = R(kLora) = 0;
-    }
-
-    if (LerRegistro(kRegistroConfiguracao, b)) {
-        R(kSntp) = BitSet(b[0], 4);
-        R(kElemento11) = BitSet(b[0], 5) && InterfaceComunicacao != kSemModulo ? 1 : 0;
-    } else {
-        R(kSntp) = R(kElemento11) = 0;
-    }
+    LerModuloEConfiguracao(kItemInterface);
 
     R(kIot) = R(kElemento0) = 0;
     if (InterfaceComunicacao != kSemModulo && R(kWifi) && LerRegistro(kRegistroModulo, b)) {
@@ -265,27 +272,7 @@ void LerEstadoDispositivoLumbraDC() {
         R(kMemoriaMassa) = R(kEntradasSaidas) = 0;
     }
 
-    if (LerItem(kItemInterfaceDC, 2, b)) {
-        InterfaceComunicacao = b[0] + 256 * b[1];
-        if (InterfaceComunicacao == kModuloWifi) {
-            R(kWifi) = 1;
-            R(kLora) = 0;
-        } else if (InterfaceComunicacao == kModuloLora) {
-            R(kLora) = 1;
-        } else {
-            R(kWifi) = 0;
-        }
-    } else {
-        InterfaceComunicacao = kSemModulo;
-        R(kWifi) = R(kLora) = 0;
-    }
-
-    if (LerRegistro(kRegistroConfiguracao, b)) {
-        R(kSntp) = BitSet(b[0], 4);
-        R(kElemento11) = BitSet(b[0], 5) && InterfaceComunicacao != kSemModulo ? 1 : 0;
-    } else {
-        R(kSntp) = R(kElemento11) = 0;
-    }
+    LerModuloEConfiguracao(kItemInterfaceDC);
 
     R(kIot) = R(kReservado2) = R(kElemento0) = 0;
     if (InterfaceComunicacao != kSemModulo && R(kWifi) && LerRegistro(kRegistroModulo, b)) {
