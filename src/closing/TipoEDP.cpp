@@ -1,5 +1,12 @@
 #include "closing/TipoEDP.h"
 
+#include "core/Cfg.h"
+#include "core/DispositivoAtual.h"
+#include "core/Password.h"
+#include "core/Selecao.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QSpinBox>
 
 TFormTipoEDP* FormTipoEDP = nullptr;
@@ -13,13 +20,36 @@ QSpinBox* SpinTipo(QWidget* pai, const char* nome) {
 }
 } // namespace
 
+void GravarEntradasDigitais(QDialog* janela, bool avisar) {
+    if (AcessoRestrito)
+        return;
+    if (EnderecoAtual < 0 || EnderecoAtual >= kRegistrosDispCfg)
+        return;
+    const RegistroDispositivo registro = stDisp[EnderecoAtual];
+    GravarDispCfg(registro, EnderecoAtual);
+    if (avisar)
+        AvisarAlteracaoDisp(registro, EnderecoAtual);
+    EstadoLeitura = kLeituraSair;
+    if (janela)
+        janela->close();
+}
+
 TFormTipoEDP::TFormTipoEDP(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormTipoEDP"));
     CSpinEditEDP1 = SpinTipo(this, "CSpinEditEDP1");
     CSpinEditEDP2 = SpinTipo(this, "CSpinEditEDP2");
     CSpinEditEDP3 = SpinTipo(this, "CSpinEditEDP3");
+    BitBtnAlterar = new QPushButton(QStringLiteral("&Alterar"), this);
+    BitBtnAlterar->setObjectName(QStringLiteral("BitBtnAlterar"));
+    auto* linha = new QHBoxLayout(this);
+    for (QWidget* w : {static_cast<QWidget*>(CSpinEditEDP1), static_cast<QWidget*>(CSpinEditEDP2),
+                       static_cast<QWidget*>(CSpinEditEDP3), static_cast<QWidget*>(BitBtnAlterar)})
+        linha->addWidget(w);
+    connect(BitBtnAlterar, &QPushButton::clicked, this, &TFormTipoEDP::BitBtnAlterarClick);
 }
 
 TFormTipoEDP::~TFormTipoEDP() = default;
+
+void TFormTipoEDP::BitBtnAlterarClick() { GravarEntradasDigitais(this, false); }
 
 #include "moc_TipoEDP.cpp"

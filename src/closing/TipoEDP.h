@@ -3,6 +3,7 @@
 
 #include <QDialog>
 
+class QPushButton;
 class QSpinBox;
 
 class TFormTipoEDP : public QDialog {
@@ -15,6 +16,15 @@ public:
     QSpinBox* CSpinEditEDP1 = nullptr;
     QSpinBox* CSpinEditEDP2 = nullptr;
     QSpinBox* CSpinEditEDP3 = nullptr;
+    QPushButton* BitBtnAlterar = nullptr;
+
+    void BitBtnAlterarClick();
 };
 
 extern TFormTipoEDP* FormTipoEDP;
+
+// Stores the current device's record of the device-configuration file again (the input
+// types come from the type window), ends the digital-input loop and closes `janela`. With
+// `avisar`, other windows are told the record changed. Refused at the read-only level and
+// for a unit id outside the file.
+void GravarEntradasDigitais(QDialog* janela, bool avisar);

@@ -347,6 +347,7 @@ public:
     void BitBtnRelogioClick();
     void ButtonConfigTarifacaoClick();
     void ButtonDiagramaClick();
+    void TimerFechamentoTimer();
     void TimerLigaSDTimer();
 
 protected:

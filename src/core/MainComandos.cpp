@@ -289,7 +289,8 @@ void TFormMain::ConectarComandos() {
     LigarBotao(ButtonDiagrama, &TFormMain::ButtonDiagramaClick);
     ImageLogo2->installEventFilter(new CliqueLogo(ImageLogo2, QuandoLivre(this, &TFormMain::MenuSobreClick)));
 
-    // The switch-on delay of the closing scheduler runs once and stops itself.
+    // The closing scheduler: its tick arms the switch-on delay, which runs once.
+    connect(TimerFechamento, &QTimer::timeout, this, &TFormMain::TimerFechamentoTimer);
     connect(TimerLigaSD, &QTimer::timeout, this, &TFormMain::TimerLigaSDTimer);
 }
 
@@ -467,6 +468,8 @@ void TFormMain::MenuDispSerialClick() {
 void TFormMain::HorosazonalDownloadClick() {
     // The schedule download programs the device.
     if (AcessoRestrito || !ModeloHorosazonal(ModeloAtual, VersaoAtual))
+        return;
+    if (!CarregaStHoro())
         return;
     Modal(FormHorosazonalDownload);
     OcultarPainelDispositivo();
@@ -840,4 +843,12 @@ void TFormMain::ButtonDiagramaClick() {
     ProgramaIndisponivel(this, QStringLiteral("O programa de diagrama fasorial não está disponível neste sistema."));
 }
 
-void TFormMain::TimerLigaSDTimer() { TimerLigaSD->stop(); }
+void TFormMain::TimerFechamentoTimer() {
+    if (!TimerLigaSD->isActive())
+        TimerLigaSD->start();
+}
+
+void TFormMain::TimerLigaSDTimer() {
+    AtrasoLigaSDDecorrido = 1;
+    TimerLigaSD->stop();
+}

@@ -3,10 +3,12 @@
 // commands whose program does not exist on this system.
 #include "JanelaPrincipalTeste.h"
 
+#include "closing/HorosazonalDownload.h"
 #include "closing/PresetContador.h"
 #include "core/AlteraSenha.h"
 #include "core/Cfg.h"
 #include "core/Clock.h"
+#include "core/Inicio.h"
 #include "core/DispositivoAtual.h"
 #include "core/Password.h"
 #include "core/RegrasModelo.h"
@@ -21,6 +23,7 @@
 #include "massmemory/LeituraMM.h"
 #include "massmemory/Memoria.h"
 #include "motor/DravikSocNovosCMDs.h"
+#include "platform/Ambiente.h"
 #include "platform/Registro.h"
 #include "prodist/LeituraProdist.h"
 #include "programming/alteraOld.h"
@@ -33,7 +36,9 @@
 #include "tariffs/MultiTarifacao.h"
 
 #include <QAction>
+#include <QDeadlineTimer>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -493,6 +498,47 @@ TEST_F(Comandos, SobrePeloMenuEPeloLogo) {
     EXPECT_EQ(Modais(), 2);
 }
 
+TEST_F(Comandos, AgendaDeFechamentoLidaDeHoroPrg) {
+    Criar(FormHorosazonalDownload);
+    int encerramentos = 0;
+    DefinirGanchoEncerramento([&] { ++encerramentos; });
+    DefinirAtual(146, 19, 31);
+    const QString caminho = QDir(plataforma::PastaPrograma()).filePath(QStringLiteral("horo.prg"));
+
+    // Missing or short: the operator is told to remove it and the program ends; no window.
+    for (int tamanho : {-1, 431}) {
+        SCOPED_TRACE(tamanho);
+        QFile::remove(caminho);
+        if (tamanho >= 0) {
+            QFile f(caminho);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(tamanho, '\x11'));
+        }
+        dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Remova o arquivo horo.prg"));
+        FormMain->HorosazonalDownloadClick();
+        EXPECT_EQ(Modais(), 0);
+        // The main window closes once; the program ends through it.
+        EXPECT_EQ(encerramentos, 1);
+    }
+
+    // A whole schedule is taken (only its first 432 bytes) and the window is shown.
+    QFile::remove(caminho);
+    QByteArray dados;
+    for (int i = 0; i < 500; ++i)
+        dados.append(char(i * 7));
+    {
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(dados);
+    }
+    EsperarJanela(FormHorosazonalDownload);
+    FormMain->HorosazonalDownloadClick();
+    EXPECT_EQ(Modais(), 1);
+    EXPECT_EQ(encerramentos, 1);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(stHoro.data()), kTamanhoStHoro), dados.left(kTamanhoStHoro));
+    DefinirGanchoEncerramento({});
+}
+
 TEST_F(Comandos, ProgramasQueNaoExistemAquiMostramAviso) {
     dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("analisador não está disponível"));
     FormMain->Analisador->trigger();
@@ -557,9 +603,19 @@ TEST_F(Comandos, CriacaoTemporizadoresEOcultarPainel) {
         EXPECT_FALSE(c.timer->isActive()) << c.timer->objectName().toStdString();
         EXPECT_EQ(c.timer->interval(), c.intervalo);
     }
-    // The switch-on delay runs once.
-    FormMain->TimerLigaSD->start();
-    FormMain->TimerLigaSDTimer();
+    const auto AguardarAte = [](const std::function<bool()>& condicao) {
+        QDeadlineTimer prazo(3000);
+        while (!condicao() && !prazo.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        return condicao();
+    };
+    // The closing scheduler's tick arms the switch-on delay, which runs once and flags it.
+    FormMain->TimerFechamento->setInterval(1);
+    FormMain->TimerLigaSD->setInterval(1);
+    FormMain->TimerFechamento->start();
+    EXPECT_TRUE(AguardarAte([] { return FormMain->TimerLigaSD->isActive(); }));
+    FormMain->TimerFechamento->stop();
+    EXPECT_TRUE(AguardarAte([] { return AtrasoLigaSDDecorrido == 1; }));
     EXPECT_FALSE(FormMain->TimerLigaSD->isActive());
 
     PrimeiraAtivacao = 1;   // no start-up login on show

@@ -1,10 +1,17 @@
+#include "closing/PresetContador.h"
 #include "closing/TipoEDP.h"
 #include "core/Cfg.h"
+#include "core/DispositivoAtual.h"
+#include "core/Password.h"
+#include "core/Selecao.h"
 #include "support/AmbienteTeste.h"
 
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QSpinBox>
+
+#include <functional>
 
 #include <cstring>
 
@@ -87,4 +94,50 @@ TEST_F(DispCfg, ArquivoMaiorMantemACaudaEFalhaDeArquivoAvisa) {
     // Outside the table: nothing at all.
     GravarDispCfg(r, 256);
     GravarDispCfg(r, -1);
+}
+
+TEST_F(DispCfg, BotoesDasEntradasDigitaisGravamORegistroAtualEEncerramOLaco) {
+    FormTipoEDP = new TFormTipoEDP();
+    FormTipoEDP->CSpinEditEDP1->setValue(2);
+    FormTipoEDP->CSpinEditEDP2->setValue(4);
+    FormTipoEDP->CSpinEditEDP3->setValue(6);
+    TFormPresetContador preset;
+    stDisp[12].Usado = 1;
+    stDisp[12].NSerie = 7654321;
+
+    struct Caso {
+        const char* nome;
+        std::function<void()> clicar;
+    };
+    for (const Caso& c : {Caso{"tipo", [] { FormTipoEDP->BitBtnAlterar->click(); }},
+                          Caso{"preset", [&] { preset.BitBtnAlterar->click(); }}}) {
+        SCOPED_TRACE(c.nome);
+        QFile::remove(QStringLiteral("disp.cfg"));
+        EnderecoAtual = 12;
+        EstadoLeitura = kLeituraSelecionar;
+
+        // The read-only level writes nothing and stays in the loop.
+        AcessoRestrito = 1;
+        c.clicar();
+        EXPECT_FALSE(QFile::exists(QStringLiteral("disp.cfg")));
+        EXPECT_EQ(EstadoLeitura, kLeituraSelecionar);
+        AcessoRestrito = 0;
+
+        // No device (cancelled selection): nothing indexed, nothing written.
+        EnderecoAtual = -1;
+        c.clicar();
+        EXPECT_FALSE(QFile::exists(QStringLiteral("disp.cfg")));
+
+        EnderecoAtual = 12;
+        c.clicar();
+        const QByteArray dados = Ler();
+        ASSERT_EQ(dados.size(), 44032);
+        const int base = 172 * 12;
+        EXPECT_EQ(uint8_t(dados[base]), 1);
+        EXPECT_EQ(dados.mid(base + 4, 4), QByteArray("\xB1\xCB\x74\x00", 4));   // 7654321
+        EXPECT_EQ(uint8_t(dados[base + 0x5A]), 2);
+        EXPECT_EQ(uint8_t(dados[base + 0x5B]), 4);
+        EXPECT_EQ(uint8_t(dados[base + 0x82]), 6);
+        EXPECT_EQ(EstadoLeitura, kLeituraSair);
+    }
 }
