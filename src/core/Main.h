@@ -350,6 +350,10 @@ public:
     void TimerFechamentoTimer();
     void TimerLigaSDTimer();
 
+    // Configuration printout.
+    // Prints every registered device, eight to a page (reports/ImpressaoConfiguracao.cpp).
+    void MenuImprimirClick();
+
 protected:
     void showEvent(QShowEvent* evento) override;
     void changeEvent(QEvent* evento) override;

@@ -258,6 +258,7 @@ void TFormMain::ConectarComandos() {
 
     // Menus "Configuração" and "Ajuda".
     Ligar(MenuSenha, &TFormMain::MenuSenhaClick);
+    Ligar(MenuImprimir, &TFormMain::MenuImprimirClick);
     Ligar(MenuLog, &TFormMain::MenuLogClick);
     Ligar(MenuCriptografia, &TFormMain::MenuCriptografiaClick);
     for (QAction* a : {MenuConteudo, MenuUsando, MenuOQue})

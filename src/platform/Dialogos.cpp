@@ -3,9 +3,16 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QHBoxLayout>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPageLayout>
+#include <QPageRanges>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace plataforma {
 
@@ -34,6 +41,50 @@ QString FiltroQt(const QString& filtro) {
         saida << QStringLiteral("%1 (%2)").arg(partes[i], padroes);
     }
     return saida.join(QStringLiteral(";;"));
+}
+
+// The printer of every printout. One for the program's life, so the printer the operator
+// chose stays chosen for the next page; freed with the application.
+QPrinter* Impressora() {
+    static QPrinter* impressora = nullptr;
+    if (!impressora) {
+        impressora = new QPrinter(QPrinter::HighResolution);
+        qAddPostRoutine([] {
+            delete impressora;
+            impressora = nullptr;
+        });
+    }
+    return impressora;
+}
+
+// Preview window: the document's sheets, zoom and close. Printing is the print dialog's,
+// which follows.
+void Visualizar(QWidget* pai, const QString& titulo, QPrinter* impressora, const DesenhoDocumento& desenhar) {
+    QDialog janela(pai);
+    janela.setWindowTitle(QStringLiteral("Visualizar impressão - %1").arg(titulo));
+    auto* previa = new QPrintPreviewWidget(impressora, &janela);
+    QObject::connect(previa, &QPrintPreviewWidget::paintRequested, &janela,
+                     [&desenhar](QPrinter* p) { desenhar(p); });
+    auto* ampliar = new QPushButton(QStringLiteral("Ampliar"), &janela);
+    auto* reduzir = new QPushButton(QStringLiteral("Reduzir"), &janela);
+    auto* ajustar = new QPushButton(QStringLiteral("Página inteira"), &janela);
+    auto* fechar = new QPushButton(QStringLiteral("Fechar"), &janela);
+    QObject::connect(ampliar, &QPushButton::clicked, previa, [previa] { previa->zoomIn(); });
+    QObject::connect(reduzir, &QPushButton::clicked, previa, [previa] { previa->zoomOut(); });
+    QObject::connect(ajustar, &QPushButton::clicked, previa, &QPrintPreviewWidget::fitInView);
+    QObject::connect(fechar, &QPushButton::clicked, &janela, &QDialog::accept);
+    auto* botoes = new QHBoxLayout;
+    botoes->addWidget(ampliar);
+    botoes->addWidget(reduzir);
+    botoes->addWidget(ajustar);
+    botoes->addStretch();
+    botoes->addWidget(fechar);
+    auto* layout = new QVBoxLayout(&janela);
+    layout->addLayout(botoes);
+    layout->addWidget(previa, 1);
+    janela.resize(820, 900);
+    fechar->setDefault(true);
+    janela.exec();
 }
 
 class DialogosQt final : public FachadaDialogos {
@@ -90,6 +141,22 @@ public:
     }
 
     int MostrarModal(QDialog* janela) override { return janela ? janela->exec() : QDialog::Rejected; }
+
+    ResultadoImpressao VisualizarEImprimir(QWidget* pai, const QString& titulo, const QPageLayout& layout,
+                                           const DesenhoDocumento& desenhar) override {
+        QPrinter* impressora = Impressora();
+        impressora->setDocName(titulo);
+        impressora->setPageLayout(layout);
+        impressora->setCopyCount(1);
+        impressora->setPrintRange(QPrinter::AllPages);
+        impressora->setPageRanges(QPageRanges());
+        Visualizar(pai, titulo, impressora, desenhar);
+        QPrintDialog dialogo(impressora, pai);
+        dialogo.setWindowTitle(QStringLiteral("Imprimir"));
+        if (dialogo.exec() != QDialog::Accepted)
+            return ResultadoImpressao::Cancelada;
+        return desenhar(impressora) ? ResultadoImpressao::Impressa : ResultadoImpressao::Falhou;
+    }
 
     void CursorEspera(bool ligado) override {
         if (ligado)

@@ -5,12 +5,21 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 class QDialog;
+class QPageLayout;
+class QPagedPaintDevice;
 
 namespace plataforma {
 
 enum class Icone { Nenhum, Informacao, Aviso, Erro, Pergunta };
+
+// Outcome of a printed report's preview and print dialog.
+enum class ResultadoImpressao { Cancelada, Impressa, Falhou };
+// Paints every sheet of a document on the device given; false when it could not.
+using DesenhoDocumento = std::function<bool(QPagedPaintDevice*)>;
 
 // Buttons of a message box (combine with |); Mensagem returns the one pressed.
 enum Botao : int {
@@ -45,6 +54,11 @@ public:
     virtual int MostrarModal(QDialog* janela) = 0;
     // Hourglass cursor on/off (the tests' facade only records it).
     virtual void CursorEspera(bool ligado) = 0;
+    // Printed report: shows the document's preview, then the print dialog; when the operator
+    // confirms, prints it on the chosen printer (or file). Cancelada when the dialog was
+    // cancelled, Falhou when it was confirmed but the document could not be printed.
+    virtual ResultadoImpressao VisualizarEImprimir(QWidget* pai, const QString& titulo, const QPageLayout& layout,
+                                                   const DesenhoDocumento& desenhar) = 0;
 };
 
 // The facade in use. The program's default shows real Qt dialogs.

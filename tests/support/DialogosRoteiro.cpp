@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDialog>
+#include <QPageLayout>
+#include <QPdfWriter>
 
 namespace teste {
 
@@ -15,6 +18,7 @@ const char* NomeTipo(DialogoMostrado::Tipo t) {
     case DialogoMostrado::EscolherPasta: return "escolher pasta";
     case DialogoMostrado::PerguntarTexto: return "pergunta de texto";
     case DialogoMostrado::Modal: return "janela modal";
+    case DialogoMostrado::Impressao: return "impressão";
     }
     return "?";
 }
@@ -49,6 +53,15 @@ DialogosRoteiro& DialogosRoteiro::EsperarModal(int resultado) {
     return EsperarModal([resultado](QDialog*) { return resultado; });
 }
 
+DialogosRoteiro& DialogosRoteiro::EsperarImpressao(bool confirmar, std::function<void()> aoVisualizar) {
+    roteiro_.append({DialogoMostrado::Impressao, 0, confirmar, {}, [aoVisualizar](QDialog*) {
+                         if (aoVisualizar)
+                             aoVisualizar();
+                         return 0;
+                     }});
+    return *this;
+}
+
 QStringList DialogosRoteiro::TextosMensagens() const {
     QStringList textos;
     for (const auto& m : mostrados_)
@@ -61,6 +74,7 @@ void DialogosRoteiro::Limpar() {
     roteiro_.clear();
     proximo_ = 0;
     mostrados_.clear();
+    impressos_.clear();
     bips_ = 0;
     cursorEspera_ = false;
 }
@@ -138,6 +152,35 @@ int DialogosRoteiro::MostrarModal(QDialog* janela) {
     const int resultado = acao ? acao(janela) : QDialog::Rejected;
     janela->hide();
     return resultado;
+}
+
+} // namespace teste
+
+namespace teste {
+
+plataforma::ResultadoImpressao DialogosRoteiro::VisualizarEImprimir(QWidget*, const QString& titulo,
+                                                                    const QPageLayout& layout,
+                                                                    const plataforma::DesenhoDocumento& desenhar) {
+    const Passo* p = Proximo({DialogoMostrado::Impressao, titulo, {}, plataforma::Icone::Nenhum, 0},
+                             {DialogoMostrado::Impressao});
+    if (!p)
+        return plataforma::ResultadoImpressao::Cancelada;
+    const bool confirmar = p->ok;
+    const auto acao = p->acao;
+    if (acao)
+        acao(nullptr);
+    if (!confirmar)
+        return plataforma::ResultadoImpressao::Cancelada;
+    QBuffer destino;
+    destino.open(QIODevice::WriteOnly);
+    bool ok = false;
+    {
+        QPdfWriter pdf(&destino);
+        pdf.setPageLayout(layout);
+        ok = desenhar(&pdf);
+    }
+    impressos_.append(destino.data());
+    return ok ? plataforma::ResultadoImpressao::Impressa : plataforma::ResultadoImpressao::Falhou;
 }
 
 } // namespace teste

@@ -5,6 +5,7 @@
 
 #include "platform/Dialogos.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -14,7 +15,7 @@ class QDialog;
 namespace teste {
 
 struct DialogoMostrado {
-    enum Tipo { Mensagem, AbrirArquivo, SalvarArquivo, EscolherPasta, PerguntarTexto, Modal };
+    enum Tipo { Mensagem, AbrirArquivo, SalvarArquivo, EscolherPasta, PerguntarTexto, Modal, Impressao };
     Tipo tipo = Mensagem;
     QString titulo;
     QString texto;            // message text, input label, file filter or window object name
@@ -33,9 +34,15 @@ public:
     // returns the window's result; the window is hidden afterwards.
     DialogosRoteiro& EsperarModal(std::function<int(QDialog*)> acao);
     DialogosRoteiro& EsperarModal(int resultado);
+    // A printout's preview and print dialog: `aoVisualizar` runs while the preview is shown
+    // (inspect what the document holds), then the print dialog is confirmed or cancelled. A
+    // confirmed document is printed to PDF in memory (see Impressos); nothing reaches a printer.
+    DialogosRoteiro& EsperarImpressao(bool confirmar, std::function<void()> aoVisualizar = {});
 
     const QList<DialogoMostrado>& Mostrados() const { return mostrados_; }
     QStringList TextosMensagens() const;
+    // The PDF of each confirmed printout, in order.
+    const QList<QByteArray>& Impressos() const { return impressos_; }
     int Bips() const { return bips_; }
     int Pendentes() const { return static_cast<int>(roteiro_.size()) - proximo_; }
     bool CursorEsperaLigado() const { return cursorEspera_; }
@@ -54,6 +61,8 @@ public:
                         bool senha) override;
     int MostrarModal(QDialog* janela) override;
     void CursorEspera(bool ligado) override { cursorEspera_ = ligado; }
+    plataforma::ResultadoImpressao VisualizarEImprimir(QWidget* pai, const QString& titulo, const QPageLayout& layout,
+                                                       const plataforma::DesenhoDocumento& desenhar) override;
 
 private:
     struct Passo {
@@ -68,6 +77,7 @@ private:
     QList<Passo> roteiro_;
     int proximo_ = 0;
     QList<DialogoMostrado> mostrados_;
+    QList<QByteArray> impressos_;
     int bips_ = 0;
     bool cursorEspera_ = false;
 };

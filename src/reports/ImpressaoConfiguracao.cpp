@@ -1,0 +1,202 @@
+#include "reports/ImpressaoConfiguracao.h"
+
+#include "core/Cfg.h"
+#include "core/DispositivoAtual.h"
+#include "core/Main.h"
+#include "core/Modelos.h"
+#include "core/Password.h"
+#include "deviceview/NomesCanais.h"
+#include "platform/Dialogos.h"
+#include "platform/Tabela.h"
+#include "reports/Relatorio.h"
+#include "reports/imprime.h"
+
+#include <limits>
+#include <optional>
+
+using plataforma::TTabela;
+using relatorio::Controle;
+
+namespace {
+
+constexpr int kSlotsPorPagina = 8;
+
+// Reads an integer field of the current row. A null field reads as absent; a value that is
+// not a whole number is an error, as a register read would raise it.
+bool LerInteiro(TTabela* t, const QString& campo, std::optional<int>& valor, QString& erro) {
+    const plataforma::Campo c = t->FieldByName(campo);
+    if (!c.Valido()) {
+        erro = QStringLiteral("Campo \"%1\" não encontrado na tabela \"%2\".").arg(campo, t->NomeTabela());
+        return false;
+    }
+    valor.reset();
+    if (c.IsNull())
+        return true;
+    const QString texto = c.AsString().trimmed();
+    bool ok = false;
+    const qlonglong v = texto.toLongLong(&ok);
+    if (!ok || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
+        erro = QStringLiteral("Valor \"%1\" do campo \"%2\" não é um inteiro válido.").arg(texto, campo);
+        return false;
+    }
+    valor = int(v);
+    return true;
+}
+
+QString Hex2(int valor) {
+    return QString::number(static_cast<uint32_t>(valor), 16).toUpper().rightJustified(2, QLatin1Char('0'));
+}
+
+// Base names (without the slot's digit) of the value labels that a cleared page empties.
+bool RotuloDeValor(const QString& base) {
+    static const QStringList nomes = [] {
+        QStringList n{QStringLiteral("FC"), QStringLiteral("TP"), QStringLiteral("TC"), QStringLiteral("KE"),
+                      QStringLiteral("TL"), QStringLiteral("TI"), QStringLiteral("IA_"), QStringLiteral("Grav_")};
+        for (int g = 1; g <= 10; ++g)
+            n << QStringLiteral("G%1_").arg(g);
+        return n;
+    }();
+    return nomes.contains(base);
+}
+
+} // namespace
+
+QString CodigoModeloImpressao(int modelo, int versao) {
+    if (versao == 255)
+        return Hex2(modelo);
+    return Hex2(modelo) + QLatin1Char(' ') + Hex2(versao);
+}
+
+void LimparPaginaImpressao() {
+    if (!FormImprime)
+        return;
+    for (Controle& c : FormImprime->QuickRep1->Controles()) {
+        if (c.tipo == relatorio::TipoControle::Titulo)
+            continue;
+        c.habilitado = false;
+        if (RotuloDeValor(c.nome.chopped(1)))
+            c.texto.clear();
+    }
+}
+
+bool PreencherSlotImpressao(int slot, const QString& codigoModelo, QString& erro) {
+    erro.clear();
+    TTabela* t = Medidor();
+    if (!FormImprime || !t || slot < 1 || slot > kSlotsPorPagina) {
+        erro = QStringLiteral("Não foi possível preparar a página de impressão.");
+        return false;
+    }
+    TQuickRep* pagina = FormImprime->QuickRep1;
+    // The block of slot s carries the digit 9 - s; its separator line is Linha<s>.
+    const QString digito = QString::number(kSlotsPorPagina + 1 - slot);
+    const auto Rotulo = [&](const QString& base) -> Controle* { return pagina->Buscar(base + digito); };
+    const auto Imprimir = [&](const QString& base, const QString& texto) {
+        if (Controle* c = Rotulo(base)) {
+            c->habilitado = true;
+            c->texto = texto;
+        }
+    };
+    const auto Habilitado = [&](const QString& base) {
+        const Controle* c = Rotulo(base);
+        return c && c->habilitado;
+    };
+    const auto Valor = [&](const char* campo) { return t->FieldByName(QString::fromLatin1(campo)).AsString(); };
+
+    for (const char* cabecalho : {"QRLabelModelo", "QRLabelTipo", "QRLabelDescr", "QRLabelEnd", "QRLabelNSerie"})
+        if (Controle* c = Rotulo(QLatin1String(cabecalho)))
+            c->habilitado = true;
+
+    std::optional<int> modeloLido;
+    if (!LerInteiro(t, QStringLiteral("Modelo"), modeloLido, erro))
+        return false;
+    const int modelo = modeloLido.value_or(0);
+    Imprimir(QStringLiteral("Tipo"), NomeModelo(true, modelo));
+    Imprimir(QStringLiteral("Modelo"), codigoModelo);
+    Imprimir(QStringLiteral("Descricao"), Valor("Descricao"));
+    Imprimir(QStringLiteral("Endereco"), Valor("IPCLIENT"));
+    Imprimir(QStringLiteral("NSerie"), Valor("NSerie").left(6));
+
+    if (Controle* linha = pagina->Buscar(QStringLiteral("Linha%1").arg(slot)))
+        linha->habilitado = true;
+    std::optional<int> versaoLida;
+    if (!LerInteiro(t, QStringLiteral("Versao"), versaoLida, erro))
+        return false;
+    const bool administrador = LoginNormal == 0;
+    const bool modeloComTL = modelo >= 144 && modelo <= 152;
+    const struct {
+        const char* campo;
+        bool imprime;
+        int caracteres;   // -1: the whole text
+    } relacoes[] = {
+        {"TP", true, 2},
+        {"TC", true, 2},
+        {"KE", administrador, -1},
+        {"TL", administrador || versaoLida == 82 || modeloComTL, -1},
+        {"TI", administrador, -1},
+    };
+    for (const auto& r : relacoes)
+        if (Controle* c = Rotulo(QLatin1String(r.campo)))
+            c->habilitado = r.imprime;
+    for (const auto& r : relacoes) {
+        const QString nome = QLatin1String(r.campo);
+        if (Habilitado(nome))
+            Imprimir(nome, nome + QStringLiteral(": ") + Valor(r.campo).left(r.caracteres));
+    }
+
+    // Mass-memory models; the second slot of a page also prints them for model 160.
+    if (modelo == 146 || modelo == 148 || (slot == 2 && modelo == 160)) {
+        Imprimir(QStringLiteral("IA_"), QStringLiteral("IA: ") + Valor("IA"));
+        for (int n = 1; n <= 10; ++n) {
+            std::optional<int> codigo;
+            if (!LerInteiro(t, QStringLiteral("G%1").arg(n), codigo, erro))
+                return false;
+            // Channel names follow the current device's model, as the register view shows them.
+            QString nomeCanal;
+            if (codigo && *codigo >= 0 && *codigo <= 255)
+                nomeCanal = NomeCanalMMCadastro(static_cast<uint8_t>(*codigo), ModeloAtual, VersaoAtual, FirmwareAtual);
+            const QString prefixo = n < 10 ? QStringLiteral("G%1 : ").arg(n) : QStringLiteral("G10: ");
+            Imprimir(QStringLiteral("G%1_").arg(n), prefixo + nomeCanal);
+        }
+    }
+
+    std::optional<int> gravacao;
+    if (!LerInteiro(t, QStringLiteral("Gravacao"), gravacao, erro))
+        return false;
+    if (gravacao == 0)
+        Imprimir(QStringLiteral("Grav_"), QStringLiteral("Circular"));
+    else if (gravacao == 1)
+        Imprimir(QStringLiteral("Grav_"), QStringLiteral("Linear"));
+    return true;
+}
+
+void TFormMain::MenuImprimirClick() {
+    VerificarCadastroVazio(true);
+    if (CadastroVazio)
+        return;
+    SelecionarUltimoDispositivo();
+    TTabela* t = Medidor();
+    if (!t || !FormImprime)
+        return;
+    t->First();
+    const int linhas = t->RecordCount();
+    int impressas = 0;
+    while (impressas < linhas) {
+        LimparPaginaImpressao();
+        for (int slot = 1; slot <= kSlotsPorPagina && impressas < linhas; ++slot) {
+            QString erro;
+            std::optional<int> modelo, versao;
+            const bool lida = LerInteiro(t, QStringLiteral("Modelo"), modelo, erro) &&
+                              LerInteiro(t, QStringLiteral("Versao"), versao, erro) &&
+                              PreencherSlotImpressao(
+                                  slot, CodigoModeloImpressao(modelo.value_or(0), versao.value_or(0)), erro);
+            if (!lida) {
+                // The page in progress is dropped; the cursor stays on the row that failed.
+                plataforma::Mensagem(this, QStringLiteral("Erro"), erro, plataforma::Icone::Erro);
+                return;
+            }
+            t->Next();
+            ++impressas;
+        }
+        FormImprime->SequenciaSaida(FormImprime->QuickRep1);
+    }
+}
