@@ -291,6 +291,8 @@ void TFormMain::ConectarComandos() {
 
     // The switch-on delay of the closing scheduler runs once and stops itself.
     connect(TimerLigaSD, &QTimer::timeout, this, &TFormMain::TimerLigaSDTimer);
+
+    ConectarComandosDispositivo();
 }
 
 // ---- Shared steps ---------------------------------------------------------------------------
