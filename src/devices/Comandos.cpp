@@ -167,9 +167,10 @@ void Percorrer(TFormMain* janela, const Percurso& p, Ampulheta& cursor) {
             p.periodos(Unidade(unidade));
     }
     plataforma::Esperar(p.pausaFinal);
-    if (plataforma::TTabela* t = Medidor())
-        t->First();
-    janela->DBGridCadastroCellClick();
+    if (!RegistroVazio()) {
+        Medidor()->First();
+        janela->DBGridCadastroCellClick();
+    }
     cursor.Restaurar();
     Mostrar(janela, kAviso, kEnviadoTodos, plataforma::Icone::Aviso);
 }
