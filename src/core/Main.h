@@ -354,6 +354,41 @@ public:
     // Prints every registered device, eight to a page (reports/ImpressaoConfiguracao.cpp).
     void MenuImprimirClick();
 
+    // Device commands.
+    // Resets and control commands to one or all devices (MainComandosDispositivo.cpp); the
+    // entries below are built there as submenus of Horimetro, Partidas and MenuMinimoseMaximos.
+    QAction* OperacaoTodos = nullptr;
+    QAction* OperacaoSelecionar = nullptr;
+    QAction* Todos2 = nullptr;
+    QAction* Selecionar2 = nullptr;
+    QAction* SelecionarMinMax = nullptr;
+    void ConectarComandosDispositivo();
+    void MenuEnergiasUmClick();
+    void MenuEnergiasTodosClick();
+    void MenuDemandasUmClick();
+    void MenuDemandasTodosClick();
+    void MenuMaxDemUmClick();
+    void MenuMaxDemTodosClick();
+    void MenuMaxUIUmClick();
+    void MenuMaxUITodosClick();
+    void MenuSincronizarUmClick();
+    void MenuSincronizarTodosClick();
+    void MenuReiniciarUmClick();
+    void MenuReiniciarTodosClick();
+    void SelecionarMinMaxClick();
+    void OperacaoSelecionarClick();
+    void OperacaoTodosClick();
+    void Selecionar2Click();
+    void Todos2Click();
+    void MenuFabricaClick();
+    void menuCoilLinkCheckClick();
+    void menuForcaEnvioNuvemClick();
+    void MenuMemoUmClick();
+    void MenuMemoTodosClick();
+    void MenuMMApagarSelecionarClick();
+    void MenuMMApagarTodosClick();
+    void BitBtnPausarArmazenamentoClick();
+
 protected:
     void showEvent(QShowEvent* evento) override;
     void changeEvent(QEvent* evento) override;

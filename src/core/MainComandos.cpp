@@ -293,6 +293,8 @@ void TFormMain::ConectarComandos() {
     // The closing scheduler: its tick arms the switch-on delay, which runs once.
     connect(TimerFechamento, &QTimer::timeout, this, &TFormMain::TimerFechamentoTimer);
     connect(TimerLigaSD, &QTimer::timeout, this, &TFormMain::TimerLigaSDTimer);
+
+    ConectarComandosDispositivo();
 }
 
 // ---- Shared steps ---------------------------------------------------------------------------

@@ -1,0 +1,798 @@
+// Reset and control commands to one device or to all registered devices, end to end against
+// simulated devices on 127.0.0.x: which coils reach which unit of which device, in which
+// order, and what the operator is asked and told.
+#include "JanelaPrincipalTeste.h"
+
+#include "core/Cfg.h"
+#include "core/DispositivoAtual.h"
+#include "core/Password.h"
+#include "core/Requisicoes.h"
+#include "devices/Comandos.h"
+#include "devices/LerEnergia.h"
+#include "devices/Zerardc.h"
+#include "platform/Tempo.h"
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QMutex>
+#include <QPushButton>
+#include <ostream>
+
+namespace {
+
+using plataforma::BotaoNao;
+using plataforma::BotaoOk;
+using plataforma::BotaoSim;
+using plataforma::Icone;
+using teste::Falha;
+using teste::LinhaMedidor;
+using teste::Simulador;
+
+struct Coil {
+    int unidade;
+    int coil;
+    bool ligado;
+    bool operator==(const Coil&) const = default;
+};
+
+void PrintTo(const Coil& c, std::ostream* os) {
+    *os << "{unit " << c.unidade << ", coil " << c.coil << (c.ligado ? ", on}" : ", off}");
+}
+
+// Coil writes (function 5) in the order the device got them.
+std::vector<Coil> Coils(const Simulador& sim) {
+    std::vector<Coil> coils;
+    for (const auto& r : sim.Requisicoes())
+        if (r.funcao == 5)
+            coils.push_back({r.unidade, r.endereco + 1, static_cast<uint8_t>(r.bytes[10]) == 0xFF});
+    return coils;
+}
+
+// The coils of a unit, all switched on.
+std::vector<Coil> Ligados(int unidade, std::initializer_list<int> numeros) {
+    std::vector<Coil> coils;
+    for (int n : numeros)
+        coils.push_back({unidade, n, true});
+    return coils;
+}
+
+std::vector<Coil> operator+(std::vector<Coil> a, const std::vector<Coil>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+const std::initializer_list<int> kPeriodosEnergias = {57, 59, 58, 60, 69, 71, 70, 72, 63, 65, 64, 66};
+
+// A message box as the operator sees it, and the button the test presses.
+struct Caixa {
+    QString titulo;
+    QString texto;
+    Icone icone;
+    int resposta = BotaoOk;
+};
+
+const QString kEnviadoTodos = QStringLiteral("Comando enviado para os dispositivos!");
+const QString kFalhaContador = QStringLiteral("Falha na comunicação!\n\nContador não foi zerado.");
+const QString kFuncaoInvalida = QStringLiteral("Função inválida para este dispositivo!");
+
+Caixa Aviso(const QString& texto) { return {QStringLiteral("Aviso"), texto, Icone::Aviso}; }
+Caixa Erro(const QString& texto) { return {QStringLiteral("Atenção"), texto, Icone::Erro}; }
+Caixa Pergunta(const QString& texto) { return {QStringLiteral("Atenção"), texto, Icone::Pergunta, BotaoSim}; }
+Caixa SimNao(const QString& titulo, const QString& texto) { return {titulo, texto, Icone::Nenhum, BotaoSim}; }
+
+using Handler = void (TFormMain::*)();
+
+class ComandosDispositivo : public teste::JanelaPrincipalTeste {
+protected:
+    void SetUp() override {
+        JanelaPrincipalTeste::SetUp();
+        FormZerarDC = new TFormZerarDC();
+        LoginAceito = 1;
+        LoginNormal = 1;
+    }
+
+    void TearDown() override {
+        DefinirVoltarPrimeiraPaginaEnergia({});
+        delete FormZerarDC;
+        FormZerarDC = nullptr;
+        JanelaPrincipalTeste::TearDown();
+    }
+
+    // A registered device at 127.0.0.<final> answering as `unidade`.
+    Simulador& Registrado(int final, int nserie, int modelo, int versao, int firmware, uint8_t unidade) {
+        Simulador& sim = Dispositivo(final, unidade, nserie, modelo, versao, firmware);
+        Cadastrar({nserie, sim.Endereco(), modelo, versao, firmware, unidade, QString()});
+        return sim;
+    }
+
+    // A register row whose address nobody answers on.
+    void Inalcancavel(int final, int nserie, int modelo) {
+        const QString ip = QStringLiteral("127.0.0.%1").arg(final);
+        plataforma::DefinirPortaModbus(ip, PortaLivre());
+        Cadastrar({nserie, ip, modelo, 0, 0, 1, QString()});
+    }
+
+    // The selection dialog: the operator picks register row `linha` (-1: Cancel).
+    void Escolher(int linha, QString* legenda = nullptr) {
+        dialogos_.EsperarModal([this, linha, legenda](QDialog* janela) {
+            EXPECT_EQ(janela, FormSelecioneDisp);
+            if (legenda)
+                *legenda = janela->windowTitle();
+            if (linha < 0) {
+                FormSelecioneDisp->BitBtnCancelarClick();
+            } else {
+                EXPECT_TRUE(Medidor()->IrParaLinha(linha));
+                FormSelecioneDisp->BitBtnSelecionarClick();
+            }
+            return int(QDialog::Accepted);
+        });
+    }
+
+    void Roteiro(const std::vector<Caixa>& caixas) {
+        for (const Caixa& c : caixas)
+            dialogos_.EsperarMensagem(c.resposta, c.texto);
+    }
+
+    // The message boxes shown, compared whole (caption, text, icon) with the script.
+    void ConferirCaixas(const std::vector<Caixa>& esperadas) {
+        std::vector<Caixa> vistas;
+        for (const auto& d : dialogos_.Mostrados())
+            if (d.tipo == teste::DialogoMostrado::Mensagem)
+                vistas.push_back({d.titulo, d.texto, d.icone});
+        ASSERT_EQ(vistas.size(), esperadas.size());
+        for (std::size_t i = 0; i < vistas.size(); ++i) {
+            EXPECT_EQ(vistas[i].titulo, esperadas[i].titulo) << "box " << i;
+            EXPECT_EQ(vistas[i].texto, esperadas[i].texto) << "box " << i;
+            EXPECT_EQ(vistas[i].icone, esperadas[i].icone) << "box " << i << ": " << vistas[i].texto.toStdString();
+        }
+    }
+
+    // The socket open to `sim`, as after a grid click on it.
+    void ConectarA(const Simulador& sim) {
+        IPAtual = sim.Endereco();
+        ConectarDispositivo();
+        ASSERT_TRUE(SocketAtivo());
+    }
+};
+
+// ---- One device ------------------------------------------------------------------------------
+
+TEST_F(ComandosDispositivo, SelecionarEscreveOsCoilsDoComandoNoDispositivoEscolhido) {
+    struct Caso {
+        const char* nome;
+        Handler handler;
+        int modelo, versao, firmware;
+        uint8_t unidade;
+        const char* legenda;
+        std::vector<Caixa> caixas;
+        std::vector<Coil> coils;
+        int bips;
+    };
+    const QString ip = QStringLiteral("127.0.0.2");
+    const auto Com = [&](const char* pergunta) { return Pergunta(QStringLiteral("%1 %2 ?").arg(QString::fromUtf8(pergunta), ip)); };
+    const std::vector<Caso> casos = {
+        {"energias", &TFormMain::MenuEnergiasUmClick, 147, 0, 0, 1, "Zerar energias - Selecione dispositivo",
+         {Com("Deseja zerar energias do dispositivo"), Aviso("Comando enviado para o dispositivo!")},
+         Ligados(1, {5, 50, 51, 52}), 2},
+        // The period energies go out with the walk alone.
+        {"energias de um modelo com períodos", &TFormMain::MenuEnergiasUmClick, 146, 16, 0, 1,
+         "Zerar energias - Selecione dispositivo",
+         {Com("Deseja zerar energias do dispositivo"), Aviso("Comando enviado para o dispositivo!")},
+         Ligados(1, {5, 50, 51, 52}), 2},
+        {"demandas da família 242", &TFormMain::MenuDemandasUmClick, 243, 0, 0, 7,
+         "Zerar demandas - Selecione dispositivo",
+         {Com("Deseja zerar demanda do dispositivo"), Aviso("Demanda zerada!")}, Ligados(7, {1, 2, 8, 9, 7}), 2},
+        {"demandas de um modelo com períodos", &TFormMain::MenuDemandasUmClick, 146, 19, 0, 1,
+         "Zerar demandas - Selecione dispositivo",
+         {Com("Deseja zerar demanda do dispositivo"), Aviso("Demanda zerada!")}, Ligados(1, {62, 74, 68, 7}), 2},
+        {"máxima demanda sem confirmação", &TFormMain::MenuMaxDemUmClick, 147, 0, 0, 1,
+         "Zerar máximas demandas - Selecione dispositivo", {Aviso("Máxima demanda zerada!")}, Ligados(1, {3, 4}), 1},
+        {"máxima demanda do analisador", &TFormMain::MenuMaxDemUmClick, 160, 0, 0, 1,
+         "Zerar máximas demandas - Selecione dispositivo",
+         {SimNao(QStringLiteral("Atenção"), QStringLiteral("Deseja zerar máxima demanda do dispositivo 001?")),
+          Aviso("Máxima demanda zerada!")},
+         Ligados(1, {3, 4}), 2},
+        {"máxima demanda da família 242", &TFormMain::MenuMaxDemUmClick, 245, 0, 0, 12,
+         "Zerar máximas demandas - Selecione dispositivo", {Aviso("Máxima demanda zerada!")},
+         Ligados(12, {3, 4, 10, 11}), 1},
+        {"máxima demanda com períodos", &TFormMain::MenuMaxDemUmClick, 146, 16, 0, 1,
+         "Zerar máximas demandas - Selecione dispositivo", {Aviso("Máxima demanda zerada!")},
+         Ligados(1, {3, 4, 61, 73, 67}), 1},
+        {"máximos U e I", &TFormMain::MenuMaxUIUmClick, 150, 0, 0, 1,
+         "Zerar máximos Tensão e Corrente - Selecione dispositivo",
+         {Com("Deseja zerar mínimos e máximos da tensão e corrente do dispositivo"),
+          Aviso("Mínimos e Máximos da tensão e corrente zerados!")},
+         Ligados(1, {53}), 2},
+        {"sincronizar", &TFormMain::MenuSincronizarUmClick, 176, 0, 0, 3, "Sincronizar - Selecione dispositivo",
+         {Com("Deseja sincronizar o dispositivo"), Aviso("Dispositivo sincronizado!")}, Ligados(3, {7}), 2},
+        {"reiniciar", &TFormMain::MenuReiniciarUmClick, 147, 0, 0, 1, "Reiniciar - Selecione dispositivo",
+         {Com("Deseja reiniciar dispositivo"), Aviso("Dispositivo reiniciado!")}, {{1, 6, false}}, 2},
+        {"horas de operação", &TFormMain::OperacaoSelecionarClick, 152, 0, 0, 1, "Reiniciar - Selecione dispositivo",
+         {Aviso("Horas de operação zerado!")}, Ligados(1, {90}), 1},
+        {"partidas", &TFormMain::Selecionar2Click, 152, 0, 0, 1, "Reiniciar - Selecione dispositivo",
+         {Aviso("Contador de Partidas zerado!")}, Ligados(1, {89}), 1},
+        // The information comes without a beep; the beep follows it.
+        {"memória de massa", &TFormMain::MenuMemoUmClick, 242, 0, 62, 4, "Zerar MM - Selecione dispositivo",
+         {Pergunta(QStringLiteral("Deseja zerar memória de massa do dispositivo %1?").arg(ip)),
+          {QStringLiteral("AVISO"), QStringLiteral("Comando de reset da MM enviado!"), Icone::Informacao}},
+         Ligados(4, {80}), 2},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Simulador& sim = Registrado(2, 5150, c.modelo, c.versao, c.firmware, c.unidade);
+        QString legenda;
+        Escolher(0, &legenda);
+        Roteiro(c.caixas);
+        (FormMain->*c.handler)();
+        EXPECT_EQ(legenda, QString::fromUtf8(c.legenda));
+        ConferirCaixas(c.caixas);
+        EXPECT_EQ(Coils(sim), c.coils);
+        EXPECT_EQ(dialogos_.Bips(), c.bips);
+        EXPECT_EQ(EnderecoCadastro, c.unidade);
+        EXPECT_EQ(EnderecoAtual, c.unidade);
+        EXPECT_FALSE(dialogos_.CursorEsperaLigado());
+
+        Conexao().ClientSocket->abort();
+        while (!Medidor()->IsEmpty())
+            ASSERT_TRUE(Medidor()->Delete());
+        simuladores_.clear();
+        dialogos_.Limpar();
+    }
+}
+
+TEST_F(ComandosDispositivo, FalhaDeComunicacaoEncerraOComandoSemEscreverMais) {
+    struct Caso {
+        const char* nome;
+        Handler handler;
+        int modelo;
+        uint8_t unidade;
+        bool confirma;
+        QString falha;
+        std::vector<int> tentados;   // coils tried, in order (each one six times)
+    };
+    const QString sincronismo = QStringLiteral("Falha na comunicação!\n\nDispositivo não foi sincronizado.");
+    const std::vector<Caso> casos = {
+        {"energias", &TFormMain::MenuEnergiasUmClick, 147, 1, true, kFalhaContador, {5}},
+        // Coils 1 and 2 are not reported and coil 8 goes out whatever they gave; the
+        // synchronisation decides the message.
+        {"demandas", &TFormMain::MenuDemandasUmClick, 243, 9, true, kFalhaContador, {1, 8, 7}},
+        {"máxima demanda", &TFormMain::MenuMaxDemUmClick, 147, 1, false, kFalhaContador, {3}},
+        {"sincronizar", &TFormMain::MenuSincronizarUmClick, 147, 1, true, sincronismo, {7}},
+        {"horas de operação", &TFormMain::OperacaoSelecionarClick, 152, 1, false, kFalhaContador, {90}},
+        {"memória de massa", &TFormMain::MenuMemoUmClick, 176, 2, true,
+         QStringLiteral("Falha na comunicação!\n\nDispositivo não foi reiniciado."), {80}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Simulador& sim = Registrado(2, 5150, c.modelo, 0, 0, c.unidade);
+        // Every coil write is refused by the device.
+        sim.DefinirFalha(Falha::Excecao, 4, -1, 5);
+        Escolher(0);
+        if (c.confirma)
+            dialogos_.EsperarMensagem(BotaoSim);
+        dialogos_.EsperarMensagem(BotaoOk, c.falha);
+        (FormMain->*c.handler)();
+
+        std::vector<int> tentados;
+        for (const Coil& coil : Coils(sim))
+            if (tentados.empty() || tentados.back() != coil.coil)
+                tentados.push_back(coil.coil);
+        EXPECT_EQ(tentados, c.tentados);
+        EXPECT_EQ(static_cast<int>(Coils(sim).size()), 6 * static_cast<int>(c.tentados.size()));
+        const auto& ultima = dialogos_.Mostrados().back();
+        EXPECT_EQ(ultima.texto, c.falha);
+        EXPECT_EQ(ultima.titulo, QStringLiteral("Atenção"));
+        EXPECT_EQ(ultima.icone, Icone::Erro);
+
+        Conexao().ClientSocket->abort();
+        while (!Medidor()->IsEmpty())
+            ASSERT_TRUE(Medidor()->Delete());
+        simuladores_.clear();
+        dialogos_.Limpar();
+    }
+}
+
+TEST_F(ComandosDispositivo, DispositivoForaDoGrupoDoComandoNaoRecebeNada) {
+    struct Caso {
+        const char* nome;
+        Handler handler;
+        int modelo, versao, firmware;
+        std::vector<Caixa> caixas;
+    };
+    const QString ip = QStringLiteral("127.0.0.2");
+    const auto Com = [&](const char* pergunta) { return Pergunta(QStringLiteral("%1 %2 ?").arg(QString::fromUtf8(pergunta), ip)); };
+    const std::vector<Caso> casos = {
+        {"sincronizar 245", &TFormMain::MenuSincronizarUmClick, 245, 0, 0,
+         {Com("Deseja sincronizar o dispositivo"), Erro(kFuncaoInvalida)}},
+        {"sincronizar 249", &TFormMain::MenuSincronizarUmClick, 249, 0, 0,
+         {Com("Deseja sincronizar o dispositivo"), Erro(kFuncaoInvalida)}},
+        {"máximos U e I da família 242", &TFormMain::MenuMaxUIUmClick, 243, 0, 0,
+         {Com("Deseja zerar mínimos e máximos da tensão e corrente do dispositivo"), Erro(kFuncaoInvalida)}},
+        {"energias de um modelo desconhecido", &TFormMain::MenuEnergiasUmClick, 99, 0, 0,
+         {Com("Deseja zerar energias do dispositivo"), Erro(kFuncaoInvalida)}},
+        {"demandas de um modelo desconhecido", &TFormMain::MenuDemandasUmClick, 99, 0, 0,
+         {Com("Deseja zerar demanda do dispositivo"), Erro(kFuncaoInvalida)}},
+        // Checked before the question.
+        {"mínimos e máximos, firmware 9", &TFormMain::SelecionarMinMaxClick, 146, 18, 9, {Erro(kFuncaoInvalida)}},
+        {"mínimos e máximos, sub-modelo 255", &TFormMain::SelecionarMinMaxClick, 145, 255, 40, {Erro(kFuncaoInvalida)}},
+        {"memória de massa do 242 com firmware 61", &TFormMain::MenuMemoUmClick, 242, 0, 61,
+         {Erro(QStringLiteral("Função inválida! Este dispositivo não possui memória de massa."))}},
+        // Coil 90 is the factory reset of the models with their own unit id.
+        {"horas de operação de um 243", &TFormMain::OperacaoSelecionarClick, 243, 0, 0, {Erro(kFuncaoInvalida)}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Simulador& sim = Registrado(2, 5150, c.modelo, c.versao, c.firmware, 1);
+        Escolher(0);
+        Roteiro(c.caixas);
+        (FormMain->*c.handler)();
+        ConferirCaixas(c.caixas);
+        EXPECT_TRUE(Coils(sim).empty());
+        EXPECT_EQ(sim.QuantidadeRequisicoes(), 0);
+
+        while (!Medidor()->IsEmpty())
+            ASSERT_TRUE(Medidor()->Delete());
+        simuladores_.clear();
+        dialogos_.Limpar();
+    }
+}
+
+TEST_F(ComandosDispositivo, MinimosEMaximosZeramPelaLeituraDoBloco) {
+    Simulador& sim = Registrado(2, 5150, 146, 18, 10, 1);
+    Escolher(0);
+    const std::vector<Caixa> caixas = {
+        Pergunta(QStringLiteral("Deseja zerar mínimos e máximos da tensão e corrente do dispositivo 127.0.0.2 ?")),
+        Aviso(QStringLiteral("Mínimos e Máximos da tensão e corrente zerados!"))};
+    Roteiro(caixas);
+    FormMain->SelecionarMinMax->trigger();
+    ConferirCaixas(caixas);
+    const auto reqs = sim.Requisicoes();
+    ASSERT_EQ(reqs.size(), 1);
+    EXPECT_EQ(reqs[0].funcao, 4);
+    EXPECT_EQ(reqs[0].endereco, 39035 - 30001);
+    EXPECT_EQ(reqs[0].quantidade, 12);
+}
+
+TEST_F(ComandosDispositivo, SelecaoDeOutroDispositivoLevaOsCoilsAoEscolhido) {
+    // The socket is still open to the device shown before; the chosen one must get the write.
+    Simulador& anterior = Registrado(2, 100, 147, 0, 0, 1);
+    Simulador& escolhido = Registrado(3, 200, 147, 0, 0, 1);
+    ConectarA(anterior);
+    Escolher(1);
+    Roteiro({Pergunta(QStringLiteral("127.0.0.3")), Aviso(QStringLiteral("Dispositivo sincronizado!"))});
+    FormMain->MenuSincronizarUmClick();
+    EXPECT_TRUE(Coils(anterior).empty());
+    EXPECT_EQ(Coils(escolhido), Ligados(1, {7}));
+}
+
+TEST_F(ComandosDispositivo, CancelarOuResponderNaoNaoEscreveNada) {
+    Simulador& sim = Registrado(2, 5150, 147, 0, 0, 1);
+    EnderecoCadastro = 1;
+
+    // Cancel: the unit id comes back from EnderecoCadastro ...
+    Escolher(-1);
+    FormMain->MenuEnergiasUmClick();
+    EXPECT_EQ(EnderecoAtual, 1);
+    // ... except in the single-device mass-memory erase, which leaves -1.
+    Escolher(-1);
+    FormMain->MenuMemoUmClick();
+    EXPECT_EQ(EnderecoAtual, -1);
+
+    // No to the question: nothing goes out, and the chosen device stays current.
+    Escolher(0);
+    dialogos_.EsperarMensagem(BotaoNao, QStringLiteral("Deseja zerar energias do dispositivo"));
+    FormMain->MenuEnergiasUmClick();
+    EXPECT_EQ(EnderecoAtual, 1);
+    dialogos_.EsperarMensagem(BotaoNao, QStringLiteral("Deseja sincronizar todos os dispositivos?"));
+    FormMain->MenuSincronizarTodosClick();
+
+    EXPECT_EQ(sim.QuantidadeRequisicoes(), 0);
+    EXPECT_FALSE(dialogos_.CursorEsperaLigado());
+}
+
+TEST_F(ComandosDispositivo, ModeloDCAbreAJanelaDeZerarPropria) {
+    Simulador& sim = Registrado(2, 5150, 244, 0, 0, 1);
+    for (Handler h : {&TFormMain::MenuEnergiasUmClick, &TFormMain::MenuDemandasUmClick, &TFormMain::MenuMaxDemUmClick}) {
+        Escolher(0);
+        dialogos_.EsperarModal([](QDialog* janela) {
+            EXPECT_EQ(janela, FormZerarDC);
+            return int(QDialog::Rejected);
+        });
+        (FormMain->*h)();
+    }
+    EXPECT_EQ(dialogos_.TextosMensagens(), QStringList());
+    EXPECT_EQ(sim.QuantidadeRequisicoes(), 0);
+}
+
+TEST_F(ComandosDispositivo, CadastroVazioAvisaUmaVezENaoEnviaNada) {
+    for (Handler h : {&TFormMain::MenuEnergiasUmClick, &TFormMain::MenuEnergiasTodosClick,
+                      &TFormMain::MenuDemandasUmClick, &TFormMain::MenuDemandasTodosClick,
+                      &TFormMain::MenuMaxDemUmClick, &TFormMain::MenuMaxDemTodosClick, &TFormMain::MenuMaxUIUmClick,
+                      &TFormMain::MenuMaxUITodosClick, &TFormMain::MenuSincronizarUmClick,
+                      &TFormMain::MenuSincronizarTodosClick, &TFormMain::MenuReiniciarUmClick,
+                      &TFormMain::MenuReiniciarTodosClick, &TFormMain::SelecionarMinMaxClick,
+                      &TFormMain::OperacaoSelecionarClick, &TFormMain::Selecionar2Click, &TFormMain::MenuMemoUmClick,
+                      &TFormMain::MenuMemoTodosClick}) {
+        dialogos_.Limpar();
+        dialogos_.EsperarMensagem(BotaoOk, QStringLiteral("Nenhum dispositivo foi cadastrado!"));
+        (FormMain->*h)();
+        EXPECT_EQ(dialogos_.Mostrados().size(), 1);
+        EXPECT_FALSE(dialogos_.CursorEsperaLigado());
+    }
+}
+
+// ---- All devices ------------------------------------------------------------------------------
+
+TEST_F(ComandosDispositivo, PercursoEscreveOsCoilsDeCadaComandoEmCadaDispositivo) {
+    struct Caso {
+        const char* nome;
+        Handler handler;
+        Caixa confirmacao;
+        std::vector<Coil> primeiro;   // model 147
+        std::vector<Coil> segundo;    // model 176
+    };
+    const QString vazio;
+    // The current device has two periods, so the commands with a period set write it too.
+    const std::vector<Caso> casos = {
+        {"energias", &TFormMain::MenuEnergiasTodosClick,
+         SimNao(vazio, QStringLiteral("Deseja zerar energias de todos os dispositivos?")),
+         Ligados(1, {5, 50, 51, 52}) + Ligados(1, kPeriodosEnergias),
+         Ligados(255, {5, 50, 51, 52}) + Ligados(255, kPeriodosEnergias)},
+        {"demandas", &TFormMain::MenuDemandasTodosClick,
+         Pergunta(QStringLiteral("Deseja zerar demanda de todos os dispositivos?")), Ligados(1, {1, 2, 62, 74, 68}),
+         Ligados(1, {1, 2, 62, 74, 68})},
+        // First the broadcast over the connection open at the start (to the first device).
+        {"máxima demanda", &TFormMain::MenuMaxDemTodosClick,
+         SimNao(vazio, QStringLiteral("Deseja zerar máxima demanda de todos os dispositivos?")),
+         Ligados(0, {3, 4}) + Ligados(1, {3, 4, 61, 73, 67}), Ligados(1, {3, 4, 61, 73, 67})},
+        {"máximos U e I", &TFormMain::MenuMaxUITodosClick,
+         Pergunta(QStringLiteral("Deseja zerar máximos tensão e corrente trifásicos de todos os dispositivos?")),
+         Ligados(1, {53, 53}), Ligados(1, {53, 53})},
+        {"sincronizar", &TFormMain::MenuSincronizarTodosClick,
+         SimNao(vazio, QStringLiteral("Deseja sincronizar todos os dispositivos?")), Ligados(1, {7}), Ligados(1, {7})},
+        {"reiniciar", &TFormMain::MenuReiniciarTodosClick,
+         SimNao(vazio, QStringLiteral("Reiniciar TODOS os dispositivos (contadores não serão zerados)?")),
+         Ligados(1, {6}), Ligados(1, {6})},
+    };
+    Simulador& primeiro = Registrado(2, 100, 147, 0, 0, 1);
+    Simulador& segundo = Registrado(3, 200, 176, 0, 0, 1);
+    segundo.AdicionarUnidade(255, 0);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ConectarA(primeiro);
+        ModeloAtual = 146;
+        VersaoAtual = 16;
+        EnderecoAtual = EnderecoCadastro = 1;
+        primeiro.LimparRequisicoes();
+        segundo.LimparRequisicoes();
+        dialogos_.Limpar();
+        const std::vector<Caixa> caixas = {c.confirmacao, Aviso(kEnviadoTodos)};
+        Roteiro(caixas);
+        (FormMain->*c.handler)();
+        ConferirCaixas(caixas);
+        EXPECT_EQ(Coils(primeiro), c.primeiro);
+        EXPECT_EQ(Coils(segundo), c.segundo);
+        // The first row is selected again afterwards.
+        EXPECT_EQ(IPAtual, primeiro.Endereco());
+        EXPECT_EQ(TotalDispositivosEnergia, 2u);
+        EXPECT_FALSE(dialogos_.CursorEsperaLigado());
+    }
+}
+
+TEST_F(ComandosDispositivo, PercursoPulaLinhaSemEnderecoESegueDepoisDeUmDispositivoMudo) {
+    Simulador& primeiro = Registrado(2, 100, 147, 0, 0, 1);
+    Cadastrar({300, QString(), 147, 0, 0, 1, QString()});
+    Inalcancavel(4, 400, 147);
+    Simulador& ultimo = Registrado(5, 500, 150, 0, 0, 1);
+    EnderecoAtual = EnderecoCadastro = 1;
+    const std::vector<Caixa> caixas = {
+        Pergunta(QStringLiteral("Deseja zerar máximos tensão e corrente trifásicos de todos os dispositivos?")),
+        Aviso(kEnviadoTodos)};
+    Roteiro(caixas);
+    FormMain->MenuMaxUITodos->trigger();
+    ConferirCaixas(caixas);
+    EXPECT_EQ(Coils(primeiro), Ligados(1, {53, 53}));
+    EXPECT_EQ(Coils(ultimo), Ligados(1, {53, 53}));
+    EXPECT_EQ(TotalDispositivosEnergia, 4u);
+    EXPECT_EQ(ListaIPsEnergia[1], QString());
+}
+
+TEST_F(ComandosDispositivo, ReinicioDeTodosEsperaOsDispositivosAntesDeSelecionarOPrimeiro) {
+    // Pauses at a small scale, so the one that matters can be measured between the last
+    // restart coil and the first request of the selection that follows.
+    QMutex trava;
+    QElapsedTimer relogio;
+    relogio.start();
+    qint64 ultimoCoil = -1;
+    qint64 primeiroDepois = -1;
+    const auto Observar = [&](const teste::RequisicaoRegistrada& r) {
+        QMutexLocker l(&trava);
+        if (r.funcao == 5)
+            ultimoCoil = relogio.elapsed();
+        else if (ultimoCoil >= 0 && primeiroDepois < 0)
+            primeiroDepois = relogio.elapsed();
+    };
+    Simulador& primeiro = Dispositivo(2, 1, 100, 147, 0, 0, Observar);
+    Cadastrar({100, primeiro.Endereco(), 147, 0, 0, 1, QString()});
+    Simulador& segundo = Registrado(3, 200, 147, 0, 0, 1);
+    EnderecoAtual = EnderecoCadastro = 1;
+    int voltas = 0;
+    DefinirVoltarPrimeiraPaginaEnergia([&] { ++voltas; });
+
+    plataforma::DefinirEscalaPausa(0.03);
+    const int pausa = plataforma::PausaEfetiva(6000);
+    dialogos_.EsperarMensagem(BotaoSim, QStringLiteral("Reiniciar TODOS os dispositivos"));
+    dialogos_.EsperarMensagem(BotaoOk, kEnviadoTodos);
+    FormMain->MenuReiniciarTodosClick();
+    plataforma::DefinirEscalaPausa(0.0);
+
+    EXPECT_EQ(voltas, 1);
+    EXPECT_EQ(Coils(primeiro), Ligados(1, {6}));
+    EXPECT_EQ(Coils(segundo), Ligados(1, {6}));
+    // The last coil went to the second device; the selection then talks to the first.
+    QMutexLocker l(&trava);
+    ASSERT_GE(ultimoCoil, 0);
+    ASSERT_GE(primeiroDepois, 0);
+    EXPECT_GE(primeiroDepois - ultimoCoil, pausa);
+}
+
+TEST_F(ComandosDispositivo, ContadoresDeTodosSoVaoAosDispositivosQueOsTem) {
+    Simulador& rele1 = Registrado(2, 100, 152, 0, 0, 1);
+    Simulador& medidor = Registrado(3, 200, 243, 0, 0, 1);
+    Simulador& rele2 = Registrado(4, 300, 152, 0, 0, 1);
+    struct Caso {
+        Handler handler;
+        QString pergunta;
+        int coil;
+    };
+    const Caso casos[] = {
+        {&TFormMain::OperacaoTodosClick, QStringLiteral("Deseja zerar as horas de operação de todos os dispositivos?"), 90},
+        {&TFormMain::Todos2Click, QStringLiteral("Deseja zerar o contador de partida de todos os dispositivos?"), 89},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.coil);
+        for (Simulador* s : {&rele1, &medidor, &rele2})
+            s->LimparRequisicoes();
+        dialogos_.Limpar();
+        EnderecoAtual = EnderecoCadastro = 1;
+        const std::vector<Caixa> caixas = {SimNao(QString(), c.pergunta), Aviso(kEnviadoTodos)};
+        Roteiro(caixas);
+        (FormMain->*c.handler)();
+        ConferirCaixas(caixas);
+        EXPECT_EQ(Coils(rele1), Ligados(1, {c.coil}));
+        EXPECT_EQ(Coils(rele2), Ligados(1, {c.coil}));
+        // On that model coil 90 is the factory reset.
+        EXPECT_TRUE(Coils(medidor).empty());
+    }
+}
+
+TEST_F(ComandosDispositivo, ApagarMemoriaDeTodosDifundeParaAUnidadeZero) {
+    Simulador& sim = Registrado(2, 100, 176, 0, 0, 1);
+    sim.AdicionarUnidade(2, 0);
+    ConectarA(sim);
+    const std::vector<Caixa> caixas = {Pergunta(QStringLiteral("Deseja zerar memória de massa de todos os dispositivos?")),
+                                       Aviso(kEnviadoTodos)};
+    Roteiro(caixas);
+    FormMain->MenuMMApagarTodos->trigger();
+    ConferirCaixas(caixas);
+    // Nothing answers a broadcast: wait for it to arrive.
+    ASSERT_TRUE(sim.EsperarRequisicoes(1));
+    EXPECT_EQ(Coils(sim), Ligados(0, {80}));
+    // Every unit behind the connection took it.
+    EXPECT_TRUE(sim.Coil(1, 80));
+    EXPECT_TRUE(sim.Coil(2, 80));
+
+    // The item of the quality menu runs the same command; No sends nothing.
+    sim.LimparRequisicoes();
+    dialogos_.EsperarMensagem(BotaoNao, QStringLiteral("Deseja zerar memória de massa de todos os dispositivos?"));
+    FormMain->MenuMemoTodos->trigger();
+    EXPECT_EQ(sim.QuantidadeRequisicoes(), 0);
+}
+
+// ---- Current device ----------------------------------------------------------------------------
+
+TEST_F(ComandosDispositivo, RestauracaoDeFabricaSoComAdministrador) {
+    Simulador& sim = Registrado(2, 777, 243, 0, 0, 5);
+    ConectarA(sim);
+    ModeloAtual = 243;
+    NSerieAtual = 777;
+    EnderecoAtual = EnderecoCadastro = 5;
+
+    // A normal login does nothing at all.
+    FormMain->MenuFabrica->trigger();
+    EXPECT_EQ(sim.QuantidadeRequisicoes(), 0);
+
+    LoginNormal = 0;
+    // No: nothing goes out.
+    dialogos_.EsperarMensagem(BotaoNao, QStringLiteral("Deseja realizar o reset de fábrica no Dispositivo?"));
+    FormMain->MenuFabrica->trigger();
+    EXPECT_EQ(sim.QuantidadeRequisicoes(), 0);
+
+    const int conexoes = Conexoes(sim, 1);
+    dialogos_.Limpar();
+    dialogos_.EsperarMensagem(BotaoSim, QStringLiteral("Senha: 9462\n\nSNTP:\nFuso: -3\nIntervalo: 12h\nServidor: "));
+    dialogos_.EsperarMensagem(BotaoOk, QStringLiteral("Reset de Fabrica executado no Dispositivo!"));
+    FormMain->MenuFabrica->trigger();
+    const auto mostrados = dialogos_.Mostrados();
+    ASSERT_EQ(mostrados.size(), 2);
+    for (const auto& m : mostrados) {
+        EXPECT_EQ(m.titulo, QStringLiteral("ATENÇÃO"));
+        EXPECT_EQ(m.icone, Icone::Aviso);
+    }
+    EXPECT_EQ(mostrados[0].botoes, BotaoSim | BotaoNao);
+    EXPECT_EQ(dialogos_.Bips(), 0);
+    EXPECT_FALSE(dialogos_.CursorEsperaLigado());
+
+    const auto reqs = sim.Requisicoes();
+    ASSERT_FALSE(reqs.isEmpty());
+    EXPECT_EQ(reqs[0].funcao, 5);
+    EXPECT_EQ(Coils(sim), Ligados(5, {90}));
+    // Then the unit id by the serial number, six times, and a fresh connection.
+    int porSerie = 0;
+    for (const auto& r : reqs)
+        if (r.funcao == 0x42) {
+            ++porSerie;
+            EXPECT_EQ(r.unidade, 0);
+            EXPECT_EQ(static_cast<uint8_t>(r.bytes[12]), 5);
+        }
+    EXPECT_EQ(porSerie, 6);
+    EXPECT_GT(Conexoes(sim, conexoes + 1), conexoes);
+}
+
+TEST_F(ComandosDispositivo, LinkCheckENuvemAvisamSemOResultado) {
+    Simulador& sim = Registrado(2, 100, 176, 0, 0, 3);
+    ConectarA(sim);
+    EnderecoAtual = 3;
+    struct Caso {
+        QAction* item;
+        int coil;
+        QString texto;
+    };
+    const Caso casos[] = {
+        {FormMain->menuCoilLinkCheck, 92, QStringLiteral("Coil 92 enviado para o dispositivo selecionado!")},
+        {FormMain->menuForcaEnvioNuvem, 95, QStringLiteral("Comando enviado para o dispositivo selecionado!")},
+    };
+    for (const Caso& c : casos) {
+        sim.LimparRequisicoes();
+        dialogos_.Limpar();
+        dialogos_.EsperarMensagem(BotaoOk, c.texto);
+        c.item->trigger();
+        EXPECT_EQ(Coils(sim), Ligados(3, {c.coil}));
+        EXPECT_EQ(dialogos_.Mostrados().at(0).titulo, QStringLiteral("ATENÇÃO"));
+        EXPECT_EQ(dialogos_.Bips(), 0);
+    }
+    // A device refusing the coil still gets the plain notice.
+    sim.DefinirFalha(Falha::Excecao, 2, -1, 5);
+    dialogos_.EsperarMensagem(BotaoOk, QStringLiteral("Comando enviado para o dispositivo selecionado!"));
+    FormMain->menuForcaEnvioNuvem->trigger();
+
+    // Nothing reachable: the operator is told to select the device again. Nothing can answer,
+    // so the time-outs may be short.
+    plataforma::DefinirPisoTimeout(20);
+    Conexao().ClientSocket->abort();
+    IPAtual = QStringLiteral("127.0.0.9");
+    plataforma::DefinirPortaModbus(IPAtual, PortaLivre());
+    dialogos_.EsperarMensagem(BotaoOk, QStringLiteral("Erro ao enviar comando, selecione o medidor e tente novamente!"));
+    FormMain->menuCoilLinkCheck->trigger();
+}
+
+TEST_F(ComandosDispositivo, PausarArmazenamentoInverteSoOBitDaPausa) {
+    struct Caso {
+        uint16_t lido;
+        QString legenda;
+        uint16_t escrito;
+    };
+    const Caso casos[] = {
+        {0x0125, QStringLiteral("Pausar"), 0x0105},
+        {0x0105, QStringLiteral("Liberar"), 0x0125},
+    };
+    Simulador& sim = Registrado(2, 100, 161, 50, 15, 1);
+    EnderecoAtual = 1;
+    for (const Caso& c : casos) {
+        IPAtual = sim.Endereco();
+        sim.LimparRequisicoes();
+        sim.DefinirHolding(1, 40007, c.lido);
+        FormMain->BitBtnPausarArmazenamento->click();
+        EXPECT_EQ(FormMain->BitBtnPausarArmazenamento->text(), c.legenda);
+        EXPECT_EQ(sim.Holding(1, 40007), c.escrito);
+        std::vector<int> funcoes;
+        for (const auto& r : sim.Requisicoes())
+            funcoes.push_back(r.funcao);
+        EXPECT_EQ(funcoes, (std::vector<int>{3, 16, 5}));
+        EXPECT_EQ(Coils(sim), Ligados(1, {6}));
+    }
+    EXPECT_TRUE(dialogos_.Mostrados().isEmpty());
+
+    // A failed read: the code, then the command's own message, and nothing written.
+    sim.LimparRequisicoes();
+    sim.DefinirFalha(Falha::Excecao, 2, -1, 3);
+    dialogos_.EsperarMensagem(BotaoOk, QStringLiteral("Código -4: ILEGAL_DATA_ADDRESS!"));
+    dialogos_.EsperarMensagem(BotaoOk, QStringLiteral("Falha na leitura do Pausar armazenamento!"));
+    FormMain->BitBtnPausarArmazenamentoClick();
+    EXPECT_EQ(dialogos_.Mostrados().back().titulo, QStringLiteral("AVISO"));
+    for (const auto& r : sim.Requisicoes())
+        EXPECT_EQ(r.funcao, 3);
+    EXPECT_EQ(sim.Holding(1, 40007), 0x0125);
+    EXPECT_EQ(FormMain->BitBtnPausarArmazenamento->text(), QStringLiteral("Liberar"));
+}
+
+// ---- Access level and menus -------------------------------------------------------------------
+
+TEST_F(ComandosDispositivo, NivelRestritoNaoEnviaNada) {
+    Simulador& sim = Registrado(2, 100, 243, 0, 0, 1);
+    ConectarA(sim);
+    EnderecoAtual = EnderecoCadastro = 1;
+    ModeloAtual = 243;
+    AcessoRestrito = 1;
+    LoginNormal = 0;
+    TFormMain* m = FormMain;
+    for (QAction* a : {m->MenuEnergiasUm, m->MenuEnergiasTodos, m->MenuDemandasUm, m->MenuDemandasTodos, m->MenuMaxDemUm,
+                       m->MenuMaxDemTodos, m->MenuMaxUIUm, m->MenuMaxUITodos, m->MenuSincronizarUm,
+                       m->MenuSincronizarTodos, m->MenuReiniciarUm, m->MenuReiniciarTodos, m->SelecionarMinMax,
+                       m->OperacaoSelecionar, m->OperacaoTodos, m->Selecionar2, m->Todos2, m->MenuFabrica,
+                       m->menuCoilLinkCheck, m->menuForcaEnvioNuvem, m->MenuMemoUm, m->MenuMemoTodos,
+                       m->MenuMMApagarSelecionar, m->MenuMMApagarTodos})
+        a->trigger();
+    m->BitBtnPausarArmazenamento->click();
+    // Any dialog would have failed the test.
+    EXPECT_TRUE(dialogos_.Mostrados().isEmpty());
+    EXPECT_EQ(sim.QuantidadeRequisicoes(), 0);
+}
+
+TEST_F(ComandosDispositivo, ContadoresEMinMaxTemSeusItens) {
+    const struct {
+        QAction* item;
+        const char* legenda;
+        std::vector<QAction*> entradas;
+    } menus[] = {
+        {FormMain->Horimetro, "Operação", {FormMain->OperacaoTodos, FormMain->OperacaoSelecionar}},
+        {FormMain->Partidas, "Partidas", {FormMain->Todos2, FormMain->Selecionar2}},
+        {FormMain->MenuMinimoseMaximos, "Mínimos e Máximos", {FormMain->SelecionarMinMax}},
+    };
+    for (const auto& m : menus) {
+        EXPECT_EQ(m.item->text(), QString::fromUtf8(m.legenda));
+        ASSERT_NE(m.item->menu(), nullptr);
+        EXPECT_EQ(m.item->menu()->actions(), QList<QAction*>(m.entradas.begin(), m.entradas.end()));
+    }
+    EXPECT_EQ(FormMain->OperacaoSelecionar->text(), QStringLiteral("Selecionar"));
+    EXPECT_EQ(FormMain->Todos2->text(), QStringLiteral("Todos"));
+    EXPECT_EQ(FormMain->MenuFabrica->text(), QStringLiteral("Restauração de fábrica"));
+    EXPECT_EQ(FormMain->menuCoilLinkCheck->text(), QStringLiteral("Forçar Link Check LoRa"));
+    EXPECT_EQ(FormMain->menuForcaEnvioNuvem->text(), QStringLiteral("Forçar envio para nuvem"));
+}
+
+// ---- Model groups ------------------------------------------------------------------------------
+
+TEST(GruposDosComandos, ModelosDeCadaVerificacao) {
+    struct Caso {
+        int modelo;
+        bool energias, maximosUI, sincroniza, coil4, familia242;
+    };
+    const Caso casos[] = {
+        {144, true, true, true, true, false},   {152, true, true, true, true, false},
+        {153, false, false, false, false, false}, {160, true, true, true, true, false},
+        {176, true, true, true, true, false},   {242, true, false, true, true, true},
+        {243, true, false, true, true, true},   {244, false, false, true, false, false},
+        {245, true, false, false, true, true},  {249, true, false, false, true, true},
+        {250, true, false, true, true, true},   {116, false, false, false, true, false},
+        {208, false, false, false, true, false}, {143, false, false, false, false, false},
+    };
+    for (const Caso& c : casos) {
+        EXPECT_EQ(ModeloZeraEnergiasDemandas(c.modelo), c.energias) << c.modelo;
+        EXPECT_EQ(ModeloZeraMaximosUI(c.modelo), c.maximosUI) << c.modelo;
+        EXPECT_EQ(ModeloSincroniza(c.modelo), c.sincroniza) << c.modelo;
+        EXPECT_EQ(ModeloMaximaDemandaCoil4(c.modelo), c.coil4) << c.modelo;
+        EXPECT_EQ(ModeloFamilia242(c.modelo), c.familia242) << c.modelo;
+    }
+    struct Memoria {
+        int modelo, firmware;
+        bool apaga;
+    };
+    const Memoria memorias[] = {{242, 61, false}, {242, 62, true}, {247, 62, true}, {128, 99, false},
+                                {146, 0, true},   {244, 0, true},  {147, 99, false}};
+    for (const Memoria& m : memorias)
+        EXPECT_EQ(ModeloApagaMemoriaMassa(m.modelo, m.firmware), m.apaga) << m.modelo << " fw " << m.firmware;
+}
+
+} // namespace
