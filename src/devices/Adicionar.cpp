@@ -2,7 +2,6 @@
 
 #include "core/Cfg.h"
 #include "core/Conexao.h"
-#include "core/DataModule.h"
 #include "core/DispositivoAtual.h"
 #include "core/Geral.h"
 #include "core/Main.h"
@@ -41,6 +40,7 @@ namespace {
 
 const QString kAtencao = QStringLiteral("Atenção");
 const QString kSerieInvalida = QStringLiteral("Número de série inválido!");
+const QString kSerieCadastrada = QStringLiteral("Número de série já está cadastrado na rede!");
 
 constexpr int kTamanhoSerie = 7;
 constexpr int kTamanhoDescricao = 30;   // the register's description field
@@ -117,7 +117,7 @@ bool LerRelacoesEModelo(DadosLinha& d) {
         // The ratios come from the second read when it is complete; otherwise from the first,
         // which holds TP and TC only.
         uint8_t segunda[12] = {};
-        if (LerHolding(base, 6, segunda, sizeof segunda) == 6)
+        if (LerHolding(VersaoAtual == 20 ? 41001 : 40001, 6, segunda, sizeof segunda) == 6)
             std::memcpy(b, segunda, sizeof segunda);
         // Its recording mode (40008) is not read on this path.
         d.gravacao = 255;
@@ -255,16 +255,9 @@ bool GravarLinha(QWidget* janela, const QString& ip, const QString& descricao, c
     return true;
 }
 
-// The new row becomes the last selected device and the register's current row.
-void LembrarDispositivo(QWidget* janela, const QString& ip, int32_t nserie) {
-    if (DataModule1 && DataModule1->Tableconf && DataModule1->Tableconf->Active()) {
-        TTabela* conf = DataModule1->Tableconf;
-        conf->First();
-        conf->Edit();
-        conf->FieldByName(QStringLiteral("UltimoIPSelecionado")).DefinirString(ip);
-        if (!conf->Post())
-            MostrarFalhaTabela(janela, conf);
-    }
+// The new row (at IPAtual) becomes the last selected device and the register's current row.
+void LembrarDispositivo(int32_t nserie) {
+    SalvarUltimoIP();
     TTabela* t = Medidor();
     if (!t)
         return;
@@ -290,6 +283,39 @@ void AcertarEnderecoProprio() {
 }
 
 QString SeteDigitos(int64_t valor) { return QStringLiteral("%1").arg(valor, kTamanhoSerie, 10, QLatin1Char('0')); }
+
+// Compares the typed serial number with the one the device keeps in 30001-30002; when they
+// differ the operator chooses. False when the add is refused.
+bool ConferirSerie(TFormAdicionar* janela) {
+    QLineEdit* editSerie = janela->EditNSerie;
+    uint8_t s[4] = {};
+    const int32_t lidos = LerInputRegisters(static_cast<uint8_t>(EnderecoCadastro), 30001, 2, s, sizeof s);
+    const uint32_t serie = static_cast<uint32_t>(LerInt32BE(s));
+    // Only a complete reply with a serial number the register can hold is compared.
+    if (lidos != 2 || serie < 1 || serie > 9999999)
+        return true;
+    const QString texto = SeteDigitos(serie);
+    if (texto == editSerie->text())
+        return true;
+    const int resposta = plataforma::Mensagem(
+        janela, QStringLiteral("ATENÇÃO"),
+        QStringLiteral("O número de série informado parece estar incorreto! Deseja adicionar com o Número de série: ") +
+            texto + QStringLiteral(" ?"),
+        plataforma::Icone::Aviso, plataforma::BotaoSim | plataforma::BotaoNao);
+    if (resposta != plataforma::BotaoSim) {
+        IPAtual.clear();
+        Cursor(false);
+        return false;
+    }
+    editSerie->setText(texto);
+    NSerieAtual = static_cast<int32_t>(serie);
+    // Two rows of one serial number would make the register ambiguous.
+    if (TTabela* t = Medidor(); t && t->Locate(QStringLiteral("NSerie"), NSerieAtual)) {
+        IPAtual.clear();
+        return Recusar(janela, editSerie, kSerieCadastrada, plataforma::Icone::Aviso);
+    }
+    return true;
+}
 
 } // namespace
 
@@ -350,8 +376,7 @@ bool AdicionarDispositivo(TFormAdicionar* janela) {
     const QString ip = editEnd->text();
     if (TTabela* t = Medidor()) {
         if (t->Locate(QStringLiteral("NSerie"), NSerieAtual))
-            return Recusar(janela, editSerie, QStringLiteral("Número de série já está cadastrado na rede!"),
-                           plataforma::Icone::Aviso);
+            return Recusar(janela, editSerie, kSerieCadastrada, plataforma::Icone::Aviso);
         if (t->Locate(QStringLiteral("IPCLIENT"), ip))
             return Recusar(janela, editEnd, QStringLiteral("Endereço já está cadastrado na rede!"),
                            plataforma::Icone::Aviso);
@@ -413,32 +438,9 @@ bool AdicionarDispositivo(TFormAdicionar* janela) {
         VersaoAtual = b[1];
         FirmwareAtual = b[2];
 
-        // Behind a converter the typed serial number was not confirmed by the device: compare
-        // it with the one in 30001-30002.
-        if (!interfacePropria) {
-            uint8_t s[4] = {};
-            const int32_t lidos = LerInputRegisters(static_cast<uint8_t>(EnderecoCadastro), 30001, 2, s, sizeof s);
-            const uint32_t serieDispositivo = static_cast<uint32_t>(LerInt32BE(s));
-            // Only a complete reply with a serial number the register can hold is compared.
-            if (lidos == 2 && serieDispositivo >= 1 && serieDispositivo <= 9999999) {
-                const QString textoDispositivo = SeteDigitos(serieDispositivo);
-                if (textoDispositivo != editSerie->text()) {
-                    const int resposta = plataforma::Mensagem(
-                        janela, QStringLiteral("ATENÇÃO"),
-                        QStringLiteral("O número de série informado parece estar incorreto! Deseja adicionar com o "
-                                       "Número de série: ") +
-                            textoDispositivo + QStringLiteral(" ?"),
-                        plataforma::Icone::Aviso, plataforma::BotaoSim | plataforma::BotaoNao);
-                    if (resposta != plataforma::BotaoSim) {
-                        IPAtual.clear();
-                        Cursor(false);
-                        return false;
-                    }
-                    editSerie->setText(textoDispositivo);
-                    NSerieAtual = static_cast<int32_t>(serieDispositivo);
-                }
-            }
-        }
+        // Behind a converter the typed serial number was not confirmed by the device.
+        if (!interfacePropria && !ConferirSerie(janela))
+            return false;
     }
 
     // Description.
@@ -469,7 +471,7 @@ bool AdicionarDispositivo(TFormAdicionar* janela) {
         Cursor(false);
         return false;
     }
-    LembrarDispositivo(janela, ip, editSerie->text().toInt());
+    LembrarDispositivo(editSerie->text().toInt());
 
     VerificarVersaoFirmware(ModeloAtual, FirmwareAtual);
     Cursor(false);
