@@ -18,6 +18,7 @@
 #include "deviceview/CamposCanaisMM.h"
 #include "deviceview/EstadoDispositivo.h"
 #include "deviceview/Parametros.h"
+#include "devices/Adicionar.h"
 #include "devices/Alterarip.h"
 #include "platform/Ambiente.h"
 #include "platform/Dialogos.h"
@@ -683,10 +684,11 @@ void TFormMain::PopupAlterarIPClick() {
             DBGridCadastro->setFocus();
         if (FormAlterarIP)
             plataforma::MostrarModal(FormAlterarIP);
-        // The window asked to register the device at EnderecoAdicionar instead; registering
-        // belongs to the add window's unit.
-        if (EstadoLeitura == kLeituraAdicionar)
+        // The window asked to register the device at EnderecoAdicionar instead.
+        if (EstadoLeitura == kLeituraAdicionar) {
+            AdicionarPorEndereco(EnderecoAdicionar);
             return;
+        }
         TTabela* t = Medidor();
         if (!t || t->Eof())
             return;

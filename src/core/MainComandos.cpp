@@ -357,8 +357,8 @@ void TFormMain::MenuDispAdicionarClick() {
         return;
     EstadoLeitura = kLeituraAdicaoCancelada;
     Modal(FormAdicionar);
-    // EstadoLeitura = kLeituraAdicionar asks to register the unit at EnderecoAdicionar; that
-    // registration belongs to the add window's unit.
+    if (EstadoLeitura == kLeituraAdicionar)
+        AdicionarPorEndereco(EnderecoAdicionar);
 }
 
 void TFormMain::MenuAdicionaDispClick() {
@@ -387,10 +387,11 @@ void TFormMain::PopupAlterarClick() {
             Modal(FormAlteraOld);
         }
         OcultarPainelDispositivo();
-        // The window asked to register the device at EnderecoAdicionar instead; registering
-        // belongs to the add window's unit.
-        if (EstadoLeitura == kLeituraAdicionar)
+        // The window asked to register the device at EnderecoAdicionar instead.
+        if (EstadoLeitura == kLeituraAdicionar) {
+            AdicionarPorEndereco(EnderecoAdicionar);
             return;
+        }
         if (CursorNoFim())
             return;
         if (!PerguntarOutroMedidor(this)) {
@@ -506,9 +507,10 @@ void TFormMain::telacustomizada1Click() {
         if (!FormTelaCustom)
             break;
         Modal(FormTelaCustom);
-        // Registering the unit at EnderecoAdicionar belongs to the add window's unit.
-        if (EstadoLeitura == kLeituraAdicionar)
+        if (EstadoLeitura == kLeituraAdicionar) {
+            AdicionarPorEndereco(EnderecoAdicionar);
             break;
+        }
     } while (EstadoLeitura != kLeituraSair);
     FocarGrade();
 }

@@ -1,11 +1,744 @@
 #include "devices/Adicionar.h"
 
+#include "core/Cfg.h"
+#include "core/Conexao.h"
+#include "core/DispositivoAtual.h"
+#include "core/Geral.h"
+#include "core/Main.h"
+#include "core/MainApoio.h"
+#include "core/Modelos.h"
+#include "core/Password.h"
+#include "core/RegrasModelo.h"
+#include "core/Requisicoes.h"
+#include "core/Selecao.h"
+#include "deviceview/EstadoDispositivo.h"
+#include "devices/BuscaDisp.h"
+#include "platform/Dialogos.h"
+#include "platform/Tabela.h"
+#include "platform/Tempo.h"
+
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHideEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTcpSocket>
+#include <QVBoxLayout>
+
+#include <cstring>
+
+using plataforma::TTabela;
+
 TFormAdicionar* FormAdicionar = nullptr;
+
+namespace {
+
+const QString kAtencao = QStringLiteral("Atenção");
+const QString kSerieInvalida = QStringLiteral("Número de série inválido!");
+const QString kSerieCadastrada = QStringLiteral("Número de série já está cadastrado na rede!");
+
+constexpr int kTamanhoSerie = 7;
+constexpr int kTamanhoDescricao = 30;   // the register's description field
+constexpr int kLimiteBranco = 19;
+
+void Cursor(bool espera) { plataforma::Dialogos().CursorEspera(espera); }
+
+// Beep, message under "Atenção", focus on the edit to correct: every refusal of the checks.
+bool Recusar(QWidget* janela, QLineEdit* foco, const QString& texto, plataforma::Icone icone) {
+    plataforma::Bip();
+    plataforma::Mensagem(janela, kAtencao, texto, icone);
+    foco->setFocus();
+    Cursor(false);
+    return false;
+}
+
+// A request failed: the error shown, the attempt refused.
+bool RecusarRequisicao(int32_t resultado) {
+    Cursor(false);
+    MostrarErro(resultado);
+    return false;
+}
+
+// Result of a register read for the add path: the count asked for, or a negative code. A reply
+// with fewer registers than asked counts as no valid reply, so nothing is decoded from bytes
+// that never arrived.
+int32_t Completa(int32_t resultado, int quantidade) {
+    return resultado == quantidade ? resultado : (resultado < 0 ? resultado : -2);
+}
+
+int32_t LerHolding(int registro, int quantidade, uint8_t* buffer, int capacidade) {
+    return Completa(LerHoldingRegisters(static_cast<uint8_t>(EnderecoCadastro), registro, quantidade, buffer,
+                                        capacidade),
+                    quantidade);
+}
+
+// What the row gets besides the current-device globals.
+struct DadosLinha {
+    uint8_t gravacao = 255;
+    uint8_t serial1 = 0;
+    uint8_t serial2 = 0;
+    uint8_t config1 = 0;
+    uint8_t config2 = 0;
+    uint8_t canais[10] = {};
+    uint32_t canaisNG[10] = {};
+};
+
+// The ratio block as it arrives from 40001: TP and TC as floats least significant byte first,
+// KE, connection type and TI.
+void DecodificarRelacoes(const uint8_t* b) {
+    TPAtual = LerFloat(b);
+    TCAtual = LerFloat(b + 4);
+    KEAtual = b[8] + 256 * b[9];
+    TipoLigacao = b[10];
+    TIAtual = b[11];
+    FCAtual = 0;
+}
+
+// Ratios and the model's configuration bytes (all at EnderecoCadastro); false when a read
+// that the add depends on failed (shown).
+bool LerRelacoesEModelo(DadosLinha& d) {
+    const int base = 40001 + DeslocamentoRegistros(ModeloAtual, VersaoAtual);
+    uint8_t b[16] = {};
+    int32_t r = 0;
+    switch (ModeloAtual) {
+    case 146:
+        if ((r = LerHolding(40001, 8, b, sizeof b)) < 0)
+            return RecusarRequisicao(r);
+        d.gravacao = b[14] & 0x01;
+        break;
+    case 148: {
+        if ((r = LerHolding(40001, 4, b, sizeof b)) < 0)
+            return RecusarRequisicao(r);
+        // The ratios come from the second read when it is complete; otherwise from the first,
+        // which holds TP and TC only.
+        uint8_t segunda[12] = {};
+        if (LerHolding(VersaoAtual == 20 ? 41001 : 40001, 6, segunda, sizeof segunda) == 6)
+            std::memcpy(b, segunda, sizeof segunda);
+        // Its recording mode (40008) is not read on this path.
+        d.gravacao = 255;
+        break;
+    }
+    case 149:
+    case 151:
+        if ((r = LerHolding(40001, 7, b, sizeof b)) < 0)
+            return RecusarRequisicao(r);
+        d.serial1 = b[12];
+        if (ModeloAtual == 151)
+            d.serial2 = b[13];
+        break;
+    case 150:
+        if ((r = LerHolding(40001, 8, b, sizeof b)) < 0)
+            return RecusarRequisicao(r);
+        d.serial1 = b[12];
+        d.config1 = b[14];
+        // Config2 lies in the register after 40008, which this read does not cover.
+        break;
+    case 176:
+        LerEstadoDispositivo();
+        if ((r = LerHolding(40001, 7, b, sizeof b)) < 0)
+            return RecusarRequisicao(r);
+        d.serial1 = b[13];
+        d.gravacao = RecursosDispositivo[1] ? (b[12] & 0x40) : 255;
+        break;
+    case 242:
+    case 247:
+        LerEstadoArmazenamento();
+        if ((r = LerHolding(40001, 7, b, sizeof b)) < 0)
+            return RecusarRequisicao(r);
+        d.serial1 = b[13];
+        // No recording-mode source is read for these models here.
+        d.gravacao = 255;
+        break;
+    default:
+        if ((r = LerHolding(base, 6, b, sizeof b)) < 0)
+            return RecusarRequisicao(r);
+        break;
+    }
+    DecodificarRelacoes(b);
+    return true;
+}
+
+// Integer division rounded to the nearest, a half to the even neighbour.
+int32_t DividirArredondando(int32_t valor, int32_t divisor) {
+    const int32_t q = valor / divisor;
+    const int32_t resto = valor % divisor;
+    if (2 * resto > divisor || (2 * resto == divisor && (q & 1)))
+        return q + 1;
+    return q;
+}
+
+// Mass-memory interval and channel codes; false when a read the add depends on failed (shown).
+bool LerConfiguracaoMemoria(DadosLinha& d) {
+    IAAtual = 0;
+    if (ModeloAtual == 146 || ModeloAtual == 148) {
+        uint8_t b[12] = {};
+        const int32_t r = LerHolding(40257, 6, b, sizeof b);
+        if (r < 0)
+            return RecusarRequisicao(r);
+        IAAtual = b[0] * 256 + b[1];
+        std::memcpy(d.canais, b + 2, sizeof d.canais);
+        return true;
+    }
+    const bool analisador = ModeloAtual == 160 || ModeloAtual == 176 ||
+                            (ModeloAtual == 161 && !ModeloMemoriaAgregacao(ModeloAtual, VersaoAtual));
+    if (!analisador)
+        return true;
+    const bool lumbra = ModeloAtual == 176;
+    const int registro = lumbra && FirmwareAtual >= 38 && FirmwareAtual <= 65 ? 43421 : 42101;
+    uint8_t b[22] = {};
+    const int32_t r = LerHolding(registro, 11, b, sizeof b);
+    if (r < 0) {
+        // Shown, and the device is added without its mass-memory settings.
+        MostrarErro(r);
+        Cursor(true);
+        return true;
+    }
+    const bool palavrasInvertidas = lumbra && FirmwareAtual >= 38;
+    uint32_t palavras[11] = {};
+    for (int k = 0; k < 11; ++k)
+        palavras[k] = palavrasInvertidas ? b[2 * k] + 256u * b[2 * k + 1] : 256u * b[2 * k] + b[2 * k + 1];
+    IAAtual = static_cast<int32_t>(palavras[0]);
+    if (lumbra && (FirmwareAtual == 38 || FirmwareAtual == 39))
+        IAAtual = DividirArredondando(IAAtual, 60);
+    std::copy(palavras + 1, palavras + 11, d.canaisNG);
+    return true;
+}
+
+bool GravarLinha(QWidget* janela, const QString& ip, const QString& descricao, const DadosLinha& d) {
+    TTabela* t = Medidor();
+    if (!t || !t->Append()) {
+        if (t)
+            MostrarFalhaTabela(janela, t);
+        return false;
+    }
+    const auto Inteiro = [t](const QString& campo, qint64 valor) { t->FieldByName(campo).DefinirInteiro(valor); };
+    const auto Real = [t](const QString& campo, double valor) { t->FieldByName(campo).DefinirFloat(valor); };
+    const auto Logico = [t](const QString& campo, bool valor) { t->FieldByName(campo).DefinirLogico(valor); };
+    Inteiro(QStringLiteral("NSerie"), NSerieAtual);
+    t->FieldByName(QStringLiteral("IPCLIENT")).DefinirString(ip);
+    Inteiro(QStringLiteral("EndModbus"), EnderecoAtual);
+    t->FieldByName(QStringLiteral("Descricao")).DefinirString(descricao);
+    Inteiro(QStringLiteral("STATUS1"), 1);
+    Inteiro(QStringLiteral("STATUS2"), 0);
+    Inteiro(QStringLiteral("Modelo"), ModeloAtual);
+    Inteiro(QStringLiteral("Versao"), VersaoAtual);
+    Inteiro(QStringLiteral("Firmware"), FirmwareAtual);
+    Real(QStringLiteral("IA"), IAAtual);
+    Inteiro(QStringLiteral("Gravacao"), d.gravacao);
+    for (int i = 0; i < 10; ++i)
+        Inteiro(QStringLiteral("G%1").arg(i + 1), d.canais[i]);
+    for (int i = 0; i < 10; ++i)
+        Inteiro(QStringLiteral("G%1_NG").arg(i + 1), d.canaisNG[i]);
+    Logico(QStringLiteral("MMHabilitada"), RecursosDispositivo[1] != 0);
+    Logico(QStringLiteral("EAHabilitada"), RecursosDispositivo[7] != 0);
+    Logico(QStringLiteral("ESDigitaisHabilitada"), RecursosDispositivo[6] != 0);
+    Logico(QStringLiteral("TemperaturaHabilitada"), RecursosDispositivo[8] != 0);
+    Real(QStringLiteral("TP"), TPAtual);
+    Real(QStringLiteral("TC"), TCAtual);
+    Real(QStringLiteral("KE"), KEAtual);
+    Real(QStringLiteral("TL"), TipoLigacao);
+    Real(QStringLiteral("TI"), TIAtual);
+    Inteiro(QStringLiteral("Serial1"), d.serial1);
+    Inteiro(QStringLiteral("Serial2"), d.serial2);
+    Inteiro(QStringLiteral("Config1"), d.config1);
+    Inteiro(QStringLiteral("Config2"), d.config2);
+    if (!t->Post()) {
+        MostrarFalhaTabela(janela, t);
+        return false;
+    }
+    t->Refresh();
+    return true;
+}
+
+// The new row (at IPAtual) becomes the last selected device and the register's current row.
+void LembrarDispositivo(int32_t nserie) {
+    SalvarUltimoIP();
+    TTabela* t = Medidor();
+    if (!t)
+        return;
+    t->Refresh();
+    t->Close();
+    t->Open();
+    t->Locate(QStringLiteral("NSerie"), nserie);
+}
+
+// The unit id an own-unit-id model settles on: the one it answers for its serial number, or
+// 255 (assigned to it here) when that answer is no usable unit id.
+void AcertarEnderecoProprio() {
+    plataforma::Esperar(10);
+    const int32_t r = ReqLerEnderecoPorSerie(static_cast<uint32_t>(NSerieAtual));
+    EnderecoCadastro = EnderecoAtual = r;
+    if ((r >= 1 && r <= 247) || r == 255)
+        return;
+    EnderecoCadastro = EnderecoAtual = 255;
+    ReqDefinirEnderecoPorSerie(static_cast<uint32_t>(NSerieAtual), 255);
+    // The device takes a while to apply its new unit id.
+    plataforma::Esperar(10000);
+    ConectarDispositivo();
+}
+
+QString SeteDigitos(int64_t valor) { return QStringLiteral("%1").arg(valor, kTamanhoSerie, 10, QLatin1Char('0')); }
+
+// Compares the typed serial number with the one the device keeps in 30001-30002; when they
+// differ the operator chooses. False when the add is refused.
+bool ConferirSerie(TFormAdicionar* janela) {
+    QLineEdit* editSerie = janela->EditNSerie;
+    uint8_t s[4] = {};
+    const int32_t lidos = LerInputRegisters(static_cast<uint8_t>(EnderecoCadastro), 30001, 2, s, sizeof s);
+    const uint32_t serie = static_cast<uint32_t>(LerInt32BE(s));
+    // Only a complete reply with a serial number the register can hold is compared.
+    if (lidos != 2 || serie < 1 || serie > 9999999)
+        return true;
+    const QString texto = SeteDigitos(serie);
+    if (texto == editSerie->text())
+        return true;
+    const int resposta = plataforma::Mensagem(
+        janela, QStringLiteral("ATENÇÃO"),
+        QStringLiteral("O número de série informado parece estar incorreto! Deseja adicionar com o Número de série: ") +
+            texto + QStringLiteral(" ?"),
+        plataforma::Icone::Aviso, plataforma::BotaoSim | plataforma::BotaoNao);
+    if (resposta != plataforma::BotaoSim) {
+        IPAtual.clear();
+        Cursor(false);
+        return false;
+    }
+    editSerie->setText(texto);
+    NSerieAtual = static_cast<int32_t>(serie);
+    // Two rows of one serial number would make the register ambiguous.
+    if (TTabela* t = Medidor(); t && t->Locate(QStringLiteral("NSerie"), NSerieAtual)) {
+        IPAtual.clear();
+        return Recusar(janela, editSerie, kSerieCadastrada, plataforma::Icone::Aviso);
+    }
+    return true;
+}
+
+} // namespace
+
+// ---- Plain rules ---------------------------------------------------------------------------
+
+bool DescricaoEmBranco(const QString& texto) {
+    const int n = std::min<int>(static_cast<int>(texto.size()), kLimiteBranco);
+    for (int i = 0; i < n; ++i)
+        if (texto.at(i).unicode() >= 33)
+            return false;
+    return true;
+}
+
+QString SerieComSeteDigitos(const QString& texto, bool& ok) {
+    const int valor = texto.toInt(&ok, 10);
+    if (!ok)
+        return texto;
+    if (texto.size() >= kTamanhoSerie)
+        return texto;
+    // "%.7d": a negative number keeps its sign before the digits.
+    return valor < 0 ? QStringLiteral("-") + SeteDigitos(-static_cast<int64_t>(valor)) : SeteDigitos(valor);
+}
+
+bool EnderecoIPValido(const QString& texto) {
+    const QStringList partes = texto.split(QLatin1Char('.'));
+    if (partes.size() != 4)
+        return false;
+    for (const QString& p : partes) {
+        if (p.isEmpty() || p.size() > 3 || (p.size() > 1 && p.at(0) == QLatin1Char('0')))
+            return false;
+        for (const QChar c : p)
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return false;
+        if (p.toInt() > 255)
+            return false;
+    }
+    return true;
+}
+
+// ---- The procedure -------------------------------------------------------------------------
+
+bool AdicionarDispositivo(TFormAdicionar* janela) {
+    // Adding writes the register: not at the read-only level.
+    if (!janela || AcessoRestrito)
+        return false;
+    QLineEdit* editSerie = janela->EditNSerie;
+    QLineEdit* editEnd = janela->EditEnd;
+    QLineEdit* editDescr = janela->EditDescr;
+
+    // Serial number: seven digits, 1 to 9999999.
+    bool convertido = false;
+    const QString textoSerie = editSerie->text();
+    NSerieAtual = textoSerie.toInt(&convertido, 10);
+    if (!convertido || textoSerie.size() != kTamanhoSerie || NSerieAtual < 1 || NSerieAtual > 9999999)
+        return Recusar(janela, editSerie, kSerieInvalida, plataforma::Icone::Erro);
+
+    // Neither the serial number nor the address may be registered already.
+    const QString ip = editEnd->text();
+    if (TTabela* t = Medidor()) {
+        if (t->Locate(QStringLiteral("NSerie"), NSerieAtual))
+            return Recusar(janela, editSerie, kSerieCadastrada, plataforma::Icone::Aviso);
+        if (t->Locate(QStringLiteral("IPCLIENT"), ip))
+            return Recusar(janela, editEnd, QStringLiteral("Endereço já está cadastrado na rede!"),
+                           plataforma::Icone::Aviso);
+    }
+
+    // Connect. Only a numeric address is tried: a name would be looked up on the network.
+    IPAtual = ip;
+    Cursor(true);
+    QCoreApplication::processEvents();
+    const bool numerico = EnderecoIPValido(ip);
+    if (numerico) {
+        ConectarDispositivo();
+    } else {
+        // As a failed connect leaves it: nothing open towards a device that is not IPAtual.
+        Conexao().ClientSocket->abort();
+        Conexao().MostrarStatus(QStringLiteral("Desconectado"));
+    }
+    if (!numerico || !SocketAtivo()) {
+        plataforma::Mensagem(janela, kAtencao, QStringLiteral("Dispositivo não localizado"), plataforma::Icone::Erro);
+        Cursor(false);
+        plataforma::Bip();
+        return false;
+    }
+
+    // First unit id: a device with an Ethernet interface of its own answers its serial number
+    // with its unit id; behind a converter it is unit 1.
+    const bool interfacePropria = MacNaoConversor1 != 0 && MacNaoConversor2 != 0;
+    if (interfacePropria) {
+        const int32_t r = LerEnderecoPorSerie(static_cast<uint32_t>(NSerieAtual));
+        if (r < 0) {
+            // No device here answers for that serial number.
+            IPAtual.clear();
+            return RecusarRequisicao(r);
+        }
+        EnderecoCadastro = EnderecoAtual = r;
+    } else {
+        EnderecoCadastro = EnderecoAtual = 1;
+    }
+
+    // Identification: model, sub-model and firmware are the first three bytes.
+    uint8_t b[256] = {};
+    uint8_t unidade = static_cast<uint8_t>(EnderecoCadastro);
+    int32_t r = LerIdentificacaoPorSerie(static_cast<uint32_t>(NSerieAtual), b, sizeof b, unidade);
+    if (r >= 0)
+        EnderecoCadastro = unidade;
+    if (r >= 3) {
+        ModeloAtual = b[0];
+        VersaoAtual = b[1];
+        FirmwareAtual = b[2];
+    } else {
+        std::memset(b, 0, sizeof b);
+        r = LerSlaveId(static_cast<uint8_t>(EnderecoCadastro), b, sizeof b);
+        if (r < 3) {
+            IPAtual.clear();
+            // A reply too short to carry the identity is no valid reply.
+            return RecusarRequisicao(r > 0 ? -2 : r);
+        }
+        ModeloAtual = b[0];
+        VersaoAtual = b[1];
+        FirmwareAtual = b[2];
+
+        // Behind a converter the typed serial number was not confirmed by the device.
+        if (!interfacePropria && !ConferirSerie(janela))
+            return false;
+    }
+
+    // Description.
+    QString descricao = editDescr->text();
+    if (descricao.isEmpty()) {
+        descricao = NomeModelo(false, ModeloAtual) + QStringLiteral("_") + editSerie->text();
+    } else if (descricao.size() < 3) {
+        return Recusar(janela, editDescr, QStringLiteral("Descrição manual deve ter no minimo 3 caracteres!"),
+                       plataforma::Icone::Erro);
+    } else if (DescricaoEmBranco(descricao)) {
+        return Recusar(janela, editDescr, QStringLiteral("O campo não pode ser preenchido só com espaços!"),
+                       plataforma::Icone::Erro);
+    }
+    // The register's field holds 30 characters.
+    descricao.truncate(kTamanhoDescricao);
+
+    // Settled unit id.
+    if (ModeloEnderecoProprio(ModeloAtual))
+        AcertarEnderecoProprio();
+    else
+        EnderecoCadastro = EnderecoAtual = 1;
+
+    DadosLinha dados;
+    if (!LerRelacoesEModelo(dados) || !LerConfiguracaoMemoria(dados))
+        return false;
+
+    if (!GravarLinha(janela, ip, descricao, dados)) {
+        Cursor(false);
+        return false;
+    }
+    LembrarDispositivo(editSerie->text().toInt());
+
+    VerificarVersaoFirmware(ModeloAtual, FirmwareAtual);
+    Cursor(false);
+    QCoreApplication::processEvents();
+    plataforma::Bip();
+    return true;
+}
+
+void AdicionarPorEndereco(int32_t endereco) {
+    // It ends in adding a device to the register.
+    if (AcessoRestrito)
+        return;
+    for (;;) {
+        if (!FormAdicionar || !EnderecoValido(endereco))
+            return;
+        // The window keeps what is filled here while this is non-zero.
+        EnderecoAdicionar = endereco;
+        const auto unidade = static_cast<uint8_t>(endereco);
+        uint8_t b[256] = {};
+        int32_t r = LerSlaveId(unidade, b, sizeof b);
+        if (r < 1) {
+            // Without its first byte there is no model code.
+            MostrarErro(r < 0 ? r : -2);
+            return;
+        }
+        const int modelo = b[0];
+        uint8_t s[4] = {};
+        r = LerInputRegisters(unidade, modelo == 113 || modelo == 1 ? 30027 : 30001, 2, s, sizeof s);
+        if (r != 2) {
+            MostrarErro(r < 0 ? r : -2);
+            return;
+        }
+        const uint32_t serie = static_cast<uint32_t>(LerInt32BE(s));
+        // A number the serial edit cannot hold would be cut to another device's serial.
+        if (serie < 1 || serie > 9999999) {
+            MostrarErro(-2);
+            return;
+        }
+        if (stDisp[unidade].Usado == 1)
+            AvisarRemocaoDisp(unidade);
+
+        TFormAdicionar* janela = FormAdicionar;
+        // Seven digits, as the edit turns a shorter number once it is left.
+        janela->EditNSerie->setText(SeteDigitos(serie));
+        janela->EditEnd->clear();
+        if (modelo != 1) {
+            janela->EditDescr->clear();
+            uint8_t h[12] = {};
+            r = LerHoldingRegisters(unidade, 40001, modelo == 68 ? 4 : 6, h, sizeof h);
+            if (r <= 0) {
+                MostrarErro(r);
+                return;
+            }
+        }
+        plataforma::MostrarModal(janela);
+        if (EstadoLeitura != kLeituraAdicionar)
+            return;
+        endereco = EnderecoAdicionar;
+    }
+}
+
+// ---- The window ----------------------------------------------------------------------------
 
 TFormAdicionar::TFormAdicionar(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormAdicionar"));
+    // Single border, no close box, on top of the other windows.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
+
+    const auto Rotulo = [this](QLabel*& l, const char* nome) {
+        l = new QLabel(this);
+        l->setObjectName(QString::fromLatin1(nome));
+    };
+    const auto Edit = [this](QLineEdit*& e, const char* nome, int tamanho) {
+        e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(nome));
+        e->setMaxLength(tamanho);
+        e->installEventFilter(this);
+    };
+    const auto Botao = [this](QPushButton*& b, const char* nome) {
+        b = new QPushButton(this);
+        b->setObjectName(QString::fromLatin1(nome));
+        b->setAutoDefault(false);
+    };
+    Rotulo(LabelSerie, "LabelSerie");
+    Rotulo(LabelEndereco, "LabelEndereco");
+    Rotulo(LabelDescricao, "LabelDescricao");
+    Edit(EditNSerie, "EditNSerie", kTamanhoSerie);
+    Edit(EditEnd, "EditEnd", 15);
+    Edit(EditDescr, "EditDescr", kTamanhoDescricao);
+    Botao(BitBtnAdicionar, "BitBtnAdicionar");
+    Botao(BitBtnCancelar, "BitBtnCancelar");
+    Botao(igHelpButton1, "igHelpButton1");
+    igHelpButton1->setText(QStringLiteral("?"));
+
+    auto* campos = new QGridLayout;
+    campos->addWidget(LabelSerie, 0, 0);
+    campos->addWidget(EditNSerie, 0, 1);
+    campos->addWidget(LabelEndereco, 1, 0);
+    campos->addWidget(EditEnd, 1, 1);
+    campos->addWidget(LabelDescricao, 2, 0);
+    campos->addWidget(EditDescr, 2, 1);
+    auto* botoes = new QHBoxLayout;
+    botoes->addWidget(igHelpButton1);
+    botoes->addStretch();
+    botoes->addWidget(BitBtnAdicionar);
+    botoes->addWidget(BitBtnCancelar);
+    auto* principal = new QVBoxLayout(this);
+    principal->addLayout(campos);
+    principal->addLayout(botoes);
+    principal->setSizeConstraint(QLayout::SetFixedSize);
+
+    QPointer<TFormAdicionar> eu(this);
+    connect(BitBtnAdicionar, &QPushButton::clicked, this, [eu] {
+        ExecutarQuandoLivre([eu] {
+            if (eu && eu->isVisible())
+                eu->BitBtnAdicionarClick();
+        });
+    });
+    connect(BitBtnCancelar, &QPushButton::clicked, this, [this] { BitBtnCancelarClick(); });
+    connect(igHelpButton1, &QPushButton::clicked, this, [this] {
+        plataforma::Mensagem(this, QStringLiteral("Ajuda"), QStringLiteral("A ajuda não está disponível neste sistema."),
+                             plataforma::Icone::Informacao);
+    });
+    FormCreate();
 }
 
 TFormAdicionar::~TFormAdicionar() = default;
+
+void TFormAdicionar::FormCreate() {
+    setWindowTitle(QStringLiteral("Adicionar"));
+    LabelSerie->setText(QStringLiteral("Série"));
+    LabelEndereco->setText(QStringLiteral("Endereço IP"));
+    LabelDescricao->setText(QStringLiteral("Descrição"));
+    BitBtnAdicionar->setText(QStringLiteral("Adicionar"));
+    BitBtnCancelar->setText(QStringLiteral("Cancelar"));
+}
+
+void TFormAdicionar::showEvent(QShowEvent* evento) {
+    QDialog::showEvent(evento);
+    if (!evento->spontaneous())
+        FormShow();
+}
+
+void TFormAdicionar::hideEvent(QHideEvent* evento) {
+    QDialog::hideEvent(evento);
+    if (!evento->spontaneous())
+        FormClose();
+}
+
+void TFormAdicionar::FormShow() {
+    // From the menu the operator types everything; a caller that found the device has filled
+    // the serial number (and, without a unit id, the address) already.
+    if (EnderecoAdicionar == 0) {
+        if (AdicaoManual == 1) {
+            EditNSerie->setEnabled(true);
+            EditNSerie->clear();
+            EditEnd->clear();
+        } else {
+            EditNSerie->setEnabled(false);
+        }
+        EditDescr->clear();
+    } else if (AdicaoManual == 1) {
+        EditNSerie->setEnabled(true);
+    }
+    EditEnd->setFocus();
+}
+
+void TFormAdicionar::FormClose() {
+    TTabela* t = Medidor();
+    if (!t)
+        return;
+    t->Close();
+    t->Open();
+    // Reopening moves to the first row; the current device's row stays the current one.
+    t->Locate(QStringLiteral("NSerie"), NSerieAtual);
+}
+
+bool TFormAdicionar::eventFilter(QObject* alvo, QEvent* evento) {
+    const bool edit = alvo == EditNSerie || alvo == EditEnd || alvo == EditDescr;
+    if (edit && evento->type() == QEvent::KeyPress)
+        return EditNSerieKeyPress(static_cast<QKeyEvent*>(evento)->key());
+    if (alvo == EditNSerie && evento->type() == QEvent::FocusOut) {
+        // Leaving the edit for another control of this window, not the window losing focus.
+        const Qt::FocusReason razao = static_cast<QFocusEvent*>(evento)->reason();
+        if (razao != Qt::ActiveWindowFocusReason && razao != Qt::PopupFocusReason)
+            EditNSerieExit();
+    }
+    return QDialog::eventFilter(alvo, evento);
+}
+
+bool TFormAdicionar::EditNSerieKeyPress(int tecla) {
+    if (tecla != Qt::Key_Return && tecla != Qt::Key_Enter)
+        return false;
+    focusNextChild();
+    return true;
+}
+
+void TFormAdicionar::EditNSerieExit() {
+    const QString texto = EditNSerie->text();
+    if (texto.isEmpty())
+        return;
+    bool ok = false;
+    const QString serie = SerieComSeteDigitos(texto, ok);
+    if (!ok) {
+        plataforma::Mensagem(this, QStringLiteral("Erro"), QStringLiteral("\"%1\" não é um valor inteiro válido.").arg(texto),
+                             plataforma::Icone::Erro);
+        return;
+    }
+    if (serie != texto)
+        EditNSerie->setText(serie);
+}
+
+void TFormAdicionar::BitBtnAdicionarClick() {
+    // Adding writes the register: not at the read-only level.
+    if (AcessoRestrito)
+        return;
+    BitBtnAdicionar->setEnabled(false);
+    Cursor(true);
+    if (!AdicionarDispositivo(this)) {
+        BitBtnAdicionar->setEnabled(true);
+        Cursor(false);
+        return;
+    }
+    if (FormMain) {
+        FormMain->AtualizarMenusCadastro();
+        HabilitarMenus(FormMain, true);
+    }
+    if (ModeloAtual == 0) {
+        MostrarCadastro(FormMain, false);
+        plataforma::Mensagem(this, kAtencao, QStringLiteral("Dispositivo não localizado!"), plataforma::Icone::Nenhum);
+        BitBtnAdicionar->setEnabled(true);
+        Cursor(false);
+        Fechar();
+        return;
+    }
+    MostrarCadastro(FormMain, true);
+    if (FormMain)
+        FormMain->MostrarDispositivoSelecionado();
+    Cursor(false);
+    BitBtnAdicionar->setEnabled(true);
+    if (AdicaoManual != 1) {
+        Fechar();
+        return;
+    }
+    if (plataforma::Mensagem(this, kAtencao, QStringLiteral("Dispositivo adicionado!\n\nDeseja adicionar outro?"),
+                             plataforma::Icone::Pergunta,
+                             plataforma::BotaoSim | plataforma::BotaoNao) == plataforma::BotaoSim) {
+        EditNSerie->clear();
+        EditEnd->clear();
+        EditDescr->clear();
+        EditEnd->setFocus();
+        return;
+    }
+    Fechar();
+}
+
+void TFormAdicionar::BitBtnCancelarClick() {
+    EditNSerie->clear();
+    EditEnd->clear();
+    EditDescr->clear();
+    EnderecoAdicionar = 0;
+    EstadoLeitura = kLeituraAdicaoCancelada;
+    QDialog::reject();
+}
+
+void TFormAdicionar::reject() { BitBtnCancelarClick(); }
+
+void TFormAdicionar::Fechar() { QDialog::done(QDialog::Accepted); }
 
 #include "moc_Adicionar.cpp"

@@ -1,0 +1,524 @@
+// Adding a device end to end against simulated devices on loopback: the row written, the unit
+// id settled by serial number, the refusals, cancel, the window prefilled for a unit id and the
+// main-window callers that reach it.
+#include "core/JanelaPrincipalTeste.h"
+
+#include "core/Cfg.h"
+#include "core/DispositivoAtual.h"
+#include "core/Password.h"
+#include "core/Selecao.h"
+#include "devices/Adicionar.h"
+#include "devices/BuscaDisp.h"
+#include "platform/Tempo.h"
+
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTcpSocket>
+
+namespace {
+
+using plataforma::Icone;
+using teste::DialogoMostrado;
+using teste::Simulador;
+
+constexpr uint32_t kSerie = 1234567;
+const QString kTextoSerie = QStringLiteral("1234567");
+
+class Adicionar : public teste::JanelaPrincipalTeste {
+protected:
+    void SetUp() override {
+        JanelaPrincipalTeste::SetUp();
+        FormAdicionar = new TFormAdicionar();
+        LoginAceito = 1;
+        LoginNormal = 1;
+    }
+
+    void TearDown() override {
+        Conexao().ClientSocket->abort();
+        delete FormAdicionar;
+        FormAdicionar = nullptr;
+        JanelaPrincipalTeste::TearDown();
+    }
+
+    void Preencher(const QString& serie, const QString& ip, const QString& descricao = {}) {
+        FormAdicionar->EditNSerie->setText(serie);
+        FormAdicionar->EditEnd->setText(ip);
+        FormAdicionar->EditDescr->setText(descricao);
+    }
+
+    // Ratios at `registro` (TP 100, TC 5, KE 3, connection type 48, TI 15).
+    static void Relacoes(Simulador& sim, uint8_t unidade, int registro = 40001) {
+        DefinirRelacoes(sim, unidade, registro, 100.0f, 5.0f, 3, 48, 15);
+    }
+
+    double Real(int nserie, const char* campo) {
+        EXPECT_TRUE(Medidor()->Locate(QStringLiteral("NSerie"), nserie));
+        return Medidor()->FieldByName(QString::fromLatin1(campo)).AsFloat();
+    }
+    QString Texto(int nserie, const char* campo) {
+        EXPECT_TRUE(Medidor()->Locate(QStringLiteral("NSerie"), nserie));
+        return Medidor()->FieldByName(QString::fromLatin1(campo)).AsString();
+    }
+
+    QList<DialogoMostrado> Mensagens() const {
+        QList<DialogoMostrado> m;
+        for (const auto& d : dialogos_.Mostrados())
+            if (d.tipo == DialogoMostrado::Mensagem)
+                m << d;
+        return m;
+    }
+
+    int Modais() const {
+        int n = 0;
+        for (const auto& d : dialogos_.Mostrados())
+            n += d.tipo == DialogoMostrado::Modal;
+        return n;
+    }
+};
+
+// ---- Plain rules -------------------------------------------------------------------------------
+
+TEST(RegrasAdicionar, DescricaoSerieEEndereco) {
+    const struct {
+        QString texto;
+        bool branco;
+    } descricoes[] = {
+        {QString(), true},
+        {QStringLiteral("   "), true},
+        {QStringLiteral(" \t\x01"), true},
+        {QString(19, QLatin1Char(' ')) + QStringLiteral("x"), true},
+        {QString(18, QLatin1Char(' ')) + QStringLiteral("x"), false},
+        {QStringLiteral("  !"), false},
+        {QStringLiteral("  é"), false},
+    };
+    for (const auto& c : descricoes)
+        EXPECT_EQ(DescricaoEmBranco(c.texto), c.branco) << c.texto.toStdString();
+
+    const struct {
+        QString texto;
+        bool ok;
+        QString resultado;
+    } series[] = {
+        {QStringLiteral("123"), true, QStringLiteral("0000123")},
+        {QStringLiteral("1234567"), true, QStringLiteral("1234567")},
+        {QStringLiteral("0000000"), true, QStringLiteral("0000000")},
+        {QStringLiteral("12a"), false, QStringLiteral("12a")},
+    };
+    for (const auto& c : series) {
+        bool ok = !c.ok;
+        EXPECT_EQ(SerieComSeteDigitos(c.texto, ok), c.resultado) << c.texto.toStdString();
+        EXPECT_EQ(ok, c.ok) << c.texto.toStdString();
+    }
+
+    for (const char* valido : {"127.0.0.2", "192.168.0.10", "255.255.255.255", "0.0.0.0"})
+        EXPECT_TRUE(EnderecoIPValido(QString::fromLatin1(valido))) << valido;
+    // A name would be looked up on the network; other forms are not what the register shows.
+    for (const char* invalido :
+         {"", "127.0.0", "127.0.0.256", "127.0.0.01", "1.2.3.4.5", "medidor.local", " 127.0.0.1", "127.0.0.-1", "0x7f.0.0.1"})
+        EXPECT_FALSE(EnderecoIPValido(QString::fromLatin1(invalido))) << invalido;
+}
+
+// ---- The row -----------------------------------------------------------------------------------
+
+TEST_F(Adicionar, PelaJanelaGravaALinhaELembraODispositivo) {
+    auto& sim = Dispositivo(2, 1, kSerie, 146, 3, 30);
+    Relacoes(sim, 1);
+    sim.DefinirHolding(1, 40008, 0x0100);   // recording mode: bit 0 of 40008's high byte
+    sim.DefinirHoldingBytes(1, 40257, QByteArray::fromHex("000F0102030405060708090A"));
+    AdicaoManual = 1;
+
+    dialogos_.EsperarModal([&](QDialog*) {
+        Preencher(kTextoSerie, sim.Endereco());
+        FormAdicionar->BitBtnAdicionar->click();
+        return int(QDialog::Rejected);
+    });
+    dialogos_.EsperarMensagem(plataforma::BotaoNao, QStringLiteral("Dispositivo adicionado!\n\nDeseja adicionar outro?"));
+    FormMain->MenuDispAdicionarClick();
+
+    ASSERT_EQ(Medidor()->RecordCount(), 1);
+    EXPECT_EQ(CampoDaLinha(kSerie, "EndModbus"), 1);
+    EXPECT_EQ(Texto(kSerie, "IPCLIENT"), sim.Endereco());
+    EXPECT_EQ(Texto(kSerie, "Descricao"), QStringLiteral("QUADRIX_PLUS_MM_1234567"));
+    EXPECT_EQ(CampoDaLinha(kSerie, "Status1"), 1);
+    EXPECT_EQ(CampoDaLinha(kSerie, "Status2"), 0);
+    EXPECT_EQ(CampoDaLinha(kSerie, "Modelo"), 146);
+    EXPECT_EQ(CampoDaLinha(kSerie, "Versao"), 3);
+    EXPECT_EQ(CampoDaLinha(kSerie, "Firmware"), 30);
+    EXPECT_EQ(CampoDaLinha(kSerie, "Gravacao"), 1);
+    EXPECT_EQ(CampoDaLinha(kSerie, "IA"), 15);
+    for (int i = 1; i <= 10; ++i)
+        EXPECT_EQ(CampoDaLinha(kSerie, QStringLiteral("G%1").arg(i).toLatin1().constData()), i);
+    EXPECT_DOUBLE_EQ(Real(kSerie, "TP"), 100.0);
+    EXPECT_DOUBLE_EQ(Real(kSerie, "TC"), 5.0);
+    EXPECT_EQ(CampoDaLinha(kSerie, "KE"), 3);
+    EXPECT_EQ(CampoDaLinha(kSerie, "TL"), 48);
+    EXPECT_EQ(CampoDaLinha(kSerie, "TI"), 15);
+
+    // The new device is the last selected one and the current one, shown in the main window.
+    EXPECT_EQ(UltimoIP(), sim.Endereco());
+    EXPECT_EQ(Medidor()->FieldByName(QStringLiteral("NSerie")).AsInteger(), static_cast<int>(kSerie));
+    EXPECT_EQ(NSerieAtual, static_cast<int>(kSerie));
+    EXPECT_EQ(ModeloAtual, 146);
+    EXPECT_FALSE(FormMain->GroupBoxSistema->isHidden());
+    EXPECT_TRUE(FormAdicionar->BitBtnAdicionar->isEnabled());
+    EXPECT_FALSE(FormAdicionar->isVisible());
+    EXPECT_FALSE(dialogos_.CursorEsperaLigado());
+}
+
+TEST_F(Adicionar, ModelosGravamSuasRelacoesEConfiguracoes) {
+    struct Caso {
+        const char* nome;
+        int modelo, versao, firmware;
+        uint8_t unidade;                       // the device's unit id
+        std::function<void(Simulador&)> preparar;
+        int endModbus, gravacao, serial1, serial2, config1, ia, g1ng, g10ng;
+        bool mm;                               // mass memory fitted, as the device reports it
+    };
+    // Eleven words: the interval, then ten channel codes (the first and the last set).
+    const auto Canais = [](const char* intervalo, const char* primeiro, const char* ultimo) {
+        return QByteArray::fromHex(QByteArray(intervalo) + primeiro + QByteArray(32, '0') + ultimo);
+    };
+    const Caso casos[] = {
+        {"151: bytes de 40007", 151, 0, 20, 1,
+         [](Simulador& s) { s.DefinirHolding(1, 40007, 0x0A0B); }, 1, 255, 0x0A, 0x0B, 0, 0, 0, 0, false},
+        {"150: 40007 e 40008", 150, 0, 21, 1,
+         [](Simulador& s) {
+             s.DefinirHolding(1, 40007, 0x0A0B);
+             s.DefinirHolding(1, 40008, 0x0C0D);
+         },
+         1, 255, 0x0A, 0, 0x0C, 0, 0, 0, false},
+        // The shifted sub-model keeps its ratios 1000 registers further on; words high byte first.
+        {"160 sub-modelo 20", 160, 20, 10, 1,
+         [&](Simulador& s) {
+             Relacoes(s, 1, 41001);
+             s.DefinirHoldingBytes(1, 42101, Canais("000F", "0102", "0A0B"));
+         },
+         1, 255, 0, 0, 0, 15, 0x0102, 0x0A0B, false},
+        // Firmware 38 and 39: their own block, words low byte first, the interval in seconds.
+        {"176 firmware 38", 176, 0, 38, 7,
+         [&](Simulador& s) {
+             s.DefinirHolding(7, 40007, 0x4000);   // recording mode 0x40, kept with a mass memory
+             s.DefinirHoldingBytes(7, 43421, Canais("8403", "0201", "0B0A"));
+         },
+         7, 64, 0, 0, 0, 15, 0x0102, 0x0A0B, true},
+        {"176 firmware 40 sem memória", 176, 0, 40, 7,
+         [](Simulador& s) {
+             s.DefinirHoldingBytes(7, 43421, QByteArray::fromHex("8403"));
+             s.DefinirParametro(7, 0x2E, QByteArray::fromHex("0800"));   // bit 3: no mass memory
+         },
+         7, 255, 0, 0, 0, 900, 0, 0, false},
+        // A unit id out of the Modbus range is replaced by 255, assigned by serial number.
+        {"176 respondendo 248", 176, 0, 70, 248,
+         [](Simulador& s) { s.DefinirHoldingBytes(248, 42101, QByteArray::fromHex("8403")); }, 255, 0, 0, 0, 0, 900, 0, 0,
+         true},
+    };
+    int final = 2;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const uint32_t serie = kSerie + final;
+        auto& sim = Dispositivo(final, c.unidade, serie, c.modelo, c.versao, c.firmware);
+        if (c.modelo != 160)
+            Relacoes(sim, c.unidade);
+        if (c.preparar)
+            c.preparar(sim);
+        Preencher(QString::number(serie), sim.Endereco(), QStringLiteral("Painel %1").arg(final));
+        ASSERT_TRUE(AdicionarDispositivo(FormAdicionar)) << dialogos_.TextosMensagens().join(u'|').toStdString();
+
+        EXPECT_EQ(CampoDaLinha(serie, "EndModbus"), c.endModbus);
+        EXPECT_EQ(EnderecoAtual, c.endModbus);
+        EXPECT_EQ(Texto(serie, "Descricao"), QStringLiteral("Painel %1").arg(final));
+        EXPECT_EQ(CampoDaLinha(serie, "Gravacao"), c.gravacao);
+        EXPECT_EQ(CampoDaLinha(serie, "Serial1"), c.serial1);
+        EXPECT_EQ(CampoDaLinha(serie, "Serial2"), c.serial2);
+        EXPECT_EQ(CampoDaLinha(serie, "Config1"), c.config1);
+        EXPECT_EQ(CampoDaLinha(serie, "IA"), c.ia);
+        EXPECT_EQ(CampoDaLinha(serie, "G1_NG"), c.g1ng);
+        EXPECT_EQ(CampoDaLinha(serie, "G10_NG"), c.g10ng);
+        EXPECT_DOUBLE_EQ(Real(serie, "TP"), 100.0);
+        EXPECT_EQ(CampoDaLinha(serie, "TL"), 48);
+        EXPECT_EQ(FCAtual, 0.0f);
+        EXPECT_EQ(Medidor()->FieldByName(QStringLiteral("MMHabilitada")).AsBoolean(), c.mm);
+        if (c.unidade == 248) {
+            // The assignment went out once, as a broadcast, and the device took it.
+            int atribuicoes = 0;
+            for (const auto& r : sim.Requisicoes())
+                atribuicoes += r.funcao == 0x42 && r.unidade == 0 && static_cast<uint8_t>(r.bytes.at(12)) == 255;
+            EXPECT_EQ(atribuicoes, 1);
+            EXPECT_EQ(sim.IdPorSerie(serie), 255);
+        }
+        ++final;
+    }
+    EXPECT_EQ(Medidor()->RecordCount(), static_cast<int>(std::size(casos)));
+    EXPECT_TRUE(dialogos_.Mostrados().isEmpty());
+}
+
+TEST_F(Adicionar, SoPelaFuncao17ConfereASerieComOOperador) {
+    // The device does not identify itself by serial number; its serial is in 30001-30002.
+    auto& sim = Dispositivo(2, 1, kSerie, 1);
+    sim.DefinirIdentificacao(1, QByteArray());
+    sim.DefinirSlaveId(1, QByteArray::fromHex("920314"));   // 146, sub-model 3, firmware 20
+    sim.DefinirInputBytes(1, 30001, QByteArray::fromHex("0012D687"));   // 1234567
+    Relacoes(sim, 1);
+    plataforma::DefinirPisoTimeout(50);
+    const QString pergunta = QStringLiteral(
+        "O número de série informado parece estar incorreto! Deseja adicionar com o Número de série: 1234567 ?");
+
+    // The device's serial number is taken only when it is not registered already.
+    Cadastrar({static_cast<int>(kSerie), QStringLiteral("127.0.0.50"), 146, 0, 0, 1, QStringLiteral("Outro")});
+    Preencher(QStringLiteral("7654321"), sim.Endereco(), QStringLiteral("Entrada"));
+    dialogos_.EsperarMensagem(plataforma::BotaoSim, pergunta);
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Número de série já está cadastrado na rede!"));
+    EXPECT_FALSE(AdicionarDispositivo(FormAdicionar));
+    EXPECT_EQ(Medidor()->RecordCount(), 1);
+    ASSERT_TRUE(Medidor()->Delete());
+
+    dialogos_.Limpar();
+    Preencher(QStringLiteral("7654321"), sim.Endereco(), QStringLiteral("Entrada"));
+    dialogos_.EsperarMensagem(plataforma::BotaoSim, pergunta);
+    ASSERT_TRUE(AdicionarDispositivo(FormAdicionar));
+    EXPECT_EQ(FormAdicionar->EditNSerie->text(), kTextoSerie);
+    EXPECT_EQ(CampoDaLinha(kSerie, "Modelo"), 146);
+    EXPECT_EQ(CampoDaLinha(kSerie, "Firmware"), 20);
+    EXPECT_EQ(Medidor()->RecordCount(), 1);
+    EXPECT_EQ(dialogos_.Mostrados().at(0).titulo, QStringLiteral("ATENÇÃO"));
+}
+
+TEST_F(Adicionar, ModeloZeroFechaAJanelaEOcultaOCadastro) {
+    auto& sim = Dispositivo(2, 1, kSerie, 0);
+    Relacoes(sim, 1);
+    dialogos_.EsperarModal([&](QDialog*) {
+        Preencher(kTextoSerie, sim.Endereco());
+        FormAdicionar->BitBtnAdicionarClick();
+        EXPECT_FALSE(FormAdicionar->isVisible());
+        return int(QDialog::Accepted);
+    });
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Dispositivo não localizado!"));
+    FormMain->MenuDispAdicionarClick();
+    EXPECT_EQ(Medidor()->RecordCount(), 1);
+    EXPECT_TRUE(FormMain->GroupBoxSistema->isHidden());
+}
+
+// ---- Refusals ----------------------------------------------------------------------------------
+
+TEST_F(Adicionar, RecusasNaoGravamNada) {
+    auto& sim = Dispositivo(2, 1, kSerie, 146, 0, 30);
+    Relacoes(sim, 1);
+    sim.DefinirSlaveId(1, QByteArray::fromHex("920014"));
+    sim.DefinirInputBytes(1, 30001, QByteArray::fromHex("0012D687"));
+    Cadastrar({7654321, QStringLiteral("127.0.0.50"), 146, 0, 30, 1, QStringLiteral("Existente")});
+    // A device whose identity replies are too short to carry model, sub-model and firmware.
+    auto& curto = Dispositivo(3, 1, 2222222, 146);
+    curto.DefinirIdentificacao(1, QByteArray::fromHex("92"));
+    curto.DefinirSlaveId(1, QByteArray::fromHex("9200"));
+    const QString livre = QStringLiteral("127.0.0.9");
+    plataforma::DefinirPortaModbus(livre, PortaLivre());
+    plataforma::DefinirPisoTimeout(50);
+
+    struct Recusa {
+        const char* nome;
+        QString serie, ip, descricao;
+        QString mensagem;
+        Icone icone;
+        QLineEdit* foco;
+        bool conecta;   // the refusal comes after the device was reached
+        bool interfacePropria = false;
+        bool bip = true;
+    };
+    const QString ip = sim.Endereco();
+    const QString kInvalida = QStringLiteral("Número de série inválido!");
+    const QString kNaoLocalizado = QStringLiteral("Dispositivo não localizado");
+    const QString kEmBranco = QStringLiteral("O campo não pode ser preenchido só com espaços!");
+    QLineEdit* serie = FormAdicionar->EditNSerie;
+    QLineEdit* end = FormAdicionar->EditEnd;
+    QLineEdit* descr = FormAdicionar->EditDescr;
+    const Recusa casos[] = {
+        {"série curta", "123456", ip, {}, kInvalida, Icone::Erro, serie, false},
+        {"série zero", "0000000", ip, {}, kInvalida, Icone::Erro, serie, false},
+        {"série não numérica", "12a4567", ip, {}, kInvalida, Icone::Erro, serie, false},
+        {"série cadastrada", "7654321", ip, {}, "Número de série já está cadastrado na rede!", Icone::Aviso, serie, false},
+        {"endereço cadastrado", kTextoSerie, "127.0.0.50", {}, "Endereço já está cadastrado na rede!", Icone::Aviso, end,
+         false},
+        {"endereço inválido", kTextoSerie, "medidor.local", {}, kNaoLocalizado, Icone::Erro, nullptr, false},
+        {"endereço incompleto", kTextoSerie, "127.0.0", {}, kNaoLocalizado, Icone::Erro, nullptr, false},
+        {"sem resposta", kTextoSerie, livre, {}, kNaoLocalizado, Icone::Erro, nullptr, false},
+        {"descrição curta", kTextoSerie, ip, "ab", "Descrição manual deve ter no minimo 3 caracteres!", Icone::Erro, descr,
+         true},
+        {"descrição em branco", kTextoSerie, ip, "   ", kEmBranco, Icone::Erro, descr, true},
+        {"19 brancos antes do texto", kTextoSerie, ip, QString(19, QLatin1Char(' ')) + "Painel", kEmBranco, Icone::Erro,
+         descr, true},
+        // Behind a converter, a serial the device does not know: the operator refuses its own.
+        {"série diferente recusada", "7777777", ip, {},
+         "O número de série informado parece estar incorreto! Deseja adicionar com o Número de série: 1234567 ?",
+         Icone::Aviso, nullptr, true, false, false},
+        {"identidade curta", "2222222", curto.Endereco(), {}, "Não foi possível comunicar com o medidor!", Icone::Erro,
+         nullptr, true},
+        // With its own interface, no device here answers for that serial number.
+        {"série não encontrada", "7777777", ip, {}, "Não foi possível comunicar com o medidor!", Icone::Erro, nullptr, true,
+         true},
+    };
+    FormAdicionar->show();
+    for (const Recusa& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Conexao().ClientSocket->abort();
+        sim.LimparRequisicoes();
+        dialogos_.Limpar();
+        MacNaoConversor1 = MacNaoConversor2 = c.interfacePropria ? 1 : 0;
+        // Focus on the button, as after a click; an empty serial edit has nothing to convert
+        // when it is left.
+        serie->clear();
+        FormAdicionar->BitBtnAdicionar->setFocus();
+        Preencher(c.serie, c.ip, c.descricao);
+        dialogos_.EsperarMensagem(c.icone == Icone::Aviso && c.conecta ? plataforma::BotaoNao : plataforma::BotaoOk,
+                                  c.mensagem);
+
+        EXPECT_FALSE(AdicionarDispositivo(FormAdicionar));
+
+        ASSERT_EQ(Mensagens().size(), 1);
+        EXPECT_EQ(Mensagens().at(0).icone, c.icone);
+        EXPECT_EQ(dialogos_.Bips() > 0, c.bip);
+        EXPECT_FALSE(dialogos_.CursorEsperaLigado());
+        if (c.foco) {
+            EXPECT_EQ(FormAdicionar->focusWidget(), c.foco);
+        }
+        EXPECT_EQ(SocketAtivo() || sim.QuantidadeRequisicoes() > 0, c.conecta);
+        EXPECT_EQ(Medidor()->RecordCount(), 1);
+        EXPECT_TRUE(UltimoIP().isEmpty());
+    }
+    FormAdicionar->hide();
+}
+
+// ---- Cancel, restricted level, keys ------------------------------------------------------------
+
+TEST_F(Adicionar, CancelarEEscNaoGravamEMarcamOCancelamento) {
+    auto& sim = Dispositivo(2, 1, kSerie, 146);
+    for (const bool esc : {false, true}) {
+        SCOPED_TRACE(esc ? "Esc" : "Cancelar");
+        EnderecoAdicionar = 4;
+        EstadoLeitura = kLeituraAdicionar;
+        dialogos_.EsperarModal([&](QDialog* janela) {
+            Preencher(kTextoSerie, sim.Endereco(), QStringLiteral("Painel"));
+            if (esc) {
+                QKeyEvent tecla(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QCoreApplication::sendEvent(janela, &tecla);
+            } else {
+                FormAdicionar->BitBtnCancelar->click();
+            }
+            EXPECT_FALSE(janela->isVisible());
+            return int(QDialog::Rejected);
+        });
+        plataforma::MostrarModal(FormAdicionar);
+        EXPECT_EQ(EstadoLeitura, kLeituraAdicaoCancelada);
+        EXPECT_EQ(EnderecoAdicionar, 0);
+        for (QLineEdit* e : {FormAdicionar->EditNSerie, FormAdicionar->EditEnd, FormAdicionar->EditDescr})
+            EXPECT_TRUE(e->text().isEmpty()) << e->objectName().toStdString();
+    }
+    EXPECT_EQ(sim.QuantidadeRequisicoes(), 0);
+    EXPECT_TRUE(RegistroVazio());
+}
+
+TEST_F(Adicionar, NivelRestritoNaoEnviaNemGrava) {
+    auto& sim = Dispositivo(2, 3, kSerie, 146);
+    IPAtual = sim.Endereco();
+    ConectarDispositivo();
+    ASSERT_TRUE(SocketAtivo());
+    sim.LimparRequisicoes();
+    AcessoRestrito = 1;
+
+    FormAdicionar->show();
+    Preencher(kTextoSerie, sim.Endereco());
+    FormAdicionar->BitBtnAdicionarClick();
+    EXPECT_FALSE(AdicionarDispositivo(FormAdicionar));
+    FormAdicionar->hide();
+    AdicionarPorEndereco(3);
+
+    EXPECT_EQ(sim.QuantidadeRequisicoes(), 0);
+    EXPECT_TRUE(RegistroVazio());
+    EXPECT_TRUE(dialogos_.Mostrados().isEmpty());
+}
+
+TEST_F(Adicionar, EnterPassaAoProximoCampoESerieCurtaGanhaZeros) {
+    FormAdicionar->show();
+    FormAdicionar->EditNSerie->setFocus();
+    for (QLineEdit* e : {FormAdicionar->EditNSerie, FormAdicionar->EditEnd}) {
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        EXPECT_TRUE(QCoreApplication::sendEvent(e, &enter));
+    }
+    EXPECT_EQ(FormAdicionar->focusWidget(), FormAdicionar->EditDescr);
+
+    FormAdicionar->EditNSerie->setText(QStringLiteral("123"));
+    FormAdicionar->EditNSerieExit();
+    EXPECT_EQ(FormAdicionar->EditNSerie->text(), QStringLiteral("0000123"));
+
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("\"12x\" não é um valor inteiro válido."));
+    FormAdicionar->EditNSerie->setText(QStringLiteral("12x"));
+    FormAdicionar->EditNSerieExit();
+    EXPECT_EQ(FormAdicionar->EditNSerie->text(), QStringLiteral("12x"));
+    FormAdicionar->hide();
+}
+
+// ---- Prefilled for a unit id -------------------------------------------------------------------
+
+TEST_F(Adicionar, MenuLevaAoEnderecoPreenchidoQueSeRepeteAteCancelar) {
+    // A model 176 device at unit 3 (its own unit id), serial number 0004242.
+    constexpr uint32_t serie = 4242;
+    auto& sim = Dispositivo(2, 3, serie, 176, 0, 40);
+    sim.DefinirSlaveId(3, QByteArray::fromHex("B00028"));
+    sim.DefinirInputBytes(3, 30001, QByteArray::fromHex("00001092"));
+    Relacoes(sim, 3);
+    IPAtual = sim.Endereco();
+    ConectarDispositivo();
+    ASSERT_TRUE(SocketAtivo());
+    AdicaoManual = 1;
+
+    // The manual window is left at "register the device at unit 3".
+    dialogos_.EsperarModal([](QDialog*) {
+        EnderecoAdicionar = 3;
+        EstadoLeitura = kLeituraAdicionar;
+        return int(QDialog::Rejected);
+    });
+    // Prefilled: the serial number read from the device, no address, no description.
+    dialogos_.EsperarModal([&](QDialog*) {
+        EXPECT_EQ(FormAdicionar->EditNSerie->text(), QStringLiteral("0004242"));
+        EXPECT_TRUE(FormAdicionar->EditEnd->text().isEmpty());
+        EXPECT_TRUE(FormAdicionar->EditDescr->text().isEmpty());
+        FormAdicionar->EditEnd->setText(sim.Endereco());
+        FormAdicionar->BitBtnAdicionarClick();
+        return int(QDialog::Accepted);
+    });
+    dialogos_.EsperarMensagem(plataforma::BotaoNao, QStringLiteral("Deseja adicionar outro?"));
+    // Still at 9: the window comes again for the unit, until the operator cancels.
+    dialogos_.EsperarModal([](QDialog*) {
+        EXPECT_EQ(FormAdicionar->EditNSerie->text(), QStringLiteral("0004242"));
+        FormAdicionar->BitBtnCancelarClick();
+        return int(QDialog::Rejected);
+    });
+    FormMain->MenuDispAdicionarClick();
+
+    EXPECT_EQ(Medidor()->RecordCount(), 1);
+    EXPECT_EQ(CampoDaLinha(serie, "EndModbus"), 3);
+    EXPECT_EQ(Texto(serie, "Descricao"), QStringLiteral("LUMBRA_0004242"));
+    EXPECT_EQ(EstadoLeitura, kLeituraAdicaoCancelada);
+    EXPECT_EQ(EnderecoAdicionar, 0);
+    EXPECT_EQ(Modais(), 3);
+}
+
+TEST_F(Adicionar, EnderecoQueNaoRespondeNaoAbreAJanela) {
+    auto& sim = Dispositivo(2, 3, kSerie, 146);
+    IPAtual = sim.Endereco();
+    ConectarDispositivo();
+    ASSERT_TRUE(SocketAtivo());
+    plataforma::DefinirPisoTimeout(50);
+    EstadoLeitura = kLeituraAdicionar;
+
+    // Unit 5 does not exist; unit 3 answers function 17 with nothing to take a model from.
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Não foi possível comunicar com o medidor!"));
+    AdicionarPorEndereco(5);
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Não foi possível comunicar com o medidor!"));
+    AdicionarPorEndereco(3);
+    EXPECT_EQ(Modais(), 0);
+    EXPECT_TRUE(RegistroVazio());
+}
+
+} // namespace
