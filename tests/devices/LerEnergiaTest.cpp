@@ -60,6 +60,8 @@ TEST_F(LerEnergia, PaginaComValoresErroEDispositivoInalcancavel) {
     Clicar(2);
     ASSERT_TRUE(SocketAtivo());
     DefinirUltimoIP(a.Endereco());
+    // A page kept from a longer register starts within this one.
+    PrimeiroDispositivoPagina = 10;
 
     bool navegou = false;
     bool fechou = false;
