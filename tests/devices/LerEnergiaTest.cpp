@@ -16,7 +16,6 @@
 namespace {
 
 using teste::Falha;
-using teste::LinhaMedidor;
 using teste::RequisicaoRegistrada;
 
 // Four floats as a device sends them: least significant byte first, or most significant

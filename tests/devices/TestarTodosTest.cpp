@@ -3,7 +3,6 @@
 // 127.0.0.x.
 #include "LacoJanelaTeste.h"
 
-#include "core/DispositivoAtual.h"
 #include "core/SelecioneDisp.h"
 #include "platform/Grade.h"
 
@@ -14,7 +13,6 @@
 
 namespace {
 
-using teste::LinhaMedidor;
 using teste::RequisicaoRegistrada;
 
 // Requests of one function that reached the simulator, and the unit ids they addressed.
