@@ -421,11 +421,25 @@ void TFormMain::MenuProgIPviaMACClick() {
     Modal(FormProgIPviaMAC);
 }
 
+// After the energy and test loops: the device of IPAtual is selected again in the grid when
+// the main window is back.
+static void SelecionarAposLaco(TFormMain* janela) {
+    if (!janela->isVisible())
+        return;
+    if (TTabela* t = Medidor())
+        t->Locate(QStringLiteral("IPCLIENT"), IPAtual);
+    janela->FocarGrade();
+    janela->DBGridCadastroCellClick();
+}
+
 void TFormMain::MenuTestarTodosClick() {
     if (CadastroVazioComAviso())
         return;
     MostrarOcultandoPrincipal(FormTestarTodos);
     EstadoLeitura = kLeituraEmLaco;
+    while (EstadoLeitura == kLeituraEmLaco)
+        TestarComunicacao(FormTestarTodos, 0);
+    SelecionarAposLaco(this);
 }
 
 void TFormMain::MenuTestarUmClick() {
@@ -438,6 +452,9 @@ void TFormMain::MenuTestarUmClick() {
     EnderecoCadastro = EnderecoAtual;
     MostrarOcultandoPrincipal(FormTestarTodos);
     EstadoLeitura = kLeituraEmLaco;
+    while (EstadoLeitura == kLeituraEmLaco)
+        TestarComunicacao(FormTestarTodos, EnderecoAtual);
+    SelecionarAposLaco(this);
 }
 
 void TFormMain::MenuDispAlarmesClick() {
@@ -788,20 +805,17 @@ void TFormMain::BitBtnZerarTodosClick() {
 }
 
 void TFormMain::BitBtnLerEnergiaClick() {
+    // Reads only: allowed at every access level.
     if (CadastroVazioComAviso())
         return;
     MostrarOcultandoPrincipal(FormLerEnergia);
     EstadoLeitura = kLeituraEmLaco;
-    FocarGrade();
+    while (EstadoLeitura == kLeituraEmLaco)
+        LerEnergiaTodos(FormLerEnergia);
+    SelecionarAposLaco(this);
 }
 
-void TFormMain::BitBtnTestarTodosClick() {
-    if (CadastroVazioComAviso())
-        return;
-    if (FormTestarTodos)
-        FormTestarTodos->show();
-    EstadoLeitura = kLeituraEmLaco;
-}
+void TFormMain::BitBtnTestarTodosClick() { MenuTestarTodosClick(); }
 
 void TFormMain::BitBtnRelogioClick() {
     BitBtnRelogio->setEnabled(false);

@@ -1,18 +1,148 @@
 #include "devices/LerEnergia.h"
 
 #include "core/Cfg.h"
+#include "core/Conexao.h"
+#include "core/DataModule.h"
+#include "core/DispositivoAtual.h"
+#include "core/Geral.h"
+#include "core/Main.h"
+#include "core/Requisicoes.h"
+#include "core/Selecao.h"
+#include "platform/Ambiente.h"
+#include "platform/Dialogos.h"
 #include "platform/Estado.h"
 #include "platform/Tabela.h"
+#include "platform/Tempo.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
 
 TFormLerEnergia* FormLerEnergia = nullptr;
 std::vector<QString> ListaIPsEnergia(kMaxIPsEnergia);
 uint32_t TotalDispositivosEnergia = 0;
+int32_t PrimeiroDispositivoPagina = 0;
+uint8_t PaginaValida = 0;
+QStringList LinhasEnergia;
 
 namespace {
+
 plataforma::RegistroReset reset([] {
     ListaIPsEnergia.assign(kMaxIPsEnergia, QString());
     TotalDispositivosEnergia = 0;
+    PrimeiroDispositivoPagina = 0;
+    PaginaValida = 0;
+    LinhasEnergia.clear();
 });
+
+constexpr int kQuadros = TFormLerEnergia::kQuadros;
+const QString kErroComunicacao = QStringLiteral("ERRO DE COMUNICAÇÃO");
+
+// Devices on the list, as far as the list reaches: a longer register is beyond the window.
+int32_t TotalNavegavel() {
+    return static_cast<int32_t>(std::min<uint32_t>(TotalDispositivosEnergia, kMaxIPsEnergia));
+}
+
+bool Rodando(const TFormLerEnergia* janela) {
+    return EstadoLeitura == kLeituraEmLaco && janela && janela->isVisible();
+}
+
+QString UltimoIPSelecionado() {
+    if (!DataModule1 || !DataModule1->Tableconf || !DataModule1->Tableconf->Active())
+        return IPAtual;
+    plataforma::TTabela* conf = DataModule1->Tableconf;
+    conf->First();
+    return conf->FieldByName(QStringLiteral("UltimoIPSelecionado")).AsString();
+}
+
+void LocalizarIP(const QString& ip) {
+    if (plataforma::TTabela* t = Medidor())
+        t->Locate(QStringLiteral("IPCLIENT"), ip);
+}
+
+// Processes events until `pronto` holds or `limiteMs` has passed; never spins.
+template <class Pronto>
+void EsperarAte(Pronto pronto, int limiteMs) {
+    if (pronto())
+        return;
+    bool expirou = false;
+    QTimer limite;
+    limite.setSingleShot(true);
+    limite.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&limite, &QTimer::timeout, [&expirou] { expirou = true; });
+    limite.start(std::max(0, limiteMs));
+    EsperaEmCurso espera;
+    while (!pronto() && !expirou)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// Devices that tell the byte order of their floats in a holding register.
+bool ModeloComOrdemFloat(int modelo, int versao, int firmware) {
+    switch (modelo) {
+    case 147:
+    case 148:
+    case 176:
+        return true;
+    case 144:
+        return firmware >= 24 && versao == 255;
+    case 145:
+    case 146:
+        return (firmware >= 30 && versao == 255) || (firmware >= 10 && versao == 18);
+    case 149:
+    case 151:
+        return firmware >= 20 && versao == 255;
+    case 150:
+        return (firmware >= 20 && versao == 255) || (firmware >= 21 && versao == 1);
+    case 152:
+        return versao == 255;
+    default:
+        return false;
+    }
+}
+
+bool ModeloEnergiasNovas(int modelo) { return modelo == 160 || modelo == 161 || modelo == 176; }
+
+// One value line: "EA+" value unit "EA-" value unit, as "%s %8s %-5s %s %8s %-5s".
+QString LinhaEnergias(const QString& rotulo1, float valor1, const QString& rotulo2, float valor2,
+                      const QString& unidade) {
+    QString unidade1, unidade2;
+    const QString texto1 = FormatarGrandezaKilo(double(valor1), unidade, unidade1);
+    const QString texto2 = FormatarGrandezaKilo(double(valor2), unidade, unidade2);
+    return QStringList{rotulo1, texto1.rightJustified(8), unidade1.leftJustified(5), rotulo2,
+                       texto2.rightJustified(8), unidade2.leftJustified(5)}
+        .join(QLatin1Char(' '));
+}
+
+QPixmap DesenharLed(const QColor& cor) {
+    QPixmap led(16, 16);
+    led.fill(Qt::transparent);
+    QPainter p(&led);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(cor);
+    p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+    return led;
+}
+
+void DefinirDica(QWidget* w, const QString& dica) {
+    const int barra = dica.indexOf(QLatin1Char('|'));
+    w->setToolTip(barra < 0 ? dica : dica.left(barra));
+    w->setStatusTip(barra < 0 ? dica : dica.mid(barra + 1));
+}
+
 } // namespace
 
 bool PreencherListaIPsEnergia(std::vector<int32_t>* modelos) {
@@ -34,10 +164,408 @@ bool PreencherListaIPsEnergia(std::vector<int32_t>* modelos) {
     return true;
 }
 
+// ---- The loop ------------------------------------------------------------------------------
+
+void LerEnergiaTodos(TFormLerEnergia* janela) {
+    // The loop belongs to the open window: without it nothing would ever stop it.
+    if (!janela || !janela->isVisible()) {
+        EstadoLeitura = kLeituraSair;
+        return;
+    }
+    PreencherListaIPsEnergia();
+    // The register may have shrunk since the page was chosen: the page stays within it.
+    PrimeiroDispositivoPagina = std::clamp(PrimeiroDispositivoPagina, 0, std::max(0, TotalNavegavel() - kQuadros));
+
+    while (Rodando(janela)) {
+        int n = 0;
+        PaginaValida = 1;
+        for (int32_t i = PrimeiroDispositivoPagina; i < PrimeiroDispositivoPagina + kQuadros && Rodando(janela); ++i) {
+            if (i < 0 || i >= kMaxIPsEnergia || ListaIPsEnergia[size_t(i)].isEmpty())
+                break;
+            const QString ip = ListaIPsEnergia[size_t(i)];
+            LinhasEnergia << ip;
+            IPAtual = ip;
+            plataforma::TTabela* t = Medidor();
+            if (!t || !t->Locate(QStringLiteral("IPCLIENT"), ip)) {
+                // The row went away while the loop ran: the list is read again.
+                LinhasEnergia.clear();
+                PreencherListaIPsEnergia();
+                PaginaValida = 0;
+                break;
+            }
+            LinhasEnergia << t->FieldByName(QStringLiteral("DESCRICAO")).AsString();
+            if (ConectarEnergia() && Rodando(janela)) {
+                LerEnergiaDispositivo(janela);
+                DesconectarEnergia();
+            }
+            if (!Rodando(janela) || PaginaValida == 0) {
+                // Stopped, or another page was asked for while this device was read: the
+                // new page starts in box 1 of the emptied boxes.
+                LinhasEnergia.clear();
+                break;
+            }
+            MostrarQuadroEnergia(janela, n);
+            ++n;
+            const int passos = ModeloAtual == 176 ? 26 : 2;
+            for (int p = 0; p < passos && Rodando(janela); ++p)
+                plataforma::EsperarProcessando(60);
+            if (PaginaValida == 0)
+                break;
+        }
+        // A page that showed no device (an empty address) still lets events run.
+        if (n == 0 && Rodando(janela))
+            plataforma::EsperarProcessando(60);
+    }
+    if (EstadoLeitura == kLeituraEmLaco)
+        EstadoLeitura = kLeituraSair;
+}
+
+bool ConectarEnergia() {
+    AtrasoReconexao = 20;
+    RequisicaoEmCurso emCurso;
+    if (emCurso.Recusada())
+        return SocketAtivo();
+    TConexao& c = Conexao();
+    QTcpSocket* s = c.ClientSocket;
+    const auto Parado = [] { return EstadoLeitura == kLeituraSair; };
+    // These wait for the network rather than pace a device: never below the time-out floor.
+    const int limiteFechar = std::max(plataforma::PausaEfetiva(256 * 10), plataforma::TimeoutEfetivo(256 * 10));
+    const int limiteAbrir = std::max(plataforma::PausaEfetiva(256 * 40), plataforma::TimeoutEfetivo(256 * 40));
+    for (int tentativa = 0; tentativa < 3 && !Parado(); ++tentativa) {
+        if (s->state() != QAbstractSocket::UnconnectedState) {
+            AbortarEspera = 0;
+            s->close();
+            EsperarAte([&] { return s->state() == QAbstractSocket::UnconnectedState || Parado(); }, limiteFechar);
+            if (s->state() != QAbstractSocket::UnconnectedState)
+                s->abort();
+        }
+        plataforma::Esperar(200);
+        AbortarEspera = 0;
+        s->connectToHost(IPAtual, plataforma::PortaModbus(IPAtual));
+        // An error event (refused, unreachable) sets AbortarEspera: nothing more will come.
+        EsperarAte([&] { return SocketAtivo() || AbortarEspera || Parado(); }, limiteAbrir);
+        if (SocketAtivo()) {
+            AbortarEspera = 0;
+            c.MostrarStatus(QStringLiteral("Conectado"));
+            c.TimeoutDOREZ->stop();
+            break;
+        }
+        c.MostrarStatus(QStringLiteral("Desconectado"));
+    }
+    return SocketAtivo();
+}
+
+void LerEnergiaDispositivo(TFormLerEnergia* janela) {
+    if (janela) {
+        const bool primeiro = janela->ImageLed1->isVisible();
+        janela->ImageLed1->setVisible(!primeiro);
+        janela->ImageLed2->setVisible(primeiro);
+    }
+    plataforma::TTabela* t = Medidor();
+    if (!t)
+        return;
+    ModeloAtual = t->FieldByName(QStringLiteral("Modelo")).AsInteger();
+    EnderecoCadastro = t->FieldByName(QStringLiteral("EndModbus")).AsInteger();
+    // A unit id that does not fit a frame would address another device.
+    if (EnderecoCadastro < 0 || EnderecoCadastro > 255) {
+        LinhasEnergia << kErroComunicacao;
+        return;
+    }
+    const auto unidade = static_cast<uint8_t>(EnderecoCadastro);
+
+    if (ModeloComOrdemFloat(ModeloAtual, VersaoAtual, FirmwareAtual)) {
+        uint8_t ordem[2] = {0, 0};
+        const bool lida = LerHoldingRegisters(unidade, ModeloAtual == 176 ? 42901 : 40301, 1, ordem, 2) == 1;
+        SemReordenar = lida && ordem[0] == 0x32 && ordem[1] == 0x10 ? 85 : 0;
+        // Without the device's order the bytes are taken as they came (0x32 0x10 is the
+        // order that moves no byte).
+        OrdemFloat[0] = lida ? ordem[0] : 0x32;
+        OrdemFloat[1] = lida ? ordem[1] : 0x10;
+        if (EstadoLeitura == kLeituraSair)
+            return;
+    } else {
+        SemReordenar = 85;
+    }
+
+    uint8_t dados[16] = {};
+    const int registro = ModeloEnergiasNovas(ModeloAtual) ? 30201 : 30053;
+    if (LerInputRegisters(unidade, registro, 8, dados, sizeof dados) != 8) {
+        LinhasEnergia << kErroComunicacao;
+        return;
+    }
+    const float eaMais = LerFloat(dados);
+    const float erMais = LerFloat(dados + 4);
+    const float eaMenos = LerFloat(dados + 8);
+    const float erMenos = LerFloat(dados + 12);
+    LinhasEnergia << LinhaEnergias(QStringLiteral("EA+"), eaMais, QStringLiteral("EA-"), eaMenos, QStringLiteral("Wh"))
+                  << LinhaEnergias(QStringLiteral("ER+"), erMais, QStringLiteral("ER-"), erMenos,
+                                   QStringLiteral("VArh"));
+}
+
+void DesconectarEnergia() {
+    RequisicaoEmCurso emCurso;
+    if (emCurso.Recusada())
+        return;
+    QTcpSocket* s = Conexao().ClientSocket;
+    if (s->state() == QAbstractSocket::UnconnectedState)
+        return;
+    s->close();
+    // 100 ms steps; a close that never completes is cut after 20 of them.
+    EsperarAte([s] { return s->state() == QAbstractSocket::UnconnectedState; }, plataforma::PausaEfetiva(20 * 100));
+    if (s->state() != QAbstractSocket::UnconnectedState)
+        s->abort();
+}
+
+void MostrarQuadroEnergia(TFormLerEnergia* janela, int n) {
+    if (janela && n >= 0 && n < kQuadros)
+        janela->Memo(n + 1)->setPlainText(LinhasEnergia.join(QLatin1Char('\n')));
+    LinhasEnergia.clear();
+}
+
+void LimparQuadrosEnergia(TFormLerEnergia* janela) {
+    if (!janela)
+        return;
+    for (int n = 1; n <= kQuadros; ++n)
+        janela->Memo(n)->clear();
+}
+
+// ---- The window ----------------------------------------------------------------------------
+
 TFormLerEnergia::TFormLerEnergia(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormLerEnergia"));
+    auto* vertical = new QVBoxLayout(this);
+
+    // Top panel: the LED, the navigation buttons and the help button.
+    auto* topo = new QHBoxLayout;
+    auto* led = new QGridLayout;
+    ImageLed1 = new QLabel(this);
+    ImageLed1->setObjectName(QStringLiteral("ImageLed1"));
+    ImageLed1->setPixmap(DesenharLed(QColor(0, 200, 0)));
+    ImageLed2 = new QLabel(this);
+    ImageLed2->setObjectName(QStringLiteral("ImageLed2"));
+    ImageLed2->setPixmap(DesenharLed(QColor(0, 70, 0)));
+    ImageLed2->hide();
+    led->addWidget(ImageLed1, 0, 0);
+    led->addWidget(ImageLed2, 0, 0);
+    topo->addLayout(led);
+    topo->addSpacing(12);
+    const auto Navegacao = [this, topo](QToolButton*& b, const char* nome, QStyle::StandardPixmap glifo,
+                                        const QString& dica, void (TFormLerEnergia::*acao)()) {
+        b = new QToolButton(this);
+        b->setObjectName(QString::fromLatin1(nome));
+        b->setIcon(style()->standardIcon(glifo));
+        b->setAutoRaise(true);
+        DefinirDica(b, dica);
+        connect(b, &QToolButton::clicked, this, acao);
+        topo->addWidget(b);
+    };
+    Navegacao(SpeedButtonPrimeiro, "SpeedButtonPrimeiro", QStyle::SP_MediaSkipBackward,
+              QStringLiteral(" Primeiros Dispositivos |"), &TFormLerEnergia::SpeedButtonPrimeiroClick);
+    Navegacao(SpeedButtonAnterior, "SpeedButtonAnterior", QStyle::SP_MediaSeekBackward,
+              QStringLiteral(" Dispositivos Anteriores |"), &TFormLerEnergia::SpeedButtonAnteriorClick);
+    Navegacao(SpeedButtonProximo, "SpeedButtonProximo", QStyle::SP_MediaSeekForward,
+              QStringLiteral(" Próximos Dispositivos |"), &TFormLerEnergia::SpeedButtonProximoClick);
+    Navegacao(SpeedButtonUltimo, "SpeedButtonUltimo", QStyle::SP_MediaSkipForward,
+              QStringLiteral(" Últimos Dispositivos |"), &TFormLerEnergia::SpeedButtonUltimoClick);
+    topo->addStretch(1);
+    igHelpButton1 = new QPushButton(QStringLiteral("?"), this);
+    igHelpButton1->setObjectName(QStringLiteral("igHelpButton1"));
+    igHelpButton1->setAutoDefault(false);
+    igHelpButton1->setFixedWidth(28);
+    connect(igHelpButton1, &QPushButton::clicked, this, [this] {
+        plataforma::Mensagem(this, QStringLiteral("Ajuda"), QStringLiteral("A ajuda não está disponível neste sistema."),
+                             plataforma::Icone::Informacao);
+    });
+    topo->addWidget(igHelpButton1);
+    vertical->addLayout(topo);
+
+    // The boxes, filled across each row: Memo1, Memo2, Memo3, then the next row.
+    auto* quadros = new QGridLayout;
+    QFont fonte(QStringLiteral("Liberation Mono"));
+    fonte.setStyleHint(QFont::Monospace);
+    fonte.setPointSize(8);
+    for (int i = 0; i < kQuadros; ++i) {
+        auto* m = new QPlainTextEdit(this);
+        m->setObjectName(QStringLiteral("Memo%1").arg(i + 1));
+        m->setReadOnly(true);
+        m->setFont(fonte);
+        m->setLineWrapMode(QPlainTextEdit::NoWrap);
+        m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m->setMinimumSize(290, QFontMetrics(fonte).lineSpacing() * 4 + 12);
+        memos_[i] = m;
+        quadros->addWidget(m, i / 3, i % 3);
+    }
+    vertical->addLayout(quadros);
+
+    auto* rodape = new QHBoxLayout;
+    rodape->addStretch(1);
+    BitBtnFechar = new QPushButton(this);
+    BitBtnFechar->setObjectName(QStringLiteral("BitBtnFechar"));
+    BitBtnFechar->setAutoDefault(false);
+    connect(BitBtnFechar, &QPushButton::clicked, this, &TFormLerEnergia::BitBtnFecharClick);
+    rodape->addWidget(BitBtnFechar);
+    vertical->addLayout(rodape);
+
+    // The window sees the keys before its controls.
+    installEventFilter(this);
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+
+    FormCreate();
 }
 
 TFormLerEnergia::~TFormLerEnergia() = default;
+
+QPlainTextEdit* TFormLerEnergia::Memo(int n) const { return n >= 1 && n <= kQuadros ? memos_[n - 1] : nullptr; }
+
+void TFormLerEnergia::FormCreate() {
+    setWindowTitle(QStringLiteral("Ler Energia"));
+    BitBtnFechar->setText(QStringLiteral("Fechar"));
+}
+
+void TFormLerEnergia::FormShow() { LimparQuadrosEnergia(this); }
+
+void TFormLerEnergia::FormKeyDown(int tecla) {
+    if (tecla == Qt::Key_Control) {
+        ctrl_ = true;
+        return;
+    }
+    if (!ctrl_)
+        return;
+    switch (tecla) {
+    case Qt::Key_F: SpeedButtonPrimeiroClick(); break;
+    case Qt::Key_B: SpeedButtonAnteriorClick(); break;
+    case Qt::Key_N: SpeedButtonProximoClick(); break;
+    case Qt::Key_L: SpeedButtonUltimoClick(); break;
+    default: break;
+    }
+}
+
+void TFormLerEnergia::FormKeyUp(int tecla) {
+    if (tecla == Qt::Key_Control)
+        ctrl_ = false;
+}
+
+void TFormLerEnergia::MoverPagina(int32_t primeiro) {
+    PrimeiroDispositivoPagina = primeiro;
+    LimparQuadrosEnergia(this);
+    PaginaValida = 0;
+}
+
+void TFormLerEnergia::SpeedButtonPrimeiroClick() {
+    if (TotalNavegavel() <= kQuadros || PrimeiroDispositivoPagina == 0) {
+        plataforma::Bip();
+        return;
+    }
+    MoverPagina(0);
+}
+
+void TFormLerEnergia::SpeedButtonAnteriorClick() {
+    if (TotalNavegavel() <= kQuadros || PrimeiroDispositivoPagina - 1 < 0) {
+        plataforma::Bip();
+        return;
+    }
+    MoverPagina(PrimeiroDispositivoPagina - 1);
+}
+
+void TFormLerEnergia::SpeedButtonProximoClick() {
+    if (TotalNavegavel() <= kQuadros || PrimeiroDispositivoPagina + 1 > TotalNavegavel() - kQuadros) {
+        plataforma::Bip();
+        return;
+    }
+    MoverPagina(PrimeiroDispositivoPagina + 1);
+}
+
+void TFormLerEnergia::SpeedButtonUltimoClick() {
+    if (TotalNavegavel() <= kQuadros || PrimeiroDispositivoPagina == TotalNavegavel() - kQuadros) {
+        plataforma::Bip();
+        return;
+    }
+    MoverPagina(TotalNavegavel() - kQuadros);
+}
+
+void TFormLerEnergia::BitBtnFecharClick() {
+    EstadoLeitura = kLeituraSair;
+    // The socket goes back to the last selected device when the command selects it again in
+    // the main window, once the loop has returned.
+    IPAtual = UltimoIPSelecionado();
+    LocalizarIP(IPAtual);
+    if (FormMain)
+        FormMain->FocarGrade();
+    PaginaValida = 0;
+    close();
+    if (FormMain)
+        FormMain->show();
+}
+
+void TFormLerEnergia::BitBtnSairClick() {
+    EstadoLeitura = kLeituraSair;
+    close();
+}
+
+void TFormLerEnergia::FormClose() {
+    IPAtual = UltimoIPSelecionado();
+    LocalizarIP(IPAtual);
+    // However the window closes, the loop stops: a loop without its window would go on
+    // reading devices out of sight.
+    EstadoLeitura = kLeituraSair;
+    PaginaValida = 0;
+    if (FormMain) {
+        if (FormMain->isVisible())
+            FormMain->FocarGrade();
+        else
+            FormMain->show();
+    }
+}
+
+void TFormLerEnergia::done(int resultado) {
+    if (isVisible())
+        FormClose();
+    QDialog::done(resultado);
+}
+
+void TFormLerEnergia::showEvent(QShowEvent* evento) {
+    ativada_ = false;
+    ctrl_ = false;
+    FormShow();
+    QDialog::showEvent(evento);
+}
+
+void TFormLerEnergia::changeEvent(QEvent* evento) {
+    if (evento->type() == QEvent::ActivationChange) {
+        if (isActiveWindow()) {
+            ativada_ = true;
+        } else if (ativada_ && isVisible()) {
+            // Decided once the activation has settled, outside this event.
+            QTimer::singleShot(0, this, &TFormLerEnergia::VerificarDesativacao);
+        }
+    }
+    QDialog::changeEvent(evento);
+}
+
+void TFormLerEnergia::VerificarDesativacao() {
+    if (!isVisible() || !ativada_ || isActiveWindow())
+        return;
+    // A window of this one's own (a message box over it) is not another window.
+    for (QWidget* w = QApplication::activeWindow(); w; w = w->parentWidget())
+        if (w == this)
+            return;
+    ativada_ = false;
+    BitBtnSairClick();
+}
+
+bool TFormLerEnergia::eventFilter(QObject* objeto, QEvent* evento) {
+    if (evento->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        const bool atalho = ctrl_ && (tecla == Qt::Key_F || tecla == Qt::Key_B || tecla == Qt::Key_N || tecla == Qt::Key_L);
+        FormKeyDown(tecla);
+        if (atalho)
+            return true;
+    } else if (evento->type() == QEvent::KeyRelease) {
+        FormKeyUp(static_cast<QKeyEvent*>(evento)->key());
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
 
 #include "moc_LerEnergia.cpp"

@@ -1,11 +1,331 @@
 #include "devices/TestarTodos.h"
 
+#include "core/Cfg.h"
+#include "core/Conexao.h"
+#include "core/DispositivoAtual.h"
+#include "core/Main.h"
+#include "core/Requisicoes.h"
+#include "core/Selecao.h"
+#include "platform/Dialogos.h"
+#include "platform/Estado.h"
+#include "platform/Grade.h"
+#include "platform/Tabela.h"
+#include "platform/Tempo.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QHostAddress>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QPointer>
+#include <QPushButton>
+#include <QTcpSocket>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <array>
+#include <vector>
+
 TFormTestarTodos* FormTestarTodos = nullptr;
+uint8_t LerPartidasInicio = 0;
+
+namespace {
+
+plataforma::RegistroReset reset([] { LerPartidasInicio = 0; });
+
+constexpr int kColunas = 8;
+constexpr int kPausaResposta = 50;
+const QString kErro = QStringLiteral("ERRO");
+const char* const kTitulos[kColunas] = {"Série",  "Endereço IP", "Estado",          "Leituras",
+                                        "Erros",  "OK",          "Partidas Inicio", "Partidas Final"};
+const int kLarguras[kColunas] = {70, 110, 55, 65, 55, 60, 95, 95};
+
+bool Parado() { return EstadoLeitura == kLeituraPausada || EstadoLeitura == kLeituraSair; }
+
+QString Texto(plataforma::TTabela* t, const char* campo) {
+    return t->FieldByName(QString::fromLatin1(campo)).AsString();
+}
+
+// Moves the register to row `indice` of the list (rows and list share the table order);
+// by address when the register changed meanwhile.
+void Posicionar(plataforma::TTabela* t, int indice, const QString& ip) {
+    if (!t->IrParaLinha(indice) || Texto(t, "IPCLIENT") != ip)
+        t->Locate(QStringLiteral("IPCLIENT"), ip);
+}
+
+bool ConectadoA(const QString& ip) {
+    return SocketAtivo() && Conexao().ClientSocket->peerAddress() == QHostAddress(ip);
+}
+
+QString Porcentagem(uint32_t testes, uint32_t falhas) {
+    QLocale local;
+    local.setNumberOptions(QLocale::OmitGroupSeparator);
+    const double ok = testes == 0 ? 0.0 : double(testes - falhas) / double(testes) * 100.0;
+    return local.toString(ok, 'f', 1) + QLatin1Char('%');
+}
+
+} // namespace
+
+// ---- The test ------------------------------------------------------------------------------
+
+void TestarComunicacao(TFormTestarTodos* janela, int unidade) {
+    // The test belongs to the open window: without it nothing would ever stop it.
+    if (!janela || !janela->isVisible() || unidade < 0 || unidade > 255) {
+        EstadoLeitura = kLeituraSair;
+        return;
+    }
+    plataforma::TTabela* t = Medidor();
+    if (!t || t->IsEmpty()) {
+        EstadoLeitura = kLeituraSair;
+        return;
+    }
+    janela->SpeedButtonPausa->setProperty("Tag", unidade);
+    const bool todos = unidade == 0;
+    auto endereco = static_cast<uint8_t>(todos ? 1 : unidade);
+    QCoreApplication::processEvents();
+
+    std::vector<QString> lista;
+    if (todos) {
+        t->First();
+        IPAtual = Texto(t, "IPCLIENT");
+        ConectarDispositivo();
+        t->First();
+        for (int i = 0; i < kMaxDispositivosTeste && !t->Eof(); ++i, t->Next())
+            lista.push_back(Texto(t, "IPCLIENT"));
+        Posicionar(t, 0, lista.front());
+    } else {
+        lista.push_back(IPAtual);
+        // The existing connection serves only when it is to this device; a socket left on
+        // another one would count that device's answers for this one.
+        if (!ConectadoA(IPAtual))
+            ConectarDispositivo();
+        t->Locate(QStringLiteral("IPCLIENT"), IPAtual);
+    }
+    const int total = static_cast<int>(lista.size());
+
+    std::array<uint32_t, kMaxDispositivosTeste> testes{};
+    std::array<uint32_t, kMaxDispositivosTeste> falhas{};
+    QString partidas;
+    int k = 0;
+    int r = 1;
+    while (!Parado()) {
+        if (!janela->isVisible()) {
+            EstadoLeitura = kLeituraSair;
+            return;
+        }
+        t = Medidor();
+        if (!t) {
+            EstadoLeitura = kLeituraSair;
+            return;
+        }
+        if (!lista[size_t(k)].isEmpty()) {
+            QCoreApplication::processEvents();
+            TStringGrid* g = janela->StringGridTeste;
+            if (r >= g->RowCount())
+                g->SetRowCount(r + 1);
+            g->SetCells(0, r, Texto(t, "NSerie"));
+            g->SetCells(1, r, Texto(t, "IPCLIENT"));
+            if (LerPartidasInicio == 1) {
+                uint16_t valor = 0;
+                uint8_t respondeu = endereco;
+                const auto serie = static_cast<uint32_t>(t->FieldByName(QStringLiteral("NSerie")).AsInteger());
+                if (LerPartidasPorSerie(serie, valor, respondeu) == 1) {
+                    partidas = QString::number(valor);
+                    endereco = respondeu;
+                } else {
+                    partidas = kErro;
+                }
+                LerPartidasInicio = 0;
+                plataforma::Esperar(kPausaResposta);
+            }
+            const int32_t status = ReqLerExceptionStatus(endereco);
+            if (status < 0) {
+                g->SetCells(2, r, kErro);
+                ++falhas[size_t(k)];
+            } else {
+                plataforma::Esperar(kPausaResposta);
+                g->SetCells(2, r, QString::number(status));
+            }
+            ++testes[size_t(k)];
+            g->SetCells(3, r, QString::number(testes[size_t(k)]));
+            g->SetCells(4, r, QString::number(falhas[size_t(k)]));
+            g->SetCells(5, r, Porcentagem(testes[size_t(k)], falhas[size_t(k)]));
+            g->SetCells(6, r, partidas);
+            if (todos)
+                ++r;
+            if (Parado())
+                return;
+        } else if (!todos) {
+            // No address to test: nothing else would let events run.
+            plataforma::EsperarProcessando(kPausaResposta);
+        }
+        if (todos) {
+            if (++k >= total) {
+                k = 0;
+                r = 1;
+                LerPartidasInicio = 0;
+            }
+            IPAtual = lista[size_t(k)];
+            Posicionar(t, k, IPAtual);
+            Conexao().ClientSocket->close();
+            ConectarDispositivo();
+            // The connect leaves the register on the main window's device: the row shown and
+            // tested next is this one's.
+            if (plataforma::TTabela* depois = Medidor())
+                Posicionar(depois, k, IPAtual);
+        }
+    }
+}
+
+void LerPartidasFinal(TFormTestarTodos* janela) {
+    plataforma::TTabela* t = Medidor();
+    if (!janela || !t || t->IsEmpty())
+        return;
+    uint16_t valor = 0;
+    uint8_t unidade = 0;
+    const auto serie = static_cast<uint32_t>(t->FieldByName(QStringLiteral("NSerie")).AsInteger());
+    const bool lida = LerPartidasPorSerie(serie, valor, unidade) == 1;
+    TStringGrid* g = janela->StringGridTeste;
+    if (g->RowCount() < 2)
+        g->SetRowCount(2);
+    g->SetCells(7, 1, lida ? QString::number(valor) : kErro);
+}
+
+void LimparGradeTeste(TFormTestarTodos* janela) {
+    if (!janela)
+        return;
+    TStringGrid* g = janela->StringGridTeste;
+    for (int r = 1; r < g->RowCount(); ++r)
+        for (int c = 0; c < g->ColCount(); ++c)
+            g->SetCells(c, r, QString());
+}
+
+// ---- The window ----------------------------------------------------------------------------
 
 TFormTestarTodos::TFormTestarTodos(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormTestarTodos"));
+    // No title-bar buttons: the window closes through its own button.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    auto* vertical = new QVBoxLayout(this);
+
+    StringGridTeste = new TStringGrid(this);
+    StringGridTeste->setObjectName(QStringLiteral("StringGridTeste"));
+    StringGridTeste->SetColCount(kColunas);
+    StringGridTeste->SetRowCount(2);
+    StringGridTeste->SetFixedRows(1);
+    StringGridTeste->SetFixedCols(0);
+    int largura = 0;
+    for (int c = 0; c < kColunas; ++c) {
+        StringGridTeste->SetColWidths(c, kLarguras[c]);
+        largura += kLarguras[c];
+    }
+    StringGridTeste->setMinimumSize(largura + 24, 240);
+    vertical->addWidget(StringGridTeste);
+
+    auto* botoes = new QHBoxLayout;
+    SpeedButtonPausa = new QToolButton(this);
+    SpeedButtonPausa->setObjectName(QStringLiteral("SpeedButtonPausa"));
+    SpeedButtonPausa->setCheckable(true);
+    SpeedButtonPausa->setProperty("Tag", 0);
+    SpeedButtonFechar = new QToolButton(this);
+    SpeedButtonFechar->setObjectName(QStringLiteral("SpeedButtonFechar"));
+    igHelpButton1 = new QPushButton(QStringLiteral("?"), this);
+    igHelpButton1->setObjectName(QStringLiteral("igHelpButton1"));
+    igHelpButton1->setAutoDefault(false);
+    igHelpButton1->setFixedWidth(28);
+    botoes->addWidget(SpeedButtonPausa);
+    botoes->addWidget(SpeedButtonFechar);
+    botoes->addStretch(1);
+    botoes->addWidget(igHelpButton1);
+    vertical->addLayout(botoes);
+
+    // Pausing reads the start counter: it waits for a request in progress to finish.
+    QPointer<TFormTestarTodos> eu(this);
+    connect(SpeedButtonPausa, &QToolButton::clicked, this, [eu] {
+        ExecutarQuandoLivre([eu] {
+            if (eu)
+                eu->SpeedButtonPausaClick();
+        });
+    });
+    connect(SpeedButtonFechar, &QToolButton::clicked, this, &TFormTestarTodos::SpeedButtonFecharClick);
+    connect(igHelpButton1, &QPushButton::clicked, this, [this] {
+        plataforma::Mensagem(this, QStringLiteral("Ajuda"), QStringLiteral("A ajuda não está disponível neste sistema."),
+                             plataforma::Icone::Informacao);
+    });
+
+    FormCreate();
 }
 
 TFormTestarTodos::~TFormTestarTodos() = default;
+
+void TFormTestarTodos::FormCreate() {
+    setWindowTitle(QStringLiteral("Comunicação - Teste"));
+    for (int c = 0; c < kColunas; ++c)
+        StringGridTeste->SetCells(c, 0, QString::fromUtf8(kTitulos[c]));
+    SpeedButtonPausa->setText(QStringLiteral("Pausa"));
+    SpeedButtonFechar->setText(QStringLiteral("Fechar"));
+}
+
+void TFormTestarTodos::FormShow() {
+    StringGridTeste->SetFixedRows(1);
+    StringGridTeste->SetColCount(kColunas);
+    StringGridTeste->SetRowCount(2);
+    SpeedButtonPausa->setText(QStringLiteral("Pausa"));
+    SpeedButtonPausa->setChecked(false);
+    LerPartidasInicio = 1;
+}
+
+void TFormTestarTodos::SpeedButtonPausaClick() {
+    if (EstadoLeitura == kLeituraPausada) {
+        EstadoLeitura = kLeituraEmLaco;
+        SpeedButtonPausa->setText(QStringLiteral("Pausa"));
+        SpeedButtonPausa->setChecked(false);
+        LerPartidasInicio = 1;
+        LimparGradeTeste(this);
+        const int modo = SpeedButtonPausa->property("Tag").toInt();
+        while (EstadoLeitura == kLeituraEmLaco)
+            TestarComunicacao(this, modo);
+    } else if (EstadoLeitura == kLeituraEmLaco) {
+        EstadoLeitura = kLeituraPausada;
+        LerPartidasFinal(this);
+        SpeedButtonPausa->setText(QStringLiteral("Reiniciar"));
+        SpeedButtonPausa->setChecked(true);
+    } else {
+        // Nothing running (the window is closing): the button keeps its state.
+        SpeedButtonPausa->setChecked(SpeedButtonPausa->text() == QLatin1String("Reiniciar"));
+    }
+}
+
+void TFormTestarTodos::SpeedButtonFecharClick() {
+    LimparGradeTeste(this);
+    EstadoLeitura = kLeituraSair;
+    if (FormMain)
+        FormMain->show();
+    close();
+}
+
+void TFormTestarTodos::done(int resultado) {
+    // Closed some other way than by its button (the window manager): the same ending.
+    if (isVisible() && EstadoLeitura != kLeituraSair) {
+        LimparGradeTeste(this);
+        EstadoLeitura = kLeituraSair;
+        if (FormMain)
+            FormMain->show();
+    }
+    QDialog::done(resultado);
+}
+
+void TFormTestarTodos::showEvent(QShowEvent* evento) {
+    FormShow();
+    QDialog::showEvent(evento);
+}
+
+void TFormTestarTodos::keyPressEvent(QKeyEvent* evento) {
+    // Escape does not close this window.
+    if (evento->key() == Qt::Key_Escape) {
+        evento->accept();
+        return;
+    }
+    QDialog::keyPressEvent(evento);
+}
 
 #include "moc_TestarTodos.cpp"

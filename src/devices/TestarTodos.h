@@ -1,13 +1,52 @@
-// Communication test of the registered devices.
+// Communication test of the registered devices: every device in turn, or one device, tested
+// over and over with the exception-status request; answers and failures counted per device.
 #pragma once
 
 #include <QDialog>
+#include <cstdint>
+
+class QPushButton;
+class QToolButton;
+class TStringGrid;
 
 class TFormTestarTodos : public QDialog {
     Q_OBJECT
 public:
     explicit TFormTestarTodos(QWidget* parent = nullptr);
     ~TFormTestarTodos() override;
+
+    TStringGrid* StringGridTeste = nullptr;
+    // "Pausa" while testing, "Reiniciar" while paused. Its "Tag" property keeps the mode of
+    // the test (0 = all devices, else the unit id), so that resuming continues in it.
+    QToolButton* SpeedButtonPausa = nullptr;
+    QToolButton* SpeedButtonFechar = nullptr;
+    QPushButton* igHelpButton1 = nullptr;
+
+    // Handlers.
+    void FormCreate();
+    void FormShow();
+    void SpeedButtonPausaClick();
+    void SpeedButtonFecharClick();
+
+    void done(int resultado) override;
+
+protected:
+    void showEvent(QShowEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
 };
 
 extern TFormTestarTodos* FormTestarTodos;
+
+// Devices the window counts; a longer register is tested up to this many.
+inline constexpr int kMaxDispositivosTeste = 256;
+
+// 1 when the next test must first read the start counter.
+extern uint8_t LerPartidasInicio;
+
+// Tests until EstadoLeitura becomes 8 (paused) or 1 (closed): every registered device in
+// turn for unit id 0, else the device of IPAtual at that unit id.
+void TestarComunicacao(TFormTestarTodos* janela, int unidade);
+// Reads the start counter of the register's current row into column 7 of row 1.
+void LerPartidasFinal(TFormTestarTodos* janela);
+// Empties every grid row from row 1 down.
+void LimparGradeTeste(TFormTestarTodos* janela);

@@ -1,0 +1,185 @@
+// The communication test end to end: all devices in turn or one chosen device, the counters
+// per device, pause and resume with the start counter, against simulated devices on
+// 127.0.0.x.
+#include "LacoJanelaTeste.h"
+
+#include "core/SelecioneDisp.h"
+#include "platform/Grade.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QToolButton>
+
+namespace {
+
+using teste::RequisicaoRegistrada;
+
+// Requests of one function that reached the simulator, and the unit ids they addressed.
+QList<uint8_t> Unidades(const teste::Simulador& sim, uint8_t funcao) {
+    QList<uint8_t> unidades;
+    for (const RequisicaoRegistrada& r : sim.Requisicoes())
+        if (r.funcao == funcao)
+            unidades << r.unidade;
+    return unidades;
+}
+
+QString Celula(int col, int row) { return FormTestarTodos->StringGridTeste->Cells(col, row); }
+
+QStringList Linha(int row) {
+    QStringList celulas;
+    for (int col = 0; col < 8; ++col)
+        celulas << Celula(col, row);
+    return celulas;
+}
+
+class TestarTodos : public teste::LacoJanelaTeste {};
+
+TEST_F(TestarTodos, TodosComUmDesligadoPausaERetomada) {
+    auto& a = Dispositivo(2, 1, 11, 1);
+    a.DefinirPartidas(1, 7);
+    a.DefinirStatusExcecao(1, 42);
+    auto& c = Dispositivo(4, 1, 33, 1);
+    c.DefinirStatusExcecao(1, 3);
+    Cadastrar({11, a.Endereco(), 1});
+    Cadastrar({22, Inalcancavel(3), 1});
+    Cadastrar({33, c.Endereco(), 1});
+
+    bool pausou = false;
+    Rodar([] { FormMain->BitBtnTestarTodosClick(); },
+          [&] {
+              if (!pausou && Celula(3, 3) == QLatin1String("2")) {
+                  pausou = true;
+                  FormTestarTodos->SpeedButtonPausa->click();
+              }
+          });
+    ASSERT_TRUE(pausou);
+    EXPECT_EQ(EstadoLeitura, kLeituraPausada);
+    EXPECT_TRUE(FormTestarTodos->isVisible());
+    EXPECT_FALSE(FormMain->isVisible());
+    EXPECT_EQ(FormTestarTodos->SpeedButtonPausa->text(), QStringLiteral("Reiniciar"));
+    EXPECT_EQ(Linha(0), QStringList({"Série", "Endereço IP", "Estado", "Leituras", "Erros", "OK", "Partidas Inicio",
+                                     "Partidas Final"}));
+    EXPECT_EQ(FormTestarTodos->StringGridTeste->RowCount(), 4);
+    // The start counter of the first device, read once, fills column 6 of every row.
+    const QStringList inicio = {"11", a.Endereco(), "42"};
+    EXPECT_EQ(Linha(1).mid(0, 3), inicio);
+    EXPECT_EQ(Linha(1).mid(4, 3), QStringList({"0", "100,0%", "7"}));
+    EXPECT_EQ(Linha(2).mid(0, 3), QStringList({"22", QStringLiteral("127.0.0.3"), "ERRO"}));
+    EXPECT_EQ(Celula(4, 2), Celula(3, 2));
+    EXPECT_EQ(Linha(2).mid(5, 2), QStringList({"0,0%", "7"}));
+    EXPECT_EQ(Linha(3).mid(0, 3), QStringList({"33", c.Endereco(), "3"}));
+    EXPECT_EQ(Linha(3).mid(4, 3), QStringList({"0", "100,0%", "7"}));
+    EXPECT_GE(Celula(3, 1).toInt(), 2);
+    for (uint8_t unidade : Unidades(c, 0x07))
+        EXPECT_EQ(unidade, 1);
+
+    // Resuming empties the grid, restarts the counters and reads the start counter again.
+    a.DefinirPartidas(1, 8);
+    const qsizetype lidasAntes = Unidades(a, 0x75).size();
+    bool fechou = false;
+    Rodar([] { FormTestarTodos->SpeedButtonPausaClick(); },
+          [&] {
+              if (fechou || Unidades(a, 0x75).size() == lidasAntes || Celula(3, 1).isEmpty())
+                  return;
+              EXPECT_EQ(FormTestarTodos->SpeedButtonPausa->text(), QStringLiteral("Pausa"));
+              EXPECT_EQ(Celula(3, 1), QStringLiteral("1"));
+              EXPECT_EQ(Celula(6, 1), QStringLiteral("8"));
+              fechou = true;
+              FormTestarTodos->SpeedButtonFechar->click();
+          });
+    ASSERT_TRUE(fechou);
+    EXPECT_EQ(EstadoLeitura, kLeituraSair);
+    EXPECT_FALSE(FormTestarTodos->isVisible());
+    EXPECT_TRUE(FormMain->isVisible());
+    for (int row = 1; row < FormTestarTodos->StringGridTeste->RowCount(); ++row)
+        EXPECT_EQ(Linha(row).join(QString()), QString()) << row;
+}
+
+TEST_F(TestarTodos, UmDispositivoNoEnderecoQueRespondeEReinicioDuranteOTeste) {
+    auto& a = Dispositivo(2, 1, 11, 1);
+    // Registered as unit 1, the device answers its serial number as unit 9.
+    auto& c = Dispositivo(4, 9, 33, 1);
+    c.DefinirPartidas(9, 5);
+    Cadastrar({11, a.Endereco(), 1});
+    Cadastrar({33, c.Endereco(), 1});
+    DefinirUltimoIP(a.Endereco());
+    // The main window's socket is on the other device.
+    Clicar(0);
+    ASSERT_TRUE(SocketAtivo());
+    const int pedidosA = a.QuantidadeRequisicoes();
+    dialogos_.EsperarModal([this](QDialog* janela) {
+        EXPECT_EQ(janela, FormSelecioneDisp);
+        EXPECT_EQ(janela->windowTitle(), QStringLiteral("Testar - Selecione dispositivo"));
+        EXPECT_TRUE(Medidor()->IrParaLinha(1));
+        FormSelecioneDisp->BitBtnSelecionarClick();
+        return int(QDialog::Accepted);
+    });
+
+    bool pausou = false;
+    Rodar([] { FormMain->MenuTestarUmClick(); },
+          [&] {
+              if (!pausou && Celula(3, 1).toInt() >= 3) {
+                  // The device restarts during the test.
+                  c.DefinirPartidas(9, 6);
+                  pausou = true;
+                  FormTestarTodos->SpeedButtonPausa->click();
+              }
+          });
+    ASSERT_TRUE(pausou);
+    EXPECT_EQ(EstadoLeitura, kLeituraPausada);
+    // Row 1 rewritten at every test; the counters kept growing.
+    EXPECT_EQ(FormTestarTodos->StringGridTeste->RowCount(), 2);
+    EXPECT_EQ(Linha(1).mid(0, 3), QStringList({"33", c.Endereco(), "0"}));
+    EXPECT_GE(Celula(3, 1).toInt(), 3);
+    EXPECT_EQ(Linha(1).mid(4), QStringList({"0", "100,0%", "5", "6"}));
+    // Every test went to this device at the unit id it answered with, none to the other.
+    EXPECT_EQ(a.QuantidadeRequisicoes(), pedidosA);
+    const QList<uint8_t> unidades = Unidades(c, 0x07);
+    EXPECT_GE(unidades.size(), 3);
+    for (uint8_t unidade : unidades)
+        EXPECT_EQ(unidade, 9);
+
+    FormTestarTodos->SpeedButtonFechar->click();
+    EXPECT_EQ(EstadoLeitura, kLeituraSair);
+    EXPECT_FALSE(FormTestarTodos->isVisible());
+    EXPECT_TRUE(FormMain->isVisible());
+    EXPECT_EQ(Celula(3, 1), QString());
+}
+
+TEST_F(TestarTodos, RegistroMaiorQueAJanelaTestaOs256Primeiros) {
+    // Many rows on one simulated address keep the walk fast; written in one transaction and
+    // without waiting for the disk, which the register rows of this test do not need.
+    auto& sim = Dispositivo(2, 1, 1, 1);
+    QSqlDatabase db = QSqlDatabase::database(DataModule1->NomeConexao());
+    ASSERT_TRUE(QSqlQuery(db).exec(QStringLiteral("PRAGMA synchronous = OFF")));
+    ASSERT_TRUE(db.transaction());
+    QSqlQuery insercao(db);
+    ASSERT_TRUE(insercao.prepare(QStringLiteral("INSERT INTO medidor (NSerie, IPCLIENT, Modelo, EndModbus) VALUES (?, ?, 1, 1)")));
+    for (int i = 1; i <= 260; ++i) {
+        insercao.addBindValue(i);
+        insercao.addBindValue(sim.Endereco());
+        ASSERT_TRUE(insercao.exec()) << insercao.lastError().text().toStdString();
+    }
+    ASSERT_TRUE(db.commit());
+    ASSERT_TRUE(Medidor()->Refresh());
+    ASSERT_EQ(Medidor()->RecordCount(), 260);
+
+    bool pausou = false;
+    Rodar([] { FormMain->MenuTestarTodosClick(); },
+          [&] {
+              // The second pass has begun on row 1.
+              if (!pausou && Celula(3, 1) == QLatin1String("2")) {
+                  pausou = true;
+                  FormTestarTodos->SpeedButtonPausa->click();
+              }
+          });
+    ASSERT_TRUE(pausou);
+    TStringGrid* grade = FormTestarTodos->StringGridTeste;
+    EXPECT_EQ(grade->RowCount(), 257);
+    EXPECT_EQ(Linha(256).mid(0, 2), QStringList({"256", sim.Endereco()}));
+    EXPECT_EQ(Celula(3, 256), QStringLiteral("1"));
+    FormTestarTodos->SpeedButtonFechar->click();
+}
+
+} // namespace
