@@ -61,6 +61,10 @@ bool ModeloVersaoHardware(int modelo, int firmware);
 // sub-model 255 or from firmware 10 with sub-model 18; 149 to 151 from firmware 20 with
 // sub-model 255; 150 from firmware 21 with sub-model 1; 152 with sub-model 255.
 bool ModeloVisaoRegistros(int modelo, int versao, int firmware);
+// The same devices tell the byte order of their floats in a holding register.
+inline bool ModeloComOrdemFloat(int modelo, int versao, int firmware) {
+    return ModeloVisaoRegistros(modelo, versao, firmware);
+}
 
 // The utility-format register view (Int16 Coravel): models 145 and 146 from firmware 10 with
 // sub-model 18.

@@ -45,7 +45,6 @@ bool Em(int valor, std::initializer_list<int> lista) {
 
 bool Entre(int valor, int de, int ate) { return valor >= de && valor <= ate; }
 
-std::function<void()> voltarPrimeiraPaginaEnergia;
 bool comandoEmCurso = false;
 
 plataforma::RegistroReset reset([] { comandoEmCurso = false; });
@@ -233,7 +232,6 @@ ComandoEmCurso::~ComandoEmCurso() {
         comandoEmCurso = false;
 }
 
-void DefinirVoltarPrimeiraPaginaEnergia(std::function<void()> acao) { voltarPrimeiraPaginaEnergia = std::move(acao); }
 
 // ---- Period sets --------------------------------------------------------------------------
 
@@ -414,8 +412,8 @@ void ReiniciarDispositivoTodos(TFormMain* janela) {
     if (!ConfirmarTodos(janela, "Reiniciar TODOS os dispositivos (contadores não serão zerados)?", false))
         return;
     Ampulheta cursor;
-    if (voltarPrimeiraPaginaEnergia)
-        voltarPrimeiraPaginaEnergia();
+    // The energy window starts again from its first page after the devices restart.
+    PrimeiroDispositivoPagina = 0;
     Percurso p;
     p.coils = {6};
     // The devices come back before the first one is selected again.

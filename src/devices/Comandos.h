@@ -83,6 +83,3 @@ private:
     bool recusado_;
 };
 
-// The restart walk puts the energy window's page back at its first device; the energy
-// window installs how (nothing happens while none is installed).
-void DefinirVoltarPrimeiraPaginaEnergia(std::function<void()> acao);

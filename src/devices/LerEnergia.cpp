@@ -6,6 +6,7 @@
 #include "core/DispositivoAtual.h"
 #include "core/Geral.h"
 #include "core/Main.h"
+#include "core/RegrasModelo.h"
 #include "core/Requisicoes.h"
 #include "core/Selecao.h"
 #include "platform/Ambiente.h"
@@ -87,30 +88,6 @@ void EsperarAte(Pronto pronto, int limiteMs) {
     EsperaEmCurso espera;
     while (!pronto() && !expirou)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-}
-
-// Devices that tell the byte order of their floats in a holding register.
-bool ModeloComOrdemFloat(int modelo, int versao, int firmware) {
-    switch (modelo) {
-    case 147:
-    case 148:
-    case 176:
-        return true;
-    case 144:
-        return firmware >= 24 && versao == 255;
-    case 145:
-    case 146:
-        return (firmware >= 30 && versao == 255) || (firmware >= 10 && versao == 18);
-    case 149:
-    case 151:
-        return firmware >= 20 && versao == 255;
-    case 150:
-        return (firmware >= 20 && versao == 255) || (firmware >= 21 && versao == 1);
-    case 152:
-        return versao == 255;
-    default:
-        return false;
-    }
 }
 
 bool ModeloEnergiasNovas(int modelo) { return modelo == 160 || modelo == 161 || modelo == 176; }

@@ -93,7 +93,6 @@ protected:
     }
 
     void TearDown() override {
-        DefinirVoltarPrimeiraPaginaEnergia({});
         delete FormZerarDC;
         FormZerarDC = nullptr;
         JanelaPrincipalTeste::TearDown();
@@ -517,8 +516,7 @@ TEST_F(ComandosDispositivo, ReinicioDeTodosEsperaOsDispositivosAntesDeSelecionar
     Cadastrar({100, primeiro.Endereco(), 147, 0, 0, 1, QString()});
     Simulador& segundo = Registrado(3, 200, 147, 0, 0, 1);
     EnderecoAtual = EnderecoCadastro = 1;
-    int voltas = 0;
-    DefinirVoltarPrimeiraPaginaEnergia([&] { ++voltas; });
+    PrimeiroDispositivoPagina = 7;
 
     plataforma::DefinirEscalaPausa(0.03);
     const int pausa = plataforma::PausaEfetiva(6000);
@@ -527,7 +525,7 @@ TEST_F(ComandosDispositivo, ReinicioDeTodosEsperaOsDispositivosAntesDeSelecionar
     FormMain->MenuReiniciarTodosClick();
     plataforma::DefinirEscalaPausa(0.0);
 
-    EXPECT_EQ(voltas, 1);
+    EXPECT_EQ(PrimeiroDispositivoPagina, 0);
     EXPECT_EQ(Coils(primeiro), Ligados(1, {6}));
     EXPECT_EQ(Coils(segundo), Ligados(1, {6}));
     // The last coil went to the second device; the selection then talks to the first.
