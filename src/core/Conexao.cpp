@@ -40,22 +40,6 @@ plataforma::RegistroReset reset([] {
     }
 });
 
-// Processes events until `pronto` holds or `limiteMs` has passed; never spins.
-template <class Pronto>
-void EsperarAte(Pronto pronto, int limiteMs) {
-    if (pronto())
-        return;
-    bool expirou = false;
-    QTimer limite;
-    limite.setSingleShot(true);
-    limite.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&limite, &QTimer::timeout, [&expirou] { expirou = true; });
-    limite.start(std::max(0, limiteMs));
-    EsperaEmCurso espera;
-    while (!pronto() && !expirou)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-}
-
 // Length of a whole Modbus TCP frame from its header (6 bytes + MBAP length), or 0 when the
 // header has not arrived yet.
 int TamanhoQuadro(const uint8_t* b, int recebidos) {
@@ -291,6 +275,20 @@ int32_t LerRespostaDireta(uint8_t* destino, int capacidade) {
     if (estavaAtivo && !SocketAtivo())
         c.ClientSocketError();
     return completa ? n : -2;
+}
+
+void EsperarAte(const std::function<bool()>& pronto, int limiteMs) {
+    if (pronto())
+        return;
+    bool expirou = false;
+    QTimer limite;
+    limite.setSingleShot(true);
+    limite.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&limite, &QTimer::timeout, [&expirou] { expirou = true; });
+    limite.start(std::max(0, limiteMs));
+    EsperaEmCurso espera;
+    while (!pronto() && !expirou)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 #include "moc_Conexao.cpp"

@@ -62,6 +62,9 @@ int32_t EnviarQuadro(const QByteArray& quadro);
 // Waits for the whole reply (or an abort) with the time-out timer armed for `nominalMs`,
 // processing events meanwhile.
 void AguardarResposta(int nominalMs);
+
+// Processes events until `pronto` holds or `limiteMs` has passed; never spins.
+void EsperarAte(const std::function<bool()>& pronto, int limiteMs);
 // Reads one whole reply straight from the socket, processing no events, for at most the
 // current time-out. Bytes read into `destino`, or -2 when none came whole.
 int32_t LerRespostaDireta(uint8_t* destino, int capacidade);

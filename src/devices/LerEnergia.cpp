@@ -74,22 +74,6 @@ void LocalizarIP(const QString& ip) {
         t->Locate(QStringLiteral("IPCLIENT"), ip);
 }
 
-// Processes events until `pronto` holds or `limiteMs` has passed; never spins.
-template <class Pronto>
-void EsperarAte(Pronto pronto, int limiteMs) {
-    if (pronto())
-        return;
-    bool expirou = false;
-    QTimer limite;
-    limite.setSingleShot(true);
-    limite.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&limite, &QTimer::timeout, [&expirou] { expirou = true; });
-    limite.start(std::max(0, limiteMs));
-    EsperaEmCurso espera;
-    while (!pronto() && !expirou)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-}
-
 bool ModeloEnergiasNovas(int modelo) { return modelo == 160 || modelo == 161 || modelo == 176; }
 
 // One value line: "EA+" value unit "EA-" value unit, as "%s %8s %-5s %s %8s %-5s".
