@@ -167,13 +167,8 @@ void ConectarDispositivo() {
         c.ClientSocket->connectToHost(IPAtual, plataforma::PortaModbus(IPAtual));
         plataforma::Esperar(200);
         EsperarAte([] { return SocketAtivo() || AbortarEspera; }, limiteConexao);
-        if (SocketAtivo()) {
-            AbortarEspera = 0;
-            c.MostrarStatus(QStringLiteral("Conectado"));
-            c.TimeoutDOREZ->stop();
+        if (ConcluirTentativaConexao())
             break;
-        }
-        c.MostrarStatus(QStringLiteral("Desconectado"));
     }
     if (SocketAtivo())
         MarcarDispositivoConectado();
@@ -275,6 +270,18 @@ int32_t LerRespostaDireta(uint8_t* destino, int capacidade) {
     if (estavaAtivo && !SocketAtivo())
         c.ClientSocketError();
     return completa ? n : -2;
+}
+
+bool ConcluirTentativaConexao() {
+    TConexao& c = Conexao();
+    if (SocketAtivo()) {
+        AbortarEspera = 0;
+        c.MostrarStatus(QStringLiteral("Conectado"));
+        c.TimeoutDOREZ->stop();
+        return true;
+    }
+    c.MostrarStatus(QStringLiteral("Desconectado"));
+    return false;
 }
 
 void EsperarAte(const std::function<bool()>& pronto, int limiteMs) {

@@ -63,6 +63,10 @@ int32_t EnviarQuadro(const QByteArray& quadro);
 // processing events meanwhile.
 void AguardarResposta(int nominalMs);
 
+// End of one connect attempt: shows "Conectado" (request timer stopped) or "Desconectado"
+// in the status panel; true when the socket is connected.
+bool ConcluirTentativaConexao();
+
 // Processes events until `pronto` holds or `limiteMs` has passed; never spins.
 void EsperarAte(const std::function<bool()>& pronto, int limiteMs);
 // Reads one whole reply straight from the socket, processing no events, for at most the

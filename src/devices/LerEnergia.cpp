@@ -205,13 +205,8 @@ bool ConectarEnergia() {
         s->connectToHost(IPAtual, plataforma::PortaModbus(IPAtual));
         // An error event (refused, unreachable) sets AbortarEspera: nothing more will come.
         EsperarAte([&] { return SocketAtivo() || AbortarEspera || Parado(); }, limiteAbrir);
-        if (SocketAtivo()) {
-            AbortarEspera = 0;
-            c.MostrarStatus(QStringLiteral("Conectado"));
-            c.TimeoutDOREZ->stop();
+        if (ConcluirTentativaConexao())
             break;
-        }
-        c.MostrarStatus(QStringLiteral("Desconectado"));
     }
     return SocketAtivo();
 }
