@@ -815,7 +815,17 @@ void TFormMain::BitBtnLerEnergiaClick() {
     SelecionarAposLaco(this);
 }
 
-void TFormMain::BitBtnTestarTodosClick() { MenuTestarTodosClick(); }
+void TFormMain::BitBtnTestarTodosClick() {
+    // The button keeps the main window on screen next to the test window.
+    if (CadastroVazioComAviso())
+        return;
+    if (!FormTestarTodos)
+        return;
+    FormTestarTodos->show();
+    EstadoLeitura = kLeituraEmLaco;
+    while (EstadoLeitura == kLeituraEmLaco)
+        TestarComunicacao(FormTestarTodos, 0);
+}
 
 void TFormMain::BitBtnRelogioClick() {
     BitBtnRelogio->setEnabled(false);

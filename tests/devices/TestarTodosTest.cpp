@@ -46,7 +46,7 @@ TEST_F(TestarTodos, TodosComUmDesligadoPausaERetomada) {
     Cadastrar({33, c.Endereco(), 1});
 
     bool pausou = false;
-    Rodar([] { FormMain->BitBtnTestarTodosClick(); },
+    Rodar([] { FormMain->MenuTestarTodosClick(); },
           [&] {
               if (!pausou && Celula(3, 3) == QLatin1String("2")) {
                   pausou = true;
@@ -94,6 +94,25 @@ TEST_F(TestarTodos, TodosComUmDesligadoPausaERetomada) {
     EXPECT_TRUE(FormMain->isVisible());
     for (int row = 1; row < FormTestarTodos->StringGridTeste->RowCount(); ++row)
         EXPECT_EQ(Linha(row).join(QString()), QString()) << row;
+}
+
+TEST_F(TestarTodos, BotaoTestaTodosComAJanelaPrincipalNaTela) {
+    auto& a = Dispositivo(2, 1, 11, 1);
+    Cadastrar({11, a.Endereco(), 1});
+    bool principalVisivel = false;
+    bool fechou = false;
+    Rodar([] { FormMain->BitBtnTestarTodosClick(); },
+          [&] {
+              if (fechou || Celula(3, 1).isEmpty())
+                  return;
+              principalVisivel = FormMain->isVisible();
+              fechou = true;
+              FormTestarTodos->SpeedButtonFechar->click();
+          });
+    ASSERT_TRUE(fechou);
+    EXPECT_TRUE(principalVisivel);
+    EXPECT_EQ(EstadoLeitura, kLeituraSair);
+    EXPECT_FALSE(FormTestarTodos->isVisible());
 }
 
 TEST_F(TestarTodos, UmDispositivoNoEnderecoQueRespondeEReinicioDuranteOTeste) {
