@@ -114,7 +114,8 @@ bool PreencherSlotImpressao(int slot, const QString& codigoModelo, QString& erro
     Imprimir(QStringLiteral("Modelo"), codigoModelo);
     Imprimir(QStringLiteral("Descricao"), Valor("Descricao"));
     Imprimir(QStringLiteral("Endereco"), Valor("IPCLIENT"));
-    Imprimir(QStringLiteral("NSerie"), Valor("NSerie").left(6));
+    // Whole values: a cut serial number or ratio (120 as "12") would print another device's data.
+    Imprimir(QStringLiteral("NSerie"), Valor("NSerie"));
 
     if (Controle* linha = pagina->Buscar(QStringLiteral("Linha%1").arg(slot)))
         linha->habilitado = true;
@@ -126,13 +127,12 @@ bool PreencherSlotImpressao(int slot, const QString& codigoModelo, QString& erro
     const struct {
         const char* campo;
         bool imprime;
-        int caracteres;   // -1: the whole text
     } relacoes[] = {
-        {"TP", true, 2},
-        {"TC", true, 2},
-        {"KE", administrador, -1},
-        {"TL", administrador || versaoLida == 82 || modeloComTL, -1},
-        {"TI", administrador, -1},
+        {"TP", true},
+        {"TC", true},
+        {"KE", administrador},
+        {"TL", administrador || versaoLida == 82 || modeloComTL},
+        {"TI", administrador},
     };
     for (const auto& r : relacoes)
         if (Controle* c = Rotulo(QLatin1String(r.campo)))
@@ -140,7 +140,7 @@ bool PreencherSlotImpressao(int slot, const QString& codigoModelo, QString& erro
     for (const auto& r : relacoes) {
         const QString nome = QLatin1String(r.campo);
         if (Habilitado(nome))
-            Imprimir(nome, nome + QStringLiteral(": ") + Valor(r.campo).left(r.caracteres));
+            Imprimir(nome, nome + QStringLiteral(": ") + Valor(r.campo));
     }
 
     // Mass-memory models; the second slot of a page also prints them for model 160.

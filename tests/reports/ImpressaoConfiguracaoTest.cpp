@@ -149,29 +149,29 @@ TEST_F(ImpressaoConfiguracao, SlotPreenchidoPelaLinhaDoCadastro) {
     Linha modelo152 = simples;
     modelo152.modelo = 152;
 
-    QMap<QString, QString> esperadoMM{{"Tipo", "QUADRIX PLUS MM"}, {"NSerie", "123456"}, {"TP", "TP: 12"},
+    QMap<QString, QString> esperadoMM{{"Tipo", "QUADRIX PLUS MM"}, {"NSerie", "1234567"}, {"TP", "TP: 120"},
                                       {"TC", "TC: 5"}, {"TL", "TL: 2"}, {"Grav_", "Linear"}};
     esperadoMM.insert(canais146);
-    QMap<QString, QString> esperadoNG{{"Tipo", "QUADRIX NG"}, {"NSerie", "123456"}, {"TP", "TP: 12"},
+    QMap<QString, QString> esperadoNG{{"Tipo", "QUADRIX NG"}, {"NSerie", "1234567"}, {"TP", "TP: 120"},
                                       {"TC", "TC: 5"}, {"Grav_", "Linear"}};
     esperadoNG.insert(canais146);
     const Caso casos[] = {
         {"modelo com memória de massa, acesso comum", 1, false, mm, esperadoMM},
         {"administrador: KE, TL e TI em qualquer modelo; gravação 2 não sai", 8, true, simples,
-         {{"Tipo", "Bexal"}, {"NSerie", "12345"}, {"TP", "TP: 13"}, {"TC", "TC: 0,"}, {"KE", "KE: 3,6"},
+         {{"Tipo", "Bexal"}, {"NSerie", "12345"}, {"TP", "TP: 13,8"}, {"TC", "TC: 0,5"}, {"KE", "KE: 3,6"},
           {"TL", "TL: 1"}, {"TI", "TI: 15"}}},
         {"acesso comum: sem KE, TL e TI", 4, false, simples,
-         {{"Tipo", "Bexal"}, {"NSerie", "12345"}, {"TP", "TP: 13"}, {"TC", "TC: 0,"}}},
+         {{"Tipo", "Bexal"}, {"NSerie", "12345"}, {"TP", "TP: 13,8"}, {"TC", "TC: 0,5"}}},
         {"submodelo 82 imprime TL", 3, false, submodelo82,
-         {{"Tipo", "Bexal"}, {"NSerie", "12345"}, {"TP", "TP: 13"}, {"TC", "TC: 0,"}, {"TL", "TL: 1"},
+         {{"Tipo", "Bexal"}, {"NSerie", "12345"}, {"TP", "TP: 13,8"}, {"TC", "TC: 0,5"}, {"TL", "TL: 1"},
           {"Grav_", "Circular"}}},
         {"modelo 152 imprime TL", 5, false, modelo152,
-         {{"Tipo", "QUADRIX C"}, {"NSerie", "12345"}, {"TP", "TP: 13"}, {"TC", "TC: 0,"}, {"TL", "TL: 1"}}},
+         {{"Tipo", "QUADRIX C"}, {"NSerie", "12345"}, {"TP", "TP: 13,8"}, {"TC", "TC: 0,5"}, {"TL", "TL: 1"}}},
         {"modelo sem nome", 6, false, desconhecido,
-         {{"Tipo", "NSerie"}, {"NSerie", "12345"}, {"TP", "TP: 13"}, {"TC", "TC: 0,"}}},
+         {{"Tipo", "NSerie"}, {"NSerie", "12345"}, {"TP", "TP: 13,8"}, {"TC", "TC: 0,5"}}},
         {"modelo 160 no segundo slot imprime a memória de massa", 2, false, ng, esperadoNG},
         {"modelo 160 em outro slot não", 3, false, ng,
-         {{"Tipo", "QUADRIX NG"}, {"NSerie", "123456"}, {"TP", "TP: 12"}, {"TC", "TC: 5"}, {"Grav_", "Linear"}}},
+         {{"Tipo", "QUADRIX NG"}, {"NSerie", "1234567"}, {"TP", "TP: 120"}, {"TC", "TC: 5"}, {"Grav_", "Linear"}}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
