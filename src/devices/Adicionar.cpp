@@ -102,7 +102,8 @@ void DecodificarRelacoes(const uint8_t* b) {
 // Ratios and the model's configuration bytes (all at EnderecoCadastro); false when a read
 // that the add depends on failed (shown).
 bool LerRelacoesEModelo(DadosLinha& d) {
-    const int base = 40001 + DeslocamentoRegistros(ModeloAtual, VersaoAtual);
+    // Sub-model 20 keeps its ratio block at 41001, whatever the model.
+    const int base = VersaoAtual == 20 ? 41001 : 40001;
     uint8_t b[16] = {};
     int32_t r = 0;
     switch (ModeloAtual) {
@@ -117,7 +118,7 @@ bool LerRelacoesEModelo(DadosLinha& d) {
         // The ratios come from the second read when it is complete; otherwise from the first,
         // which holds TP and TC only.
         uint8_t segunda[12] = {};
-        if (LerHolding(VersaoAtual == 20 ? 41001 : 40001, 6, segunda, sizeof segunda) == 6)
+        if (LerHolding(base, 6, segunda, sizeof segunda) == 6)
             std::memcpy(b, segunda, sizeof segunda);
         // Its recording mode (40008) is not read on this path.
         d.gravacao = 255;

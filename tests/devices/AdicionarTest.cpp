@@ -175,6 +175,7 @@ TEST_F(Adicionar, ModelosGravamSuasRelacoesEConfiguracoes) {
         std::function<void(Simulador&)> preparar;
         int endModbus, gravacao, serial1, serial2, config1, ia, g1ng, g10ng;
         bool mm;                               // mass memory fitted, as the device reports it
+        int relacoes = 40001;                  // where the device keeps its ratio block
     };
     // Eleven words: the interval, then ten channel codes (the first and the last set).
     const auto Canais = [](const char* intervalo, const char* primeiro, const char* ultimo) {
@@ -191,11 +192,16 @@ TEST_F(Adicionar, ModelosGravamSuasRelacoesEConfiguracoes) {
          1, 255, 0x0A, 0, 0x0C, 0, 0, 0, false},
         // The shifted sub-model keeps its ratios 1000 registers further on; words high byte first.
         {"160 sub-modelo 20", 160, 20, 10, 1,
-         [&](Simulador& s) {
-             Relacoes(s, 1, 41001);
-             s.DefinirHoldingBytes(1, 42101, Canais("000F", "0102", "0A0B"));
-         },
-         1, 255, 0, 0, 0, 15, 0x0102, 0x0A0B, false},
+         [&](Simulador& s) { s.DefinirHoldingBytes(1, 42101, Canais("000F", "0102", "0A0B")); }, 1, 255, 0, 0, 0, 15,
+         0x0102, 0x0A0B, false, 41001},
+        {"outro modelo, sub-modelo 20", 16, 20, 10, 1, {}, 1, 255, 0, 0, 0, 0, 0, 0, false, 41001},
+        // Interval and classic channel codes from 40257; the ratios from the second read.
+        {"148", 148, 0, 10, 1,
+         [](Simulador& s) { s.DefinirHoldingBytes(1, 40257, QByteArray::fromHex("001E0102030405060708090A")); }, 1,
+         255, 0, 0, 0, 30, 0, 0, false},
+        {"148 sub-modelo 20", 148, 20, 10, 1,
+         [](Simulador& s) { s.DefinirHoldingBytes(1, 40257, QByteArray::fromHex("001E0102030405060708090A")); }, 1,
+         255, 0, 0, 0, 30, 0, 0, false, 41001},
         // Firmware 38 and 39: their own block, words low byte first, the interval in seconds.
         {"176 firmware 38", 176, 0, 38, 7,
          [&](Simulador& s) {
@@ -219,8 +225,7 @@ TEST_F(Adicionar, ModelosGravamSuasRelacoesEConfiguracoes) {
         SCOPED_TRACE(c.nome);
         const uint32_t serie = kSerie + final;
         auto& sim = Dispositivo(final, c.unidade, serie, c.modelo, c.versao, c.firmware);
-        if (c.modelo != 160)
-            Relacoes(sim, c.unidade);
+        Relacoes(sim, c.unidade, c.relacoes);
         if (c.preparar)
             c.preparar(sim);
         Preencher(QString::number(serie), sim.Endereco(), QStringLiteral("Painel %1").arg(final));
@@ -237,8 +242,13 @@ TEST_F(Adicionar, ModelosGravamSuasRelacoesEConfiguracoes) {
         EXPECT_EQ(CampoDaLinha(serie, "G1_NG"), c.g1ng);
         EXPECT_EQ(CampoDaLinha(serie, "G10_NG"), c.g10ng);
         EXPECT_DOUBLE_EQ(Real(serie, "TP"), 100.0);
+        EXPECT_EQ(CampoDaLinha(serie, "KE"), 3);
         EXPECT_EQ(CampoDaLinha(serie, "TL"), 48);
         EXPECT_EQ(FCAtual, 0.0f);
+        if (c.modelo == 148) {
+            EXPECT_EQ(CampoDaLinha(serie, "G1"), 1);
+            EXPECT_EQ(CampoDaLinha(serie, "G10"), 10);
+        }
         EXPECT_EQ(Medidor()->FieldByName(QStringLiteral("MMHabilitada")).AsBoolean(), c.mm);
         if (c.unidade == 248) {
             // The assignment went out once, as a broadcast, and the device took it.
