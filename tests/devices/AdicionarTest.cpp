@@ -17,6 +17,9 @@
 #include <QPushButton>
 #include <QTcpSocket>
 
+#include <atomic>
+#include <memory>
+
 namespace {
 
 using plataforma::Icone;
@@ -262,6 +265,52 @@ TEST_F(Adicionar, ModelosGravamSuasRelacoesEConfiguracoes) {
     }
     EXPECT_EQ(Medidor()->RecordCount(), static_cast<int>(std::size(casos)));
     EXPECT_TRUE(dialogos_.Mostrados().isEmpty());
+}
+
+TEST_F(Adicionar, LeituraQueFalhaRecusaSoQuandoOAdicionarDependeDela) {
+    struct Caso {
+        const char* nome;
+        int modelo;
+        bool desdeOInicio;   // false: only the holding reads after the ratio block fail
+        bool adiciona;
+    };
+    const Caso casos[] = {
+        {"relações", 146, true, false},
+        {"intervalo e canais clássicos", 146, false, false},
+        // The newer analysers' settings: shown, and the device is added without them.
+        {"configuração do analisador", 160, false, true},
+    };
+    int final = 2;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const uint32_t serie = kSerie + final;
+        auto armada = std::make_shared<std::atomic<Simulador*>>(nullptr);
+        auto& sim = Dispositivo(final, 1, serie, c.modelo, 0, 10, [armada](const teste::RequisicaoRegistrada& r) {
+            if (Simulador* s = armada->load(); s && r.funcao == 3 && r.endereco == 0)
+                s->DefinirFalha(teste::Falha::Excecao, 2, -1, 3);
+        });
+        Relacoes(sim, 1);
+        sim.DefinirHoldingBytes(1, 42101, QByteArray::fromHex("000F0001"));
+        if (c.desdeOInicio)
+            sim.DefinirFalha(teste::Falha::Excecao, 2, -1, 3);
+        else
+            armada->store(&sim);
+        dialogos_.Limpar();
+        dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Código -4: ILEGAL_DATA_ADDRESS!"));
+        Preencher(QString::number(serie), sim.Endereco(), QStringLiteral("Painel"));
+
+        EXPECT_EQ(AdicionarDispositivo(FormAdicionar), c.adiciona);
+        EXPECT_EQ(Mensagens().size(), 1);
+        EXPECT_FALSE(dialogos_.CursorEsperaLigado());
+        ASSERT_EQ(Medidor()->Locate(QStringLiteral("NSerie"), serie), c.adiciona);
+        if (c.adiciona) {
+            EXPECT_DOUBLE_EQ(Real(serie, "TP"), 100.0);
+            EXPECT_EQ(CampoDaLinha(serie, "IA"), 0);
+            EXPECT_EQ(CampoDaLinha(serie, "G1_NG"), 0);
+        }
+        ++final;
+    }
+    EXPECT_EQ(Medidor()->RecordCount(), 1);
 }
 
 TEST_F(Adicionar, SoPelaFuncao17ConfereASerieComOOperador) {
