@@ -94,13 +94,16 @@ protected:
         ASSERT_TRUE(conf->Post());
     }
 
-    // Serial number and model name of each slot of the page being previewed ("" when blank).
+    // Serial number, model code and model name of each slot of the page being previewed ("" when
+    // blank).
     static QStringList SlotsDaPagina() {
         QStringList r;
         for (int s = 1; s <= 8; ++s) {
             const auto slot = SlotImpresso(s);
-            r << (slot.isEmpty() ? QString() : slot.value(QStringLiteral("NSerie")) + QLatin1Char('/') +
-                                                   slot.value(QStringLiteral("Tipo")));
+            r << (slot.isEmpty() ? QString()
+                                 : QStringList{slot.value(QStringLiteral("NSerie")), slot.value(QStringLiteral("Modelo")),
+                                               slot.value(QStringLiteral("Tipo"))}
+                                       .join(QLatin1Char('/')));
         }
         return r;
     }
@@ -229,7 +232,7 @@ TEST_F(ImpressaoConfiguracao, OitoDispositivosPorPaginaNaOrdemDoCadastro) {
             for (int s = 1; s <= 8; ++s) {
                 const int i = 8 * p + s;
                 esperado << (i <= n ? QStringLiteral("%1/%2").arg(1000 + i).arg(
-                                          i % 2 ? QStringLiteral("QUADRIX PLUS MM") : QStringLiteral("Bexal"))
+                                          i % 2 ? QStringLiteral("92/QUADRIX PLUS MM") : QStringLiteral("10/Bexal"))
                                     : QString());
             }
             EXPECT_EQ(vistas[p], esperado) << "página " << p + 1;
@@ -268,7 +271,7 @@ TEST_F(ImpressaoConfiguracao, DialogoCanceladoPulaSoAquelaPagina) {
     EXPECT_EQ(ModeloAtual, 16);   // the device of 127.0.0.2 was loaded
     EXPECT_EQ(tagNaSegunda, 1);
     EXPECT_EQ(FormImprime->QuickRep1->Tag, 0);
-    EXPECT_EQ(segunda.first(), QStringLiteral("1009/QUADRIX PLUS MM"));
+    EXPECT_EQ(segunda.first(), QStringLiteral("1009/92/QUADRIX PLUS MM"));
     EXPECT_EQ(segunda.count(QString()), 7);
     EXPECT_EQ(dialogos_.Impressos().size(), 1);   // page 2 only
 }
