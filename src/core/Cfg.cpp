@@ -1,4 +1,5 @@
 #include "core/Cfg.h"
+#include "core/Geral.h"
 
 #include "core/DataModule.h"
 #include "core/DispositivoAtual.h"
@@ -71,8 +72,8 @@ void GravarRelacoes() {
     if (!t || !t->Locate(QStringLiteral("NSerie"), NSerieAtual))
         return;
     t->Edit();
-    t->FieldByName(QStringLiteral("TP")).DefinirFloat(TPAtual);
-    t->FieldByName(QStringLiteral("TC")).DefinirFloat(TCAtual);
+    t->FieldByName(QStringLiteral("TP")).DefinirFloat(DecimalDoFloat(TPAtual));
+    t->FieldByName(QStringLiteral("TC")).DefinirFloat(DecimalDoFloat(TCAtual));
     t->FieldByName(QStringLiteral("KE")).DefinirFloat(KEAtual);
     t->FieldByName(QStringLiteral("TL")).DefinirFloat(TipoLigacao);
     t->FieldByName(QStringLiteral("TI")).DefinirFloat(TIAtual);

@@ -5,6 +5,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <charconv>
 #include <bit>
 #include <climits>
 #include <cmath>
@@ -282,4 +283,14 @@ void MostrarErro(int codigo) {
     plataforma::Bip();
     if (!texto.isEmpty())
         plataforma::Mensagem(nullptr, QStringLiteral("Erro"), texto, plataforma::Icone::Erro);
+}
+
+double DecimalDoFloat(float valor) {
+    if (!std::isfinite(valor))
+        return valor;
+    char texto[32];
+    const auto fim = std::to_chars(texto, texto + sizeof texto, valor);
+    double decimal = valor;
+    std::from_chars(texto, fim.ptr, decimal);
+    return decimal;
 }

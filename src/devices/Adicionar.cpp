@@ -239,8 +239,8 @@ bool GravarLinha(QWidget* janela, const QString& ip, const QString& descricao, c
     Logico(QStringLiteral("EAHabilitada"), RecursosDispositivo[7] != 0);
     Logico(QStringLiteral("ESDigitaisHabilitada"), RecursosDispositivo[6] != 0);
     Logico(QStringLiteral("TemperaturaHabilitada"), RecursosDispositivo[8] != 0);
-    Real(QStringLiteral("TP"), TPAtual);
-    Real(QStringLiteral("TC"), TCAtual);
+    Real(QStringLiteral("TP"), DecimalDoFloat(TPAtual));
+    Real(QStringLiteral("TC"), DecimalDoFloat(TCAtual));
     Real(QStringLiteral("KE"), KEAtual);
     Real(QStringLiteral("TL"), TipoLigacao);
     Real(QStringLiteral("TI"), TIAtual);

@@ -84,7 +84,9 @@ TEST_F(Cadastro, GravarRelacoesSoNaLinhaDoNumeroDeSerie) {
     GravarRelacoes();
     TTabela* t = DataModule1->Tablemedidor;
     ASSERT_TRUE(t->Locate(QStringLiteral("NSerie"), 10));
-    EXPECT_FLOAT_EQ(float(t->FieldByName(QStringLiteral("TP")).AsFloat()), 13.8f);
+    // Stored as the decimal the device meant, so every view and printout shows 13,8.
+    EXPECT_EQ(t->FieldByName(QStringLiteral("TP")).AsFloat(), 13.8);
+    EXPECT_EQ(t->FieldByName(QStringLiteral("TP")).AsString(), QStringLiteral("13,8"));
     EXPECT_EQ(t->FieldByName(QStringLiteral("tl")).AsInteger(), 48);
     ASSERT_TRUE(t->Locate(QStringLiteral("NSerie"), 20));
     EXPECT_TRUE(t->FieldByName(QStringLiteral("TP")).IsNull());

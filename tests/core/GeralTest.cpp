@@ -10,6 +10,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <ctime>
 #include <limits>
 #include <optional>
@@ -65,6 +66,18 @@ TEST(GeralBytes, LeiturasDeFloat) {
         const float lido = c.truncado ? LerFloatTruncado(d.p()) : LerFloat(d.p());
         EXPECT_EQ(lido, c.esperado) << c.nome;
     }
+}
+
+TEST(GeralBytes, DecimalDoFloatDaOValorQueODispositivoQuis) {
+    const struct {
+        float f;
+        double esperado;
+    } casos[] = {{13.8f, 13.8}, {0.5f, 0.5}, {200.0f, 200.0}, {-0.1f, -0.1}, {1e-7f, 1e-7},
+                 {16777217.0f, 16777216.0}, {3.4028235e38f, 3.4028235e38}};
+    for (const auto& c : casos)
+        EXPECT_EQ(DecimalDoFloat(c.f), c.esperado) << c.f;
+    EXPECT_TRUE(std::isnan(DecimalDoFloat(std::numeric_limits<float>::quiet_NaN())));
+    EXPECT_EQ(DecimalDoFloat(std::numeric_limits<float>::infinity()), std::numeric_limits<double>::infinity());
 }
 
 TEST(GeralBytes, Float3IdaEVolta) {
