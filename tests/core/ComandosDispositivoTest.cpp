@@ -577,6 +577,7 @@ TEST_F(ComandosDispositivo, PercursoPausaOAtrasoAntesDeCadaCoil) {
         dialogos_.EsperarMensagem(BotaoOk, kEnviadoTodos);
         (FormMain->*c.handler)();
         plataforma::DefinirEscalaPausa(0.0);
+        EXPECT_EQ(dialogos_.Pendentes(), 0);
 
         QMutexLocker l(&trava);
         ASSERT_EQ(chegadas.size(), c.coils);
