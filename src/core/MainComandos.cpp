@@ -432,6 +432,44 @@ static void SelecionarAposLaco(TFormMain* janela) {
     janela->DBGridCadastroCellClick();
 }
 
+// The communication test moves IPAtual and the socket from device to device but leaves the
+// current device (NSerieAtual, EnderecoAtual, ModeloAtual) as it was. Whenever the main window
+// is back without having selected the tested device, the socket returns to the current one,
+// so the commands to the current device reach it and no other.
+static void VoltarAoDispositivoAtual(TFormMain* janela) {
+    TTabela* t = Medidor();
+    if (!janela->isVisible() || !t || !t->Locate(QStringLiteral("NSerie"), NSerieAtual))
+        return;
+    IPAtual = t->FieldByName(QStringLiteral("IPCLIENT")).AsString();
+    janela->FocarGrade();
+    if (!SocketAtivo() || Conexao().ClientSocket->peerName() != IPAtual)
+        ConectarDispositivo();
+}
+
+// After a test loop: the menu commands select the last tested device when the main window is
+// on screen (`selecionarTestado`), the button returns to the current one. A test that ended
+// paused returns to the current device again when its window closes, whatever ran meanwhile.
+static void AposTeste(TFormMain* janela, bool selecionarTestado) {
+    static QMetaObject::Connection aoFechar;
+    if (EstadoLeitura == kLeituraPausada && FormTestarTodos) {
+        QObject::disconnect(aoFechar);
+        QPointer<TFormMain> eu(janela);
+        aoFechar = QObject::connect(
+            FormTestarTodos, &QDialog::finished, janela,
+            [eu] {
+                ExecutarQuandoLivre([eu] {
+                    if (eu)
+                        VoltarAoDispositivoAtual(eu);
+                });
+            },
+            Qt::SingleShotConnection);
+    }
+    if (selecionarTestado)
+        SelecionarAposLaco(janela);
+    else
+        VoltarAoDispositivoAtual(janela);
+}
+
 void TFormMain::MenuTestarTodosClick() {
     if (CadastroVazioComAviso())
         return;
@@ -439,7 +477,7 @@ void TFormMain::MenuTestarTodosClick() {
     EstadoLeitura = kLeituraEmLaco;
     while (EstadoLeitura == kLeituraEmLaco)
         TestarComunicacao(FormTestarTodos, 0);
-    SelecionarAposLaco(this);
+    AposTeste(this, true);
 }
 
 void TFormMain::MenuTestarUmClick() {
@@ -454,7 +492,7 @@ void TFormMain::MenuTestarUmClick() {
     EstadoLeitura = kLeituraEmLaco;
     while (EstadoLeitura == kLeituraEmLaco)
         TestarComunicacao(FormTestarTodos, EnderecoAtual);
-    SelecionarAposLaco(this);
+    AposTeste(this, true);
 }
 
 void TFormMain::MenuDispAlarmesClick() {
@@ -825,6 +863,7 @@ void TFormMain::BitBtnTestarTodosClick() {
     EstadoLeitura = kLeituraEmLaco;
     while (EstadoLeitura == kLeituraEmLaco)
         TestarComunicacao(FormTestarTodos, 0);
+    AposTeste(this, false);
 }
 
 void TFormMain::BitBtnRelogioClick() {

@@ -157,10 +157,12 @@ void Percorrer(TFormMain* janela, const Percurso& p, Ampulheta& cursor) {
             continue;
         // A device that cannot be reached gets its writes all the same: they fail unnoticed.
         for (int coil : p.coils) {
-            if (p.comRetentativas)
+            if (p.comRetentativas) {
+                plataforma::Esperar(AtrasoReconexao);
                 EscreverCoil(Unidade(unidade), coil, kLigar);
-            else
+            } else {
                 EscreverUmaVez(Unidade(unidade), coil);
+            }
         }
         if (periodos)
             p.periodos(Unidade(unidade));

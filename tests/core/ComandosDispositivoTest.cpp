@@ -535,6 +535,57 @@ TEST_F(ComandosDispositivo, ReinicioDeTodosEsperaOsDispositivosAntesDeSelecionar
     EXPECT_GE(primeiroDepois - ultimoCoil, pausa);
 }
 
+TEST_F(ComandosDispositivo, PercursoPausaOAtrasoAntesDeCadaCoil) {
+    // Arrival times of the coil writes, whichever device took them.
+    QMutex trava;
+    QElapsedTimer relogio;
+    relogio.start();
+    std::vector<qint64> chegadas;
+    const auto Observar = [&](const teste::RequisicaoRegistrada& r) {
+        QMutexLocker l(&trava);
+        if (r.funcao == 5)
+            chegadas.push_back(relogio.elapsed());
+    };
+    Simulador& primeiro = Dispositivo(2, 1, 100, 147, 0, 0, Observar);
+    Cadastrar({100, primeiro.Endereco(), 147, 0, 0, 1, QString()});
+    Simulador& segundo = Dispositivo(3, 1, 200, 147, 0, 0, Observar);
+    Cadastrar({200, segundo.Endereco(), 147, 0, 0, 1, QString()});
+    struct Caso {
+        const char* nome;
+        Handler handler;
+        QString pergunta;
+        std::size_t coils;
+    };
+    // The synchronisation walk retries its write, but pauses before it all the same.
+    const Caso casos[] = {
+        {"sincronizar", &TFormMain::MenuSincronizarTodosClick, QStringLiteral("Deseja sincronizar todos os dispositivos?"), 2},
+        {"máximos U e I", &TFormMain::MenuMaxUITodosClick,
+         QStringLiteral("Deseja zerar máximos tensão e corrente trifásicos de todos os dispositivos?"), 4},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        {
+            QMutexLocker l(&trava);
+            chegadas.clear();
+        }
+        dialogos_.Limpar();
+        EnderecoAtual = EnderecoCadastro = 1;
+        AtrasoReconexao = 1500;
+        plataforma::DefinirEscalaPausa(0.05);
+        const int pausa = plataforma::PausaEfetiva(AtrasoReconexao);
+        dialogos_.EsperarMensagem(BotaoSim, c.pergunta);
+        dialogos_.EsperarMensagem(BotaoOk, kEnviadoTodos);
+        (FormMain->*c.handler)();
+        plataforma::DefinirEscalaPausa(0.0);
+        EXPECT_EQ(dialogos_.Pendentes(), 0);
+
+        QMutexLocker l(&trava);
+        ASSERT_EQ(chegadas.size(), c.coils);
+        for (std::size_t i = 1; i < chegadas.size(); ++i)
+            EXPECT_GE(chegadas[i] - chegadas[i - 1], pausa) << "coil " << i;
+    }
+}
+
 TEST_F(ComandosDispositivo, ContadoresDeTodosSoVaoAosDispositivosQueOsTem) {
     Simulador& rele1 = Registrado(2, 100, 152, 0, 0, 1);
     Simulador& medidor = Registrado(3, 200, 243, 0, 0, 1);

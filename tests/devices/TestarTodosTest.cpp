@@ -3,6 +3,7 @@
 // 127.0.0.x.
 #include "LacoJanelaTeste.h"
 
+#include "core/DispositivoAtual.h"
 #include "core/SelecioneDisp.h"
 #include "platform/Grade.h"
 
@@ -164,6 +165,69 @@ TEST_F(TestarTodos, UmDispositivoNoEnderecoQueRespondeEReinicioDuranteOTeste) {
     EXPECT_FALSE(FormTestarTodos->isVisible());
     EXPECT_TRUE(FormMain->isVisible());
     EXPECT_EQ(Celula(3, 1), QString());
+}
+
+TEST_F(TestarTodos, DepoisDoTesteOsComandosVaoAoDispositivoAtual) {
+    // The test leaves the socket on a device it tested; a command to the current device must
+    // then reach the current device (the one selected before), not another one.
+    struct Caso {
+        const char* nome;
+        void (TFormMain::*comando)();
+        bool pausar;   // paused first (the main window may be hidden then), closed afterwards
+    };
+    const Caso casos[] = {
+        {"botão, fechado durante o teste", &TFormMain::BitBtnTestarTodosClick, false},
+        {"botão, pausado e fechado", &TFormMain::BitBtnTestarTodosClick, true},
+        {"menu, pausado e fechado", &TFormMain::MenuTestarTodosClick, true},
+    };
+    auto& atual = Dispositivo(2, 1, 11, 1);
+    auto& x = Dispositivo(3, 1, 22, 1);
+    auto& y = Dispositivo(4, 1, 33, 1);
+    Cadastrar({11, atual.Endereco(), 1});
+    Cadastrar({22, x.Endereco(), 1});
+    Cadastrar({33, y.Endereco(), 1});
+    const auto Coils92 = [](const teste::Simulador& sim) {
+        int n = 0;
+        for (const RequisicaoRegistrada& r : sim.Requisicoes())
+            n += r.funcao == 5 && r.endereco == 91;
+        return n;
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Clicar(0);
+        ASSERT_EQ(NSerieAtual, 11);
+        bool parou = false;
+        Rodar([&] { (FormMain->*c.comando)(); },
+              [&] {
+                  // Stopped between the tests of the second and the third device, so the socket
+                  // is on one of them.
+                  if (parou || Celula(3, 2).toInt() <= Celula(3, 3).toInt())
+                      return;
+                  parou = true;
+                  (c.pausar ? FormTestarTodos->SpeedButtonPausa : FormTestarTodos->SpeedButtonFechar)->click();
+              });
+        ASSERT_TRUE(parou);
+        if (c.pausar)
+            FormTestarTodos->SpeedButtonFechar->click();
+        ASSERT_TRUE(FormMain->isVisible());
+        ASSERT_FALSE(FormTestarTodos->isVisible());
+
+        for (auto* sim : {&atual, &x, &y})
+            sim->LimparRequisicoes();
+        dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Coil 92 enviado para o dispositivo selecionado!"));
+        FormMain->menuCoilLinkCheck->trigger();
+        int recebidos = 0;
+        for (const auto& [sim, serie] : {std::pair{&atual, 11}, std::pair{&x, 22}, std::pair{&y, 33}}) {
+            if (Coils92(*sim) == 0)
+                continue;
+            ++recebidos;
+            EXPECT_EQ(sim->Endereco(), IPAtual);
+            EXPECT_EQ(serie, NSerieAtual);
+        }
+        EXPECT_EQ(recebidos, 1);
+        EXPECT_EQ(dialogos_.Pendentes(), 0);
+        dialogos_.Limpar();
+    }
 }
 
 TEST_F(TestarTodos, RegistroMaiorQueAJanelaTestaOs256Primeiros) {
