@@ -20,3 +20,12 @@ bool Selecionar(const QString& legenda) {
     plataforma::MostrarModal(FormSelecioneDisp);
     return EnderecoAtual != -1;
 }
+
+bool SelecionarDispositivo(const QString& legenda) {
+    if (!Selecionar(legenda)) {
+        EnderecoAtual = EnderecoCadastro;
+        return false;
+    }
+    EnderecoCadastro = EnderecoAtual;
+    return true;
+}

@@ -15,6 +15,9 @@ void AvisarNenhumMedidor(QWidget* pai);
 // Shows the selection dialog (with that caption, when given); false when it was cancelled
 // (EnderecoAtual = -1).
 bool Selecionar(const QString& legenda = {});
+// The selection step of the commands: OK makes the chosen device the registered one
+// (EnderecoCadastro := EnderecoAtual); Cancel puts EnderecoAtual back from EnderecoCadastro.
+bool SelecionarDispositivo(const QString& legenda);
 // Unit ids that fit a request frame.
 inline bool EnderecoValido(int32_t endereco) { return endereco >= 0 && endereco <= 255; }
 

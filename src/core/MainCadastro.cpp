@@ -448,11 +448,9 @@ void TFormMain::BitBtnLerClick() {
         do {
             switch (EstadoLeitura) {
             case kLeituraSelecionar:
-                if (!Selecionar(QStringLiteral("Leitura - Selecione dispositivo"))) {
-                    EnderecoAtual = EnderecoCadastro;
+                if (!SelecionarDispositivo(QStringLiteral("Leitura - Selecione dispositivo"))) {
                     return;
                 }
-                EnderecoCadastro = EnderecoAtual;
                 break;
             case kLeituraPrimeiro:
             case kLeituraAnterior:
@@ -512,11 +510,9 @@ void TFormMain::MenuDispLerClick() {
         EstadoLeitura = kLeituraSelecionar;
         do {
             if (EstadoLeitura == kLeituraSelecionar) {
-                if (!Selecionar(QStringLiteral("Leitura - Selecione dispositivo"))) {
-                    EnderecoAtual = EnderecoCadastro;
+                if (!SelecionarDispositivo(QStringLiteral("Leitura - Selecione dispositivo"))) {
                     return;
                 }
-                EnderecoCadastro = EnderecoAtual;
             } else if (EstadoLeitura == kLeituraProximo) {
                 // From the menu, "next" reloads the row the selection left current, as unit 1.
                 TTabela* t = Medidor();
@@ -675,11 +671,9 @@ void TFormMain::PopupAlterarIPClick() {
     Cursor(false);
     QCoreApplication::processEvents();
     for (;;) {
-        if (!Selecionar(QStringLiteral("Alterar IP Cadastrado - Selecione dispositivo"))) {
-            EnderecoAtual = EnderecoCadastro;
+        if (!SelecionarDispositivo(QStringLiteral("Alterar IP Cadastrado - Selecione dispositivo"))) {
             return;
         }
-        EnderecoCadastro = EnderecoAtual;
         if (SocketAtivo() && isVisible())
             DBGridCadastro->setFocus();
         if (FormAlterarIP)

@@ -483,11 +483,9 @@ void TFormMain::MenuTestarTodosClick() {
 void TFormMain::MenuTestarUmClick() {
     if (CadastroVazioComAviso())
         return;
-    if (!Selecionar(QStringLiteral("Testar - Selecione dispositivo"))) {
-        EnderecoAtual = EnderecoCadastro;
+    if (!SelecionarDispositivo(QStringLiteral("Testar - Selecione dispositivo"))) {
         return;
     }
-    EnderecoCadastro = EnderecoAtual;
     MostrarOcultandoPrincipal(FormTestarTodos);
     EstadoLeitura = kLeituraEmLaco;
     while (EstadoLeitura == kLeituraEmLaco)
@@ -511,12 +509,10 @@ void TFormMain::MenuDispSerialClick() {
     Cursor(false);
     QCoreApplication::processEvents();
     for (;;) {
-        if (!Selecionar(QStringLiteral("Alterar Serial - Selecione dispositivo"))) {
-            EnderecoAtual = EnderecoCadastro;
+        if (!SelecionarDispositivo(QStringLiteral("Alterar Serial - Selecione dispositivo"))) {
             Cursor(false);
             break;
         }
-        EnderecoCadastro = EnderecoAtual;
         Modal(FormSerial);
         if (CursorNoFim() || !PerguntarOutroMedidor(this))
             break;
@@ -553,11 +549,9 @@ void TFormMain::telacustomizada1Click() {
     EstadoLeitura = kLeituraSelecionar;
     do {
         if (EstadoLeitura == kLeituraSelecionar) {
-            if (!Selecionar(QStringLiteral("Alterar - Selecione dispositivo"))) {
-                EnderecoAtual = EnderecoCadastro;
+            if (!SelecionarDispositivo(QStringLiteral("Alterar - Selecione dispositivo"))) {
                 break;
             }
-            EnderecoCadastro = EnderecoAtual;
         }
         if (!FormTelaCustom)
             break;
@@ -619,11 +613,9 @@ void TFormMain::LacoEntradasDigitais(QDialog* janela) {
         int32_t achado = -1;
         switch (EstadoLeitura) {
         case kLeituraSelecionar:
-            if (!Selecionar(QStringLiteral("Leitura - Selecione dispositivo"))) {
-                EnderecoAtual = EnderecoCadastro;
+            if (!SelecionarDispositivo(QStringLiteral("Leitura - Selecione dispositivo"))) {
                 return;
             }
-            EnderecoCadastro = EnderecoAtual;
             break;
         case kLeituraPrimeiro:
             achado = RegistroUsado(1, 247);

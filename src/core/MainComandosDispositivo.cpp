@@ -38,17 +38,17 @@ void Executar(Acao acao) {
 
 // Selection step of the "Selecionar" commands: false when the register is empty or the
 // operator cancelled (EnderecoAtual back at EnderecoCadastro unless told to leave it at -1).
-bool SelecionarDispositivo(const QString& legenda, bool restaurarAoCancelar = true) {
+bool SelecionarParaComando(const QString& legenda, bool restaurarAoCancelar = true) {
     VerificarCadastroVazio(true);
     if (CadastroVazio)
         return false;
-    if (!Selecionar(legenda)) {
-        if (restaurarAoCancelar)
-            EnderecoAtual = EnderecoCadastro;
-        return false;
+    if (!restaurarAoCancelar) {
+        if (!Selecionar(legenda))
+            return false;
+        EnderecoCadastro = EnderecoAtual;
+        return true;
     }
-    EnderecoCadastro = EnderecoAtual;
-    return true;
+    return ::SelecionarDispositivo(legenda);
 }
 
 bool RegistroComDispositivos() {
@@ -58,7 +58,7 @@ bool RegistroComDispositivos() {
 
 // The energy, demand and maximum-demand resets of the DC meter have a window of their own.
 void SelecionarEZerar(TFormMain* janela, const char* legenda, void (*worker)(TFormMain*)) {
-    if (!SelecionarDispositivo(QString::fromUtf8(legenda)))
+    if (!SelecionarParaComando(QString::fromUtf8(legenda)))
         return;
     if (ModeloAtual == 244) {
         if (FormZerarDC)
@@ -201,7 +201,7 @@ void TFormMain::MenuMaxDemTodosClick() {
 
 void TFormMain::MenuMaxUIUmClick() {
     Executar([this] {
-        if (SelecionarDispositivo(QStringLiteral("Zerar máximos Tensão e Corrente - Selecione dispositivo")))
+        if (SelecionarParaComando(QStringLiteral("Zerar máximos Tensão e Corrente - Selecione dispositivo")))
             ZerarMaximosUIUm(this);
     });
 }
@@ -215,7 +215,7 @@ void TFormMain::MenuMaxUITodosClick() {
 
 void TFormMain::MenuSincronizarUmClick() {
     Executar([this] {
-        if (SelecionarDispositivo(QStringLiteral("Sincronizar - Selecione dispositivo")))
+        if (SelecionarParaComando(QStringLiteral("Sincronizar - Selecione dispositivo")))
             SincronizarUm(this);
     });
 }
@@ -229,7 +229,7 @@ void TFormMain::MenuSincronizarTodosClick() {
 
 void TFormMain::MenuReiniciarUmClick() {
     Executar([this] {
-        if (SelecionarDispositivo(QStringLiteral("Reiniciar - Selecione dispositivo")))
+        if (SelecionarParaComando(QStringLiteral("Reiniciar - Selecione dispositivo")))
             ReiniciarDispositivoUm(this);
     });
 }
@@ -243,7 +243,7 @@ void TFormMain::MenuReiniciarTodosClick() {
 
 void TFormMain::SelecionarMinMaxClick() {
     Executar([this] {
-        if (SelecionarDispositivo(QStringLiteral("Zerar máximos Tensão e Corrente - Selecione dispositivo")))
+        if (SelecionarParaComando(QStringLiteral("Zerar máximos Tensão e Corrente - Selecione dispositivo")))
             ZerarMinimosMaximosRegistro(this);
     });
 }
@@ -253,7 +253,7 @@ void TFormMain::SelecionarMinMaxClick() {
 void TFormMain::OperacaoSelecionarClick() {
     Executar([this] {
         Cursor(true);
-        if (!SelecionarDispositivo(QStringLiteral("Reiniciar - Selecione dispositivo"))) {
+        if (!SelecionarParaComando(QStringLiteral("Reiniciar - Selecione dispositivo"))) {
             Cursor(false);
             return;
         }
@@ -268,7 +268,7 @@ void TFormMain::OperacaoTodosClick() {
 void TFormMain::Selecionar2Click() {
     Executar([this] {
         Cursor(true);
-        if (!SelecionarDispositivo(QStringLiteral("Reiniciar - Selecione dispositivo"))) {
+        if (!SelecionarParaComando(QStringLiteral("Reiniciar - Selecione dispositivo"))) {
             Cursor(false);
             return;
         }
@@ -344,7 +344,7 @@ void TFormMain::BitBtnPausarArmazenamentoClick() {
 void TFormMain::MenuMemoUmClick() {
     Executar([this] {
         // A cancel leaves EnderecoAtual at -1 for the next command to repair.
-        if (SelecionarDispositivo(QStringLiteral("Zerar MM - Selecione dispositivo"), false))
+        if (SelecionarParaComando(QStringLiteral("Zerar MM - Selecione dispositivo"), false))
             ZerarMemoriaMassaUm(this);
     });
 }
