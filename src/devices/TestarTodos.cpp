@@ -138,6 +138,9 @@ void TestarComunicacao(TFormTestarTodos* janela, int unidade) {
                 plataforma::Esperar(kPausaResposta);
             }
             const int32_t status = ReqLerExceptionStatus(endereco);
+            // Closed while the request waited: the window has already emptied its grid.
+            if (EstadoLeitura == kLeituraSair || !janela->isVisible())
+                return;
             if (status < 0) {
                 g->SetCells(2, r, kErro);
                 ++falhas[size_t(k)];

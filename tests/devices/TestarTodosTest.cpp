@@ -97,6 +97,26 @@ TEST_F(TestarTodos, TodosComUmDesligadoPausaERetomada) {
         EXPECT_EQ(Linha(row).join(QString()), QString()) << row;
 }
 
+TEST_F(TestarTodos, FecharDuranteARequisicaoNaoEscreveNaGradeLimpa) {
+    auto& a = Dispositivo(2, 1, 11, 1);
+    Cadastrar({11, a.Endereco(), 1});
+    a.DefinirFalha(teste::Falha::Reter, 0, -1, 0x07);
+    bool fechou = false;
+    Rodar([] { FormMain->MenuTestarTodosClick(); },
+          [&] {
+              if (fechou || Unidades(a, 0x07).isEmpty())
+                  return;
+              // The status request is waiting for its reply when the window closes.
+              fechou = true;
+              FormTestarTodos->SpeedButtonFechar->click();
+              a.LiberarRetida();
+          });
+    ASSERT_TRUE(fechou);
+    EXPECT_EQ(EstadoLeitura, kLeituraSair);
+    for (int row = 1; row < FormTestarTodos->StringGridTeste->RowCount(); ++row)
+        EXPECT_EQ(Linha(row).join(QString()), QString()) << row;
+}
+
 TEST_F(TestarTodos, BotaoTestaTodosComAJanelaPrincipalNaTela) {
     auto& a = Dispositivo(2, 1, 11, 1);
     Cadastrar({11, a.Endereco(), 1});
