@@ -56,11 +56,7 @@ bool SelecionarUltimoDispositivo() {
     plataforma::TTabela* t = Medidor();
     if (!t || t->IsEmpty())
         return false;
-    if (DataModule1->Tableconf && DataModule1->Tableconf->Active()) {
-        plataforma::TTabela* conf = DataModule1->Tableconf;
-        conf->First();
-        IPAtual = conf->FieldByName(QStringLiteral("UltimoIPSelecionado")).AsString();
-    }
+    IPAtual = UltimoIPSelecionado().value_or(IPAtual);
     t->Locate(QStringLiteral("IPCLIENT"), IPAtual);
     if (FormMain)
         FormMain->CarregarDispositivo();
@@ -112,6 +108,14 @@ void MarcarDispositivoConectado() {
     t->Close();
     t->Open();
     t->Locate(QStringLiteral("NSerie"), NSerieAtual);
+}
+
+std::optional<QString> UltimoIPSelecionado() {
+    if (!DataModule1 || !DataModule1->Tableconf || !DataModule1->Tableconf->Active())
+        return std::nullopt;
+    plataforma::TTabela* conf = DataModule1->Tableconf;
+    conf->First();
+    return conf->FieldByName(QStringLiteral("UltimoIPSelecionado")).AsString();
 }
 
 void SalvarUltimoIP() {

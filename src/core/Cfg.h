@@ -1,7 +1,10 @@
 // Device register helpers and the device-configuration file "disp.cfg".
 #pragma once
 
+#include <QString>
+
 #include <cstdint>
+#include <optional>
 
 class QWidget;
 namespace plataforma {
@@ -71,6 +74,9 @@ void AvisarRemocaoDisp(int endereco);
 
 // Stores IPAtual as the last selected device of the settings row.
 void SalvarUltimoIP();
+// The last selected device's address from the settings row; nothing when the settings are
+// not open.
+std::optional<QString> UltimoIPSelecionado();
 
 // Stores `registro` as record `endereco` of stDisp and writes the whole table to "disp.cfg"
 // in the current directory. The digital-input types come from the type window's spin edits.

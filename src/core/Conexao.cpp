@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QHostAddress>
 #include <QPointer>
 #include <QSignalBlocker>
 #include <QTcpSocket>
@@ -282,6 +283,10 @@ bool ConcluirTentativaConexao() {
     }
     c.MostrarStatus(QStringLiteral("Desconectado"));
     return false;
+}
+
+bool ConectadoA(const QString& ip) {
+    return SocketAtivo() && Conexao().ClientSocket->peerAddress() == QHostAddress(ip);
 }
 
 void EsperarAte(const std::function<bool()>& pronto, int limiteMs) {

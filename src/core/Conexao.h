@@ -40,6 +40,7 @@ signals:
 TConexao& Conexao();
 
 bool SocketAtivo();                 // the client socket is connected
+bool ConectadoA(const QString& ip); // connected, and to that address
 QString StatusConexao();            // last text shown: "Conectado", "Desconectado" or empty
 // Subscribes `aviso` to every connection text ("Conectado" / "Desconectado") for as long
 // as `contexto` lives (the main window subscribes its status bar).

@@ -51,20 +51,8 @@ const QString kDesconectado = QStringLiteral("Dispositivo desconectado, verifiqu
 // for the operator's.
 bool sincronizandoGrade = false;
 
-TTabela* Conf() {
-    return DataModule1 && DataModule1->Tableconf && DataModule1->Tableconf->Active() ? DataModule1->Tableconf : nullptr;
-}
-
 int Inteiro(TTabela* t, const char* campo) { return t->FieldByName(QString::fromLatin1(campo)).AsInteger(); }
 QString Texto(TTabela* t, const char* campo) { return t->FieldByName(QString::fromLatin1(campo)).AsString(); }
-
-QString UltimoIPSelecionado() {
-    TTabela* conf = Conf();
-    if (!conf)
-        return {};
-    conf->First();
-    return conf->FieldByName(QStringLiteral("UltimoIPSelecionado")).AsString();
-}
 
 void Cursor(bool espera) { plataforma::Dialogos().CursorEspera(espera); }
 
@@ -401,7 +389,7 @@ void TFormMain::AtualizarMenusCadastro() {
     if (CadastroVazio)
         OcultarItensDeDispositivo();
 
-    if (!UltimoIPSelecionado().isEmpty()) {
+    if (!UltimoIPSelecionado().value_or(QString()).isEmpty()) {
         for (QWidget* w : {static_cast<QWidget*>(GroupBoxSistema), static_cast<QWidget*>(DBGridCadastro),
                            static_cast<QWidget*>(GroupBoxParametros), static_cast<QWidget*>(BitBtnLer),
                            static_cast<QWidget*>(BitBtnZerarUm), static_cast<QWidget*>(BitBtnLerMM),
@@ -435,8 +423,7 @@ void TFormMain::AtualizarMenusCadastro() {
 
 void TFormMain::MostrarDispositivoSelecionado() {
     MostrarParametros();
-    if (isVisible())
-        DBGridCadastro->setFocus();
+    FocarGrade();
 }
 
 // ---- Reading loops --------------------------------------------------------------------------
@@ -498,8 +485,7 @@ void TFormMain::BitBtnLerClick() {
     }
     if (TTabela* t = Medidor())
         t->Locate(QStringLiteral("NSerie"), NSerieAtual);
-    if (isVisible())
-        DBGridCadastro->setFocus();
+    FocarGrade();
 }
 
 void TFormMain::MenuDispLerClick() {
@@ -537,8 +523,7 @@ void TFormMain::MenuDispLerClick() {
     }
     if (TTabela* t = Medidor())
         t->Locate(QStringLiteral("NSerie"), NSerieAtual);
-    if (isVisible())
-        DBGridCadastro->setFocus();
+    FocarGrade();
 }
 
 // ---- Removal ----------------------------------------------------------------------------------
@@ -574,11 +559,10 @@ void TFormMain::MenuDispRemoverSelecionarClick() {
             this, QStringLiteral("Atenção"), QStringLiteral("Confirma remoção do dispositivo %1?").arg(Texto(t, "IPCLIENT")),
             plataforma::Icone::Pergunta, plataforma::BotaoSim | plataforma::BotaoNao);
         if (resposta != plataforma::BotaoSim) {
-            IPAtual = UltimoIPSelecionado();
+            IPAtual = UltimoIPSelecionado().value_or(QString());
             if ((t = Medidor()))
                 t->Locate(QStringLiteral("IPCLIENT"), IPAtual);
-            if (isVisible())
-                DBGridCadastro->setFocus();
+            FocarGrade();
             Cursor(false);
             return;
         }
@@ -674,8 +658,8 @@ void TFormMain::PopupAlterarIPClick() {
         if (!SelecionarDispositivo(QStringLiteral("Alterar IP Cadastrado - Selecione dispositivo"))) {
             return;
         }
-        if (SocketAtivo() && isVisible())
-            DBGridCadastro->setFocus();
+        if (SocketAtivo())
+            FocarGrade();
         if (FormAlterarIP)
             plataforma::MostrarModal(FormAlterarIP);
         // The window asked to register the device at EnderecoAdicionar instead.
@@ -693,8 +677,7 @@ void TFormMain::PopupAlterarIPClick() {
     }
     if (SocketAtivo())
         DBGridCadastroCellClick();
-    if (isVisible())
-        DBGridCadastro->setFocus();
+    FocarGrade();
 }
 
 void TFormMain::AlterarIPCadastrado1Click() { PopupAlterarIPClick(); }

@@ -442,7 +442,7 @@ static void VoltarAoDispositivoAtual(TFormMain* janela) {
         return;
     IPAtual = t->FieldByName(QStringLiteral("IPCLIENT")).AsString();
     janela->FocarGrade();
-    if (!SocketAtivo() || Conexao().ClientSocket->peerName() != IPAtual)
+    if (!ConectadoA(IPAtual))
         ConectarDispositivo();
 }
 

@@ -163,15 +163,11 @@ void TFormSelecioneDisp::BitBtnSelecionarClick() {
 
 void TFormSelecioneDisp::BitBtnCancelarClick() {
     EnderecoAtual = -1;
-    if (DataModule1 && DataModule1->Tableconf && DataModule1->Tableconf->Active()) {
-        plataforma::TTabela* conf = DataModule1->Tableconf;
-        conf->First();
-        IPAtual = conf->FieldByName(QStringLiteral("UltimoIPSelecionado")).AsString();
-    }
+    IPAtual = UltimoIPSelecionado().value_or(IPAtual);
     if (plataforma::TTabela* t = Medidor())
         t->Locate(QStringLiteral("IPCLIENT"), IPAtual);
-    if (FormMain && FormMain->isVisible())
-        FormMain->DBGridCadastro->setFocus();
+    if (FormMain)
+        FormMain->FocarGrade();
     close();
 }
 

@@ -14,7 +14,6 @@
 #include "platform/Tempo.h"
 
 #include <QCoreApplication>
-#include <QTcpSocket>
 #include <algorithm>
 #include <initializer_list>
 #include <vector>
@@ -222,8 +221,7 @@ int32_t UnidadeDoComando() {
 }
 
 void ConectarAoDispositivoEscolhido() {
-    QTcpSocket* s = Conexao().ClientSocket;
-    if (SocketAtivo() && s->peerName() != IPAtual)
+    if (SocketAtivo() && !ConectadoA(IPAtual))
         ConectarDispositivo();
 }
 

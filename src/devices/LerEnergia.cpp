@@ -61,14 +61,6 @@ bool Rodando(const TFormLerEnergia* janela) {
     return EstadoLeitura == kLeituraEmLaco && janela && janela->isVisible();
 }
 
-QString UltimoIPSelecionado() {
-    if (!DataModule1 || !DataModule1->Tableconf || !DataModule1->Tableconf->Active())
-        return IPAtual;
-    plataforma::TTabela* conf = DataModule1->Tableconf;
-    conf->First();
-    return conf->FieldByName(QStringLiteral("UltimoIPSelecionado")).AsString();
-}
-
 void LocalizarIP(const QString& ip) {
     if (plataforma::TTabela* t = Medidor())
         t->Locate(QStringLiteral("IPCLIENT"), ip);
@@ -445,7 +437,7 @@ void TFormLerEnergia::BitBtnFecharClick() {
     EstadoLeitura = kLeituraSair;
     // The socket goes back to the last selected device when the command selects it again in
     // the main window, once the loop has returned.
-    IPAtual = UltimoIPSelecionado();
+    IPAtual = UltimoIPSelecionado().value_or(IPAtual);
     LocalizarIP(IPAtual);
     if (FormMain)
         FormMain->FocarGrade();
@@ -461,7 +453,7 @@ void TFormLerEnergia::BitBtnSairClick() {
 }
 
 void TFormLerEnergia::FormClose() {
-    IPAtual = UltimoIPSelecionado();
+    IPAtual = UltimoIPSelecionado().value_or(IPAtual);
     LocalizarIP(IPAtual);
     // However the window closes, the loop stops: a loop without its window would go on
     // reading devices out of sight.

@@ -14,7 +14,6 @@
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
-#include <QHostAddress>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QPointer>
@@ -50,10 +49,6 @@ QString Texto(plataforma::TTabela* t, const char* campo) {
 void Posicionar(plataforma::TTabela* t, int indice, const QString& ip) {
     if (!t->IrParaLinha(indice) || Texto(t, "IPCLIENT") != ip)
         t->Locate(QStringLiteral("IPCLIENT"), ip);
-}
-
-bool ConectadoA(const QString& ip) {
-    return SocketAtivo() && Conexao().ClientSocket->peerAddress() == QHostAddress(ip);
 }
 
 QString Porcentagem(uint32_t testes, uint32_t falhas) {
