@@ -184,7 +184,7 @@ bool ConfirmarTodos(TFormMain* janela, const char* pergunta, bool comIcone) {
 
 // ---- Model groups -------------------------------------------------------------------------
 
-bool ModeloFamilia242(int modelo) { return modelo == 242 || modelo == 243 || Entre(modelo, 245, 250); }
+bool ModeloFamilia242(int modelo) { return ModeloFamiliaTavik(modelo) || ModeloFamiliaLumbra(modelo); }
 
 bool ModeloZeraEnergiasDemandas(int modelo) {
     return Entre(modelo, 144, 152) || Em(modelo, {160, 161, 176}) || ModeloFamilia242(modelo);
@@ -201,7 +201,8 @@ bool ModeloMaximaDemandaCoil4(int modelo) {
 }
 
 bool ModeloZeraMinMaxRegistro(int modelo, int versao, int firmware) {
-    return (modelo == 145 || modelo == 146) && firmware >= 10 && versao == 18;
+    // The devices of the utility-format register view.
+    return ModeloInt16Coravel(modelo, versao, firmware);
 }
 
 bool ModeloApagaMemoriaMassa(int modelo, int firmware) {
