@@ -311,6 +311,16 @@ bool TTabela::ValidarDefinicao() {
 
 QString TTabela::Citado(const QString& identificador) const { return QLatin1Char('"') + identificador + QLatin1Char('"'); }
 
+bool TTabela::ConcluirTransacao(QSqlDatabase& db, bool ok, QList<Linha>& novas, QString& erroSql) const {
+    if (ok) ok = CarregarLinhas(novas, erroSql);
+    if (ok && !db.commit()) {
+        ok = false;
+        erroSql = db.lastError().text();
+    }
+    if (!ok) db.rollback();
+    return ok;
+}
+
 bool TTabela::CarregarLinhas(QList<Linha>& destino, QString& erroSql) const {
     QSqlDatabase db = QSqlDatabase::database(conexao_, false);
     QStringList colunas;
@@ -373,15 +383,8 @@ bool TTabela::Open() {
             }
         }
     }
-    if (ok) ok = CarregarLinhas(novas, erroSql);
-    if (ok && !db.commit()) {
-        ok = false;
-        erroSql = db.lastError().text();
-    }
-    if (!ok) {
-        db.rollback();
+    if (!ConcluirTransacao(db, ok, novas, erroSql))
         return Falhar(QStringLiteral("Erro ao abrir a tabela \"%1\": %2").arg(tabela_, erroSql));
-    }
 
     linhas_ = novas;
     estado_ = EstadoTabela::Navegacao;
@@ -596,15 +599,8 @@ bool TTabela::Post() {
             erroSql = QStringLiteral("o registro não existe mais.");
         }
     }
-    if (ok) ok = CarregarLinhas(novas, erroSql);
-    if (ok && !db.commit()) {
-        ok = false;
-        erroSql = db.lastError().text();
-    }
-    if (!ok) {
-        db.rollback();
+    if (!ConcluirTransacao(db, ok, novas, erroSql))
         return Falhar(QStringLiteral("Erro ao gravar na tabela \"%1\": %2").arg(tabela_, erroSql));
-    }
 
     int linha = int(novas.size()) - 1;
     for (int i = 0; i < novas.size(); ++i)
@@ -651,15 +647,8 @@ bool TTabela::Delete() {
             erroSql = QStringLiteral("o registro não existe mais.");
         }
     }
-    if (ok) ok = CarregarLinhas(novas, erroSql);
-    if (ok && !db.commit()) {
-        ok = false;
-        erroSql = db.lastError().text();
-    }
-    if (!ok) {
-        db.rollback();
+    if (!ConcluirTransacao(db, ok, novas, erroSql))
         return Falhar(QStringLiteral("Erro ao remover registro da tabela \"%1\": %2").arg(tabela_, erroSql));
-    }
 
     // The row after the deleted one, or the new last row.
     int linha = int(novas.size()) - 1;

@@ -16,6 +16,8 @@
 #include <QString>
 #include <QVariant>
 
+class QSqlDatabase;
+
 namespace plataforma {
 
 enum class TipoCampo { Inteiro, Real, Texto, Logico };
@@ -134,6 +136,9 @@ private:
     bool VerificarAtiva();
     bool GarantirNavegacao();
     bool CarregarLinhas(QList<Linha>& destino, QString& erroSql) const;
+    // End of a write's transaction: when `ok`, reloads the rows into `novas` and commits; on
+    // any failure rolls back. False with `erroSql` set when the write is lost.
+    bool ConcluirTransacao(QSqlDatabase& db, bool ok, QList<Linha>& novas, QString& erroSql) const;
     void Mover(int linha);
     void PublicarDados(int linha);
     bool ValidarDefinicao();
