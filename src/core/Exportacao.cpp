@@ -26,7 +26,7 @@ int ValidarDiretorioExportacao() {
     }
     if (ok)
         return 1;
-    plataforma::Dialogos().CursorEspera(false);
+    plataforma::CursorEspera(false);
     plataforma::Mensagem(nullptr, QStringLiteral("Aviso"), QStringLiteral("Local para salvar os arquivos é inválido!"),
                          plataforma::Icone::Erro);
     return 0;

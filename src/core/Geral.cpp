@@ -279,7 +279,7 @@ void MostrarErro(int codigo) {
     if (!texto.isEmpty() && codigo != -2)
         texto = QStringLiteral("Código %1: %2!").arg(codigo).arg(texto);
 
-    plataforma::Dialogos().CursorEspera(false);
+    plataforma::CursorEspera(false);
     plataforma::Bip();
     if (!texto.isEmpty())
         plataforma::Mensagem(nullptr, QStringLiteral("Erro"), texto, plataforma::Icone::Erro);

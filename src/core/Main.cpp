@@ -561,7 +561,7 @@ void TFormMain::changeEvent(QEvent* evento) {
 
 void TFormMain::FormActivate() {
     if (PrimeiraAtivacao == 0) {
-        plataforma::Dialogos().CursorEspera(true);
+        plataforma::CursorEspera(true);
         ImageLogo1->show();
         ImageLogo2->hide();
         PrimeiraAtivacao = 1;
@@ -574,7 +574,7 @@ void TFormMain::FormActivate() {
 void TFormMain::Timer1Timer() {
     HabilitarMenus(this, false);
     Timer1->stop();
-    plataforma::Dialogos().CursorEspera(false);
+    plataforma::CursorEspera(false);
 
     plataforma::MostrarModal(FormPassword);
     if (LoginAceito == 0) {

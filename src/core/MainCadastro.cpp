@@ -54,7 +54,6 @@ bool sincronizandoGrade = false;
 int Inteiro(TTabela* t, const char* campo) { return t->FieldByName(QString::fromLatin1(campo)).AsInteger(); }
 QString Texto(TTabela* t, const char* campo) { return t->FieldByName(QString::fromLatin1(campo)).AsString(); }
 
-void Cursor(bool espera) { plataforma::Dialogos().CursorEspera(espera); }
 
 QString Numero(double valor, int casas) {
     QLocale local;
@@ -187,7 +186,7 @@ void TFormMain::DBGridCadastroCellClick() {
     }
     if (DBGridCadastro->isHidden())
         return;
-    Cursor(true);
+    plataforma::CursorEspera(true);
     MenuMM->setEnabled(false);
     LimparCamposDispositivo();
     LimparRecursosDispositivo();
@@ -196,7 +195,7 @@ void TFormMain::DBGridCadastroCellClick() {
     NSerieAtual = Inteiro(t, "NSerie");
 
     if (!ConectarPassagens()) {
-        Cursor(false);
+        plataforma::CursorEspera(false);
         plataforma::Mensagem(this, QStringLiteral("AVISO"), kDesconectado, plataforma::Icone::Aviso);
         return;
     }
@@ -218,7 +217,7 @@ void TFormMain::DBGridCadastroCellClick() {
             // EnderecoCadastro keeps its value: a negative unit id must never reach a caller.
             plataforma::Mensagem(this, QStringLiteral("AVISO"), falha, plataforma::Icone::Aviso);
             DefinirPainelStatus(1, QStringLiteral("Desconectado"));
-            Cursor(false);
+            plataforma::CursorEspera(false);
             return false;
         }
         RegistrarEnderecoConfirmado(NSerieAtual, endModbus, confirmado);
@@ -274,7 +273,7 @@ void TFormMain::DBGridCadastroCellClick() {
     AtualizarMenusCadastro();
     MostrarParametros();
     CarregarDispositivo();
-    Cursor(false);
+    plataforma::CursorEspera(false);
     MenuMM->setEnabled(true);
 }
 
@@ -538,20 +537,20 @@ void TFormMain::MenuDispRemoverSelecionarClick() {
     }
     EstadoLeitura = kLeituraEmLaco;
     for (;;) {
-        Cursor(true);
+        plataforma::CursorEspera(true);
         plataforma::Esperar(1000);
         const bool escolhido = Selecionar();
-        Cursor(true);
+        plataforma::CursorEspera(true);
         plataforma::Esperar(1500);
         if (!escolhido) {
             EnderecoAtual = EnderecoCadastro;
-            Cursor(false);
+            plataforma::CursorEspera(false);
             return;
         }
         EnderecoCadastro = EnderecoAtual;
         TTabela* t = Medidor();
         if (!t || t->IsEmpty()) {
-            Cursor(false);
+            plataforma::CursorEspera(false);
             return;
         }
         plataforma::Bip();
@@ -563,10 +562,10 @@ void TFormMain::MenuDispRemoverSelecionarClick() {
             if ((t = Medidor()))
                 t->Locate(QStringLiteral("IPCLIENT"), IPAtual);
             FocarGrade();
-            Cursor(false);
+            plataforma::CursorEspera(false);
             return;
         }
-        Cursor(true);
+        plataforma::CursorEspera(true);
         if (ModeloAtual == 176) {
             // The device gives up its unit id before it leaves the register.
             ReqDefinirEnderecoPorSerie(static_cast<uint32_t>(NSerieAtual), 255);
@@ -579,7 +578,7 @@ void TFormMain::MenuDispRemoverSelecionarClick() {
             t->Close();
             t->Open();
         }
-        Cursor(false);
+        plataforma::CursorEspera(false);
         if (RegistroVazio()) {
             IPAtual.clear();
             SalvarUltimoIP();
@@ -652,7 +651,7 @@ void TFormMain::PopupAlterarIPClick() {
         return;
     }
     EstadoLeitura = kLeituraSelecionar;
-    Cursor(false);
+    plataforma::CursorEspera(false);
     QCoreApplication::processEvents();
     for (;;) {
         if (!SelecionarDispositivo(QStringLiteral("Alterar IP Cadastrado - Selecione dispositivo"))) {

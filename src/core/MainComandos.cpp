@@ -86,7 +86,6 @@ const QString kOutroMedidor = QStringLiteral("Deseja alterar parâmetros de outr
 const QString kSelecionarOutro = QStringLiteral("Selecionar outro medidor");
 const QString kFalhaModuloMM = QStringLiteral("Falha no módulo de memória de massa");
 
-void Cursor(bool espera) { plataforma::Dialogos().CursorEspera(espera); }
 
 // The commands that look at the register directly warn with their own text.
 bool AvisarSeRegistroVazio(QWidget* pai) {
@@ -374,7 +373,7 @@ void TFormMain::PopupAlterarClick() {
         return;
     if (AvisarSeRegistroVazio(this))
         return;
-    Cursor(false);
+    plataforma::CursorEspera(false);
     QCoreApplication::processEvents();
     for (;;) {
         EnderecoCadastro = EnderecoAtual;
@@ -400,7 +399,7 @@ void TFormMain::PopupAlterarClick() {
         }
         if (!Selecionar(QStringLiteral("Alterar - Selecione dispositivo"))) {
             EnderecoAtual = EnderecoCadastro;
-            Cursor(false);
+            plataforma::CursorEspera(false);
             return;
         }
     }
@@ -506,11 +505,11 @@ void TFormMain::MenuDispSerialClick() {
     if (AvisarSeRegistroVazio(this))
         return;
     EstadoLeitura = kLeituraSelecionar;
-    Cursor(false);
+    plataforma::CursorEspera(false);
     QCoreApplication::processEvents();
     for (;;) {
         if (!SelecionarDispositivo(QStringLiteral("Alterar Serial - Selecione dispositivo"))) {
-            Cursor(false);
+            plataforma::CursorEspera(false);
             break;
         }
         Modal(FormSerial);
@@ -860,7 +859,7 @@ void TFormMain::BitBtnTestarTodosClick() {
 
 void TFormMain::BitBtnRelogioClick() {
     BitBtnRelogio->setEnabled(false);
-    Cursor(true);
+    plataforma::CursorEspera(true);
     EnderecoCadastro = EnderecoAtual;
     if (!ModuloMemoriaOk()) {
         const bool semRelogio = ModeloAtual == 242 || ModeloAtual == 247;
@@ -870,7 +869,7 @@ void TFormMain::BitBtnRelogioClick() {
     } else {
         Modal(FormClock);
     }
-    Cursor(false);
+    plataforma::CursorEspera(false);
     // The read-only level keeps the button its login disabled.
     BitBtnRelogio->setEnabled(!AcessoRestrito);
     if (TTabela* t = Medidor())

@@ -23,7 +23,6 @@ namespace {
 
 const QString kAtencaoMaiusculas = QStringLiteral("ATENÇÃO");
 
-void Cursor(bool espera) { plataforma::Dialogos().CursorEspera(espera); }
 
 // Runs a device command unless the session is read-only or another command is running.
 template <class Acao>
@@ -71,10 +70,10 @@ void SelecionarEZerar(TFormMain* janela, const char* legenda, void (*worker)(TFo
 // Link check and cloud send: the result is not reported, only a write that could not reach
 // any device.
 void EnviarCoilAtual(TFormMain* janela, int coil, const QString& enviado) {
-    Cursor(true);
+    plataforma::CursorEspera(true);
     const int32_t unidade = UnidadeDoComando();
     const int32_t r = EnderecoValido(unidade) ? EscreverCoil(static_cast<uint8_t>(unidade), coil, 1) : -2;
-    Cursor(false);
+    plataforma::CursorEspera(false);
     const bool semDispositivo = !EnderecoValido(unidade) || (r != 1 && !SocketAtivo());
     plataforma::Mensagem(janela, kAtencaoMaiusculas,
                          semDispositivo ? QStringLiteral("Erro ao enviar comando, selecione o medidor e tente novamente!")
@@ -96,7 +95,7 @@ QString TextoRestauracaoFabrica() {
 }
 
 void FalhaPausar(const QString& texto, int32_t codigo) {
-    Cursor(false);
+    plataforma::CursorEspera(false);
     MostrarErro(codigo);
     plataforma::Bip();
     plataforma::Mensagem(nullptr, QStringLiteral("AVISO"), texto, plataforma::Icone::Erro);
@@ -252,9 +251,9 @@ void TFormMain::SelecionarMinMaxClick() {
 
 void TFormMain::OperacaoSelecionarClick() {
     Executar([this] {
-        Cursor(true);
+        plataforma::CursorEspera(true);
         if (!SelecionarParaComando(QStringLiteral("Reiniciar - Selecione dispositivo"))) {
-            Cursor(false);
+            plataforma::CursorEspera(false);
             return;
         }
         ZerarContadorUm(this, 90);
@@ -267,9 +266,9 @@ void TFormMain::OperacaoTodosClick() {
 
 void TFormMain::Selecionar2Click() {
     Executar([this] {
-        Cursor(true);
+        plataforma::CursorEspera(true);
         if (!SelecionarParaComando(QStringLiteral("Reiniciar - Selecione dispositivo"))) {
-            Cursor(false);
+            plataforma::CursorEspera(false);
             return;
         }
         ZerarContadorUm(this, 89);
@@ -290,18 +289,18 @@ void TFormMain::MenuFabricaClick() {
         if (plataforma::Mensagem(this, kAtencaoMaiusculas, TextoRestauracaoFabrica(), plataforma::Icone::Aviso,
                                  plataforma::BotaoSim | plataforma::BotaoNao) != plataforma::BotaoSim)
             return;
-        Cursor(true);
+        plataforma::CursorEspera(true);
         const int32_t unidade = UnidadeDoComando();
         if (EnderecoValido(unidade) && EscreverCoil(static_cast<uint8_t>(unidade), 90, 1) == 1) {
             // The reset also clears the unit id: give it back by the serial number.
             DefinirEnderecoPorSerie(static_cast<uint32_t>(NSerieAtual), static_cast<uint8_t>(unidade));
             ReconectarSocket();
-            Cursor(true);
+            plataforma::CursorEspera(true);
             QCoreApplication::processEvents();
             plataforma::Mensagem(this, kAtencaoMaiusculas, QStringLiteral("Reset de Fabrica executado no Dispositivo!"),
                                  plataforma::Icone::Aviso);
         }
-        Cursor(false);
+        plataforma::CursorEspera(false);
     });
 }
 

@@ -131,14 +131,14 @@ void TFormSelecioneDisp::BitBtnSelecionarClick() {
         BitBtnCancelarClick();
         return;
     }
-    plataforma::Dialogos().CursorEspera(true);
+    plataforma::CursorEspera(true);
     ModeloAtual = t->FieldByName(QStringLiteral("Modelo")).AsInteger();
     NSerieAtual = t->FieldByName(QStringLiteral("NSerie")).AsInteger();
     VersaoAtual = t->FieldByName(QStringLiteral("Versao")).AsInteger();
     FirmwareAtual = t->FieldByName(QStringLiteral("Firmware")).AsInteger();
     DescricaoAtual = t->FieldByName(QStringLiteral("DESCRICAO")).AsString();
     IPAtual = t->FieldByName(QStringLiteral("IPCLIENT")).AsString();
-    plataforma::Dialogos().CursorEspera(false);
+    plataforma::CursorEspera(false);
     if (!ModeloEnderecoProprio(ModeloAtual)) {
         EnderecoAtual = 1;
         EnderecoCadastro = 1;

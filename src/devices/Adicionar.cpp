@@ -46,20 +46,19 @@ constexpr int kTamanhoSerie = 7;
 constexpr int kTamanhoDescricao = 30;   // the register's description field
 constexpr int kLimiteBranco = 19;
 
-void Cursor(bool espera) { plataforma::Dialogos().CursorEspera(espera); }
 
 // Beep, message under "Atenção", focus on the edit to correct: every refusal of the checks.
 bool Recusar(QWidget* janela, QLineEdit* foco, const QString& texto, plataforma::Icone icone) {
     plataforma::Bip();
     plataforma::Mensagem(janela, kAtencao, texto, icone);
     foco->setFocus();
-    Cursor(false);
+    plataforma::CursorEspera(false);
     return false;
 }
 
 // A request failed: the error shown, the attempt refused.
 bool RecusarRequisicao(int32_t resultado) {
-    Cursor(false);
+    plataforma::CursorEspera(false);
     MostrarErro(resultado);
     return false;
 }
@@ -196,7 +195,7 @@ bool LerConfiguracaoMemoria(DadosLinha& d) {
     if (r < 0) {
         // Shown, and the device is added without its mass-memory settings.
         MostrarErro(r);
-        Cursor(true);
+        plataforma::CursorEspera(true);
         return true;
     }
     const bool palavrasInvertidas = lumbra && FirmwareAtual >= 38;
@@ -305,7 +304,7 @@ bool ConferirSerie(TFormAdicionar* janela) {
         plataforma::Icone::Aviso, plataforma::BotaoSim | plataforma::BotaoNao);
     if (resposta != plataforma::BotaoSim) {
         IPAtual.clear();
-        Cursor(false);
+        plataforma::CursorEspera(false);
         return false;
     }
     editSerie->setText(texto);
@@ -385,7 +384,7 @@ bool AdicionarDispositivo(TFormAdicionar* janela) {
 
     // Connect. Only a numeric address is tried: a name would be looked up on the network.
     IPAtual = ip;
-    Cursor(true);
+    plataforma::CursorEspera(true);
     QCoreApplication::processEvents();
     const bool numerico = EnderecoIPValido(ip);
     if (numerico) {
@@ -397,7 +396,7 @@ bool AdicionarDispositivo(TFormAdicionar* janela) {
     }
     if (!numerico || !SocketAtivo()) {
         plataforma::Mensagem(janela, kAtencao, QStringLiteral("Dispositivo não localizado"), plataforma::Icone::Erro);
-        Cursor(false);
+        plataforma::CursorEspera(false);
         plataforma::Bip();
         return false;
     }
@@ -469,13 +468,13 @@ bool AdicionarDispositivo(TFormAdicionar* janela) {
         return false;
 
     if (!GravarLinha(janela, ip, descricao, dados)) {
-        Cursor(false);
+        plataforma::CursorEspera(false);
         return false;
     }
     LembrarDispositivo(editSerie->text().toInt());
 
     VerificarVersaoFirmware(ModeloAtual, FirmwareAtual);
-    Cursor(false);
+    plataforma::CursorEspera(false);
     QCoreApplication::processEvents();
     plataforma::Bip();
     return true;
@@ -690,10 +689,10 @@ void TFormAdicionar::BitBtnAdicionarClick() {
     if (AcessoRestrito)
         return;
     BitBtnAdicionar->setEnabled(false);
-    Cursor(true);
+    plataforma::CursorEspera(true);
     if (!AdicionarDispositivo(this)) {
         BitBtnAdicionar->setEnabled(true);
-        Cursor(false);
+        plataforma::CursorEspera(false);
         return;
     }
     if (FormMain) {
@@ -704,14 +703,14 @@ void TFormAdicionar::BitBtnAdicionarClick() {
         MostrarCadastro(FormMain, false);
         plataforma::Mensagem(this, kAtencao, QStringLiteral("Dispositivo não localizado!"), plataforma::Icone::Nenhum);
         BitBtnAdicionar->setEnabled(true);
-        Cursor(false);
+        plataforma::CursorEspera(false);
         Fechar();
         return;
     }
     MostrarCadastro(FormMain, true);
     if (FormMain)
         FormMain->MostrarDispositivoSelecionado();
-    Cursor(false);
+    plataforma::CursorEspera(false);
     BitBtnAdicionar->setEnabled(true);
     if (AdicaoManual != 1) {
         Fechar();

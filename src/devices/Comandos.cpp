@@ -52,13 +52,13 @@ plataforma::RegistroReset reset([] { comandoEmCurso = false; });
 // way out.
 class Ampulheta {
 public:
-    Ampulheta() { plataforma::Dialogos().CursorEspera(true); }
+    Ampulheta() { plataforma::CursorEspera(true); }
     ~Ampulheta() { Restaurar(); }
     Ampulheta(const Ampulheta&) = delete;
     Ampulheta& operator=(const Ampulheta&) = delete;
     void Restaurar() {
         if (ativa_)
-            plataforma::Dialogos().CursorEspera(false);
+            plataforma::CursorEspera(false);
         ativa_ = false;
     }
 

@@ -180,10 +180,10 @@ void TFormSerial::Aplicar() {
     if (velocidade < 0 || item < 0)
         return;
 
-    plataforma::Dialogos().CursorEspera(true);
+    plataforma::CursorEspera(true);
     uint8_t registro[2] = {};
     if (LerHoldingRegisters(Unidade(), kRegistroSerial, 1, registro, sizeof registro) != 1) {
-        plataforma::Dialogos().CursorEspera(false);
+        plataforma::CursorEspera(false);
         return;
     }
     // The high byte and bits 5-7 go back as read.
@@ -191,7 +191,7 @@ void TFormSerial::Aplicar() {
                                        (velocidade & kMascaraVelocidade) |
                                        (FormatoItem(item) << kDeslocamentoFormato));
     if (EscreverRegisters(Unidade(), kRegistroSerial, 1, registro) != 1) {
-        plataforma::Dialogos().CursorEspera(false);
+        plataforma::CursorEspera(false);
         return;
     }
     EscreverCoil(Unidade(), kCoilAplicarSerial, 1);
@@ -199,7 +199,7 @@ void TFormSerial::Aplicar() {
     plataforma::Mensagem(this, QStringLiteral("AVISO"),
                          QStringLiteral("Parâmetros da comunicação serial alterados com sucesso!"),
                          plataforma::Icone::Aviso);
-    plataforma::Dialogos().CursorEspera(false);
+    plataforma::CursorEspera(false);
     accept();
 }
 

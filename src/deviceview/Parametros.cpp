@@ -444,7 +444,7 @@ bool PausaArmazenamento(TFormMain* m) {
     uint8_t b[2] = {};
     const int32_t r = UnidadeValida() ? LerHoldingRegisters(Unidade(), 40007, 1, b, sizeof b) : -2;
     if (r != 1) {
-        plataforma::Dialogos().CursorEspera(false);
+        plataforma::CursorEspera(false);
         MostrarErro(r < 0 ? r : -2);
         plataforma::Mensagem(m, QStringLiteral("AVISO"), QStringLiteral("Falha na leitura do Pausar armazenamento!"),
                              plataforma::Icone::Erro);
@@ -724,6 +724,6 @@ void MostrarParametros() {
         plataforma::Mensagem(m, QStringLiteral("AVISO"), QStringLiteral("O dispositivo esta desconectado!"),
                              plataforma::Icone::Aviso);
         m->DefinirPainelStatus(1, QStringLiteral("Desconectado"));
-        plataforma::Dialogos().CursorEspera(false);
+        plataforma::CursorEspera(false);
     }
 }

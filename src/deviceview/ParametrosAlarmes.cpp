@@ -83,7 +83,7 @@ bool LerParametrosAlarmes(TFormMain*, bool interativo) {
     const int quantas = VersaoAtual == 1 || VersaoAtual == 4 ? 20 : kLeiturasAlarme1;
 
     if (interativo)
-        plataforma::Dialogos().CursorEspera(true);
+        plataforma::CursorEspera(true);
     for (int i = 0; i < quantas; ++i) {
         const Leitura& l = leituras[i];
         uint8_t dados[16] = {};
@@ -92,7 +92,7 @@ bool LerParametrosAlarmes(TFormMain*, bool interativo) {
             r = LerHoldingRegisters(static_cast<uint8_t>(EnderecoAtual), l.registro, l.quantidade, dados, sizeof dados);
         if (r != l.quantidade) {
             if (interativo) {
-                plataforma::Dialogos().CursorEspera(false);
+                plataforma::CursorEspera(false);
                 MostrarErro(r < 0 ? r : -2);
                 return false;
             }
@@ -109,6 +109,6 @@ bool LerParametrosAlarmes(TFormMain*, bool interativo) {
                 (f->*c.edit)->setText(Texto(dados, c));
     }
     if (interativo)
-        plataforma::Dialogos().CursorEspera(false);
+        plataforma::CursorEspera(false);
     return true;
 }

@@ -67,7 +67,7 @@ bool LerRelacoesTransformacao(TFormMain* janela) {
             r = -2;
     }
     if (r < 0) {
-        plataforma::Dialogos().CursorEspera(false);
+        plataforma::CursorEspera(false);
         MostrarErro(r);
         return false;
     }

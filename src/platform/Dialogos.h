@@ -72,6 +72,7 @@ inline int Mensagem(QWidget* pai, const QString& titulo, const QString& texto, I
     return Dialogos().Mensagem(pai, titulo, texto, icone, botoes);
 }
 inline void Bip() { Dialogos().Bip(); }
+inline void CursorEspera(bool ligado) { Dialogos().CursorEspera(ligado); }
 inline int MostrarModal(QDialog* janela) { return Dialogos().MostrarModal(janela); }
 
 } // namespace plataforma
