@@ -803,8 +803,7 @@ void TFormMain::MenuCriptografiaClick() {
 }
 
 void TFormMain::AjudaClick() {
-    plataforma::Mensagem(this, QStringLiteral("Ajuda"), QStringLiteral("A ajuda não está disponível neste sistema."),
-                         plataforma::Icone::Informacao);
+    plataforma::AvisarAjudaIndisponivel(this);
 }
 
 void TFormMain::MenuSobreClick() { Modal(FormSobre); }

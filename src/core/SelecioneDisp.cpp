@@ -60,8 +60,7 @@ TFormSelecioneDisp::TFormSelecioneDisp(QWidget* parent) : QDialog(parent) {
     });
     connect(BitBtnCancelar, &QPushButton::clicked, this, &TFormSelecioneDisp::BitBtnCancelarClick);
     connect(BitBtnAjuda, &QPushButton::clicked, this, [this] {
-        plataforma::Mensagem(this, QStringLiteral("Ajuda"), QStringLiteral("A ajuda não está disponível neste sistema."),
-                             plataforma::Icone::Informacao);
+        plataforma::AvisarAjudaIndisponivel(this);
     });
 
     // Creation: the select button's caption.

@@ -592,8 +592,7 @@ TFormAdicionar::TFormAdicionar(QWidget* parent) : QDialog(parent) {
     });
     connect(BitBtnCancelar, &QPushButton::clicked, this, [this] { BitBtnCancelarClick(); });
     connect(igHelpButton1, &QPushButton::clicked, this, [this] {
-        plataforma::Mensagem(this, QStringLiteral("Ajuda"), QStringLiteral("A ajuda não está disponível neste sistema."),
-                             plataforma::Icone::Informacao);
+        plataforma::AvisarAjudaIndisponivel(this);
     });
     FormCreate();
 }

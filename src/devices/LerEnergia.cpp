@@ -321,8 +321,7 @@ TFormLerEnergia::TFormLerEnergia(QWidget* parent) : QDialog(parent) {
     igHelpButton1->setAutoDefault(false);
     igHelpButton1->setFixedWidth(28);
     connect(igHelpButton1, &QPushButton::clicked, this, [this] {
-        plataforma::Mensagem(this, QStringLiteral("Ajuda"), QStringLiteral("A ajuda não está disponível neste sistema."),
-                             plataforma::Icone::Informacao);
+        plataforma::AvisarAjudaIndisponivel(this);
     });
     topo->addWidget(igHelpButton1);
     vertical->addLayout(topo);

@@ -246,8 +246,7 @@ TFormTestarTodos::TFormTestarTodos(QWidget* parent) : QDialog(parent) {
     });
     connect(SpeedButtonFechar, &QToolButton::clicked, this, &TFormTestarTodos::SpeedButtonFecharClick);
     connect(igHelpButton1, &QPushButton::clicked, this, [this] {
-        plataforma::Mensagem(this, QStringLiteral("Ajuda"), QStringLiteral("A ajuda não está disponível neste sistema."),
-                             plataforma::Icone::Informacao);
+        plataforma::AvisarAjudaIndisponivel(this);
     });
 
     FormCreate();

@@ -72,6 +72,11 @@ inline int Mensagem(QWidget* pai, const QString& titulo, const QString& texto, I
     return Dialogos().Mensagem(pai, titulo, texto, icone, botoes);
 }
 inline void Bip() { Dialogos().Bip(); }
+// The help buttons and help items: the Windows help system does not exist here.
+inline void AvisarAjudaIndisponivel(QWidget* pai) {
+    Mensagem(pai, QStringLiteral("Ajuda"), QStringLiteral("A ajuda não está disponível neste sistema."),
+             Icone::Informacao);
+}
 inline void CursorEspera(bool ligado) { Dialogos().CursorEspera(ligado); }
 inline int MostrarModal(QDialog* janela) { return Dialogos().MostrarModal(janela); }
 
