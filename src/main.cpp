@@ -1,4 +1,4 @@
-#include "core/Inicio.h"
+#include "app/Inicio.h"
 
 int main(int argc, char** argv) {
     return ExecutarPrograma(argc, argv);

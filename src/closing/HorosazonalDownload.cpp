@@ -1,6 +1,6 @@
 #include "closing/HorosazonalDownload.h"
 
-#include "core/Main.h"
+#include "core/Principal.h"
 #include "platform/Ambiente.h"
 #include "platform/Dialogos.h"
 #include "platform/Estado.h"
@@ -27,12 +27,11 @@ bool CarregaStHoro() {
     if (arquivo.open(QIODevice::ReadOnly))
         dados = arquivo.read(kTamanhoStHoro);
     if (dados.size() < kTamanhoStHoro) {
-        plataforma::Mensagem(FormMain, QStringLiteral("Erro"),
+        plataforma::Mensagem(principal::Janela(), QStringLiteral("Erro"),
                              QStringLiteral("Remova o arquivo horo.prg do diretório de instalação e tente novamente!"),
                              plataforma::Icone::Erro);
         // Through the main window's close, so the last selection is kept as on any exit.
-        if (FormMain)
-            FormMain->close();
+        principal::Fechar();
         return false;
     }
     std::memcpy(stHoro.data(), dados.constData(), kTamanhoStHoro);

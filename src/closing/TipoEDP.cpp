@@ -25,7 +25,13 @@ void GravarEntradasDigitais(QDialog* janela, bool avisar) {
         return;
     if (EnderecoAtual < 0 || EnderecoAtual >= kRegistrosDispCfg)
         return;
-    const RegistroDispositivo registro = stDisp[EnderecoAtual];
+    RegistroDispositivo registro = stDisp[EnderecoAtual];
+    // The types are the ones on screen.
+    if (FormTipoEDP) {
+        registro.TipoEDP1 = static_cast<uint8_t>(FormTipoEDP->CSpinEditEDP1->value());
+        registro.TipoEDP2 = static_cast<uint8_t>(FormTipoEDP->CSpinEditEDP2->value());
+        registro.TipoEDP3 = static_cast<uint8_t>(FormTipoEDP->CSpinEditEDP3->value());
+    }
     GravarDispCfg(registro, EnderecoAtual);
     if (avisar)
         AvisarAlteracaoDisp(registro, EnderecoAtual);

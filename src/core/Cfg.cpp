@@ -3,14 +3,12 @@
 
 #include "core/DataModule.h"
 #include "core/DispositivoAtual.h"
-#include "core/Main.h"
+#include "core/Principal.h"
 #include "platform/Dialogos.h"
 #include "platform/Estado.h"
 #include "platform/Tabela.h"
-#include "closing/TipoEDP.h"
 
 #include <QFile>
-#include <QSpinBox>
 
 #include <bit>
 #include <cstring>
@@ -58,8 +56,7 @@ bool SelecionarUltimoDispositivo() {
         return false;
     IPAtual = UltimoIPSelecionado().value_or(IPAtual);
     t->Locate(QStringLiteral("IPCLIENT"), IPAtual);
-    if (FormMain)
-        FormMain->CarregarDispositivo();
+    principal::CarregarDispositivo();
     return true;
 }
 
@@ -158,11 +155,9 @@ void GravarDispCfg(RegistroDispositivo registro, int endereco) {
     r.IntervaloIot = registro.IntervaloIot;
     std::memcpy(r.Reservado4B, registro.Reservado4B, sizeof r.Reservado4B);
     r.Firmware = registro.Firmware;
-    if (FormTipoEDP) {
-        r.TipoEDP1 = static_cast<uint8_t>(FormTipoEDP->CSpinEditEDP1->value());
-        r.TipoEDP2 = static_cast<uint8_t>(FormTipoEDP->CSpinEditEDP2->value());
-        r.TipoEDP3 = static_cast<uint8_t>(FormTipoEDP->CSpinEditEDP3->value());
-    }
+    r.TipoEDP1 = registro.TipoEDP1;
+    r.TipoEDP2 = registro.TipoEDP2;
+    r.TipoEDP3 = registro.TipoEDP3;
     r.PresetEDP1 = registro.PresetEDP1;
     r.PresetEDP2 = registro.PresetEDP2;
     std::memcpy(r.Reservado68, registro.Reservado68, sizeof r.Reservado68);

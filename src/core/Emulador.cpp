@@ -1,6 +1,6 @@
 #include "core/Emulador.h"
 
-#include "core/Main.h"
+#include "core/Principal.h"
 
 #include <QColor>
 #include <QFont>
@@ -544,8 +544,7 @@ void TFormEmulador::FormClose() {
     painel_.SoltarTodas();
     Timer->stop();
     TimerPisca->stop();
-    if (FormMain)
-        FormMain->show();
+    principal::Mostrar();
 }
 
 void TFormEmulador::FormKeyDown(int tecla, Qt::KeyboardModifiers modificadores) {

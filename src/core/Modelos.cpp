@@ -1,6 +1,5 @@
 #include "core/Modelos.h"
 
-#include "devices/Alert.h"
 #include "platform/Dialogos.h"
 
 namespace {
@@ -73,7 +72,4 @@ bool FirmwareMaisRecente(int32_t modelo, int32_t firmware) {
     }
 }
 
-void VerificarVersaoFirmware(int32_t modelo, int32_t firmware) {
-    if (FirmwareMaisRecente(modelo, firmware) && FormAlert)
-        plataforma::MostrarModal(FormAlert);
-}
+

@@ -1,5 +1,5 @@
-// Model names as the operator sees them and as they go into file names, and the warning for
-// a firmware newer than this program knows.
+// Model names as the operator sees them and as they go into file names, and the rule of a
+// firmware newer than this program knows.
 #pragma once
 
 #include <QString>
@@ -13,5 +13,3 @@ QString NomeModelo(bool exibicao, int32_t modelo);
 // through the model code's low 8 bits).
 bool FirmwareMaisRecente(int32_t modelo, int32_t firmware);
 
-// Shows the firmware alert window modally when FirmwareMaisRecente holds; otherwise nothing.
-void VerificarVersaoFirmware(int32_t modelo, int32_t firmware);

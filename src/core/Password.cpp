@@ -1,14 +1,14 @@
 #include "core/Password.h"
 
 #include "core/DataModule.h"
-#include "core/Main.h"
+#include "core/Principal.h"
 #include "core/Senha.h"
 #include "platform/Dialogos.h"
 #include "platform/Estado.h"
 #include "platform/Tabela.h"
-#include "reading/PomekLer.h"
 
 #include <QAction>
+#include <QPointer>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -51,34 +51,22 @@ bool ConfereAcesso(const QString& entrada, const char* campo, const char* padrao
     return VerificarHashSenha(entrada, armazenado);
 }
 
-void MostrarControlesAdministrador(bool mostrar) {
-    if (!FormPomekLer)
-        return;
-    for (QWidget* w : {static_cast<QWidget*>(FormPomekLer->LabelPartidas),
-                       static_cast<QWidget*>(FormPomekLer->EditPartidas),
-                       static_cast<QWidget*>(FormPomekLer->SpeedButtonDelta)})
-        if (w)
-            w->setVisible(mostrar);
+std::vector<std::pair<QPointer<QObject>, std::function<void(bool)>>>& AssinantesAdministrador() {
+    static std::vector<std::pair<QPointer<QObject>, std::function<void(bool)>>> lista;
+    return lista;
 }
 
-// The read-only level: device editing, resets, clock and password commands.
-void DesabilitarControlesRestritos() {
-    if (!FormMain)
-        return;
-    TFormMain* m = FormMain;
-    for (QAction* a : {m->MenuDispAlterar, m->MenuDispAdicionar, m->MenuDispRemover, m->MenuEnergias, m->MenuMaxDem,
-                       m->MenuDemandas, m->MenuMaxUI, m->MenuSincronizar, m->MenuReiniciar, m->MenuMemoConfig,
-                       m->MenuMemoZerar, m->MenuSenha})
-        if (a)
-            a->setEnabled(false);
-    for (QPushButton* b : {m->BitBtnZerarTodos, m->BitBtnZerarUm, m->BitBtnRelogio})
-        if (b)
-            b->setEnabled(false);
-    for (QAction* a : {m->PopupAlterar, m->PopupRemover, m->PopupZerar})
-        if (a)
-            a->setEnabled(false);
+void AvisarLoginAdministrador(bool administrador) {
+    auto& lista = AssinantesAdministrador();
+    std::erase_if(lista, [](const auto& a) { return a.first.isNull(); });
+    for (const auto& a : lista)
+        a.second(administrador);
 }
 } // namespace
+
+void AssinarLoginAdministrador(QObject* contexto, std::function<void(bool administrador)> acao) {
+    AssinantesAdministrador().emplace_back(contexto, std::move(acao));
+}
 
 QString MinusculasAZ(const QString& texto) {
     QString saida = texto;
@@ -189,14 +177,14 @@ void TFormPassword::BitBtnOKClick() {
     accept();
     TentativasSenha = 0;
     if (administrador) {
-        MostrarControlesAdministrador(true);
+        AvisarLoginAdministrador(true);
         LoginNormal = 0;
         MenuCriptografiaVisivel = 1;
     } else {
-        MostrarControlesAdministrador(false);
+        AvisarLoginAdministrador(false);
         LoginNormal = 1;
         if (restrita) {
-            DesabilitarControlesRestritos();
+            principal::AplicarAcessoRestrito();
             AcessoRestrito = 1;
         } else {
             AcessoRestrito = 0;

@@ -3,6 +3,7 @@
 
 #include <QDialog>
 #include <cstdint>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -50,3 +51,7 @@ protected:
 };
 
 extern TFormPassword* FormPassword;
+
+// Windows with controls for the administrator login only subscribe here for as long as
+// `contexto` lives; every accepted login tells them whether it was the administrator's.
+void AssinarLoginAdministrador(QObject* contexto, std::function<void(bool administrador)> acao);

@@ -65,6 +65,9 @@ bool EsperaEmAndamento();       // and it is processing events in its wait
 // talk to a device while another window's loop may be waiting go through this.
 void ExecutarQuandoLivre(std::function<void()> acao);
 
+// Unit ids that fit a request frame.
+inline bool EnderecoValido(int32_t endereco) { return endereco >= 0 && endereco <= 255; }
+
 // ---- Frames and reply checks (plain functions) -----------------------------------------
 
 // MBAP header (transaction id 0, protocol 0, length) + unit id + function + body.

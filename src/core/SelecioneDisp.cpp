@@ -1,12 +1,12 @@
 #include "core/SelecioneDisp.h"
 
 #include "core/Cfg.h"
+#include "core/Conexao.h"
 #include "core/DataModule.h"
 #include "core/DispositivoAtual.h"
-#include "core/Main.h"
+#include "core/Principal.h"
 #include "core/RegrasModelo.h"
 #include "core/Requisicoes.h"
-#include "core/Conexao.h"
 #include "core/Selecao.h"
 #include "platform/Dialogos.h"
 #include "platform/Tabela.h"
@@ -165,9 +165,34 @@ void TFormSelecioneDisp::BitBtnCancelarClick() {
     IPAtual = UltimoIPSelecionado().value_or(IPAtual);
     if (plataforma::TTabela* t = Medidor())
         t->Locate(QStringLiteral("IPCLIENT"), IPAtual);
-    if (FormMain)
-        FormMain->FocarGrade();
+    principal::FocarGrade();
     close();
+}
+
+void AvisarNenhumMedidor(QWidget* pai) {
+    plataforma::Bip();
+    plataforma::Mensagem(pai, QStringLiteral("Atenção"), QStringLiteral("Nenhum medidor cadastrado no sistema!"),
+                         plataforma::Icone::Aviso);
+}
+
+bool Selecionar(const QString& legenda) {
+    if (!FormSelecioneDisp) {
+        EnderecoAtual = -1;
+        return false;
+    }
+    if (!legenda.isEmpty())
+        FormSelecioneDisp->setWindowTitle(legenda);
+    plataforma::MostrarModal(FormSelecioneDisp);
+    return EnderecoAtual != -1;
+}
+
+bool SelecionarDispositivo(const QString& legenda) {
+    if (!Selecionar(legenda)) {
+        EnderecoAtual = EnderecoCadastro;
+        return false;
+    }
+    EnderecoCadastro = EnderecoAtual;
+    return true;
 }
 
 #include "moc_SelecioneDisp.cpp"

@@ -40,3 +40,12 @@ private:
 };
 
 extern TFormSelecioneDisp* FormSelecioneDisp;
+
+// "Nenhum medidor cadastrado no sistema!" under "Atenção", after a beep.
+void AvisarNenhumMedidor(QWidget* pai);
+// Shows the selection dialog (with that caption, when given); false when it was cancelled
+// (EnderecoAtual = -1).
+bool Selecionar(const QString& legenda = {});
+// The selection step of the commands: OK makes the chosen device the registered one
+// (EnderecoCadastro := EnderecoAtual); Cancel puts EnderecoAtual back from EnderecoCadastro.
+bool SelecionarDispositivo(const QString& legenda);

@@ -4,16 +4,18 @@
 #include "core/Conexao.h"
 #include "core/DispositivoAtual.h"
 #include "core/Geral.h"
-#include "core/Main.h"
-#include "core/MainApoio.h"
 #include "core/Modelos.h"
 #include "core/Password.h"
+#include "core/Principal.h"
 #include "core/RegrasModelo.h"
 #include "core/Requisicoes.h"
 #include "core/Selecao.h"
-#include "deviceview/EstadoDispositivo.h"
+#include "core/SelecioneDisp.h"
+#include "devices/Alert.h"
 #include "devices/BuscaDisp.h"
+#include "deviceview/EstadoDispositivo.h"
 #include "platform/Dialogos.h"
+#include "platform/Estado.h"
 #include "platform/Tabela.h"
 #include "platform/Tempo.h"
 
@@ -35,8 +37,11 @@
 using plataforma::TTabela;
 
 TFormAdicionar* FormAdicionar = nullptr;
+uint8_t AdicaoManual = 1;
 
 namespace {
+
+plataforma::RegistroReset resetAdicao([] { AdicaoManual = 1; });
 
 const QString kAtencao = QStringLiteral("Atenção");
 const QString kSerieInvalida = QStringLiteral("Número de série inválido!");
@@ -694,21 +699,18 @@ void TFormAdicionar::BitBtnAdicionarClick() {
         plataforma::CursorEspera(false);
         return;
     }
-    if (FormMain) {
-        FormMain->AtualizarMenusCadastro();
-        HabilitarMenus(FormMain, true);
-    }
+    principal::AtualizarMenusCadastro();
+    principal::HabilitarMenus(true);
     if (ModeloAtual == 0) {
-        MostrarCadastro(FormMain, false);
+        principal::MostrarCadastro(false);
         plataforma::Mensagem(this, kAtencao, QStringLiteral("Dispositivo não localizado!"), plataforma::Icone::Nenhum);
         BitBtnAdicionar->setEnabled(true);
         plataforma::CursorEspera(false);
         Fechar();
         return;
     }
-    MostrarCadastro(FormMain, true);
-    if (FormMain)
-        FormMain->MostrarDispositivoSelecionado();
+    principal::MostrarCadastro(true);
+    principal::MostrarDispositivoSelecionado();
     plataforma::CursorEspera(false);
     BitBtnAdicionar->setEnabled(true);
     if (AdicaoManual != 1) {

@@ -54,6 +54,9 @@ private:
 };
 
 extern TFormAdicionar* FormAdicionar;
+// 1 when the operator adds a device by hand (every field typed); 0 when a caller that found
+// the device filled the window.
+extern uint8_t AdicaoManual;
 
 // The whole check-identify-append procedure on the texts of the window's three edits; true
 // when the row was appended. Refused (nothing sent, nothing written) at the restricted level.

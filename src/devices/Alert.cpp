@@ -1,5 +1,8 @@
 #include "devices/Alert.h"
 
+#include "core/Modelos.h"
+#include "platform/Dialogos.h"
+
 #include <QLabel>
 #include <QPushButton>
 
@@ -57,5 +60,10 @@ void TFormAlert::FormShow() {
 }
 
 void TFormAlert::Button1Click() { close(); }
+
+void VerificarVersaoFirmware(int32_t modelo, int32_t firmware) {
+    if (FirmwareMaisRecente(modelo, firmware) && FormAlert)
+        plataforma::MostrarModal(FormAlert);
+}
 
 #include "moc_Alert.cpp"

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDialog>
+#include <cstdint>
 
 class QLabel;
 class QPushButton;
@@ -29,3 +30,7 @@ protected:
 };
 
 extern TFormAlert* FormAlert;
+
+// Shows the firmware alert window modally when the device's firmware is newer than this
+// program knows (FirmwareMaisRecente); otherwise nothing.
+void VerificarVersaoFirmware(int32_t modelo, int32_t firmware);

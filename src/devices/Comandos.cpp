@@ -3,10 +3,10 @@
 #include "core/Cfg.h"
 #include "core/Conexao.h"
 #include "core/DispositivoAtual.h"
-#include "core/Main.h"
-#include "core/MainApoio.h"
+#include "core/Principal.h"
 #include "core/RegrasModelo.h"
 #include "core/Requisicoes.h"
+#include "core/SelecioneDisp.h"
 #include "devices/LerEnergia.h"
 #include "platform/Dialogos.h"
 #include "platform/Estado.h"
@@ -67,36 +67,36 @@ private:
 };
 
 // Message boxes: a beep before each unless told otherwise.
-void Mostrar(TFormMain* janela, const QString& titulo, const QString& texto, plataforma::Icone icone,
+void Mostrar(QWidget* janela, const QString& titulo, const QString& texto, plataforma::Icone icone,
              bool bip = true) {
     if (bip)
         plataforma::Bip();
     plataforma::Mensagem(janela, titulo, texto, icone);
 }
 
-bool Confirmar(TFormMain* janela, const QString& titulo, const QString& texto, plataforma::Icone icone) {
+bool Confirmar(QWidget* janela, const QString& titulo, const QString& texto, plataforma::Icone icone) {
     plataforma::Bip();
     return plataforma::Mensagem(janela, titulo, texto, icone, plataforma::BotaoSim | plataforma::BotaoNao) ==
            plataforma::BotaoSim;
 }
 
 // "<pergunta> <IPAtual> ?" after a beep, question icon, caption "Atenção".
-bool ConfirmarDispositivo(TFormMain* janela, const char* pergunta) {
+bool ConfirmarDispositivo(QWidget* janela, const char* pergunta) {
     return Confirmar(janela, kAtencao, QStringLiteral("%1 %2 ?").arg(QString::fromUtf8(pergunta), IPAtual),
                      plataforma::Icone::Pergunta);
 }
 
-void Falha(TFormMain* janela, Ampulheta& cursor, const QString& texto = kFalhaContador) {
+void Falha(QWidget* janela, Ampulheta& cursor, const QString& texto = kFalhaContador) {
     cursor.Restaurar();
     Mostrar(janela, kAtencao, texto, plataforma::Icone::Erro);
 }
 
-void FuncaoInvalida(TFormMain* janela, Ampulheta& cursor) {
+void FuncaoInvalida(QWidget* janela, Ampulheta& cursor) {
     cursor.Restaurar();
     Mostrar(janela, kAtencao, kFuncaoInvalida, plataforma::Icone::Erro);
 }
 
-void Sucesso(TFormMain* janela, Ampulheta& cursor, const QString& texto) {
+void Sucesso(QWidget* janela, Ampulheta& cursor, const QString& texto) {
     cursor.Restaurar();
     Mostrar(janela, kAviso, texto, plataforma::Icone::Aviso);
 }
@@ -136,7 +136,7 @@ struct Percurso {
     int pausaFinal = 0;
 };
 
-void Percorrer(TFormMain* janela, const Percurso& p, Ampulheta& cursor) {
+void Percorrer(QWidget* janela, const Percurso& p, Ampulheta& cursor) {
     std::vector<int32_t> modelos;
     PreencherListaIPsEnergia(&modelos);
     const bool periodos = p.periodos && ModeloPeriodosP1P2(ModeloAtual, VersaoAtual);
@@ -169,13 +169,13 @@ void Percorrer(TFormMain* janela, const Percurso& p, Ampulheta& cursor) {
     plataforma::Esperar(p.pausaFinal);
     if (!RegistroVazio()) {
         Medidor()->First();
-        janela->DBGridCadastroCellClick();
+        principal::SelecionarLinhaAtual();
     }
     cursor.Restaurar();
     Mostrar(janela, kAviso, kEnviadoTodos, plataforma::Icone::Aviso);
 }
 
-bool ConfirmarTodos(TFormMain* janela, const char* pergunta, bool comIcone) {
+bool ConfirmarTodos(QWidget* janela, const char* pergunta, bool comIcone) {
     return Confirmar(janela, comIcone ? kAtencao : QString(), QString::fromUtf8(pergunta),
                      comIcone ? plataforma::Icone::Pergunta : plataforma::Icone::Nenhum);
 }
@@ -248,7 +248,7 @@ void ZerarEnergiasPeriodos(uint8_t unidade) { EscreverUmaVez(unidade, kPeriodosE
 
 // ---- Energies -----------------------------------------------------------------------------
 
-void ZerarEnergiasUm(TFormMain* janela) {
+void ZerarEnergiasUm(QWidget* janela) {
     if (!ConfirmarDispositivo(janela, "Deseja zerar energias do dispositivo"))
         return;
     Ampulheta cursor;
@@ -261,7 +261,7 @@ void ZerarEnergiasUm(TFormMain* janela) {
     Sucesso(janela, cursor, QStringLiteral("Comando enviado para o dispositivo!"));
 }
 
-void ZerarEnergiasTodos(TFormMain* janela) {
+void ZerarEnergiasTodos(QWidget* janela) {
     if (!ConfirmarTodos(janela, "Deseja zerar energias de todos os dispositivos?", false))
         return;
     Ampulheta cursor;
@@ -274,7 +274,7 @@ void ZerarEnergiasTodos(TFormMain* janela) {
 
 // ---- Demands ------------------------------------------------------------------------------
 
-void ZerarDemandaUm(TFormMain* janela) {
+void ZerarDemandaUm(QWidget* janela) {
     if (!ConfirmarDispositivo(janela, "Deseja zerar demanda do dispositivo"))
         return;
     Ampulheta cursor;
@@ -299,7 +299,7 @@ void ZerarDemandaUm(TFormMain* janela) {
     Sucesso(janela, cursor, QStringLiteral("Demanda zerada!"));
 }
 
-void ZerarDemandaTodos(TFormMain* janela) {
+void ZerarDemandaTodos(QWidget* janela) {
     if (!ConfirmarTodos(janela, "Deseja zerar demanda de todos os dispositivos?", true))
         return;
     Ampulheta cursor;
@@ -311,7 +311,7 @@ void ZerarDemandaTodos(TFormMain* janela) {
 
 // ---- Maximum demands ------------------------------------------------------------------------
 
-void ZerarMaximaDemandaUm(TFormMain* janela) {
+void ZerarMaximaDemandaUm(QWidget* janela) {
     if (ModeloAnalisadorNG(ModeloAtual)) {
         const QString texto = QStringLiteral("Deseja zerar máxima demanda do dispositivo %1?")
                                   .arg(EnderecoCadastro, 3, 10, QLatin1Char('0'));
@@ -332,7 +332,7 @@ void ZerarMaximaDemandaUm(TFormMain* janela) {
     Sucesso(janela, cursor, QStringLiteral("Máxima demanda zerada!"));
 }
 
-void ZerarMaximaDemandaTodos(TFormMain* janela) {
+void ZerarMaximaDemandaTodos(QWidget* janela) {
     if (!ConfirmarTodos(janela, "Deseja zerar máxima demanda de todos os dispositivos?", false))
         return;
     Ampulheta cursor;
@@ -347,7 +347,7 @@ void ZerarMaximaDemandaTodos(TFormMain* janela) {
 
 // ---- Voltage and current maxima -------------------------------------------------------------
 
-void ZerarMaximosUIUm(TFormMain* janela) {
+void ZerarMaximosUIUm(QWidget* janela) {
     if (!ConfirmarDispositivo(janela, "Deseja zerar mínimos e máximos da tensão e corrente do dispositivo"))
         return;
     Ampulheta cursor;
@@ -359,7 +359,7 @@ void ZerarMaximosUIUm(TFormMain* janela) {
     Sucesso(janela, cursor, QStringLiteral("Mínimos e Máximos da tensão e corrente zerados!"));
 }
 
-void ZerarMaximosUITodos(TFormMain* janela) {
+void ZerarMaximosUITodos(QWidget* janela) {
     if (!ConfirmarTodos(janela, "Deseja zerar máximos tensão e corrente trifásicos de todos os dispositivos?", true))
         return;
     Ampulheta cursor;
@@ -370,7 +370,7 @@ void ZerarMaximosUITodos(TFormMain* janela) {
 
 // ---- Synchronisation ------------------------------------------------------------------------
 
-void SincronizarUm(TFormMain* janela) {
+void SincronizarUm(QWidget* janela) {
     if (!ConfirmarDispositivo(janela, "Deseja sincronizar o dispositivo"))
         return;
     Ampulheta cursor;
@@ -382,7 +382,7 @@ void SincronizarUm(TFormMain* janela) {
     Sucesso(janela, cursor, QStringLiteral("Dispositivo sincronizado!"));
 }
 
-void SincronizarTodos(TFormMain* janela) {
+void SincronizarTodos(QWidget* janela) {
     if (!ConfirmarTodos(janela, "Deseja sincronizar todos os dispositivos?", false))
         return;
     Ampulheta cursor;
@@ -394,7 +394,7 @@ void SincronizarTodos(TFormMain* janela) {
 
 // ---- Restart --------------------------------------------------------------------------------
 
-void ReiniciarDispositivoUm(TFormMain* janela) {
+void ReiniciarDispositivoUm(QWidget* janela) {
     if (!ConfirmarDispositivo(janela, "Deseja reiniciar dispositivo"))
         return;
     Ampulheta cursor;
@@ -405,11 +405,11 @@ void ReiniciarDispositivoUm(TFormMain* janela) {
     ReconectarSocket();
     if (!SocketAtivo())
         ConectarDispositivo();
-    janela->DBGridCadastroCellClick();
+    principal::SelecionarLinhaAtual();
     Sucesso(janela, cursor, QStringLiteral("Dispositivo reiniciado!"));
 }
 
-void ReiniciarDispositivoTodos(TFormMain* janela) {
+void ReiniciarDispositivoTodos(QWidget* janela) {
     if (!ConfirmarTodos(janela, "Reiniciar TODOS os dispositivos (contadores não serão zerados)?", false))
         return;
     Ampulheta cursor;
@@ -424,7 +424,7 @@ void ReiniciarDispositivoTodos(TFormMain* janela) {
 
 // ---- Minima and maxima by reading -----------------------------------------------------------
 
-void ZerarMinimosMaximosRegistro(TFormMain* janela) {
+void ZerarMinimosMaximosRegistro(QWidget* janela) {
     if (!ModeloZeraMinMaxRegistro(ModeloAtual, VersaoAtual, FirmwareAtual)) {
         Mostrar(janela, kAtencao, kFuncaoInvalida, plataforma::Icone::Erro);
         return;
@@ -443,7 +443,7 @@ void ZerarMinimosMaximosRegistro(TFormMain* janela) {
 
 // ---- Mass memory ----------------------------------------------------------------------------
 
-void ZerarMemoriaMassaUm(TFormMain* janela) {
+void ZerarMemoriaMassaUm(QWidget* janela) {
     plataforma::TTabela* t = Medidor();
     const int modelo = t && !t->IsEmpty() ? t->FieldByName(QStringLiteral("Modelo")).AsInteger() : 0;
     if (!ModeloApagaMemoriaMassa(modelo, FirmwareAtual)) {
@@ -466,7 +466,7 @@ void ZerarMemoriaMassaUm(TFormMain* janela) {
     plataforma::Bip();
 }
 
-void ZerarMemoriaMassaTodos(TFormMain* janela) {
+void ZerarMemoriaMassaTodos(QWidget* janela) {
     if (!ConfirmarTodos(janela, "Deseja zerar memória de massa de todos os dispositivos?", true))
         return;
     Ampulheta cursor;
@@ -478,7 +478,7 @@ void ZerarMemoriaMassaTodos(TFormMain* janela) {
 
 // ---- Hours of operation and starts ----------------------------------------------------------
 
-void ZerarContadorUm(TFormMain* janela, int coil) {
+void ZerarContadorUm(QWidget* janela, int coil) {
     Ampulheta cursor;
     // Coil 90 is the factory reset of the models with their own unit id.
     if (coil == 90 && ModeloEnderecoProprio(ModeloAtual))
@@ -491,7 +491,7 @@ void ZerarContadorUm(TFormMain* janela, int coil) {
             coil == 90 ? QStringLiteral("Horas de operação zerado!") : QStringLiteral("Contador de Partidas zerado!"));
 }
 
-void ZerarContadorTodos(TFormMain* janela, int coil) {
+void ZerarContadorTodos(QWidget* janela, int coil) {
     const char* pergunta = coil == 90 ? "Deseja zerar as horas de operação de todos os dispositivos?"
                                       : "Deseja zerar o contador de partida de todos os dispositivos?";
     if (!ConfirmarTodos(janela, pergunta, false))

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <functional>
 
-class TFormMain;
+class QWidget;
 
 // ---- Model groups of the commands --------------------------------------------------------
 
@@ -32,25 +32,25 @@ bool ModeloContadoresOperacao(int modelo);
 
 // ---- Workers (the "Selecionar" handlers have already chosen the device) ------------------
 
-void ZerarEnergiasUm(TFormMain* janela);
-void ZerarEnergiasTodos(TFormMain* janela);
-void ZerarDemandaUm(TFormMain* janela);
-void ZerarDemandaTodos(TFormMain* janela);
-void ZerarMaximaDemandaUm(TFormMain* janela);
-void ZerarMaximaDemandaTodos(TFormMain* janela);
-void ZerarMaximosUIUm(TFormMain* janela);
-void ZerarMaximosUITodos(TFormMain* janela);
-void SincronizarUm(TFormMain* janela);
-void SincronizarTodos(TFormMain* janela);
-void ReiniciarDispositivoUm(TFormMain* janela);
-void ReiniciarDispositivoTodos(TFormMain* janela);
-void ZerarMinimosMaximosRegistro(TFormMain* janela);
-void ZerarMemoriaMassaUm(TFormMain* janela);
-void ZerarMemoriaMassaTodos(TFormMain* janela);
+void ZerarEnergiasUm(QWidget* janela);
+void ZerarEnergiasTodos(QWidget* janela);
+void ZerarDemandaUm(QWidget* janela);
+void ZerarDemandaTodos(QWidget* janela);
+void ZerarMaximaDemandaUm(QWidget* janela);
+void ZerarMaximaDemandaTodos(QWidget* janela);
+void ZerarMaximosUIUm(QWidget* janela);
+void ZerarMaximosUITodos(QWidget* janela);
+void SincronizarUm(QWidget* janela);
+void SincronizarTodos(QWidget* janela);
+void ReiniciarDispositivoUm(QWidget* janela);
+void ReiniciarDispositivoTodos(QWidget* janela);
+void ZerarMinimosMaximosRegistro(QWidget* janela);
+void ZerarMemoriaMassaUm(QWidget* janela);
+void ZerarMemoriaMassaTodos(QWidget* janela);
 // The hours-of-operation (coil 90) and starts (coil 89) counters: of the chosen device, and
 // of every registered device that has them.
-void ZerarContadorUm(TFormMain* janela, int coil);
-void ZerarContadorTodos(TFormMain* janela, int coil);
+void ZerarContadorUm(QWidget* janela, int coil);
+void ZerarContadorTodos(QWidget* janela, int coil);
 
 // Period sets of the period models written to one device with retries, stopping at the first
 // failure: 1 when every coil was written, else the failing result.

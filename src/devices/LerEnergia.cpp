@@ -5,7 +5,7 @@
 #include "core/DataModule.h"
 #include "core/DispositivoAtual.h"
 #include "core/Geral.h"
-#include "core/Main.h"
+#include "core/Principal.h"
 #include "core/RegrasModelo.h"
 #include "core/Requisicoes.h"
 #include "core/Selecao.h"
@@ -438,12 +438,10 @@ void TFormLerEnergia::BitBtnFecharClick() {
     // the main window, once the loop has returned.
     IPAtual = UltimoIPSelecionado().value_or(IPAtual);
     LocalizarIP(IPAtual);
-    if (FormMain)
-        FormMain->FocarGrade();
+    principal::FocarGrade();
     PaginaValida = 0;
     close();
-    if (FormMain)
-        FormMain->show();
+    principal::Mostrar();
 }
 
 void TFormLerEnergia::BitBtnSairClick() {
@@ -458,12 +456,10 @@ void TFormLerEnergia::FormClose() {
     // reading devices out of sight.
     EstadoLeitura = kLeituraSair;
     PaginaValida = 0;
-    if (FormMain) {
-        if (FormMain->isVisible())
-            FormMain->FocarGrade();
-        else
-            FormMain->show();
-    }
+    if (principal::Visivel())
+        principal::FocarGrade();
+    else
+        principal::Mostrar();
 }
 
 void TFormLerEnergia::done(int resultado) {

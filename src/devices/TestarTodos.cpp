@@ -3,7 +3,7 @@
 #include "core/Cfg.h"
 #include "core/Conexao.h"
 #include "core/DispositivoAtual.h"
-#include "core/Main.h"
+#include "core/Principal.h"
 #include "core/Requisicoes.h"
 #include "core/Selecao.h"
 #include "platform/Dialogos.h"
@@ -295,8 +295,7 @@ void TFormTestarTodos::SpeedButtonPausaClick() {
 void TFormTestarTodos::SpeedButtonFecharClick() {
     LimparGradeTeste(this);
     EstadoLeitura = kLeituraSair;
-    if (FormMain)
-        FormMain->show();
+    principal::Mostrar();
     close();
 }
 
@@ -305,8 +304,7 @@ void TFormTestarTodos::done(int resultado) {
     if (isVisible() && EstadoLeitura != kLeituraSair) {
         LimparGradeTeste(this);
         EstadoLeitura = kLeituraSair;
-        if (FormMain)
-            FormMain->show();
+        principal::Mostrar();
     }
     QDialog::done(resultado);
 }

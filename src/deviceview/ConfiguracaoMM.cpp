@@ -1,18 +1,22 @@
 #include "deviceview/ConfiguracaoMM.h"
 
 #include "core/DispositivoAtual.h"
-#include "core/Main.h"
 #include "core/RegrasModelo.h"
 #include "core/Requisicoes.h"
-#include "deviceview/CamposCanaisMM.h"
 #include "deviceview/EstadoDispositivo.h"
 #include "deviceview/NomesCanais.h"
+#include "platform/Estado.h"
 
-#include <QLabel>
-#include <QLineEdit>
 #include <QLocale>
 
+NomeCanalMM NomesCanaisMM[51];
+
 namespace {
+
+plataforma::RegistroReset reset([] {
+    for (NomeCanalMM& n : NomesCanaisMM)
+        n = NomeCanalMM{};
+});
 
 constexpr uint16_t kFimLista = 0xFFFF;
 
@@ -57,14 +61,13 @@ void Nomear(int primeiro, const uint16_t* codigos, int quantidade, NomeFamilia n
 }
 
 // The common part of the newer families' readers.
-void LerCanaisFamilia(TFormMain* janela, NomeFamilia nome, bool tavik) {
-    if (!janela)
-        return;
+ConfiguracaoMMLida LerCanaisFamilia(NomeFamilia nome, bool tavik) {
+    ConfiguracaoMMLida lida;
     uint8_t dados[64] = {};
     const int primeiros = tavik ? 11 : 21;
     if (Ler(42101, primeiros, dados, sizeof dados) != primeiros)
-        return;
-    janela->EditIA->setText(QString::number(PalavraBE(dados)));
+        return lida;
+    lida.Intervalo = QString::number(PalavraBE(dados));
     uint16_t codigos[30];
     bool fim = false;
     Codigos(dados + 2, primeiros - 1, true, codigos);
@@ -79,31 +82,30 @@ void LerCanaisFamilia(TFormMain* janela, NomeFamilia nome, bool tavik) {
     }
 
     if (!ModeloCanaisMM50(ModeloAtual, FirmwareAtual))
-        return;
+        return lida;
     if (tavik)
-        ExibirCamposCanaisMM(janela, 50);
+        lida.Canais = 50;
     if (Ler(42201, 30, dados, sizeof dados) != 30)
-        return;
+        return lida;
     Codigos(dados, 30, true, codigos);
     fim = false;
     AplicarFim(codigos, 30, fim);
     Nomear(21, codigos, 30, nome);
+    return lida;
 }
 
 } // namespace
 
-void LerConfiguracaoMM() {
-    TFormMain* janela = FormMain;
-    if (!janela)
-        return;
+ConfiguracaoMMLida LerConfigMM() {
+    ConfiguracaoMMLida lida;
     const bool bancoB = ModeloAtual == 176 && FirmwareAtual >= kFirmwareBancoB &&
                         FirmwareAtual < kFirmwareVinteCanais176 && RecursosDispositivo[0] && RecursosDispositivo[11];
     uint8_t dados[32] = {};
     if (Ler(bancoB ? 43421 : 42101, 11, dados, sizeof dados) != 11) {
-        janela->EditIA->setText(QString());
+        lida.Intervalo = QString();
         for (int i = 1; i <= 10; ++i)
             NomesCanaisMM[i] = NomeCanalMM{};
-        return;
+        return lida;
     }
 
     uint16_t codigos[10];
@@ -115,15 +117,15 @@ void LerConfiguracaoMM() {
         if (FirmwareAtual < kFirmwareBancoBMinutos) {
             QLocale local;
             local.setNumberOptions(QLocale::OmitGroupSeparator);
-            janela->EditIA->setText(local.toString(intervalo / 60.0, 'g', 10));
-            janela->LabelTempo->setText(QStringLiteral("segundos"));
+            lida.Intervalo = local.toString(intervalo / 60.0, 'g', 10);
+            lida.UnidadeTempo = QStringLiteral("segundos");
         } else {
-            janela->EditIA->setText(QString::number(intervalo));
-            janela->LabelTempo->setText(QStringLiteral("minutos"));
+            lida.Intervalo = QString::number(intervalo);
+            lida.UnidadeTempo = QStringLiteral("minutos");
         }
     } else {
-        janela->LabelTempo->setText(QStringLiteral("minutos"));
-        janela->EditIA->setText(QString::number(PalavraBE(dados)));
+        lida.UnidadeTempo = QStringLiteral("minutos");
+        lida.Intervalo = QString::number(PalavraBE(dados));
     }
     for (int i = 0; i < 10; ++i) {
         NomesCanaisMM[i + 1].Nome = NomeCanalMMNG(codigos[i]);
@@ -138,8 +140,9 @@ void LerConfiguracaoMM() {
         for (int i = 0; i < 10; ++i)
             NomesCanaisMM[11 + i].Nome = NomeCanalMMNG(codigos[i]);
     }
+    return lida;
 }
 
-void LerCanaisMMTavik(TFormMain* janela) { LerCanaisFamilia(janela, NomeCanalMMTavik, true); }
-void LerCanaisMMLumbra(TFormMain* janela) { LerCanaisFamilia(janela, NomeCanalMMLumbra, false); }
-void LerCanaisMMLumbraDC(TFormMain* janela) { LerCanaisFamilia(janela, NomeCanalMMLumbraDC, false); }
+ConfiguracaoMMLida LerCanaisTavik() { return LerCanaisFamilia(NomeCanalMMTavik, true); }
+ConfiguracaoMMLida LerCanaisLumbra() { return LerCanaisFamilia(NomeCanalMMLumbra, false); }
+ConfiguracaoMMLida LerCanaisLumbraDC() { return LerCanaisFamilia(NomeCanalMMLumbraDC, false); }

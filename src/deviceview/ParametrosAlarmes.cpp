@@ -53,7 +53,7 @@ constexpr Tipo F3 = Tipo::Float3;
 
 } // namespace
 
-bool LerParametrosAlarmes(TFormMain*, bool interativo) {
+bool LerParametrosAlarmes(QWidget*, bool interativo) {
     TFormParametros* f = FormParametros;
     if (!f)
         return false;

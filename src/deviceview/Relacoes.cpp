@@ -2,15 +2,10 @@
 
 #include "core/DispositivoAtual.h"
 #include "core/Geral.h"
-#include "core/Main.h"
 #include "core/RegrasModelo.h"
 #include "core/Requisicoes.h"
 #include "platform/Dialogos.h"
-#include "programming/alteraOld.h"
-#include "reading/PomekLer.h"
 
-#include <QComboBox>
-#include <QLineEdit>
 #include <QLocale>
 #include <algorithm>
 
@@ -42,9 +37,7 @@ int RegistrosDoModelo(int modelo) {
 
 } // namespace
 
-bool LerRelacoesTransformacao(TFormMain* janela) {
-    if (!janela)
-        return false;
+std::optional<RelacoesLidas> LerRelacoes() {
     uint8_t bloco[256] = {};
     int32_t r;
     if (ModeloAtual == 148) {
@@ -69,40 +62,16 @@ bool LerRelacoesTransformacao(TFormMain* janela) {
     if (r < 0) {
         plataforma::CursorEspera(false);
         MostrarErro(r);
-        return false;
+        return std::nullopt;
     }
 
-    const float tp = LerFloat(bloco);
-    const float tc = LerFloat(bloco + 4);
+    RelacoesLidas lidas;
     const int ke = bloco[8] + 256 * bloco[9];
-    janela->EditKE->setText(ModeloAtual == 176 ? QString() : QString::number(ke));
-    // The panel's change handler puts the leading zero in front of a one-digit type.
-    janela->EditTL->setText(QString::number(bloco[10]));
-    janela->EditTI->setText(QString::number(bloco[11]));
-    janela->EditTPFC->setText(Numero2(tp));
-    janela->EditTC->setText(Numero2(tc));
-    TipoLigacao = janela->EditTL->text().toInt();
-
-    if (FormPomekLer && FormPomekLer->isVisible()) {
-        FormPomekLer->EditTP->setText(janela->EditTPFC->text());
-        FormPomekLer->EditTC->setText(janela->EditTC->text());
-        FormPomekLer->EditKE->setText(janela->EditKE->text());
-        FormPomekLer->EditTL->setText(janela->EditTL->text());
-        FormPomekLer->EditTI->setText(janela->EditTI->text());
-    }
-    if (FormAlteraOld && FormAlteraOld->isVisible()) {
-        FormAlteraOld->EditTP->setText(janela->EditTPFC->text());
-        FormAlteraOld->EditTC->setText(janela->EditTC->text());
-        FormAlteraOld->EditKE->setText(janela->EditKE->text());
-        FormAlteraOld->EditTI->setText(janela->EditTI->text());
-        // The items begin with the two-digit code; no match leaves the last one selected.
-        QComboBox* lista = FormAlteraOld->ComboBoxTL;
-        const QString tl = janela->EditTL->text();
-        for (int i = 0; i < lista->count(); ++i) {
-            lista->setCurrentIndex(i);
-            if (lista->currentText().left(2) == tl)
-                break;
-        }
-    }
-    return true;
+    lidas.KE = ModeloAtual == 176 ? QString() : QString::number(ke);
+    lidas.TL = QString::number(bloco[10]);
+    lidas.TI = QString::number(bloco[11]);
+    lidas.TP = Numero2(LerFloat(bloco));
+    lidas.TC = Numero2(LerFloat(bloco + 4));
+    TipoLigacao = bloco[10];
+    return lidas;
 }

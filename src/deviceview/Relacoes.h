@@ -1,10 +1,19 @@
-// Transformation ratios of the current device (TP, TC, KE, connection type TL, TI) from its
-// holding registers at 40001 (41001 on the shifted sub-model), shown in the main window's
-// parameter panel and mirrored into the reading and parameter windows while they are open.
+// Transformation ratios of the current device: TP, TC, KE, connection type and TI, read from
+// its holding registers.
 #pragma once
 
-class TFormMain;
+#include <QString>
+#include <optional>
 
-// True when the ratio block was read and shown. On a failed read the error has been shown
-// and the panel, the mirrors and TipoLigacao keep what they had.
-bool LerRelacoesTransformacao(TFormMain* janela);
+// The values as the panels show them (TP and TC with two decimals in the locale's notation).
+struct RelacoesLidas {
+    QString TP;
+    QString TC;
+    QString KE;   // empty for model 176
+    QString TL;
+    QString TI;
+};
+
+// Reads the ratio block (40001, 41001 on the sub-model 20 analysers; model 148 in two reads)
+// and sets TipoLigacao. A failed read shows the request's error and gives nothing.
+std::optional<RelacoesLidas> LerRelacoes();

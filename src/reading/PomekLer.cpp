@@ -1,6 +1,7 @@
 #include "reading/PomekLer.h"
 
-#include "core/Main.h"
+#include "core/Password.h"
+#include "core/Principal.h"
 #include "core/Selecao.h"
 
 #include <QLabel>
@@ -41,6 +42,11 @@ TFormPomekLer::TFormPomekLer(QWidget* parent) : QDialog(parent) {
     EditTI = Controle<QLineEdit>(this, "EditTI");
     BitBtnAlarmes = Controle<QPushButton>(this, "BitBtnAlarmes", QStringLiteral("&Ver"));
     LabelAl2 = Controle<QLabel>(this, "LabelAl2", QStringLiteral("Al. 2"));
+    AssinarLoginAdministrador(this, [this](bool administrador) {
+        for (QWidget* w : {static_cast<QWidget*>(LabelPartidas), static_cast<QWidget*>(EditPartidas),
+                           static_cast<QWidget*>(SpeedButtonDelta)})
+            w->setVisible(administrador);
+    });
 }
 
 TFormPomekLer::~TFormPomekLer() = default;
@@ -50,8 +56,7 @@ void TFormPomekLer::done(int resultado) {
     // main window back.
     if (EstadoLeitura < kLeituraSair)
         EstadoLeitura = kLeituraSair;
-    if (FormMain && !FormMain->isVisible())
-        FormMain->show();
+    principal::Mostrar();
     QDialog::done(resultado);
 }
 

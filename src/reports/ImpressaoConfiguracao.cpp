@@ -2,7 +2,6 @@
 
 #include "core/Cfg.h"
 #include "core/DispositivoAtual.h"
-#include "core/Main.h"
 #include "core/Modelos.h"
 #include "core/Password.h"
 #include "deviceview/NomesCanais.h"
@@ -169,7 +168,7 @@ bool PreencherSlotImpressao(int slot, const QString& codigoModelo, QString& erro
     return true;
 }
 
-void TFormMain::MenuImprimirClick() {
+void ImprimirConfiguracao(QWidget* pai) {
     VerificarCadastroVazio(true);
     if (CadastroVazio)
         return;
@@ -191,7 +190,7 @@ void TFormMain::MenuImprimirClick() {
                                   slot, CodigoModeloImpressao(modelo.value_or(0), versao.value_or(0)), erro);
             if (!lida) {
                 // The page in progress is dropped; the cursor stays on the row that failed.
-                plataforma::Mensagem(this, QStringLiteral("Erro"), erro, plataforma::Icone::Erro);
+                plataforma::Mensagem(pai, QStringLiteral("Erro"), erro, plataforma::Icone::Erro);
                 return;
             }
             t->Next();

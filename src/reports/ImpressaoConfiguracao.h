@@ -1,9 +1,15 @@
 // Configuration printout: every registered device, eight to a page, from the register's
-// stored values (nothing is read from the devices). The menu command itself is
-// TFormMain::MenuImprimirClick.
+// stored values (nothing is read from the devices).
 #pragma once
 
 #include <QString>
+
+class QWidget;
+
+// The whole printout: every register row from the first, eight to a page, each page sent to
+// the printer as it is filled. A row that cannot be read is reported (with `pai` as the
+// message's parent) and ends the printout there.
+void ImprimirConfiguracao(QWidget* pai);
 
 // Clears the configuration page of FormImprime: every slot control disabled (the title stays)
 // and the value captions of the right-hand columns emptied.

@@ -29,17 +29,15 @@ protected:
 };
 
 TEST_F(DispCfg, GravaATabelaInteiraComORegistroNoSeuLugar) {
-    FormTipoEDP = new TFormTipoEDP();
-    FormTipoEDP->CSpinEditEDP1->setValue(3);
-    FormTipoEDP->CSpinEditEDP2->setValue(250);
-    FormTipoEDP->CSpinEditEDP3->setValue(7);
     RegistroDispositivo r{};
+    r.TipoEDP1 = 3;
+    r.TipoEDP2 = 250;
+    r.TipoEDP3 = 7;
     r.NSerie = 1234567;
     r.Modelo = 146;
     r.Versao = 19;
     r.TP = 2.5f;
     r.Firmware = 31;
-    r.TipoEDP1 = 99;   // the type window's values win over the caller's
     r.CodigoCanalMM[0] = 77;   // not taken from the caller
     std::memcpy(r.Descricao, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123", 30);   // 30 characters
     GravarDispCfg(r, 5);

@@ -1,5 +1,5 @@
+#include "app/Main.h"
 #include "core/DataModule.h"
-#include "core/Main.h"
 #include "core/Password.h"
 #include "core/Senha.h"
 #include "platform/Tabela.h"

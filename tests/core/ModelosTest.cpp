@@ -1,8 +1,9 @@
 // Model names, the firmware alert (check, timer and window) and the connection-type field.
-#include "JanelaPrincipalTeste.h"
+#include "support/JanelaPrincipalTeste.h"
 
 #include "core/DispositivoAtual.h"
 #include "core/Modelos.h"
+#include "devices/Alert.h"
 
 #include <QLabel>
 #include <QLineEdit>

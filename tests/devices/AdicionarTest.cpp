@@ -1,7 +1,7 @@
 // Adding a device end to end against simulated devices on loopback: the row written, the unit
 // id settled by serial number, the refusals, cancel, the window prefilled for a unit id and the
 // main-window callers that reach it.
-#include "core/JanelaPrincipalTeste.h"
+#include "support/JanelaPrincipalTeste.h"
 
 #include "core/Cfg.h"
 #include "core/DispositivoAtual.h"

@@ -3,10 +3,10 @@
 // driver that acts from the event loop while a command's loop runs.
 #pragma once
 
-#include "core/JanelaPrincipalTeste.h"
 #include "core/Selecao.h"
 #include "devices/LerEnergia.h"
 #include "devices/TestarTodos.h"
+#include "support/JanelaPrincipalTeste.h"
 
 #include <QPlainTextEdit>
 #include <QTimer>

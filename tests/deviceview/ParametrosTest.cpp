@@ -1,20 +1,20 @@
 // The selected-device view end to end against the device simulator on loopback: the main
 // window's panel and menus by model, the ratio block, the mass-memory configuration and
 // channel readers, the alarm parameters and the storage flags.
-#include "core/JanelaPrincipalTeste.h"
+#include "support/JanelaPrincipalTeste.h"
 
+#include "app/CamposCanaisMM.h"
+#include "app/MainParametros.h"
 #include "core/DispositivoAtual.h"
 #include "core/Password.h"
-#include "deviceview/CamposCanaisMM.h"
+#include "devices/Zerar.h"
 #include "deviceview/ConfiguracaoMM.h"
 #include "deviceview/EstadoDispositivo.h"
 #include "deviceview/NomesCanais.h"
-#include "deviceview/Parametros.h"
 #include "deviceview/ParametrosAlarmes.h"
 #include "deviceview/Relacoes.h"
-#include "devices/Zerar.h"
-#include "programming/alteraOld.h"
 #include "platform/Tempo.h"
+#include "programming/alteraOld.h"
 #include "tariffs/Parametros.h"
 
 #include <QAction>

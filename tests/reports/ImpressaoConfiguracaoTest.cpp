@@ -3,10 +3,10 @@
 // scripted print dialogs.
 #include "ImpressaoTeste.h"
 
+#include "app/Main.h"
 #include "core/Cfg.h"
 #include "core/DataModule.h"
 #include "core/DispositivoAtual.h"
-#include "core/Main.h"
 #include "core/Password.h"
 #include "platform/Ambiente.h"
 #include "platform/Tabela.h"

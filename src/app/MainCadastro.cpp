@@ -1,9 +1,11 @@
 // The main window's device list: selecting and loading a device, the reading loops driven by
 // EstadoLeitura, removing devices, changing a registered IP, the firmware alert timer and the
 // connection-type field.
-#include "core/Main.h"
-#include "core/MainApoio.h"
+#include "app/Main.h"
+#include "app/MainApoio.h"
 
+#include "app/CamposCanaisMM.h"
+#include "app/MainParametros.h"
 #include "core/Cfg.h"
 #include "core/Conexao.h"
 #include "core/DataModule.h"
@@ -13,13 +15,12 @@
 #include "core/Password.h"
 #include "core/RegrasModelo.h"
 #include "core/Requisicoes.h"
-#include "core/SelecioneDisp.h"
 #include "core/Selecao.h"
-#include "deviceview/CamposCanaisMM.h"
-#include "deviceview/EstadoDispositivo.h"
-#include "deviceview/Parametros.h"
+#include "core/SelecioneDisp.h"
 #include "devices/Adicionar.h"
+#include "devices/Alert.h"
 #include "devices/Alterarip.h"
+#include "deviceview/EstadoDispositivo.h"
 #include "platform/Ambiente.h"
 #include "platform/Dialogos.h"
 #include "platform/Tabela.h"

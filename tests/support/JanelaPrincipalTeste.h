@@ -2,9 +2,9 @@
 // windows its commands open, simulated devices on 127.0.0.x and register rows for them.
 #pragma once
 
+#include "app/Main.h"
 #include "core/Conexao.h"
 #include "core/DataModule.h"
-#include "core/Main.h"
 #include "core/SelecioneDisp.h"
 #include "devices/Alert.h"
 #include "devices/Alterarip.h"

@@ -1,6 +1,6 @@
 // The main window's reading loops driven by EstadoLeitura, the removal of devices and the
 // change of a registered IP, against simulated devices on 127.0.0.x.
-#include "JanelaPrincipalTeste.h"
+#include "support/JanelaPrincipalTeste.h"
 
 #include "core/DispositivoAtual.h"
 #include "core/Password.h"

@@ -1,15 +1,17 @@
-#include "core/Main.h"
+#include "app/Main.h"
 
+#include "app/CamposCanaisMM.h"
+#include "app/Inicio.h"
 #include "core/Cfg.h"
 #include "core/Conexao.h"
 #include "core/DataModule.h"
 #include "core/DispositivoAtual.h"
 #include "core/Emulador.h"
 #include "core/Exportacao.h"
-#include "core/Inicio.h"
 #include "core/Password.h"
+#include "core/Principal.h"
 #include "core/Requisicoes.h"
-#include "deviceview/CamposCanaisMM.h"
+#include "devices/Adicionar.h"
 #include "platform/Ambiente.h"
 #include "platform/Dialogos.h"
 #include "platform/Estado.h"
@@ -45,13 +47,11 @@
 
 TFormMain* FormMain = nullptr;
 QString DiretorioPrograma;
-uint8_t AdicaoManual = 1;
 uint8_t PrimeiraAtivacao = 0;
 
 namespace {
 
 plataforma::RegistroReset reset([] {
-    AdicaoManual = 1;
     PrimeiraAtivacao = 0;
 });
 
@@ -129,14 +129,50 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
     CriarMenus();
     CriarControles();
     AssinarAvisoConexao(this, [this](const QString& texto) { DefinirPainelStatus(1, texto); });
+    RegistrarGanchos();
     ConectarCadastro();
     ConectarComandos();
     FormCreate();
 }
 
 TFormMain::~TFormMain() {
+    principal::Limpar();
     // The channel slots die with the window.
     std::fill(std::begin(CamposCanaisMM), std::end(CamposCanaisMM), nullptr);
+}
+
+void TFormMain::RegistrarGanchos() {
+    principal::Ganchos g;
+    g.Janela = [this] { return static_cast<QWidget*>(this); };
+    g.Mostrar = [this] {
+        if (!isVisible())
+            show();
+    };
+    g.Fechar = [this] { close(); };
+    g.FocarGrade = [this] { FocarGrade(); };
+    g.CarregarDispositivo = [this] { CarregarDispositivo(); };
+    g.SelecionarLinhaAtual = [this] { DBGridCadastroCellClick(); };
+    g.AtualizarMenusCadastro = [this] { AtualizarMenusCadastro(); };
+    g.MostrarDispositivoSelecionado = [this] { MostrarDispositivoSelecionado(); };
+    g.HabilitarMenus = [this](bool habilitar) { HabilitarMenus(this, habilitar); };
+    g.MostrarCadastro = [this](bool mostrar) { MostrarCadastro(this, mostrar); };
+    g.AplicarAcessoRestrito = [this] { DesabilitarControlesRestritos(); };
+    principal::Registrar(std::move(g));
+}
+
+QList<QObject*> TFormMain::ControlesRestritos() const {
+    return {MenuDispAlterar,  MenuDispAdicionar, MenuDispRemover, MenuEnergias,  MenuMaxDem,    MenuDemandas,
+            MenuMaxUI,        MenuSincronizar,   MenuReiniciar,   MenuMemoConfig, MenuMemoZerar, MenuSenha,
+            BitBtnZerarTodos, BitBtnZerarUm,     BitBtnRelogio,   PopupAlterar,  PopupRemover,  PopupZerar};
+}
+
+void TFormMain::DesabilitarControlesRestritos() {
+    for (QObject* o : ControlesRestritos()) {
+        if (auto* a = qobject_cast<QAction*>(o))
+            a->setEnabled(false);
+        else if (auto* w = qobject_cast<QWidget*>(o))
+            w->setEnabled(false);
+    }
 }
 
 void TFormMain::CriarMenus() {
@@ -740,3 +776,4 @@ void MostrarCadastro(TFormMain* janela, bool mostrar) {
 }
 
 #include "moc_Main.cpp"
+

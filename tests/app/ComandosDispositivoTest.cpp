@@ -1,7 +1,7 @@
 // Reset and control commands to one device or to all registered devices, end to end against
 // simulated devices on 127.0.0.x: which coils reach which unit of which device, in which
 // order, and what the operator is asked and told.
-#include "JanelaPrincipalTeste.h"
+#include "support/JanelaPrincipalTeste.h"
 
 #include "core/Cfg.h"
 #include "core/DispositivoAtual.h"

@@ -1,7 +1,7 @@
 // The main window's commands: every menu item, pop-up item and button that opens a feature
 // window or starts a command, each with the model, firmware and login checks it needs.
-#include "core/Main.h"
-#include "core/MainApoio.h"
+#include "app/Main.h"
+#include "app/MainApoio.h"
 #include "deviceview/ParametrosAlarmes.h"
 #include "tariffs/Parametros.h"
 
@@ -19,8 +19,8 @@
 #include "core/Password.h"
 #include "core/RegrasModelo.h"
 #include "core/Requisicoes.h"
-#include "core/SelecioneDisp.h"
 #include "core/Selecao.h"
+#include "core/SelecioneDisp.h"
 #include "core/SistemaCriptografia.h"
 #include "core/Sobre.h"
 #include "devices/Adicionar.h"
@@ -56,6 +56,7 @@
 #include "registerviews/Int16Coravel.h"
 #include "registerviews/grandInit16.h"
 #include "registerviews/grandUInit16.h"
+#include "reports/ImpressaoConfiguracao.h"
 #include "supervision/ProSupervisao.h"
 #include "tariffs/ConfigPeriodo.h"
 #include "tariffs/LeituraMultiTarifacao.h"
@@ -767,6 +768,8 @@ void TFormMain::MultiTarifacaoConfigClick() {
 }
 
 // ---- Menus "Configuração" and "Ajuda" ----------------------------------------------------------
+
+void TFormMain::MenuImprimirClick() { ImprimirConfiguracao(this); }
 
 void TFormMain::MenuSenhaClick() {
     // The password is kept in the register.

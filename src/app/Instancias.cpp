@@ -1,7 +1,8 @@
-#include "core/Instancias.h"
+#include "app/Instancias.h"
 
 #include "aggregation/LeituraConcessionaria.h"
 #include "aggregation/NovaLeituraMM_2.h"
+#include "app/Main.h"
 #include "closing/E_S.h"
 #include "closing/HorosazonalDownload.h"
 #include "closing/LerDispHorosazonal.h"
@@ -12,7 +13,6 @@
 #include "core/Clock.h"
 #include "core/DataModule.h"
 #include "core/Emulador.h"
-#include "core/Main.h"
 #include "core/Password.h"
 #include "core/SelecioneDisp.h"
 #include "core/SistemaCriptografia.h"

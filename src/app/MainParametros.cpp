@@ -1,22 +1,22 @@
-#include "deviceview/Parametros.h"
+#include "app/MainParametros.h"
 
 #include "devices/Zerar.h"
 
+#include "app/CamposCanaisMM.h"
+#include "app/Main.h"
 #include "core/Conexao.h"
 #include "core/DataModule.h"
 #include "core/DispositivoAtual.h"
 #include "core/Geral.h"
-#include "core/Main.h"
 #include "core/Modelos.h"
 #include "core/Password.h"
 #include "core/RegrasModelo.h"
 #include "core/Requisicoes.h"
-#include "deviceview/CamposCanaisMM.h"
+#include "devices/Serial.h"
 #include "deviceview/ConfiguracaoMM.h"
 #include "deviceview/EstadoDispositivo.h"
 #include "deviceview/NomesCanais.h"
 #include "deviceview/Relacoes.h"
-#include "devices/Serial.h"
 #include "platform/Dialogos.h"
 #include "platform/Tabela.h"
 #include "programming/alteraOld.h"
@@ -24,6 +24,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
@@ -51,16 +52,7 @@ bool Visivel(const QWidget* w) { return w && !w->isHidden(); }
 bool BloqueadoPeloLogin(const QObject* o) {
     if (!AcessoRestrito)
         return false;
-    const TFormMain* m = FormMain;
-    const QObject* restritos[] = {m->MenuDispAlterar, m->MenuDispAdicionar, m->MenuDispRemover, m->MenuEnergias,
-                                  m->MenuMaxDem,      m->MenuDemandas,      m->MenuMaxUI,       m->MenuSincronizar,
-                                  m->MenuReiniciar,   m->MenuMemoConfig,    m->MenuMemoZerar,   m->MenuSenha,
-                                  m->BitBtnZerarTodos, m->BitBtnZerarUm,    m->BitBtnRelogio,   m->PopupAlterar,
-                                  m->PopupRemover,    m->PopupZerar};
-    for (const QObject* r : restritos)
-        if (r == o)
-            return true;
-    return false;
+    return FormMain && FormMain->ControlesRestritos().contains(const_cast<QObject*>(o));
 }
 void Habilitar(QAction* a, bool v) {
     if (a)
@@ -726,4 +718,41 @@ void MostrarParametros() {
         m->DefinirPainelStatus(1, QStringLiteral("Desconectado"));
         plataforma::CursorEspera(false);
     }
+}
+
+bool LerRelacoesTransformacao(TFormMain* janela) {
+    if (!janela)
+        return false;
+    const std::optional<RelacoesLidas> lidas = LerRelacoes();
+    if (!lidas)
+        return false;
+    janela->EditKE->setText(lidas->KE);
+    // The panel's change handler puts the leading zero in front of a one-digit type.
+    janela->EditTL->setText(lidas->TL);
+    janela->EditTI->setText(lidas->TI);
+    janela->EditTPFC->setText(lidas->TP);
+    janela->EditTC->setText(lidas->TC);
+
+    if (FormPomekLer && FormPomekLer->isVisible()) {
+        FormPomekLer->EditTP->setText(janela->EditTPFC->text());
+        FormPomekLer->EditTC->setText(janela->EditTC->text());
+        FormPomekLer->EditKE->setText(janela->EditKE->text());
+        FormPomekLer->EditTL->setText(janela->EditTL->text());
+        FormPomekLer->EditTI->setText(janela->EditTI->text());
+    }
+    if (FormAlteraOld && FormAlteraOld->isVisible()) {
+        FormAlteraOld->EditTP->setText(janela->EditTPFC->text());
+        FormAlteraOld->EditTC->setText(janela->EditTC->text());
+        FormAlteraOld->EditKE->setText(janela->EditKE->text());
+        FormAlteraOld->EditTI->setText(janela->EditTI->text());
+        // The items begin with the two-digit code; no match leaves the last one selected.
+        QComboBox* lista = FormAlteraOld->ComboBoxTL;
+        const QString tl = janela->EditTL->text();
+        for (int i = 0; i < lista->count(); ++i) {
+            lista->setCurrentIndex(i);
+            if (lista->currentText().left(2) == tl)
+                break;
+        }
+    }
+    return true;
 }

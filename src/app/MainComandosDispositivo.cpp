@@ -1,8 +1,8 @@
 // The main window's device commands: the resets and control commands of the "Comandos" menu,
 // the mass-memory erase items and the storage pause button. Every one of them writes to a
 // device, so each refuses the read-only level itself, whatever the menus show.
-#include "core/Main.h"
-#include "core/MainApoio.h"
+#include "app/Main.h"
+#include "app/MainApoio.h"
 
 #include "core/Cfg.h"
 #include "core/Conexao.h"
@@ -56,7 +56,7 @@ bool RegistroComDispositivos() {
 }
 
 // The energy, demand and maximum-demand resets of the DC meter have a window of their own.
-void SelecionarEZerar(TFormMain* janela, const char* legenda, void (*worker)(TFormMain*)) {
+void SelecionarEZerar(TFormMain* janela, const char* legenda, void (*worker)(QWidget*)) {
     if (!SelecionarParaComando(QString::fromUtf8(legenda)))
         return;
     if (ModeloAtual == 244) {

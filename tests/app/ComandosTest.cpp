@@ -1,14 +1,14 @@
 // The main window's commands: model, firmware and login gates, the windows they open, the
 // mass-memory and clock module checks against a simulated device on loopback, and the
 // commands whose program does not exist on this system.
-#include "JanelaPrincipalTeste.h"
+#include "support/JanelaPrincipalTeste.h"
 
+#include "app/Inicio.h"
 #include "closing/HorosazonalDownload.h"
 #include "closing/PresetContador.h"
 #include "core/AlteraSenha.h"
 #include "core/Cfg.h"
 #include "core/Clock.h"
-#include "core/Inicio.h"
 #include "core/DispositivoAtual.h"
 #include "core/Password.h"
 #include "core/RegrasModelo.h"

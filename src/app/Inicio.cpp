@@ -1,7 +1,7 @@
-#include "core/Inicio.h"
+#include "app/Inicio.h"
 
-#include "core/Instancias.h"
-#include "core/Main.h"
+#include "app/Instancias.h"
+#include "app/Main.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,6 +2,7 @@
 // start-up sequence and shut-down.
 #pragma once
 
+#include <QList>
 #include <QMainWindow>
 #include <QString>
 #include <cstdint>
@@ -36,6 +37,11 @@ public:
     void FormClose();
     // Hides the register area, the selected-device buttons and every model-specific item.
     void OcultarItensDeDispositivo();
+
+    // The controls the read-only login disables: nothing enables them again while it holds.
+    QList<QObject*> ControlesRestritos() const;
+    // The read-only login: every restricted control disabled.
+    void DesabilitarControlesRestritos();
 
     // Sets the text of panel n of the status bar (0: hints, 1: connection state).
     void DefinirPainelStatus(int painel, const QString& texto);
@@ -351,7 +357,7 @@ public:
     void TimerLigaSDTimer();
 
     // Configuration printout.
-    // Prints every registered device, eight to a page (reports/ImpressaoConfiguracao.cpp).
+    // Prints every registered device, eight to a page.
     void MenuImprimirClick();
 
     // Device commands.
@@ -396,6 +402,7 @@ protected:
     bool event(QEvent* evento) override;
 
 private:
+    void RegistrarGanchos();
     void CriarMenus();
     void CriarControles();
     QLabel* painelStatus_[2] = {nullptr, nullptr};
@@ -406,7 +413,6 @@ extern TFormMain* FormMain;
 
 // Program-wide values of the main window.
 extern QString DiretorioPrograma;      // folder of the executable, trailing "/"
-extern uint8_t AdicaoManual;
 extern uint8_t PrimeiraAtivacao;
 
 // Shows or hides the commands that need a logged-in operator.

@@ -1,6 +1,6 @@
 // Selecting a device in the main window's grid and in the selection dialog, and loading it,
 // against simulated devices on 127.0.0.x.
-#include "JanelaPrincipalTeste.h"
+#include "support/JanelaPrincipalTeste.h"
 
 #include "core/Cfg.h"
 #include "core/DispositivoAtual.h"

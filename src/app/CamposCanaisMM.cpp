@@ -1,19 +1,13 @@
-#include "deviceview/CamposCanaisMM.h"
+#include "app/CamposCanaisMM.h"
 
-#include "core/Main.h"
-#include "platform/Estado.h"
+#include "app/Main.h"
 
 #include <QLabel>
 #include <QLineEdit>
 
 QWidget* CamposCanaisMM[102] = {};
-NomeCanalMM NomesCanaisMM[51];
 
 namespace {
-plataforma::RegistroReset reset([] {
-    for (NomeCanalMM& n : NomesCanaisMM)
-        n = NomeCanalMM{};
-});
 
 QLabel* Rotulo(int slot) { return static_cast<QLabel*>(CamposCanaisMM[51 + slot]); }
 QLineEdit* Edit(int slot) { return static_cast<QLineEdit*>(CamposCanaisMM[slot]); }
@@ -56,3 +50,21 @@ void PreencherCamposCanaisMM(TFormMain*) {
         Edit(i)->setText(tem ? NomesCanaisMM[i].Nome : QString());
     }
 }
+
+namespace {
+void Mostrar(TFormMain* janela, const ConfiguracaoMMLida& lida) {
+    if (!janela)
+        return;
+    if (lida.Intervalo)
+        janela->EditIA->setText(*lida.Intervalo);
+    if (lida.UnidadeTempo)
+        janela->LabelTempo->setText(*lida.UnidadeTempo);
+    if (lida.Canais > 0)
+        ExibirCamposCanaisMM(janela, lida.Canais);
+}
+} // namespace
+
+void LerConfiguracaoMM() { Mostrar(FormMain, LerConfigMM()); }
+void LerCanaisMMTavik(TFormMain* janela) { Mostrar(janela, LerCanaisTavik()); }
+void LerCanaisMMLumbra(TFormMain* janela) { Mostrar(janela, LerCanaisLumbra()); }
+void LerCanaisMMLumbraDC(TFormMain* janela) { Mostrar(janela, LerCanaisLumbraDC()); }

@@ -1,0 +1,38 @@
+#include "core/Principal.h"
+
+#include <QWidget>
+
+namespace principal {
+namespace {
+Ganchos& Atuais() {
+    static Ganchos g;
+    return g;
+}
+template <typename F, typename... A>
+void Chamar(const F& f, A... a) {
+    if (f)
+        f(a...);
+}
+} // namespace
+
+void Registrar(Ganchos ganchos) { Atuais() = std::move(ganchos); }
+void Limpar() { Atuais() = Ganchos{}; }
+
+QWidget* Janela() { return Atuais().Janela ? Atuais().Janela() : nullptr; }
+bool Visivel() {
+    const QWidget* j = Janela();
+    return j && j->isVisible();
+}
+void Mostrar() { Chamar(Atuais().Mostrar); }
+void Fechar() { Chamar(Atuais().Fechar); }
+void FocarGrade() { Chamar(Atuais().FocarGrade); }
+void CarregarDispositivo() { Chamar(Atuais().CarregarDispositivo); }
+void SelecionarLinhaAtual() { Chamar(Atuais().SelecionarLinhaAtual); }
+void AtualizarMenusCadastro() { Chamar(Atuais().AtualizarMenusCadastro); }
+void MostrarDispositivoSelecionado() { Chamar(Atuais().MostrarDispositivoSelecionado); }
+void HabilitarMenus(bool habilitar) { Chamar(Atuais().HabilitarMenus, habilitar); }
+void MostrarCadastro(bool mostrar) { Chamar(Atuais().MostrarCadastro, mostrar); }
+void AplicarAcessoRestrito() { Chamar(Atuais().AplicarAcessoRestrito); }
+
+} // namespace principal
+

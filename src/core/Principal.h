@@ -1,0 +1,45 @@
+// What the layers below the main window may ask of it. The main window registers these at
+// start-up; until then (and in tests without it) each does nothing, or answers as if no main
+// window existed.
+#pragma once
+
+#include <functional>
+
+class QWidget;
+
+namespace principal {
+
+struct Ganchos {
+    std::function<QWidget*()> Janela;                 // the main window, as a dialog parent
+    std::function<void()> Mostrar;                    // show it again after a feature window
+    std::function<void()> Fechar;                     // end the program through its close
+    std::function<void()> FocarGrade;                 // give the device grid the focus
+    std::function<void()> CarregarDispositivo;        // load the register's current row
+    std::function<void()> SelecionarLinhaAtual;       // select the grid's current row again
+    std::function<void()> AtualizarMenusCadastro;     // menus after the register changed
+    std::function<void()> MostrarDispositivoSelecionado;
+    std::function<void(bool)> HabilitarMenus;         // commands that need a logged-in operator
+    std::function<void(bool)> MostrarCadastro;        // the register area and its buttons
+    std::function<void()> AplicarAcessoRestrito;      // the read-only login's disabled controls
+};
+
+// Registers the main window's side; an empty member keeps the default.
+void Registrar(Ganchos ganchos);
+// Back to no main window (the program-wide reset calls this).
+void Limpar();
+
+QWidget* Janela();
+bool Visivel();
+void Mostrar();
+void Fechar();
+void FocarGrade();
+void CarregarDispositivo();
+void SelecionarLinhaAtual();
+void AtualizarMenusCadastro();
+void MostrarDispositivoSelecionado();
+void HabilitarMenus(bool habilitar);
+void MostrarCadastro(bool mostrar);
+void AplicarAcessoRestrito();
+
+} // namespace principal
+
