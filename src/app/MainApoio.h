@@ -11,7 +11,6 @@
 
 class QWidget;
 
-
 // A handler for a control's signal that runs the method when no request is waiting, so a
 // command clicked during another window's polling never cuts into its exchange.
 inline auto QuandoLivre(TFormMain* janela, void (TFormMain::*metodo)()) {
