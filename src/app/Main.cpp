@@ -13,6 +13,7 @@
 #include "core/Requisicoes.h"
 #include "devices/Adicionar.h"
 #include "platform/Ambiente.h"
+#include "platform/Controles.h"
 #include "platform/Dialogos.h"
 #include "platform/Estado.h"
 #include "platform/Registro.h"
@@ -101,12 +102,7 @@ QAction* Separador(QMenu* pai, QAction*& membro, const char* nome) {
     return membro;
 }
 
-template <typename T>
-T* Controle(QWidget* pai, T*& membro, const char* nome) {
-    membro = new T(pai);
-    membro->setObjectName(QString::fromLatin1(nome));
-    return membro;
-}
+using plataforma::Controle;
 
 QPushButton* Botao(QWidget* pai, QPushButton*& membro, const char* nome, const QString& legenda) {
     Controle(pai, membro, nome)->setText(legenda);

@@ -323,7 +323,7 @@ void TFormMain::AtualizarIdentificacao() {
         return;
     const int modeloLinha = Inteiro(t, "Modelo");
     uint8_t b[256] = {};
-    int32_t r = -2;
+    int32_t r = kSemResposta;
     if (modeloLinha == 147 || modeloLinha == 148) {
         if (EnderecoValido(EnderecoCadastro))
             r = LerSlaveId(static_cast<uint8_t>(EnderecoCadastro), b, sizeof b);

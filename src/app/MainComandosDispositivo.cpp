@@ -72,9 +72,9 @@ void SelecionarEZerar(TFormMain* janela, const char* legenda, void (*worker)(QWi
 void EnviarCoilAtual(TFormMain* janela, int coil, const QString& enviado) {
     plataforma::CursorEspera(true);
     const int32_t unidade = UnidadeDoComando();
-    const int32_t r = EnderecoValido(unidade) ? EscreverCoil(static_cast<uint8_t>(unidade), coil, 1) : -2;
+    const int32_t r = EnderecoValido(unidade) ? EscreverCoil(static_cast<uint8_t>(unidade), coil, 1) : kSemResposta;
     plataforma::CursorEspera(false);
-    const bool semDispositivo = !EnderecoValido(unidade) || (r != 1 && !SocketAtivo());
+    const bool semDispositivo = !EnderecoValido(unidade) || (r != kFeito && !SocketAtivo());
     plataforma::Mensagem(janela, kAtencaoMaiusculas,
                          semDispositivo ? QStringLiteral("Erro ao enviar comando, selecione o medidor e tente novamente!")
                                         : enviado,
@@ -291,7 +291,7 @@ void TFormMain::MenuFabricaClick() {
             return;
         plataforma::CursorEspera(true);
         const int32_t unidade = UnidadeDoComando();
-        if (EnderecoValido(unidade) && EscreverCoil(static_cast<uint8_t>(unidade), 90, 1) == 1) {
+        if (EnderecoValido(unidade) && EscreverCoil(static_cast<uint8_t>(unidade), 90, 1) == kFeito) {
             // The reset also clears the unit id: give it back by the serial number.
             DefinirEnderecoPorSerie(static_cast<uint32_t>(NSerieAtual), static_cast<uint8_t>(unidade));
             ReconectarSocket();
@@ -326,12 +326,12 @@ void TFormMain::BitBtnPausarArmazenamentoClick() {
         const bool pausado = (registro[1] & 0x20) != 0;
         registro[1] = static_cast<uint8_t>(pausado ? registro[1] & ~0x20 : registro[1] | 0x20);
         const int32_t escrito = EscreverRegisters(u, 40007, 1, registro);
-        if (escrito != 1)
+        if (escrito != kFeito)
             return FalhaPausar(QStringLiteral("Falha ao alterar o Pausar armazenamento!"), escrito);
         // The caption names the next action, once the device holds the new state.
         BitBtnPausarArmazenamento->setText(pausado ? QStringLiteral("Pausar") : QStringLiteral("Liberar"));
         const int32_t aplicado = EscreverCoil(u, 6, 1);
-        if (aplicado == 1)
+        if (aplicado == kFeito)
             ReconectarSocket();
         else
             MostrarErro(aplicado);

@@ -434,10 +434,10 @@ bool PausaArmazenamento(TFormMain* m) {
         return true;
     }
     uint8_t b[2] = {};
-    const int32_t r = UnidadeValida() ? LerHoldingRegisters(Unidade(), 40007, 1, b, sizeof b) : -2;
+    const int32_t r = UnidadeValida() ? LerHoldingRegisters(Unidade(), 40007, 1, b, sizeof b) : kSemResposta;
     if (r != 1) {
         plataforma::CursorEspera(false);
-        MostrarErro(r < 0 ? r : -2);
+        MostrarErro(r < 0 ? r : kSemResposta);
         plataforma::Mensagem(m, QStringLiteral("AVISO"), QStringLiteral("Falha na leitura do Pausar armazenamento!"),
                              plataforma::Icone::Erro);
         return false;
@@ -556,7 +556,7 @@ int QuantidadeCanais(TFormMain* m) {
 void Identidade(TFormMain* m) {
     m->EditModelo->setText(NomeModelo(true, ModeloAtual));
     uint8_t b[256] = {};
-    const int32_t r = UnidadeValida() ? ReqLerSlaveId(Unidade(), b, sizeof b) : -2;
+    const int32_t r = UnidadeValida() ? ReqLerSlaveId(Unidade(), b, sizeof b) : kSemResposta;
     m->EditVersao->setText(Versao((r == 4 ? b[2] : FirmwareAtual) / 10.0));
     if (ModeloVersaoHardware(ModeloAtual, FirmwareAtual)) {
         uint8_t h[16] = {};

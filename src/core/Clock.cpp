@@ -142,7 +142,7 @@ void TFormClock::LerRelogioDispositivo() {
         EstadoLeitura = kLeituraSair;
         // A reply with fewer registers leaves part of the clock unread: that is a failed
         // read too, never a half-stale clock on the screen.
-        MostrarErro(resultado < 0 ? resultado : -2);
+        MostrarErro(resultado < 0 ? resultado : kSemResposta);
         Fechar(QDialog::Rejected);
         return;
     }

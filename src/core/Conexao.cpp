@@ -178,7 +178,7 @@ void ConectarDispositivo() {
 int32_t ReconectarSocket() {
     RequisicaoEmCurso emCurso;
     if (emCurso.Recusada())
-        return -2;
+        return kSemResposta;
     TConexao& c = Conexao();
     for (int passe = 0; passe < 6; ++passe) {
         if (SocketAtivo()) {
@@ -270,7 +270,7 @@ int32_t LerRespostaDireta(uint8_t* destino, int capacidade) {
     }
     if (estavaAtivo && !SocketAtivo())
         c.ClientSocketError();
-    return completa ? n : -2;
+    return completa ? n : kSemResposta;
 }
 
 bool ConcluirTentativaConexao() {

@@ -11,10 +11,14 @@ uint8_t CriptografarExportacao = 1;
 uint8_t ExportacaoCancelada = 0;
 
 namespace {
+bool falharProximaGravacao = false;
+constexpr qsizetype kBlocoGravacao = 64 * 1024;
+
 plataforma::RegistroReset reset([] {
     DiretorioExportacao.clear();
     CriptografarExportacao = 1;
     ExportacaoCancelada = 0;
+    falharProximaGravacao = false;
 });
 } // namespace
 
@@ -39,4 +43,93 @@ QByteArray EmbaralharTexto(const QByteArray& texto, bool embaralhar) {
     for (qsizetype i = 0; i < texto.size(); ++i)
         saida[i] = static_cast<char>(static_cast<uint8_t>(texto[i]) + kConstanteEmbaralhamento);
     return saida;
+}
+
+QString NomeArquivoExportacao(const QStringList& partes) {
+    QString nome;
+    for (const QString& parte : partes)
+        nome += plataforma::LimparNomeArquivo(parte);
+    return nome;
+}
+
+void FalharProximaGravacaoExportacao() { falharProximaGravacao = true; }
+
+EscritorExportacao::EscritorExportacao(Embaralhamento modo, QWidget* pai) : modo_(modo), pai_(pai) {}
+
+EscritorExportacao::~EscritorExportacao() {
+    if (arquivo_.Aberto())
+        Fechar();
+}
+
+bool EscritorExportacao::AbrirNaPastaExportacao(const QStringList& partes) {
+    if (arquivo_.Aberto())
+        Fechar();
+    if (!ValidarDiretorioExportacao()) {
+        falhou_ = true;   // reported by the folder check
+        return false;
+    }
+    return Abrir(QDir(DiretorioExportacao).filePath(NomeArquivoExportacao(partes)));
+}
+
+bool EscritorExportacao::Abrir(const QString& caminho) {
+    if (arquivo_.Aberto())
+        Fechar();
+    falhou_ = false;
+    pendente_.resize(0);
+    // The setting as it is when the file is created holds for the whole file.
+    embaralhar_ = modo_ == Embaralhamento::Sempre ||
+                  (modo_ == Embaralhamento::ConformeAjuste && CriptografarExportacao != 0);
+    if (!arquivo_.Abrir(caminho)) {
+        Falhar();
+        return false;
+    }
+    return true;
+}
+
+bool EscritorExportacao::Escrever(const QString& texto) { return Gravar(texto, false); }
+
+bool EscritorExportacao::EscreverLinha(const QString& texto) { return Gravar(texto, true); }
+
+bool EscritorExportacao::Gravar(const QString& texto, bool fimDeLinha) {
+    if (falhou_ || !arquivo_.Aberto())
+        return false;
+    if (falharProximaGravacao) {
+        falharProximaGravacao = false;
+        Falhar();
+        return false;
+    }
+    plataforma::AnexarLatin1(pendente_, texto);
+    if (fimDeLinha)
+        pendente_.append("\r\n", 2);
+    return pendente_.size() < kBlocoGravacao || Descarregar();
+}
+
+bool EscritorExportacao::Descarregar() {
+    if (pendente_.isEmpty())
+        return true;
+    // Scrambling is byte by byte, so a block scrambled at once equals its pieces scrambled
+    // one by one; line ends are scrambled with the rest.
+    const bool gravado = arquivo_.EscreverBytes(EmbaralharTexto(pendente_, embaralhar_));
+    pendente_.resize(0);   // keeps the buffer's capacity for the next block
+    if (!gravado)
+        Falhar();
+    return gravado;
+}
+
+bool EscritorExportacao::Fechar() {
+    if (!arquivo_.Aberto())
+        return false;
+    if (!falhou_)
+        Descarregar();
+    const bool gravado = arquivo_.Fechar();
+    if (!gravado && !falhou_)
+        Falhar();
+    return gravado && !falhou_;
+}
+
+void EscritorExportacao::Falhar() {
+    falhou_ = true;
+    plataforma::CursorEspera(false);
+    plataforma::Mensagem(pai_, QStringLiteral("Aviso"), plataforma::ErroGravacao(arquivo_.Caminho()),
+                         plataforma::Icone::Erro);
 }

@@ -1,5 +1,6 @@
 #include "core/Geral.h"
 
+#include "core/Requisicoes.h"
 #include "platform/Dialogos.h"
 
 #include <QLocale>
@@ -261,22 +262,22 @@ QString FormatarValorEscala(double valor, QString& codigoEscala) {
 void MostrarErro(int codigo) {
     QString texto;
     switch (codigo) {
-    case -1: texto = QStringLiteral("ERROR_COM"); break;
-    case -3: texto = QStringLiteral("ILEGAL_FUNCTION"); break;
-    case -4: texto = QStringLiteral("ILEGAL_DATA_ADDRESS"); break;
-    case -5: texto = QStringLiteral("ILEGAL_DATA_VALUE"); break;
+    case kIncompleto: texto = QStringLiteral("ERROR_COM"); break;
+    case kExcecaoFuncaoIlegal: texto = QStringLiteral("ILEGAL_FUNCTION"); break;
+    case kExcecaoEnderecoIlegal: texto = QStringLiteral("ILEGAL_DATA_ADDRESS"); break;
+    case kExcecaoOutra: texto = QStringLiteral("ILEGAL_DATA_VALUE"); break;
     case -6: texto = QStringLiteral("Erro no número de série!"); break;
     case -7: texto = QStringLiteral("ERROR_MODEL"); break;
     case -8: texto = QStringLiteral("ERROR_PROGRAMMING"); break;
     case -9: texto = QStringLiteral("ILEGAL_OPERATION"); break;
-    case -2:
+    case kSemResposta:
         texto = QStringLiteral("Não foi possível comunicar com o medidor!\n"
                                "Por favor verifique se o medidor está ligado e conectado na mesma rede "
                                "que este computador.");
         break;
     default: break;
     }
-    if (!texto.isEmpty() && codigo != -2)
+    if (!texto.isEmpty() && codigo != kSemResposta)
         texto = QStringLiteral("Código %1: %2!").arg(codigo).arg(texto);
 
     plataforma::CursorEspera(false);

@@ -3,12 +3,10 @@
 #include "core/Conexao.h"
 #include "core/DispositivoAtual.h"
 #include "core/RegrasModelo.h"
+#include "platform/Dialogos.h"
 #include "platform/Estado.h"
 #include "platform/Tempo.h"
 
-#include <QCoreApplication>
-#include <QCursor>
-#include <QGuiApplication>
 #include <algorithm>
 #include <cstring>
 #include <deque>
@@ -268,40 +266,40 @@ bool CopiarDados(const uint8_t* r, int tamanho, int inicio, int bytes, uint8_t* 
 
 int32_t DecodificarExcecao(const uint8_t* resposta, int tamanho, const uint8_t* requisicao) {
     if (tamanho < 8)
-        return -2;
+        return kSemResposta;
     if ((resposta[7] & 0x80) == 0)
         return 1;
     if ((resposta[7] & 0x7F) != requisicao[7] || tamanho < 9)
-        return -2;
+        return kSemResposta;
     switch (resposta[8]) {
-    case 1: return -3;
-    case 2: return -4;
-    default: return -5;
+    case 1: return kExcecaoFuncaoIlegal;
+    case 2: return kExcecaoEnderecoIlegal;
+    default: return kExcecaoOutra;
     }
 }
 
 int32_t ConferirDiscreteInputs(const uint8_t* r, int n, const QByteArray& quadro, uint8_t* buffer,
                                int capacidade) {
     if (n < 8 || r[6] != Byte(quadro, 6))
-        return -2;
+        return kSemResposta;
     const int32_t excecao = DecodificarExcecao(r, n, Bytes(quadro));
     if (excecao != 1)
         return excecao;
     if (r[7] != 2 || n < 9)
-        return -2;
-    return CopiarDados(r, n, 9, r[8], buffer, capacidade) ? r[8] : -2;
+        return kSemResposta;
+    return CopiarDados(r, n, 9, r[8], buffer, capacidade) ? r[8] : kSemResposta;
 }
 
 int32_t ConferirHoldingRegisters(const uint8_t* r, int n, const QByteArray& quadro, uint8_t* buffer,
                                  int capacidade) {
     if (n < 8 || !CabecalhoZerado(r) || r[6] != Byte(quadro, 6))
-        return -2;
+        return kSemResposta;
     const int32_t excecao = DecodificarExcecao(r, n, Bytes(quadro));
     if (excecao != 1)
         return excecao;
     if (r[7] != 3 || n < 9)
-        return -2;
-    return CopiarDados(r, n, 9, r[8], buffer, capacidade) ? r[8] / 2 : -2;
+        return kSemResposta;
+    return CopiarDados(r, n, 9, r[8], buffer, capacidade) ? r[8] / 2 : kSemResposta;
 }
 
 int32_t ConferirInputRegisters(const uint8_t* r, int n, const QByteArray& quadro, int modelo, int versao,
@@ -309,12 +307,12 @@ int32_t ConferirInputRegisters(const uint8_t* r, int n, const QByteArray& quadro
     const int quantidade = (Byte(quadro, 10) << 8) | Byte(quadro, 11);
     const int bytes = 2 * quantidade;
     if (n < 9 || !CabecalhoZerado(r) || r[6] != Byte(quadro, 6) || (r[7] & 0x0F) != 4 || r[8] != bytes)
-        return -2;
+        return kSemResposta;
     const int32_t excecao = DecodificarExcecao(r, n, Bytes(quadro));
     if (excecao != 1)
         return excecao;
     if (9 + bytes > n || bytes > capacidade)
-        return -2;
+        return kSemResposta;
     const int deslocamento = (Byte(quadro, 8) << 8) | Byte(quadro, 9);
     // Whether a read is reordered depends on its first register only.
     if (FaixaSemReordenacao(modelo, versao, deslocamento) || SemReordenar == 85)
@@ -326,99 +324,99 @@ int32_t ConferirInputRegisters(const uint8_t* r, int n, const QByteArray& quadro
 
 int32_t ConferirEscreverCoil(const uint8_t* r, int n, const QByteArray& quadro) {
     if (n < 8 || r[6] != Byte(quadro, 6) || r[7] != 5)
-        return -2;
-    return 1;
+        return kSemResposta;
+    return kFeito;
 }
 
 int32_t ConferirEscreverRegister(const uint8_t* r, int n, const QByteArray& quadro) {
     if (n < 8 || r[6] != Byte(quadro, 6))
-        return -2;
+        return kSemResposta;
     const int32_t excecao = DecodificarExcecao(r, n, Bytes(quadro));
     if (excecao != 1)
         return excecao;
     if (r[7] != 6 || n < 12 || std::memcmp(r + 8, quadro.constData() + 8, 4) != 0)
-        return -2;
-    return 1;
+        return kSemResposta;
+    return kFeito;
 }
 
 int32_t ConferirExceptionStatus(const uint8_t* r, int n, const QByteArray& quadro) {
     if (n < 8 || r[6] != Byte(quadro, 6))
-        return -2;
+        return kSemResposta;
     const int32_t excecao = DecodificarExcecao(r, n, Bytes(quadro));
     if (excecao != 1)
         return excecao;
     if (r[7] != 7 || n < 9)
-        return -2;
+        return kSemResposta;
     return r[8];
 }
 
 int32_t ConferirEscreverRegisters(const uint8_t* r, int n, const QByteArray& quadro) {
     if (n < 8 || r[6] != Byte(quadro, 6))
-        return -2;
+        return kSemResposta;
     // An exception reply is a refused write, not a completed one.
     const int32_t excecao = DecodificarExcecao(r, n, Bytes(quadro));
     if (excecao != 1)
         return excecao;
-    return r[7] == 16 ? 1 : -2;
+    return r[7] == 16 ? kFeito : kSemResposta;
 }
 
 int32_t ConferirSlaveId(const uint8_t* r, int n, const QByteArray& quadro, uint8_t* buffer, int capacidade) {
     if (n < 8 || r[6] != Byte(quadro, 6))
-        return -2;
+        return kSemResposta;
     const int32_t excecao = DecodificarExcecao(r, n, Bytes(quadro));
     if (excecao != 1)
         return excecao;
     if (r[7] != 0x11 || n < 9)
-        return -2;
-    return CopiarDados(r, n, 9, r[8], buffer, capacidade) ? r[8] : -2;
+        return kSemResposta;
+    return CopiarDados(r, n, 9, r[8], buffer, capacidade) ? r[8] : kSemResposta;
 }
 
 int32_t ConferirFileRecord(const uint8_t* r, int n, const QByteArray& quadro, uint8_t* buffer, int capacidade) {
     if (n < 10 || !CabecalhoZerado(r) || r[6] != Byte(quadro, 6) || r[7] != 0x14)
-        return -2;
+        return kSemResposta;
     // The response length must be the file response length plus one; a record that is
     // not even one reference byte long is no record.
     if (r[8] != r[9] + 1 || r[9] < 1)
-        return -2;
+        return kSemResposta;
     const int bytes = r[9] - 1;
-    return CopiarDados(r, n, 11, bytes, buffer, capacidade) ? bytes / 2 : -2;
+    return CopiarDados(r, n, 11, bytes, buffer, capacidade) ? bytes / 2 : kSemResposta;
 }
 
 int32_t ConferirBlocoRegistros(const uint8_t* r, int n, const QByteArray& quadro, uint8_t* buffer,
                                int capacidade) {
     if (n < 10 || r[6] != Byte(quadro, 6) || r[7] != 0x64)
-        return -2;
+        return kSemResposta;
     const int quantidade = (Byte(quadro, 14) << 8) | Byte(quadro, 15);
     const int flag = Byte(quadro, 13);
     const int declarados = (r[8] << 8) | r[9];
     if (declarados < 3 * quantidade)
-        return -1;
+        return kIncompleto;
     if (!CopiarDados(r, n, 11, declarados, buffer, capacidade))
-        return -2;
+        return kSemResposta;
     return flag == 0 ? (declarados - 5) / 3 : declarados / 3;
 }
 
 int32_t ConferirEnderecoPorSerie(const uint8_t* r, int n) {
     if (n < 10 || !CabecalhoZerado(r) || r[5] != 6 || r[7] != 0x71)
-        return -2;
+        return kSemResposta;
     return r[6];
 }
 
 int32_t ConferirPartidasPorSerie(const uint8_t* r, int n, const QByteArray& quadro, uint16_t& valor,
                                  uint8_t& unidade) {
     if (n < 14 || r[7] != 0x75 || !MesmaSerie(r, quadro))
-        return -2;
+        return kSemResposta;
     valor = static_cast<uint16_t>((r[12] << 8) | r[13]);
     unidade = r[6];
-    return 1;
+    return kFeito;
 }
 
 int32_t ConferirIdentificacaoPorSerie(const uint8_t* r, int n, const QByteArray& quadro, uint8_t* buffer,
                                       int capacidade, uint8_t& unidade) {
     if (n < 13 || r[7] != 0x76 || !MesmaSerie(r, quadro))
-        return -2;
+        return kSemResposta;
     if (!CopiarDados(r, n, 13, r[12], buffer, capacidade))
-        return -2;
+        return kSemResposta;
     unidade = r[6];
     return r[12];
 }
@@ -429,8 +427,8 @@ int32_t ConferirParametroPorSerie(const uint8_t* r, int n, const QByteArray& qua
     if (excecao != 1)
         return excecao;
     if (r[7] != 0x79 || n < 14 || !MesmaSerie(r, quadro))
-        return -2;
-    return CopiarDados(r, n, 14, r[13], buffer, capacidade) ? r[5] : -2;
+        return kSemResposta;
+    return CopiarDados(r, n, 14, r[13], buffer, capacidade) ? r[5] : kSemResposta;
 }
 
 void ReordenarPalavras(const uint8_t* entrada, int bytes, int32_t ordem0, int32_t ordem1, uint8_t* saida) {
@@ -489,12 +487,12 @@ constexpr int kMaiorEsperadoEmByte = 255;
 int32_t ReqLerDiscreteInputs(uint8_t unidade, int entrada, int quantidade, uint8_t* buffer, int capacidade) {
     RequisicaoEmCurso emCurso;
     if (emCurso.Recusada() || quantidade < 0)
-        return -2;
+        return kSemResposta;
     std::memset(BufferRecepcao, 0, sizeof BufferRecepcao);
     const QByteArray quadro = QuadroLerDiscreteInputs(unidade, entrada, quantidade);
     Resposta r;
     if (!Trocar(quadro, (quantidade - 1) / 8 + 12, kPausaPadrao, TimeoutAtual(), Exigir::RespostaSemAbortar, r))
-        return -2;
+        return kSemResposta;
     return ConferirDiscreteInputs(r.bytes, r.tamanho, quadro, buffer, capacidade);
 }
 
@@ -502,11 +500,11 @@ int32_t ReqLerHoldingRegisters(uint8_t unidade, int registro, int quantidade, ui
     RequisicaoEmCurso emCurso;
     const int esperado = 2 * quantidade + 9;
     if (emCurso.Recusada() || quantidade < 0 || esperado > kMaiorEsperadoEmByte)
-        return -2;
+        return kSemResposta;
     const QByteArray quadro = QuadroLerHoldingRegisters(unidade, registro, quantidade);
     Resposta r;
     if (!Trocar(quadro, esperado, kPausaPadrao, TimeoutAtual(), Exigir::SoResposta, r))
-        return -2;
+        return kSemResposta;
     return ConferirHoldingRegisters(r.bytes, r.tamanho, quadro, buffer, capacidade);
 }
 
@@ -514,18 +512,18 @@ int32_t ReqLerInputRegisters(uint8_t unidade, int registro, int quantidade, uint
     RequisicaoEmCurso emCurso;
     const int esperado = 2 * quantidade + 9;
     if (emCurso.Recusada() || quantidade < 0 || esperado > kMaiorEsperadoEmByte)
-        return -2;
+        return kSemResposta;
     const QByteArray quadro = QuadroLerInputRegisters(unidade, registro, quantidade);
     Resposta r;
     if (!Trocar(quadro, esperado, kPausaInputRegisters, TimeoutAtual(), Exigir::SoResposta, r))
-        return -2;
+        return kSemResposta;
     return ConferirInputRegisters(r.bytes, r.tamanho, quadro, ModeloAtual, VersaoAtual, buffer, capacidade);
 }
 
 int32_t ReqEscreverCoil(uint8_t unidade, int coil, int ligar) {
     RequisicaoEmCurso emCurso;
     if (emCurso.Recusada())
-        return -2;
+        return kSemResposta;
     const QByteArray quadro = QuadroEscreverCoil(unidade, coil, ligar);
     if (unidade == 0) {
         // Broadcast: nobody answers.
@@ -533,33 +531,33 @@ int32_t ReqEscreverCoil(uint8_t unidade, int coil, int ligar) {
         RespostaRecebida = 0;
         EnviarQuadro(quadro);
         plataforma::Esperar(kPausaPadrao);
-        return 1;
+        return kFeito;
     }
     Resposta r;
     if (!Trocar(quadro, 12, kPausaPadrao, TimeoutAtual(), Exigir::RespostaSemAbortar, r))
-        return -2;
+        return kSemResposta;
     return ConferirEscreverCoil(r.bytes, r.tamanho, quadro);
 }
 
 int32_t ReqEscreverRegister(uint8_t unidade, int registro, const uint8_t* dados) {
     RequisicaoEmCurso emCurso;
     if (emCurso.Recusada())
-        return -2;
+        return kSemResposta;
     const QByteArray quadro = QuadroEscreverRegister(unidade, registro, dados);
     Resposta r;
     if (!Trocar(quadro, 12, kPausaPadrao, TimeoutAtual(), Exigir::SoResposta, r))
-        return -2;
+        return kSemResposta;
     return ConferirEscreverRegister(r.bytes, r.tamanho, quadro);
 }
 
 int32_t ReqLerExceptionStatus(uint8_t unidade) {
     RequisicaoEmCurso emCurso;
     if (emCurso.Recusada())
-        return -2;
+        return kSemResposta;
     const QByteArray quadro = QuadroLerExceptionStatus(unidade);
     Resposta r;
     if (!Trocar(quadro, 9, kPausaPadrao, TimeoutAtual(), Exigir::RespostaSemAbortar, r))
-        return -2;
+        return kSemResposta;
     return ConferirExceptionStatus(r.bytes, r.tamanho, quadro);
 }
 
@@ -567,29 +565,29 @@ int32_t ReqEscreverRegisters(uint8_t unidade, int registro, int quantidade, cons
     RequisicaoEmCurso emCurso;
     // The length byte holds 7 + 2·count.
     if (emCurso.Recusada() || quantidade < 0 || 7 + 2 * quantidade > 255)
-        return -2;
+        return kSemResposta;
     const QByteArray quadro = QuadroEscreverRegisters(unidade, registro, quantidade, dados);
     if (unidade == 0) {
         TamanhoRespostaEsperado = 12;
         RespostaRecebida = 0;
         EnviarQuadro(quadro);
         plataforma::Esperar(kPausaPadrao);
-        return 1;
+        return kFeito;
     }
     Resposta r;
     if (!Trocar(quadro, 12, kPausaPadrao, TimeoutAtual(), Exigir::SoResposta, r))
-        return -2;
+        return kSemResposta;
     return ConferirEscreverRegisters(r.bytes, r.tamanho, quadro);
 }
 
 int32_t ReqLerSlaveId(uint8_t unidade, uint8_t* buffer, int capacidade) {
     RequisicaoEmCurso emCurso;
     if (emCurso.Recusada())
-        return -2;
+        return kSemResposta;
     const QByteArray quadro = QuadroLerSlaveId(unidade);
     Resposta r;
     if (!Trocar(quadro, 13, kPausaPadrao, TimeoutAtual(), Exigir::RespostaSemAbortar, r))
-        return -2;
+        return kSemResposta;
     return ConferirSlaveId(r.bytes, r.tamanho, quadro, buffer, capacidade);
 }
 
@@ -598,20 +596,20 @@ int32_t ReqLerFileRecord(uint8_t unidade, int arquivo, int registro, int tamanho
     RequisicaoEmCurso emCurso;
     const int esperado = 2 * tamanho + 13;
     if (emCurso.Recusada() || tamanho < 0 || esperado > kMaiorEsperadoEmByte)
-        return -2;
+        return kSemResposta;
     const QByteArray quadro = QuadroLerFileRecord(unidade, arquivo, registro, tamanho);
     Resposta r;
     // A record takes the device longer: this wait alone gets 5000 ms; the interval of the
     // other waits stays as it was (or 1300 ms, if this wait timed out).
     if (!Trocar(quadro, esperado, kPausaPadrao, kTimeoutFileRecord, Exigir::SoResposta, r))
-        return -2;
+        return kSemResposta;
     return ConferirFileRecord(r.bytes, r.tamanho, quadro, buffer, capacidade);
 }
 
 int32_t ReqDefinirEnderecoPorSerie(uint32_t serie, uint8_t novaUnidade) {
     RequisicaoEmCurso emCurso;
     if (emCurso.Recusada())
-        return -2;
+        return kSemResposta;
     return EnviarQuadro(QuadroDefinirEnderecoPorSerie(serie, novaUnidade));
 }
 
@@ -620,19 +618,19 @@ int32_t ReqLerBlocoRegistros(uint8_t unidade, uint8_t referencia, uint8_t arquiv
     RequisicaoEmCurso emCurso;
     const int esperado = flag == 0 ? 3 * quantidade + 16 : 3 * quantidade + 11;
     if (emCurso.Recusada() || quantidade < 0 || esperado > kMaiorEsperadoEmByte)
-        return -2;
+        return kSemResposta;
     std::memset(BufferRecepcao, 0, sizeof BufferRecepcao);
     const QByteArray quadro = QuadroLerBlocoRegistros(unidade, referencia, arquivo, inicio, flag, quantidade);
     Resposta r;
     if (!Trocar(quadro, esperado, 0, TimeoutAtual(), Exigir::SoResposta, r))
-        return -2;
+        return kSemResposta;
     return ConferirBlocoRegistros(r.bytes, r.tamanho, quadro, buffer, capacidade);
 }
 
 int32_t ReqLerEnderecoPorSerie(uint32_t serie) {
     RequisicaoEmCurso emCurso;
     if (emCurso.Recusada())
-        return -2;
+        return kSemResposta;
     RespostaRecebida = 0;
     EnviarQuadro(QuadroLerEnderecoPorSerie(serie));
     plataforma::Esperar(kPausaPadrao);
@@ -641,29 +639,29 @@ int32_t ReqLerEnderecoPorSerie(uint32_t serie) {
     Resposta r;
     const int32_t lidos = LerRespostaDireta(r.bytes, sizeof r.bytes);
     if (lidos < 0)
-        return -2;
+        return kSemResposta;
     return ConferirEnderecoPorSerie(r.bytes, lidos);
 }
 
 int32_t ReqLerPartidasPorSerie(uint32_t serie, uint16_t& valor, uint8_t& unidade) {
     RequisicaoEmCurso emCurso;
     if (emCurso.Recusada())
-        return -2;
+        return kSemResposta;
     const QByteArray quadro = QuadroLerPartidasPorSerie(serie);
     Resposta r;
     if (!Trocar(quadro, 14, kPausaPadrao, TimeoutAtual(), Exigir::RespostaSemAbortar, r))
-        return -2;
+        return kSemResposta;
     return ConferirPartidasPorSerie(r.bytes, r.tamanho, quadro, valor, unidade);
 }
 
 int32_t ReqLerIdentificacaoPorSerie(uint32_t serie, uint8_t* buffer, int capacidade, uint8_t& unidade) {
     RequisicaoEmCurso emCurso;
     if (emCurso.Recusada())
-        return -2;
+        return kSemResposta;
     const QByteArray quadro = QuadroLerIdentificacaoPorSerie(serie);
     Resposta r;
     if (!Trocar(quadro, 17, kPausaPadrao, TimeoutAtual(), Exigir::RespostaSemAbortar, r))
-        return -2;
+        return kSemResposta;
     return ConferirIdentificacaoPorSerie(r.bytes, r.tamanho, quadro, buffer, capacidade, unidade);
 }
 
@@ -671,11 +669,11 @@ int32_t ReqLerParametroPorSerie(uint32_t serie, uint8_t item, uint8_t quantidade
                                 int capacidade) {
     RequisicaoEmCurso emCurso;
     if (emCurso.Recusada())
-        return -2;
+        return kSemResposta;
     const QByteArray quadro = QuadroLerParametroPorSerie(serie, item, quantidade);
     Resposta r;
     if (!Trocar(quadro, quantidade + 14, kPausaPadrao, TimeoutAtual(), Exigir::SoResposta, r))
-        return -2;
+        return kSemResposta;
     return ConferirParametroPorSerie(r.bytes, r.tamanho, quadro, buffer, capacidade);
 }
 
@@ -720,7 +718,7 @@ template <class Tentativa, class Sucesso>
 int32_t Repetir(const Preparo& preparo, bool reconectarAntesDaSexta, Tentativa tentativa, Sucesso sucesso) {
     RequisicaoEmCurso emCurso;
     if (emCurso.Recusada())
-        return -2;
+        return kSemResposta;
     Preparar(preparo);
     for (int feitas = 1;; ++feitas) {
         const int32_t r = tentativa();
@@ -732,7 +730,7 @@ int32_t Repetir(const Preparo& preparo, bool reconectarAntesDaSexta, Tentativa t
 
 auto AcimaDeZero = [](int32_t r) { return r > 0; };
 auto ZeroOuMais = [](int32_t r) { return r >= 0; };
-auto Um = [](int32_t r) { return r == 1; };
+auto Um = [](int32_t r) { return r == kFeito; };
 auto Igual(int esperado) {
     return [esperado](int32_t r) { return r == esperado; };
 }
@@ -834,22 +832,13 @@ int32_t LerParametroPorSerie(uint32_t serie, uint8_t item, uint8_t quantidade, u
 
 namespace {
 
-// The hourglass for the length of a transfer (when there is a GUI at all).
+// The hourglass for the length of a transfer, back to normal on every way out.
 class CursorEspera {
 public:
-    CursorEspera() : ativo_(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
-        if (ativo_)
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    }
-    ~CursorEspera() {
-        if (ativo_)
-            QGuiApplication::restoreOverrideCursor();
-    }
+    CursorEspera() { plataforma::CursorEspera(true); }
+    ~CursorEspera() { plataforma::CursorEspera(false); }
     CursorEspera(const CursorEspera&) = delete;
     CursorEspera& operator=(const CursorEspera&) = delete;
-
-private:
-    bool ativo_;
 };
 
 constexpr int kMaiorBloco = 2000;
@@ -861,9 +850,9 @@ constexpr int kFalhasBloco = 3;
 int32_t EnviarBloco(int seletor, const uint8_t* dados, int tamanho) {
     RequisicaoEmCurso emCurso;
     if (emCurso.Recusada())
-        return -2;
+        return kSemResposta;
     if (seletor < 1 || seletor > 3 || tamanho < 0 || tamanho > kMaiorBloco)
-        return -1;
+        return kIncompleto;
     if (tamanho == 0)
         return 0;
     CursorEspera cursor;
@@ -885,7 +874,7 @@ int32_t EnviarBloco(int seletor, const uint8_t* dados, int tamanho) {
             AguardarResposta(TimeoutAtual());
             if (!RespostaRecebida) {
                 if (++falhas >= kFalhasBloco)
-                    return -1;
+                    return kIncompleto;
                 plataforma::Esperar(2500);
                 reiniciar = true;
             } else if (BytesRecebidos >= 10 && BufferRecepcao[9] == 6) {
@@ -893,7 +882,7 @@ int32_t EnviarBloco(int seletor, const uint8_t* dados, int tamanho) {
                 plataforma::Esperar(1000);
             } else {
                 if (++falhas >= kFalhasBloco)
-                    return -1;
+                    return kIncompleto;
                 plataforma::Esperar(1000);
                 reiniciar = true;
             }

@@ -2,8 +2,8 @@
 // serial-addressed functions and the block transfer. Every exchange with a device goes
 // through here, over the one client socket of core/Conexao.h, on the GUI thread.
 //
-// Result codes: 1 write/command done, 0 or more a count (registers, bytes, values) or a
-// status byte / unit id, -1 fewer values than asked (0x64) or block transfer failed,
+// Result codes (named below): 1 write/command done, 0 or more a count (registers, bytes,
+// values) or a status byte / unit id, -1 fewer values than asked (0x64) or block transfer failed,
 // -2 no valid reply (time-out, socket error, stop, failed check, refused because another
 // request is waiting), -3/-4/-5 exception code 1 / 2 / other.
 //
@@ -15,6 +15,15 @@
 #include <QByteArray>
 #include <cstdint>
 #include <functional>
+
+// ---- Result codes ------------------------------------------------------------------------
+
+constexpr int32_t kFeito = 1;                    // write or command done
+constexpr int32_t kIncompleto = -1;              // fewer values than asked (0x64), block transfer failed
+constexpr int32_t kSemResposta = -2;             // no valid reply
+constexpr int32_t kExcecaoFuncaoIlegal = -3;     // exception code 1
+constexpr int32_t kExcecaoEnderecoIlegal = -4;   // exception code 2
+constexpr int32_t kExcecaoOutra = -5;            // any other exception code
 
 // ---- State shared by every request ----------------------------------------------------
 

@@ -1,6 +1,7 @@
 #include "core/SistemaCriptografia.h"
 
 #include "core/Exportacao.h"
+#include "platform/Controles.h"
 #include "platform/Dialogos.h"
 #include "platform/Registro.h"
 
@@ -21,14 +22,7 @@ namespace {
 const QString kValorCriptografar = QStringLiteral("Criptografar");
 const QString kValorDiretorio = QStringLiteral("diretorioSalvar");
 
-template <class T>
-T* Controle(QWidget* pai, T*& membro, const char* nome, const QString& texto = {}) {
-    membro = new T(pai);
-    membro->setObjectName(QString::fromLatin1(nome));
-    if constexpr (requires { membro->setText(texto); })
-        membro->setText(texto);
-    return membro;
-}
+using plataforma::Controle;
 } // namespace
 
 TFormSistemaCriptografia::TFormSistemaCriptografia(QWidget* parent) : QDialog(parent) {

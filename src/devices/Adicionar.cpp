@@ -72,7 +72,7 @@ bool RecusarRequisicao(int32_t resultado) {
 // with fewer registers than asked counts as no valid reply, so nothing is decoded from bytes
 // that never arrived.
 int32_t Completa(int32_t resultado, int quantidade) {
-    return resultado == quantidade ? resultado : (resultado < 0 ? resultado : -2);
+    return resultado == quantidade ? resultado : (resultado < 0 ? resultado : kSemResposta);
 }
 
 int32_t LerHolding(int registro, int quantidade, uint8_t* buffer, int capacidade) {
@@ -437,7 +437,7 @@ bool AdicionarDispositivo(TFormAdicionar* janela) {
         if (r < 3) {
             IPAtual.clear();
             // A reply too short to carry the identity is no valid reply.
-            return RecusarRequisicao(r > 0 ? -2 : r);
+            return RecusarRequisicao(r > 0 ? kSemResposta : r);
         }
         ModeloAtual = b[0];
         VersaoAtual = b[1];
@@ -499,20 +499,20 @@ void AdicionarPorEndereco(int32_t endereco) {
         int32_t r = LerSlaveId(unidade, b, sizeof b);
         if (r < 1) {
             // Without its first byte there is no model code.
-            MostrarErro(r < 0 ? r : -2);
+            MostrarErro(r < 0 ? r : kSemResposta);
             return;
         }
         const int modelo = b[0];
         uint8_t s[4] = {};
         r = LerInputRegisters(unidade, modelo == 113 || modelo == 1 ? 30027 : 30001, 2, s, sizeof s);
         if (r != 2) {
-            MostrarErro(r < 0 ? r : -2);
+            MostrarErro(r < 0 ? r : kSemResposta);
             return;
         }
         const uint32_t serie = static_cast<uint32_t>(LerInt32BE(s));
         // A number the serial edit cannot hold would be cut to another device's serial.
         if (serie < 1 || serie > 9999999) {
-            MostrarErro(-2);
+            MostrarErro(kSemResposta);
             return;
         }
         if (stDisp[unidade].Usado == 1)

@@ -108,10 +108,10 @@ template <std::size_t N>
 int32_t EscreverEmSequencia(uint8_t unidade, const int (&coils)[N]) {
     for (int coil : coils) {
         const int32_t r = EscreverCoil(unidade, coil, kLigar);
-        if (r != 1)
+        if (r != kFeito)
             return r;
     }
-    return 1;
+    return kFeito;
 }
 
 // One attempt each after the reconnect delay, as everything the walk and the broadcasts send.
@@ -256,7 +256,7 @@ void ZerarEnergiasUm(QWidget* janela) {
         return FuncaoInvalida(janela, cursor);
     ConectarAoDispositivoEscolhido();
     // The period energies go out with the walk only.
-    if (EscreverEmSequencia(Unidade(EnderecoCadastro), {5, 50, 51, 52}) != 1)
+    if (EscreverEmSequencia(Unidade(EnderecoCadastro), {5, 50, 51, 52}) != kFeito)
         return Falha(janela, cursor);
     Sucesso(janela, cursor, QStringLiteral("Comando enviado para o dispositivo!"));
 }
@@ -281,20 +281,20 @@ void ZerarDemandaUm(QWidget* janela) {
     const uint8_t unidade = Unidade(EnderecoCadastro);
     if (ModeloPeriodosP1P2(ModeloAtual, VersaoAtual)) {
         ConectarAoDispositivoEscolhido();
-        if (ZerarDemandaPeriodosUm(unidade) != 1)
+        if (ZerarDemandaPeriodosUm(unidade) != kFeito)
             return Falha(janela, cursor);
     } else {
         if (!ModeloZeraEnergiasDemandas(ModeloAtual))
             return FuncaoInvalida(janela, cursor);
         ConectarAoDispositivoEscolhido();
         // These results are not reported: the message follows the synchronisation alone.
-        if (EscreverCoil(unidade, 1, kLigar) == 1)
+        if (EscreverCoil(unidade, 1, kLigar) == kFeito)
             EscreverCoil(unidade, 2, kLigar);
-        if (ModeloFamilia242(ModeloAtual) && EscreverCoil(unidade, 8, kLigar) == 1)
+        if (ModeloFamilia242(ModeloAtual) && EscreverCoil(unidade, 8, kLigar) == kFeito)
             EscreverCoil(unidade, 9, kLigar);
     }
     plataforma::Esperar(AtrasoReconexao);
-    if (EscreverCoil(unidade, 7, kLigar) != 1)
+    if (EscreverCoil(unidade, 7, kLigar) != kFeito)
         return Falha(janela, cursor);
     Sucesso(janela, cursor, QStringLiteral("Demanda zerada!"));
 }
@@ -321,13 +321,13 @@ void ZerarMaximaDemandaUm(QWidget* janela) {
     Ampulheta cursor;
     const uint8_t unidade = Unidade(EnderecoCadastro);
     ConectarAoDispositivoEscolhido();
-    if (EscreverCoil(unidade, 3, kLigar) != 1)
+    if (EscreverCoil(unidade, 3, kLigar) != kFeito)
         return Falha(janela, cursor);
-    if (ModeloMaximaDemandaCoil4(ModeloAtual) && EscreverCoil(unidade, 4, kLigar) != 1)
+    if (ModeloMaximaDemandaCoil4(ModeloAtual) && EscreverCoil(unidade, 4, kLigar) != kFeito)
         return Falha(janela, cursor);
-    if (ModeloFamilia242(ModeloAtual) && EscreverCoil(unidade, 10, kLigar) == 1)
+    if (ModeloFamilia242(ModeloAtual) && EscreverCoil(unidade, 10, kLigar) == kFeito)
         EscreverCoil(unidade, 11, kLigar);
-    if (ModeloPeriodosP1P2(ModeloAtual, VersaoAtual) && ZerarMaximaDemandaPeriodosUm(unidade) != 1)
+    if (ModeloPeriodosP1P2(ModeloAtual, VersaoAtual) && ZerarMaximaDemandaPeriodosUm(unidade) != kFeito)
         return Falha(janela, cursor);
     Sucesso(janela, cursor, QStringLiteral("Máxima demanda zerada!"));
 }
@@ -354,7 +354,7 @@ void ZerarMaximosUIUm(QWidget* janela) {
     if (!ModeloZeraMaximosUI(ModeloAtual))
         return FuncaoInvalida(janela, cursor);
     ConectarAoDispositivoEscolhido();
-    if (EscreverCoil(Unidade(EnderecoCadastro), 53, kLigar) != 1)
+    if (EscreverCoil(Unidade(EnderecoCadastro), 53, kLigar) != kFeito)
         return Falha(janela, cursor);
     Sucesso(janela, cursor, QStringLiteral("Mínimos e Máximos da tensão e corrente zerados!"));
 }
@@ -377,7 +377,7 @@ void SincronizarUm(QWidget* janela) {
     if (!ModeloSincroniza(ModeloAtual))
         return FuncaoInvalida(janela, cursor);
     ConectarAoDispositivoEscolhido();
-    if (EscreverCoil(Unidade(EnderecoCadastro), 7, kLigar) != 1)
+    if (EscreverCoil(Unidade(EnderecoCadastro), 7, kLigar) != kFeito)
         return Falha(janela, cursor, QStringLiteral("Falha na comunicação!\n\nDispositivo não foi sincronizado."));
     Sucesso(janela, cursor, QStringLiteral("Dispositivo sincronizado!"));
 }
@@ -456,7 +456,7 @@ void ZerarMemoriaMassaUm(QWidget* janela) {
         return;
     Ampulheta cursor;
     ConectarAoDispositivoEscolhido();
-    if (EscreverCoil(Unidade(EnderecoCadastro), 80, kLigar) != 1)
+    if (EscreverCoil(Unidade(EnderecoCadastro), 80, kLigar) != kFeito)
         return Falha(janela, cursor, QStringLiteral("Falha na comunicação!\n\nDispositivo não foi reiniciado."));
     // The device needs the time to clear its memory before anything else reaches it.
     plataforma::Esperar(kPausaApagarMMUm);
@@ -485,7 +485,7 @@ void ZerarContadorUm(QWidget* janela, int coil) {
         return FuncaoInvalida(janela, cursor);
     ConectarAoDispositivoEscolhido();
     plataforma::Esperar(AtrasoReconexao);
-    if (EscreverCoil(Unidade(EnderecoCadastro), coil, kLigar) != 1)
+    if (EscreverCoil(Unidade(EnderecoCadastro), coil, kLigar) != kFeito)
         return Falha(janela, cursor);
     Sucesso(janela, cursor,
             coil == 90 ? QStringLiteral("Horas de operação zerado!") : QStringLiteral("Contador de Partidas zerado!"));

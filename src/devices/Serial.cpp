@@ -160,7 +160,7 @@ void TFormSerial::Carregar() {
     // Whatever the dialog showed belongs to another device: show nothing, apply nothing.
     RadioGroupVelocidade->DefinirItemIndex(-1);
     RadioGroupFormato->DefinirItemIndex(-1);
-    MostrarErro(resultado < 0 ? resultado : -2);
+    MostrarErro(resultado < 0 ? resultado : kSemResposta);
 }
 
 void TFormSerial::BitBtnOKClick() {
@@ -190,7 +190,7 @@ void TFormSerial::Aplicar() {
     registro[1] = static_cast<uint8_t>((registro[1] & ~(kMascaraVelocidade | kMascaraFormato)) |
                                        (velocidade & kMascaraVelocidade) |
                                        (FormatoItem(item) << kDeslocamentoFormato));
-    if (EscreverRegisters(Unidade(), kRegistroSerial, 1, registro) != 1) {
+    if (EscreverRegisters(Unidade(), kRegistroSerial, 1, registro) != kFeito) {
         plataforma::CursorEspera(false);
         return;
     }

@@ -123,7 +123,7 @@ void TestarComunicacao(TFormTestarTodos* janela, int unidade) {
                 uint16_t valor = 0;
                 uint8_t respondeu = endereco;
                 const auto serie = static_cast<uint32_t>(t->FieldByName(QStringLiteral("NSerie")).AsInteger());
-                if (LerPartidasPorSerie(serie, valor, respondeu) == 1) {
+                if (LerPartidasPorSerie(serie, valor, respondeu) == kFeito) {
                     partidas = QString::number(valor);
                     endereco = respondeu;
                 } else {
@@ -181,7 +181,7 @@ void LerPartidasFinal(TFormTestarTodos* janela) {
     uint16_t valor = 0;
     uint8_t unidade = 0;
     const auto serie = static_cast<uint32_t>(t->FieldByName(QStringLiteral("NSerie")).AsInteger());
-    const bool lida = LerPartidasPorSerie(serie, valor, unidade) == 1;
+    const bool lida = LerPartidasPorSerie(serie, valor, unidade) == kFeito;
     TStringGrid* g = janela->StringGridTeste;
     if (g->RowCount() < 2)
         g->SetRowCount(2);

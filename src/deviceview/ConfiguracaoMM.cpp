@@ -27,7 +27,7 @@ constexpr int kFirmwareVinteCanais176 = 66;
 
 int32_t Ler(int registro, int quantidade, uint8_t* dados, int capacidade) {
     if (EnderecoAtual < 0 || EnderecoAtual > 255)
-        return -2;
+        return kSemResposta;
     return LerHoldingRegisters(static_cast<uint8_t>(EnderecoAtual), registro, quantidade, dados, capacidade);
 }
 

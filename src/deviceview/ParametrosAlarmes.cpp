@@ -87,13 +87,13 @@ bool LerParametrosAlarmes(QWidget*, bool interativo) {
     for (int i = 0; i < quantas; ++i) {
         const Leitura& l = leituras[i];
         uint8_t dados[16] = {};
-        int32_t r = -2;
+        int32_t r = kSemResposta;
         if (EnderecoAtual >= 0 && EnderecoAtual <= 255)
             r = LerHoldingRegisters(static_cast<uint8_t>(EnderecoAtual), l.registro, l.quantidade, dados, sizeof dados);
         if (r != l.quantidade) {
             if (interativo) {
                 plataforma::CursorEspera(false);
-                MostrarErro(r < 0 ? r : -2);
+                MostrarErro(r < 0 ? r : kSemResposta);
                 return false;
             }
             // Nothing from an earlier reply stands in for this one.

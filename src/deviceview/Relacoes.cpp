@@ -20,7 +20,7 @@ QString Numero2(float valor) {
 // Reads `quantidade` registers from `registro` into `bloco`; the result of the request.
 int32_t Ler(int registro, int quantidade, uint8_t* bloco, int capacidade) {
     if (EnderecoCadastro < 0 || EnderecoCadastro > 255)
-        return -2;
+        return kSemResposta;
     return LerHoldingRegisters(static_cast<uint8_t>(EnderecoCadastro), registro, quantidade, bloco, capacidade);
 }
 
@@ -51,13 +51,13 @@ std::optional<RelacoesLidas> LerRelacoes() {
             if (r == 6)
                 std::copy(segundo, segundo + 12, bloco);
         } else if (r >= 0) {
-            r = -2;
+            r = kSemResposta;
         }
     } else {
         const int quantidade = RegistrosDoModelo(ModeloAtual);
         r = Ler(40001 + DeslocamentoRegistros(ModeloAtual, VersaoAtual), quantidade, bloco, sizeof bloco);
         if (r >= 0 && r != quantidade)
-            r = -2;
+            r = kSemResposta;
     }
     if (r < 0) {
         plataforma::CursorEspera(false);

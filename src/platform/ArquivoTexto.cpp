@@ -4,9 +4,7 @@
 
 namespace plataforma {
 
-QByteArray TextoLatin1(const QString& texto) {
-    QByteArray bytes;
-    bytes.reserve(texto.size());
+void AnexarLatin1(QByteArray& bytes, const QString& texto) {
     for (qsizetype i = 0; i < texto.size(); ++i) {
         const QChar c = texto.at(i);
         if (c.unicode() <= 0xFF) {
@@ -18,6 +16,12 @@ QByteArray TextoLatin1(const QString& texto) {
             ++i;
         bytes.append('?');
     }
+}
+
+QByteArray TextoLatin1(const QString& texto) {
+    QByteArray bytes;
+    bytes.reserve(texto.size());
+    AnexarLatin1(bytes, texto);
     return bytes;
 }
 
@@ -90,10 +94,14 @@ bool ArquivoTexto::Fechar() {
     return !falhou_;
 }
 
+QString ErroGravacao(const QString& caminho) {
+    return QStringLiteral("Não foi possível gravar o arquivo %1.").arg(caminho);
+}
+
 QString ArquivoTexto::Erro() const {
     if (!falhou_)
         return {};
-    return QStringLiteral("Não foi possível gravar o arquivo %1.").arg(caminho_);
+    return ErroGravacao(caminho_);
 }
 
 } // namespace plataforma

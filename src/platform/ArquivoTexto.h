@@ -20,12 +20,17 @@ namespace plataforma {
 // The ISO-8859-1 bytes of a text; each character outside ISO-8859-1 (a surrogate pair
 // counts as one character) becomes "?".
 QByteArray TextoLatin1(const QString& texto);
+// The same bytes appended to `destino`, for writers that gather many lines in one buffer.
+void AnexarLatin1(QByteArray& destino, const QString& texto);
 
 // Cleans a file-name component built from operator or device text (tags, descriptions,
 // codes typed in a field): removes "/" and "\", control characters and every ".." (also
 // those the other removals leave behind), so the name can only name a file inside the folder
 // it is put in.
 QString LimparNomeArquivo(const QString& nome);
+
+// "Não foi possível gravar o arquivo <caminho>.": how a file that could not be written is reported.
+QString ErroGravacao(const QString& caminho);
 
 class ArquivoTexto {
 public:

@@ -159,6 +159,9 @@ public:
     }
 
     void CursorEspera(bool ligado) override {
+        // A program without windows (the benchmark, the simulator command) has no cursor.
+        if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            return;
         if (ligado)
             QApplication::setOverrideCursor(Qt::WaitCursor);
         else

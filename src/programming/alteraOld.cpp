@@ -1,5 +1,7 @@
 #include "programming/alteraOld.h"
 
+#include "platform/Controles.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -7,14 +9,7 @@
 
 TFormAlteraOld* FormAlteraOld = nullptr;
 
-namespace {
-template <class T>
-T* Controle(QWidget* pai, const char* nome) {
-    auto* c = new T(pai);
-    c->setObjectName(QLatin1String(nome));
-    return c;
-}
-} // namespace
+using plataforma::Controle;
 
 TFormAlteraOld::TFormAlteraOld(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormAlteraOld"));

@@ -3,6 +3,7 @@
 #include "core/Password.h"
 #include "core/Principal.h"
 #include "core/Selecao.h"
+#include "platform/Controles.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -11,16 +12,7 @@
 
 TFormPomekLer* FormPomekLer = nullptr;
 
-namespace {
-template <class T>
-T* Controle(QWidget* pai, const char* nome, const QString& texto = {}) {
-    auto* c = new T(pai);
-    c->setObjectName(QLatin1String(nome));
-    if (!texto.isEmpty())
-        c->setText(texto);
-    return c;
-}
-} // namespace
+using plataforma::Controle;
 
 TFormPomekLer::TFormPomekLer(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormPomekLer"));

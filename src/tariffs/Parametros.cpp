@@ -1,5 +1,7 @@
 #include "tariffs/Parametros.h"
 
+#include "platform/Controles.h"
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -9,16 +11,7 @@
 
 TFormParametros* FormParametros = nullptr;
 
-namespace {
-template <class T>
-T* Controle(QWidget* pai, const char* nome, const QString& texto = {}) {
-    auto* c = new T(pai);
-    c->setObjectName(QLatin1String(nome));
-    if (!texto.isEmpty())
-        c->setText(texto);
-    return c;
-}
-} // namespace
+using plataforma::Controle;
 
 TFormParametros::TFormParametros(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormParametros"));

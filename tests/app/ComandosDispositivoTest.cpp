@@ -232,11 +232,8 @@ TEST_F(ComandosDispositivo, SelecionarEscreveOsCoilsDoComandoNoDispositivoEscolh
         EXPECT_EQ(EnderecoAtual, c.unidade);
         EXPECT_FALSE(dialogos_.CursorEsperaLigado());
 
-        Conexao().ClientSocket->abort();
-        while (!Medidor()->IsEmpty())
-            ASSERT_TRUE(Medidor()->Delete());
+        ASSERT_NO_FATAL_FAILURE(LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro));
         simuladores_.clear();
-        dialogos_.Limpar();
     }
 }
 
@@ -284,11 +281,8 @@ TEST_F(ComandosDispositivo, FalhaDeComunicacaoEncerraOComandoSemEscreverMais) {
         EXPECT_EQ(ultima.titulo, QStringLiteral("Atenção"));
         EXPECT_EQ(ultima.icone, Icone::Erro);
 
-        Conexao().ClientSocket->abort();
-        while (!Medidor()->IsEmpty())
-            ASSERT_TRUE(Medidor()->Delete());
+        ASSERT_NO_FATAL_FAILURE(LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro));
         simuladores_.clear();
-        dialogos_.Limpar();
     }
 }
 
@@ -330,10 +324,8 @@ TEST_F(ComandosDispositivo, DispositivoForaDoGrupoDoComandoNaoRecebeNada) {
         EXPECT_TRUE(Coils(sim).empty());
         EXPECT_EQ(sim.QuantidadeRequisicoes(), 0);
 
-        while (!Medidor()->IsEmpty())
-            ASSERT_TRUE(Medidor()->Delete());
+        ASSERT_NO_FATAL_FAILURE(LimparEntreCasos({}, kEsvaziarCadastro));
         simuladores_.clear();
-        dialogos_.Limpar();
     }
 }
 
@@ -413,7 +405,7 @@ TEST_F(ComandosDispositivo, CadastroVazioAvisaUmaVezENaoEnviaNada) {
                       &TFormMain::MenuReiniciarTodosClick, &TFormMain::SelecionarMinMaxClick,
                       &TFormMain::OperacaoSelecionarClick, &TFormMain::Selecionar2Click, &TFormMain::MenuMemoUmClick,
                       &TFormMain::MenuMemoTodosClick}) {
-        dialogos_.Limpar();
+        LimparEntreCasos();
         dialogos_.EsperarMensagem(BotaoOk, QStringLiteral("Nenhum dispositivo foi cadastrado!"));
         (FormMain->*h)();
         EXPECT_EQ(dialogos_.Mostrados().size(), 1);
@@ -463,9 +455,7 @@ TEST_F(ComandosDispositivo, PercursoEscreveOsCoilsDeCadaComandoEmCadaDispositivo
         ModeloAtual = 146;
         VersaoAtual = 16;
         EnderecoAtual = EnderecoCadastro = 1;
-        primeiro.LimparRequisicoes();
-        segundo.LimparRequisicoes();
-        dialogos_.Limpar();
+        LimparEntreCasos({&primeiro, &segundo});
         const std::vector<Caixa> caixas = {c.confirmacao, Aviso(kEnviadoTodos)};
         Roteiro(caixas);
         (FormMain->*c.handler)();
@@ -568,7 +558,7 @@ TEST_F(ComandosDispositivo, PercursoPausaOAtrasoAntesDeCadaCoil) {
             QMutexLocker l(&trava);
             chegadas.clear();
         }
-        dialogos_.Limpar();
+        LimparEntreCasos();
         EnderecoAtual = EnderecoCadastro = 1;
         AtrasoReconexao = 1500;
         plataforma::DefinirEscalaPausa(0.05);
@@ -601,9 +591,7 @@ TEST_F(ComandosDispositivo, ContadoresDeTodosSoVaoAosDispositivosQueOsTem) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.coil);
-        for (Simulador* s : {&rele1, &medidor, &rele2})
-            s->LimparRequisicoes();
-        dialogos_.Limpar();
+        LimparEntreCasos({&rele1, &medidor, &rele2});
         EnderecoAtual = EnderecoCadastro = 1;
         const std::vector<Caixa> caixas = {SimNao(QString(), c.pergunta), Aviso(kEnviadoTodos)};
         Roteiro(caixas);
@@ -703,8 +691,7 @@ TEST_F(ComandosDispositivo, LinkCheckENuvemAvisamSemOResultado) {
         {FormMain->menuForcaEnvioNuvem, 95, QStringLiteral("Comando enviado para o dispositivo selecionado!")},
     };
     for (const Caso& c : casos) {
-        sim.LimparRequisicoes();
-        dialogos_.Limpar();
+        LimparEntreCasos({&sim});
         dialogos_.EsperarMensagem(BotaoOk, c.texto);
         c.item->trigger();
         EXPECT_EQ(Coils(sim), Ligados(3, {c.coil}));

@@ -178,7 +178,7 @@ TEST_F(Relogio, LeituraFalhaMostraUmErroEFecha) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.texto);
-        dialogos_.Limpar();
+        LimparEntreCasos();
         sim_.DefinirFalha(c.falha, c.parametro);
         const int resultado = Mostrar([&] {
             dialogos_.EsperarMensagem(plataforma::BotaoOk, QString::fromUtf8(c.texto));

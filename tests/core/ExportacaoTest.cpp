@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 class Exportacao : public teste::TesteAmbiente {};
 
@@ -43,4 +44,133 @@ TEST_F(Exportacao, PastaInutilizavelAvisa) {
     }
     EXPECT_EQ(dialogos_.Mostrados().last().titulo, QStringLiteral("Aviso"));
     EXPECT_EQ(dialogos_.Mostrados().last().icone, plataforma::Icone::Erro);
+}
+
+TEST_F(Exportacao, NomeDoArquivoNaoSaiDaPasta) {
+    EXPECT_EQ(NomeArquivoExportacao({QStringLiteral("MM_"), QStringLiteral("../Sub\\estação/1"), QStringLiteral(".txt")}),
+              QStringLiteral("MM_Subestação1.txt"));
+    EXPECT_EQ(NomeArquivoExportacao({QStringLiteral("tag\r\n\x01"), QStringLiteral(".csv")}), QStringLiteral("tag.csv"));
+}
+
+TEST_F(Exportacao, EscritorGravaOuAvisaUmaVez) {
+    // Folders root cannot write into either: a path under a regular file, and one that is missing.
+    QFile arquivo(Caminho(QStringLiteral("arquivo")));
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.close();
+
+    const QByteArray plano("Tens\xE3o;1,5\r\nCusto (?)\r\n\r\nfim");
+    const QString invalida = QStringLiteral("Local para salvar os arquivos é inválido!");
+    enum Falha { Nenhuma, PastaRuim, PastaInexistente, Gravacao };
+    struct Caso {
+        const char* nome;
+        Embaralhamento modo;
+        uint8_t criptografar;
+        Falha falha;
+        bool embaralhado;
+    };
+    const Caso casos[] = {
+        {"sem forma embaralhada", Embaralhamento::Nunca, 1, Nenhuma, false},
+        {"ajuste desligado", Embaralhamento::ConformeAjuste, 0, Nenhuma, false},
+        {"ajuste ligado", Embaralhamento::ConformeAjuste, 1, Nenhuma, true},
+        {"extensão embaralhada", Embaralhamento::Sempre, 0, Nenhuma, true},
+        {"plano, pasta que é arquivo", Embaralhamento::Nunca, 0, PastaRuim, false},
+        {"embaralhado, pasta inexistente", Embaralhamento::ConformeAjuste, 1, PastaInexistente, true},
+        {"plano, gravação recusada", Embaralhamento::ConformeAjuste, 0, Gravacao, false},
+        {"embaralhado, gravação recusada", Embaralhamento::Sempre, 0, Gravacao, true},
+    };
+    int linha = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        LimparEntreCasos();
+        const QString pasta = Caminho(QStringLiteral("saida%1").arg(++linha));
+        ASSERT_TRUE(QDir().mkpath(pasta));
+        DiretorioExportacao = c.falha == PastaRuim          ? Caminho(QStringLiteral("arquivo"))
+                              : c.falha == PastaInexistente ? Caminho(QStringLiteral("nao/existe"))
+                                                            : pasta;
+        CriptografarExportacao = c.criptografar;
+        const QString caminho = QDir(pasta).filePath(QStringLiteral("Prodist_Subestação1.txt"));
+        if (c.falha == PastaRuim || c.falha == PastaInexistente)
+            dialogos_.EsperarMensagem(plataforma::BotaoOk, invalida);
+        if (c.falha == Gravacao) {
+            dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Não foi possível gravar o arquivo %1.").arg(caminho));
+            FalharProximaGravacaoExportacao();
+        }
+        dialogos_.CursorEspera(true);
+
+        bool gravou = true;
+        {
+            EscritorExportacao arq(c.modo);
+            const bool aberto = arq.AbrirNaPastaExportacao(
+                {QStringLiteral("Prodist_"), QStringLiteral("../Sub/estação\\1"), QStringLiteral(".txt")});
+            EXPECT_EQ(aberto, c.falha == Nenhuma || c.falha == Gravacao);
+            if (aberto) {
+                EXPECT_EQ(arq.Caminho(), caminho);
+                EXPECT_EQ(arq.Embaralhado(), c.embaralhado);
+            }
+            gravou &= arq.EscreverLinha(QStringLiteral("Tensão;1,5"));
+            gravou &= arq.EscreverLinha(QStringLiteral("Custo (€)"));
+            gravou &= arq.EscreverLinha();
+            gravou &= arq.Escrever(QStringLiteral("fim"));
+            gravou &= arq.Fechar();
+            EXPECT_EQ(arq.Falhou(), c.falha != Nenhuma);
+        }
+        EXPECT_EQ(gravou, c.falha == Nenhuma);
+        EXPECT_EQ(dialogos_.Pendentes(), 0);
+        if (c.falha == Nenhuma) {
+            EXPECT_TRUE(dialogos_.Mostrados().isEmpty());
+            QFile f(caminho);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), EmbaralharTexto(plano, c.embaralhado));
+            EXPECT_EQ(QDir(pasta).entryList(QDir::Files), QStringList{QStringLiteral("Prodist_Subestação1.txt")});
+        } else {
+            // One message, with the normal cursor back.
+            ASSERT_EQ(dialogos_.Mostrados().size(), 1);
+            EXPECT_EQ(dialogos_.Mostrados()[0].titulo, QStringLiteral("Aviso"));
+            EXPECT_EQ(dialogos_.Mostrados()[0].icone, plataforma::Icone::Erro);
+            EXPECT_FALSE(dialogos_.CursorEsperaLigado());
+        }
+        // A refused folder is left as it was: not created, the file in its place untouched.
+        EXPECT_FALSE(QFileInfo::exists(Caminho(QStringLiteral("nao"))));
+        EXPECT_EQ(QFileInfo(Caminho(QStringLiteral("arquivo"))).size(), 0);
+    }
+}
+
+TEST_F(Exportacao, ArquivoEscolhidoQueNaoPodeSerGravadoAvisaUmaVez) {
+    // Cannot be created (under a regular file), and taken but refused at the flush (/dev/full).
+    QFile arquivo(Caminho(QStringLiteral("arquivo")));
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.close();
+    QStringList caminhos{Caminho(QStringLiteral("arquivo/saida.csv"))};
+    if (QFile::exists(QStringLiteral("/dev/full")))
+        caminhos << QStringLiteral("/dev/full");
+    for (const QString& caminho : caminhos) {
+        SCOPED_TRACE(caminho.toStdString());
+        LimparEntreCasos();
+        dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Não foi possível gravar o arquivo %1.").arg(caminho));
+        EscritorExportacao arq(Embaralhamento::Nunca);
+        arq.Abrir(caminho);
+        for (int i = 0; i < 10; ++i)
+            arq.EscreverLinha(QStringLiteral("linha %1").arg(i));
+        EXPECT_FALSE(arq.Fechar());
+        EXPECT_FALSE(arq.Fechar());   // a second close reports nothing more
+        EXPECT_EQ(dialogos_.Mostrados().size(), 1);
+    }
+}
+
+TEST_F(Exportacao, MemoriaInteiraEmUmArquivo) {
+    // A full device memory: every line reaches the file, in order, scrambled to the last byte.
+    constexpr int kLinhas = 300000;
+    DiretorioExportacao = Caminho();
+    CriptografarExportacao = 1;
+    EscritorExportacao arq(Embaralhamento::ConformeAjuste);
+    ASSERT_TRUE(arq.AbrirNaPastaExportacao({QStringLiteral("MM.zdq")}));
+    QByteArray esperado;
+    for (int i = 0; i < kLinhas; ++i) {
+        ASSERT_TRUE(arq.EscreverLinha(QString::number(i) + QStringLiteral(";220,5;Fase A")));
+        esperado += QByteArray::number(i) + ";220,5;Fase A\r\n";
+    }
+    ASSERT_TRUE(arq.Fechar());
+    QFile f(Caminho(QStringLiteral("MM.zdq")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), EmbaralharTexto(esperado, true));
 }

@@ -419,7 +419,7 @@ TEST_F(GeralMostrarErro, MostraONomeDoCodigo) {
         {-9, "Código -9: ILEGAL_OPERATION!"},
     };
     for (const Caso& c : casos) {
-        dialogos_.Limpar();
+        LimparEntreCasos();
         dialogos_.CursorEspera(true);
         dialogos_.EsperarMensagem();
         MostrarErro(c.codigo);
@@ -449,7 +449,7 @@ TEST_F(GeralMostrarErro, SemComunicacaoMostraDuasLinhasSemCodigo) {
 
 TEST_F(GeralMostrarErro, OutrosCodigosSoApitam) {
     for (int codigo : {1, 0, -10, 1000, std::numeric_limits<int>::min()}) {
-        dialogos_.Limpar();
+        LimparEntreCasos();
         dialogos_.CursorEspera(true);
         MostrarErro(codigo); // an unexpected box would fail the test
         EXPECT_TRUE(dialogos_.Mostrados().isEmpty()) << codigo;

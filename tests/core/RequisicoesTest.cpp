@@ -475,6 +475,21 @@ TEST_F(Requisicoes, BlocoRecomecaAposRecusaEDesisteNaTerceira) {
     EXPECT_EQ(sim_.QuantidadeRequisicoes(), 3);
 }
 
+TEST_F(Requisicoes, BlocoMostraAmpulhetaEnquantoDura) {
+    QByteArray dados(250, 'k');
+    const auto* d = reinterpret_cast<const uint8_t*>(dados.constData());
+    for (const int recusas : {0, 3}) {
+        SCOPED_TRACE(recusas);
+        sim_.RecusarBlocos(recusas);
+        bool durante = false;
+        // Runs in the transfer's first wait for an acknowledgement.
+        QTimer::singleShot(0, [&] { durante = dialogos_.CursorEsperaLigado(); });
+        EXPECT_EQ(EnviarBloco(1, d, dados.size()), recusas ? -1 : 0);
+        EXPECT_TRUE(durante);
+        EXPECT_FALSE(dialogos_.CursorEsperaLigado());   // back on every way out
+    }
+}
+
 // ---- Faults of the device ------------------------------------------------------------------
 
 TEST_F(Requisicoes, CadaFalhaDaNegativoOuContagemCurtaSemDadosVelhos) {

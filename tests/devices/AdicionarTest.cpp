@@ -295,7 +295,7 @@ TEST_F(Adicionar, LeituraQueFalhaRecusaSoQuandoOAdicionarDependeDela) {
             sim.DefinirFalha(teste::Falha::Excecao, 2, -1, 3);
         else
             armada->store(&sim);
-        dialogos_.Limpar();
+        LimparEntreCasos();
         dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Código -4: ILEGAL_DATA_ADDRESS!"));
         Preencher(QString::number(serie), sim.Endereco(), QStringLiteral("Painel"));
 
@@ -420,9 +420,7 @@ TEST_F(Adicionar, RecusasNaoGravamNada) {
     FormAdicionar->show();
     for (const Recusa& c : casos) {
         SCOPED_TRACE(c.nome);
-        Conexao().ClientSocket->abort();
-        sim.LimparRequisicoes();
-        dialogos_.Limpar();
+        LimparEntreCasos({&sim}, kFecharSocket);
         MacNaoConversor1 = MacNaoConversor2 = c.interfacePropria ? 1 : 0;
         // Focus on the button, as after a click; an empty serial edit has nothing to convert
         // when it is left.

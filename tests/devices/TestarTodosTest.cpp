@@ -246,7 +246,7 @@ TEST_F(TestarTodos, DepoisDoTesteOsComandosVaoAoDispositivoAtual) {
         }
         EXPECT_EQ(recebidos, 1);
         EXPECT_EQ(dialogos_.Pendentes(), 0);
-        dialogos_.Limpar();
+        LimparEntreCasos();
     }
 }
 

@@ -178,8 +178,7 @@ TEST_F(ImpressaoConfiguracao, SlotPreenchidoPelaLinhaDoCadastro) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        while (!T()->IsEmpty())
-            ASSERT_TRUE(T()->Delete());
+        ASSERT_NO_FATAL_FAILURE(LimparEntreCasos({}, kEsvaziarCadastro));
         Cadastrar(c.linha);
         T()->First();
         LoginNormal = c.administrador ? 0 : 1;
@@ -214,9 +213,7 @@ TEST_F(ImpressaoConfiguracao, CadastroVazioAvisaPeloMenu) {
 TEST_F(ImpressaoConfiguracao, OitoDispositivosPorPaginaNaOrdemDoCadastro) {
     for (const int n : {1, 8, 9, 17}) {
         SCOPED_TRACE(n);
-        while (!T()->IsEmpty())
-            ASSERT_TRUE(T()->Delete());
-        dialogos_.Limpar();
+        ASSERT_NO_FATAL_FAILURE(LimparEntreCasos({}, kEsvaziarCadastro));
         CadastrarVarios(n);
         DefinirUltimoIP(QStringLiteral("127.0.0.1"));
         const int paginas = (n + 7) / 8;

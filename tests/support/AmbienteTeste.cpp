@@ -1,10 +1,16 @@
 #include "support/AmbienteTeste.h"
 
+#include "core/Conexao.h"
+#include "core/DataModule.h"
 #include "core/Senha.h"
 #include "platform/Ambiente.h"
 #include "platform/Dialogos.h"
 #include "platform/Estado.h"
+#include "platform/Tabela.h"
 #include "platform/Tempo.h"
+#include "support/Simulador.h"
+
+#include <QTcpSocket>
 
 #include <QDir>
 #include <QFile>
@@ -49,6 +55,21 @@ void TesteAmbiente::TearDown() {
 
 QString TesteAmbiente::Caminho(const QString& relativo) const {
     return relativo.isEmpty() ? pasta_.path() : pasta_.filePath(relativo);
+}
+
+void TesteAmbiente::LimparEntreCasos(std::initializer_list<Simulador*> simuladores, unsigned limpar) {
+    EXPECT_EQ(dialogos_.Pendentes(), 0) << "diálogos esperados que não apareceram";
+    if (limpar & kFecharSocket)
+        Conexao().ClientSocket->abort();
+    if (limpar & kEsvaziarCadastro) {
+        ASSERT_NE(DataModule1, nullptr);
+        plataforma::TTabela* t = DataModule1->Tablemedidor;
+        while (!t->IsEmpty())
+            ASSERT_TRUE(t->Delete());
+    }
+    for (Simulador* s : simuladores)
+        s->LimparRequisicoes();
+    dialogos_.Limpar();
 }
 
 LocaleFixo::LocaleFixo(const QLocale& locale) : anterior_(QLocale()) { QLocale::setDefault(locale); }

@@ -8,8 +8,11 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <initializer_list>
 
 namespace teste {
+
+class Simulador;
 
 class TesteAmbiente : public ::testing::Test {
 protected:
@@ -18,6 +21,14 @@ protected:
 
     // Absolute path of a file or folder inside the test's temporary folder.
     QString Caminho(const QString& relativo = {}) const;
+
+    // Clean-up between the rows of a table test, so each row is checked against what it
+    // caused alone: every dialog the row before expected must have appeared; then the
+    // dialog script and record, the request logs of the simulators given and, as asked,
+    // the client socket (closed) and the device register (emptied) start afresh. Wrap in
+    // ASSERT_NO_FATAL_FAILURE where a register that cannot be emptied must stop the test.
+    enum Limpeza : unsigned { kFecharSocket = 1, kEsvaziarCadastro = 2 };
+    void LimparEntreCasos(std::initializer_list<Simulador*> simuladores = {}, unsigned limpar = 0);
 
     QTemporaryDir pasta_;
     DialogosRoteiro dialogos_;
