@@ -2,9 +2,9 @@
 
 #include "app/CamposCanaisMM.h"
 #include "app/Inicio.h"
+#include "core/Cadastro.h"
 #include "core/Cfg.h"
 #include "core/Conexao.h"
-#include "core/DataModule.h"
 #include "core/DispositivoAtual.h"
 #include "core/Emulador.h"
 #include "core/Exportacao.h"
@@ -17,7 +17,6 @@
 #include "platform/Dialogos.h"
 #include "platform/Estado.h"
 #include "platform/Registro.h"
-#include "platform/Tabela.h"
 #include "reading/PomekLer.h"
 
 #include <QAction>
@@ -614,11 +613,8 @@ void TFormMain::Timer1Timer() {
         return;
     }
 
-    plataforma::TTabela* conf = DataModule1 ? DataModule1->Tableconf : nullptr;
-    const bool confAtiva = conf && conf->Active();
-    if (confAtiva)
-        conf->First();
-    const bool inicializado = confAtiva && conf->FieldByName(QStringLiteral("FirstTime")).AsInteger() == 170;
+    const std::optional<cadastro::LinhaConf> conf = cadastro::LerConf();
+    const bool inicializado = conf && conf->FirstTime == 170;
 
     plataforma::Registro reg;
     reg.OpenKey(kChaveFabricante, true);
@@ -634,12 +630,11 @@ void TFormMain::Timer1Timer() {
 
     MenuCriptografia->setVisible(MenuCriptografiaVisivel != 0);
 
-    if (confAtiva && !inicializado) {
-        conf->Edit();
-        conf->FieldByName(QStringLiteral("FirstTime")).DefinirInteiro(170);
-        conf->FieldByName(QStringLiteral("UltimoIPSelecionado")).DefinirString(QStringLiteral("0"));
-        if (!conf->Post())
-            MostrarFalhaTabela(this, conf);
+    if (conf && !inicializado) {
+        cadastro::AlteracaoConf a;
+        a.FirstTime = 170;
+        a.UltimoIPSelecionado = QStringLiteral("0");
+        cadastro::GravarConf(this, a);
     }
 
     for (QAction* a : {MenuComandos, MenuMemoTodos, MenuTestar})

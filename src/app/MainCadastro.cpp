@@ -6,6 +6,7 @@
 
 #include "app/CamposCanaisMM.h"
 #include "app/MainParametros.h"
+#include "core/Cadastro.h"
 #include "core/Cfg.h"
 #include "core/Conexao.h"
 #include "core/DataModule.h"
@@ -51,9 +52,6 @@ const QString kDesconectado = QStringLiteral("Dispositivo desconectado, verifiqu
 // True while the grid's selection follows the register's cursor, so that move is not taken
 // for the operator's.
 bool sincronizandoGrade = false;
-
-int Inteiro(TTabela* t, const char* campo) { return t->FieldByName(QString::fromLatin1(campo)).AsInteger(); }
-QString Texto(TTabela* t, const char* campo) { return t->FieldByName(QString::fromLatin1(campo)).AsString(); }
 
 
 QString Numero(double valor, int casas) {
@@ -191,9 +189,10 @@ void TFormMain::DBGridCadastroCellClick() {
     MenuMM->setEnabled(false);
     LimparCamposDispositivo();
     LimparRecursosDispositivo();
-    ModeloAtual = Inteiro(t, "Modelo");
-    IPAtual = Texto(t, "IPCLIENT");
-    NSerieAtual = Inteiro(t, "NSerie");
+    const cadastro::LinhaMedidor escolhida = cadastro::LerLinha(t);
+    ModeloAtual = escolhida.Modelo;
+    IPAtual = escolhida.IPClient;
+    NSerieAtual = escolhida.NSerie;
 
     if (!ConectarPassagens()) {
         plataforma::CursorEspera(false);
@@ -211,7 +210,7 @@ void TFormMain::DBGridCadastroCellClick() {
             EnderecoCadastro = 1;
             return true;
         }
-        const int32_t endModbus = Inteiro(linha, "EndModbus");
+        const int32_t endModbus = cadastro::LerLinha(linha).EndModbus;
         EnderecoAtual = endModbus;
         const int32_t confirmado = LerEnderecoPorSerie(static_cast<uint32_t>(NSerieAtual));
         if (confirmado < 0) {
@@ -242,8 +241,8 @@ void TFormMain::DBGridCadastroCellClick() {
     }
 
     t = Medidor();
-    const bool mesmaLinha =
-        t && !t->IsEmpty() && Inteiro(t, "Modelo") == ModeloAtual && Texto(t, "IPCLIENT") == IPAtual;
+    const cadastro::LinhaMedidor agora = cadastro::LerLinha(t);
+    const bool mesmaLinha = t && !t->IsEmpty() && agora.Modelo == ModeloAtual && agora.IPClient == IPAtual;
     if (mesmaLinha && SocketAtivo()) {
         DefinirPainelStatus(1, QStringLiteral("Conectado"));
         AtualizarIdentificacao();
@@ -257,13 +256,9 @@ void TFormMain::DBGridCadastroCellClick() {
         t = Medidor();
         if (EnderecoAtual != EnderecoCadastro && SocketAtivo() && t && !t->IsEmpty()) {
             EnderecoAtual = EnderecoCadastro;
-            t->Edit();
-            t->FieldByName(QStringLiteral("EndModbus")).DefinirInteiro(EnderecoCadastro);
-            if (!t->Post())
-                MostrarFalhaTabela(this, t);
-            t->Close();
-            t->Open();
-            t->Locate(QStringLiteral("NSerie"), NSerieAtual);
+            cadastro::AlteracaoMedidor a;
+            a.EndModbus = EnderecoCadastro;
+            cadastro::Gravar(this, t, a, cadastro::CursorApos::NSerieAtual);
         }
         CarregarDispositivo();
         SalvarUltimoIP();
@@ -297,22 +292,23 @@ void TFormMain::CarregarDispositivo() {
     TTabela* t = Medidor();
     if (!t || t->IsEmpty())
         return;
-    ModeloAtual = Inteiro(t, "Modelo");
-    VersaoAtual = Inteiro(t, "Versao");
-    FirmwareAtual = Inteiro(t, "Firmware");
-    NSerieAtual = Inteiro(t, "NSerie");
-    DescricaoAtual = Texto(t, "DESCRICAO");
-    IAAtual = Inteiro(t, "IA");
+    const cadastro::LinhaMedidor linha = cadastro::LerLinha(t);
+    ModeloAtual = linha.Modelo;
+    VersaoAtual = linha.Versao;
+    FirmwareAtual = linha.Firmware;
+    NSerieAtual = linha.NSerie;
+    DescricaoAtual = linha.Descricao;
+    IAAtual = linha.IA;
 
     if (ModeloEnderecoProprio(ModeloAtual)) {
-        EnderecoAtual = EnderecoDoCadastro(NSerieAtual, Inteiro(t, "EndModbus"));
+        EnderecoAtual = EnderecoDoCadastro(NSerieAtual, linha.EndModbus);
     } else {
         EnderecoAtual = 1;
         if (ModeloAtual == 146 || ModeloAtual == 148) {
-            IAAtual = Inteiro(t, "IA");
-            GravacaoAtual = static_cast<uint8_t>(Inteiro(t, "Gravacao"));
+            IAAtual = linha.IA;
+            GravacaoAtual = static_cast<uint8_t>(linha.Gravacao);
             for (int i = 0; i < 10; ++i)
-                CanaisMMAtual[i] = static_cast<uint8_t>(t->FieldByName(QStringLiteral("G%1").arg(i + 1)).AsInteger());
+                CanaisMMAtual[i] = static_cast<uint8_t>(linha.G[size_t(i)]);
         }
     }
 }
@@ -321,7 +317,7 @@ void TFormMain::AtualizarIdentificacao() {
     TTabela* t = Medidor();
     if (!t || t->IsEmpty())
         return;
-    const int modeloLinha = Inteiro(t, "Modelo");
+    const int modeloLinha = cadastro::LerLinha(t).Modelo;
     uint8_t b[256] = {};
     int32_t r = kSemResposta;
     if (modeloLinha == 147 || modeloLinha == 148) {
@@ -342,18 +338,14 @@ void TFormMain::AtualizarIdentificacao() {
     t = Medidor();
     if (!t || t->IsEmpty())
         return;
-    if (Inteiro(t, "Modelo") == ModeloAtual && Inteiro(t, "Versao") == VersaoAtual &&
-        Inteiro(t, "Firmware") == FirmwareAtual)
+    const cadastro::LinhaMedidor linha = cadastro::LerLinha(t);
+    if (linha.Modelo == ModeloAtual && linha.Versao == VersaoAtual && linha.Firmware == FirmwareAtual)
         return;
-    t->Edit();
-    t->FieldByName(QStringLiteral("Modelo")).DefinirInteiro(ModeloAtual);
-    t->FieldByName(QStringLiteral("Versao")).DefinirInteiro(VersaoAtual);
-    t->FieldByName(QStringLiteral("Firmware")).DefinirInteiro(FirmwareAtual);
-    if (!t->Post())
-        MostrarFalhaTabela(this, t);
-    t->Close();
-    t->Open();
-    t->Locate(QStringLiteral("NSerie"), NSerieAtual);
+    cadastro::AlteracaoMedidor a;
+    a.Modelo = ModeloAtual;
+    a.Versao = VersaoAtual;
+    a.Firmware = FirmwareAtual;
+    cadastro::Gravar(this, t, a, cadastro::CursorApos::NSerieAtual);
 }
 
 void TFormMain::LimparCamposDispositivo() {
@@ -455,10 +447,11 @@ void TFormMain::BitBtnLerClick() {
                 case kLeituraProximo: t->Next(); break;
                 default: t->Last(); break;
                 }
-                EnderecoAtual = EnderecoCadastro = Inteiro(t, "EndModbus");
-                IPAtual = Texto(t, "IPCLIENT");
+                const cadastro::LinhaMedidor linha = cadastro::LerLinha(t);
+                EnderecoAtual = EnderecoCadastro = linha.EndModbus;
+                IPAtual = linha.IPClient;
                 // The connect puts the cursor back on NSerieAtual's row: make it this one.
-                NSerieAtual = Inteiro(t, "NSerie");
+                NSerieAtual = linha.NSerie;
                 ConectarDispositivo();
                 CarregarDispositivo();
                 SalvarUltimoIP();
@@ -469,8 +462,9 @@ void TFormMain::BitBtnLerClick() {
                 break;
             }
             TTabela* t = Medidor();
-            const bool conectado = t && !t->IsEmpty() && Inteiro(t, "Modelo") == ModeloAtual &&
-                                   Texto(t, "IPCLIENT") == IPAtual && SocketAtivo();
+            const cadastro::LinhaMedidor linha = cadastro::LerLinha(t);
+            const bool conectado = t && !t->IsEmpty() && linha.Modelo == ModeloAtual && linha.IPClient == IPAtual &&
+                                   SocketAtivo();
             if (!conectado) {
                 ConectarDispositivo();
                 CarregarDispositivo();
@@ -483,8 +477,7 @@ void TFormMain::BitBtnLerClick() {
             plataforma::MostrarModal(FormPomekLer);
         } while (EstadoLeitura != kLeituraSair);
     }
-    if (TTabela* t = Medidor())
-        t->Locate(QStringLiteral("NSerie"), NSerieAtual);
+    cadastro::LocalizarSerie(Medidor(), NSerieAtual);
     FocarGrade();
 }
 
@@ -507,7 +500,7 @@ void TFormMain::MenuDispLerClick() {
                     return;
                 }
                 EnderecoAtual = EnderecoCadastro = 1;
-                IPAtual = Texto(t, "IPCLIENT");
+                IPAtual = cadastro::LerLinha(t).IPClient;
                 ConectarDispositivo();
                 CarregarDispositivo();
                 SalvarUltimoIP();
@@ -521,8 +514,7 @@ void TFormMain::MenuDispLerClick() {
             plataforma::MostrarModal(FormPomekLer);
         } while (EstadoLeitura != kLeituraSair);
     }
-    if (TTabela* t = Medidor())
-        t->Locate(QStringLiteral("NSerie"), NSerieAtual);
+    cadastro::LocalizarSerie(Medidor(), NSerieAtual);
     FocarGrade();
 }
 
@@ -556,12 +548,12 @@ void TFormMain::MenuDispRemoverSelecionarClick() {
         }
         plataforma::Bip();
         const int resposta = plataforma::Mensagem(
-            this, QStringLiteral("Atenção"), QStringLiteral("Confirma remoção do dispositivo %1?").arg(Texto(t, "IPCLIENT")),
+            this, QStringLiteral("Atenção"),
+            QStringLiteral("Confirma remoção do dispositivo %1?").arg(cadastro::LerLinha(t).IPClient),
             plataforma::Icone::Pergunta, plataforma::BotaoSim | plataforma::BotaoNao);
         if (resposta != plataforma::BotaoSim) {
             IPAtual = UltimoIPSelecionado().value_or(QString());
-            if ((t = Medidor()))
-                t->Locate(QStringLiteral("IPCLIENT"), IPAtual);
+            cadastro::LocalizarIP(Medidor(), IPAtual);
             FocarGrade();
             plataforma::CursorEspera(false);
             return;
@@ -597,11 +589,12 @@ void TFormMain::MenuDispRemoverSelecionarClick() {
     if (!t)
         return;
     t->First();
-    IPAtual = Texto(t, "IPCLIENT");
+    const cadastro::LinhaMedidor primeira = cadastro::LerLinha(t);
+    IPAtual = primeira.IPClient;
     // The first row's own serial number and unit id, not the removed device's.
-    NSerieAtual = Inteiro(t, "NSerie");
+    NSerieAtual = primeira.NSerie;
     EnderecoAtual = EnderecoCadastro =
-        ModeloEnderecoProprio(Inteiro(t, "Modelo")) ? EnderecoDoCadastro(NSerieAtual, Inteiro(t, "EndModbus")) : 1;
+        ModeloEnderecoProprio(primeira.Modelo) ? EnderecoDoCadastro(NSerieAtual, primeira.EndModbus) : 1;
     ConectarDispositivo();
     CarregarDispositivo();
     SalvarUltimoIP();

@@ -11,6 +11,7 @@
 #include "closing/PresetContador.h"
 #include "closing/TipoEDP.h"
 #include "core/AlteraSenha.h"
+#include "core/Cadastro.h"
 #include "core/Cfg.h"
 #include "core/Clock.h"
 #include "core/Conexao.h"
@@ -426,8 +427,7 @@ void TFormMain::MenuProgIPviaMACClick() {
 static void SelecionarAposLaco(TFormMain* janela) {
     if (!janela->isVisible())
         return;
-    if (TTabela* t = Medidor())
-        t->Locate(QStringLiteral("IPCLIENT"), IPAtual);
+    cadastro::LocalizarIP(Medidor(), IPAtual);
     janela->FocarGrade();
     janela->DBGridCadastroCellClick();
 }
@@ -438,9 +438,9 @@ static void SelecionarAposLaco(TFormMain* janela) {
 // so the commands to the current device reach it and no other.
 static void VoltarAoDispositivoAtual(TFormMain* janela) {
     TTabela* t = Medidor();
-    if (!janela->isVisible() || !t || !t->Locate(QStringLiteral("NSerie"), NSerieAtual))
+    if (!janela->isVisible() || !t || !cadastro::LocalizarSerie(t, NSerieAtual))
         return;
-    IPAtual = t->FieldByName(QStringLiteral("IPCLIENT")).AsString();
+    IPAtual = cadastro::LerLinha(t).IPClient;
     janela->FocarGrade();
     if (!ConectadoA(IPAtual))
         ConectarDispositivo();
@@ -668,7 +668,7 @@ void TFormMain::MenuMemoLerClick() {
     VerificarCadastroVazio(true);
     if (EnderecoAtual == -1) {
         if (TTabela* t = Medidor(); t && !t->IsEmpty())
-            EnderecoAtual = EnderecoCadastro = t->FieldByName(QStringLiteral("EndModbus")).AsInteger();
+            EnderecoAtual = EnderecoCadastro = cadastro::LerLinha(t).EndModbus;
     }
     if (CadastroVazio)
         return;
@@ -874,8 +874,7 @@ void TFormMain::BitBtnRelogioClick() {
     plataforma::CursorEspera(false);
     // The read-only level keeps the button its login disabled.
     BitBtnRelogio->setEnabled(!AcessoRestrito);
-    if (TTabela* t = Medidor())
-        t->Locate(QStringLiteral("NSerie"), NSerieAtual);
+    cadastro::LocalizarSerie(Medidor(), NSerieAtual);
     FocarGrade();
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/CamposCanaisMM.h"
 #include "app/Main.h"
+#include "core/Cadastro.h"
 #include "core/Conexao.h"
 #include "core/DataModule.h"
 #include "core/DispositivoAtual.h"
@@ -75,13 +76,10 @@ QString Versao(double valor) {
 uint8_t Unidade() { return static_cast<uint8_t>(EnderecoCadastro); }
 bool UnidadeValida() { return EnderecoCadastro >= 0 && EnderecoCadastro <= 255; }
 
-plataforma::TTabela* Linha() {
+// The register's current row; a blank one (all zero) when the register is closed or empty.
+cadastro::LinhaMedidor Linha() {
     plataforma::TTabela* t = DataModule1 ? DataModule1->Tablemedidor : nullptr;
-    return t && t->Active() && !t->IsEmpty() ? t : nullptr;
-}
-int CampoInteiro(const QString& campo) {
-    plataforma::TTabela* t = Linha();
-    return t ? t->FieldByName(campo).AsInteger() : 0;
+    return t && t->Active() && !t->IsEmpty() ? cadastro::LerLinha(t) : cadastro::LinhaMedidor{};
 }
 
 void ProcessarMensagens() { QCoreApplication::processEvents(); }
@@ -578,17 +576,18 @@ void CanaisClassicos(TFormMain* m) {
         if (SocketAtivo()) {
             LerConfiguracaoMM();
         } else {
-            plataforma::TTabela* t = Linha();
-            m->EditIA->setText(QString::number(t ? t->FieldByName(QStringLiteral("IA")).AsInteger() : 0));
+            const cadastro::LinhaMedidor linha = Linha();
+            m->EditIA->setText(QString::number(linha.IA));
             for (int i = 1; i <= 10; ++i)
-                NomesCanaisMM[i].Nome = NomeCanalMMNG(CampoInteiro(QStringLiteral("G%1_NG").arg(i)));
+                NomesCanaisMM[i].Nome = NomeCanalMMNG(linha.G_NG[size_t(i - 1)]);
         }
         return;
     }
     m->EditIA->setText(QString::number(IAAtual));
     const bool comDicas = modelo == 146 || modelo == 148;
+    const cadastro::LinhaMedidor linha = Linha();
     for (int i = 1; i <= 10; ++i) {
-        const auto codigo = static_cast<uint8_t>(CampoInteiro(QStringLiteral("G%1").arg(i)));
+        const auto codigo = static_cast<uint8_t>(linha.G[size_t(i - 1)]);
         const bool nomeado = i <= 6 || RotuloCanal(i)->isEnabled();
         NomesCanaisMM[i].Nome = nomeado ? NomeCanalMMCadastro(codigo, modelo, VersaoAtual, FirmwareAtual) : QString();
         const bool descrito = i <= 6 || comDicas;
@@ -638,7 +637,7 @@ void ModoGravacao(TFormMain* m) {
         Mostrar(m->EditGravacao, false);
         m->EditGravacao->setText(QString());
     } else {
-        const int modo = static_cast<uint8_t>(CampoInteiro(QStringLiteral("Gravacao")));
+        const int modo = static_cast<uint8_t>(Linha().Gravacao);
         Mostrar(m->EditGravacao, modo == 0 || modo == 1);
         m->EditGravacao->setText(modo == 0 ? QStringLiteral("Circular") : modo == 1 ? QStringLiteral("Linear") : QString());
     }

@@ -1,10 +1,10 @@
 #include "core/AlteraSenha.h"
 
+#include "core/Cadastro.h"
 #include "core/DataModule.h"
 #include "core/Password.h"
 #include "core/Senha.h"
 #include "platform/Dialogos.h"
-#include "platform/Tabela.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -136,22 +136,15 @@ void TFormAlteraSenha::BitBtnOKClick() {
     }
 
     // Only a salted hash is stored, never the password itself.
-    plataforma::TTabela* conf = DataModule1 ? DataModule1->Tableconf : nullptr;
-    if (!conf) {
+    if (!DataModule1 || !DataModule1->Tableconf) {
         plataforma::Mensagem(this, QStringLiteral("Erro"), QStringLiteral("O cadastro não está aberto."),
                              plataforma::Icone::Erro);
         return;
     }
-    const bool gravou = conf->Edit() &&
-                        conf->FieldByName(QStringLiteral("SenhaUsuario")).DefinirString(GerarHashSenha(nova)) &&
-                        conf->Post();
-    if (!gravou) {
-        const QString erro = conf->UltimoErro();
-        conf->Cancel();
-        plataforma::Mensagem(this, QStringLiteral("Erro"), erro, plataforma::Icone::Erro);
+    cadastro::AlteracaoConf alteracao;
+    alteracao.SenhaUsuario = GerarHashSenha(nova);
+    if (!cadastro::GravarConf(this, alteracao))
         return;
-    }
-    conf->Refresh();
     plataforma::Bip();
     plataforma::Mensagem(this, QStringLiteral("Aviso"), QStringLiteral("Senha alterada!"), plataforma::Icone::Aviso);
     accept();

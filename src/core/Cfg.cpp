@@ -1,6 +1,7 @@
 #include "core/Cfg.h"
 #include "core/Geral.h"
 
+#include "core/Cadastro.h"
 #include "core/DataModule.h"
 #include "core/DispositivoAtual.h"
 #include "core/Principal.h"
@@ -55,38 +56,34 @@ bool SelecionarUltimoDispositivo() {
     if (!t || t->IsEmpty())
         return false;
     IPAtual = UltimoIPSelecionado().value_or(IPAtual);
-    t->Locate(QStringLiteral("IPCLIENT"), IPAtual);
+    cadastro::LocalizarIP(t, IPAtual);
     principal::CarregarDispositivo();
     return true;
 }
 
 void GravarRelacoes() {
     plataforma::TTabela* t = Medidor();
-    if (!t || !t->Locate(QStringLiteral("NSerie"), NSerieAtual))
+    if (!t || !cadastro::LocalizarSerie(t, NSerieAtual))
         return;
-    t->Edit();
-    t->FieldByName(QStringLiteral("TP")).DefinirFloat(DecimalDoFloat(TPAtual));
-    t->FieldByName(QStringLiteral("TC")).DefinirFloat(DecimalDoFloat(TCAtual));
-    t->FieldByName(QStringLiteral("KE")).DefinirFloat(KEAtual);
-    t->FieldByName(QStringLiteral("TL")).DefinirFloat(TipoLigacao);
-    t->FieldByName(QStringLiteral("TI")).DefinirFloat(TIAtual);
-    if (!t->Post())
-        MostrarFalhaTabela(nullptr, t);
-    t->Refresh();
+    cadastro::AlteracaoMedidor a;
+    a.TP = DecimalDoFloat(TPAtual);
+    a.TC = DecimalDoFloat(TCAtual);
+    a.KE = KEAtual;
+    a.TL = TipoLigacao;
+    a.TI = TIAtual;
+    cadastro::Gravar(nullptr, t, a, cadastro::CursorApos::LinhaGravada);
 }
 
 void GravarConfigMM() {
     plataforma::TTabela* t = Medidor();
-    if (!t || !t->Locate(QStringLiteral("IPCLIENT"), IPAtual))
+    if (!t || !cadastro::LocalizarIP(t, IPAtual))
         return;
-    t->Edit();
-    t->FieldByName(QStringLiteral("IA")).DefinirFloat(IAAtual);
-    t->FieldByName(QStringLiteral("Gravacao")).DefinirInteiro(GravacaoAtual);
-    for (int i = 0; i < 10; ++i)
-        t->FieldByName(QStringLiteral("G%1").arg(i + 1)).DefinirInteiro(CanaisMMAtual[i]);
-    if (!t->Post())
-        MostrarFalhaTabela(nullptr, t);
-    t->Refresh();
+    cadastro::AlteracaoMedidor a;
+    a.IA = IAAtual;
+    a.Gravacao = GravacaoAtual;
+    for (int i = 0; i < cadastro::kCanaisMM; ++i)
+        a.G[size_t(i)] = CanaisMMAtual[i];
+    cadastro::Gravar(nullptr, t, a, cadastro::CursorApos::LinhaGravada);
 }
 
 void AvisarAlteracaoDisp(RegistroDispositivo, int) {}
@@ -96,34 +93,27 @@ void MarcarDispositivoConectado() {
     plataforma::TTabela* t = Medidor();
     if (!t || t->IsEmpty())
         return;
-    if (t->Locate(QStringLiteral("IPCLIENT"), IPAtual)) {
-        t->Edit();
-        t->FieldByName(QStringLiteral("STATUS1")).DefinirInteiro(1);
-        if (!t->Post())
-            MostrarFalhaTabela(nullptr, t);
+    if (cadastro::LocalizarIP(t, IPAtual)) {
+        cadastro::AlteracaoMedidor a;
+        a.Status1 = 1;
+        cadastro::Gravar(nullptr, t, a, cadastro::CursorApos::NSerieAtual);
+    } else {
+        cadastro::Reabrir(t, NSerieAtual);
     }
-    t->Close();
-    t->Open();
-    t->Locate(QStringLiteral("NSerie"), NSerieAtual);
 }
 
 std::optional<QString> UltimoIPSelecionado() {
-    if (!DataModule1 || !DataModule1->Tableconf || !DataModule1->Tableconf->Active())
-        return std::nullopt;
-    plataforma::TTabela* conf = DataModule1->Tableconf;
-    conf->First();
-    return conf->FieldByName(QStringLiteral("UltimoIPSelecionado")).AsString();
+    if (const std::optional<cadastro::LinhaConf> conf = cadastro::LerConf())
+        return conf->UltimoIPSelecionado;
+    return std::nullopt;
 }
 
 void SalvarUltimoIP() {
     if (!DataModule1 || !DataModule1->Tableconf || !DataModule1->Tableconf->Active())
         return;
-    plataforma::TTabela* conf = DataModule1->Tableconf;
-    conf->First();
-    conf->Edit();
-    conf->FieldByName(QStringLiteral("UltimoIPSelecionado")).DefinirString(IPAtual);
-    if (!conf->Post())
-        MostrarFalhaTabela(nullptr, conf);
+    cadastro::AlteracaoConf a;
+    a.UltimoIPSelecionado = IPAtual;
+    cadastro::GravarConf(nullptr, a);
 }
 
 void GravarDispCfg(RegistroDispositivo registro, int endereco) {

@@ -100,8 +100,8 @@ void TDataModule1::DataModule1Create() {
     Tableconf = new plataforma::TTabela(conexao_, QStringLiteral("conf"), CamposConf(), this);
     Tablemedidor = new plataforma::TTabela(conexao_, QStringLiteral("medidor"), CamposMedidor(), this);
     DataSource1 = new plataforma::ModeloTabela(Tablemedidor,
-                                               {{QStringLiteral("DESCRICAO"), QStringLiteral("Descrição")},
-                                                {QStringLiteral("IPCLIENT"), QStringLiteral("Endereço IP")},
+                                               {{QStringLiteral("Descricao"), QStringLiteral("Descrição")},
+                                                {QStringLiteral("IPClient"), QStringLiteral("Endereço IP")},
                                                 {QStringLiteral("NSerie"), QStringLiteral("Nº de Série")}},
                                                this);
     if (!Tableconf->Open()) {

@@ -1,5 +1,6 @@
 #include "core/SelecioneDisp.h"
 
+#include "core/Cadastro.h"
 #include "core/Cfg.h"
 #include "core/Conexao.h"
 #include "core/DataModule.h"
@@ -76,9 +77,9 @@ void TFormSelecioneDisp::LigarGrade() {
     tabela_ = t;
     delete modelo_;
     modelo_ = new plataforma::ModeloTabela(t,
-                                           {{QStringLiteral("IPCLIENT"), QStringLiteral("Endereço IP")},
-                                            {QStringLiteral("DESCRICAO"), QStringLiteral(" Descrição")},
-                                            {QStringLiteral("NSerie"), QStringLiteral("Nº de Série")}},
+                                           {{cadastro::NomeColuna(cadastro::Coluna::IPClient), QStringLiteral("Endereço IP")},
+                                            {cadastro::NomeColuna(cadastro::Coluna::Descricao), QStringLiteral(" Descrição")},
+                                            {cadastro::NomeColuna(cadastro::Coluna::NSerie), QStringLiteral("Nº de Série")}},
                                            this);
     DBGridSelecionar->setModel(modelo_);
     // The row the operator picks becomes the register's current row, and the grid follows the
@@ -131,18 +132,19 @@ void TFormSelecioneDisp::BitBtnSelecionarClick() {
         return;
     }
     plataforma::CursorEspera(true);
-    ModeloAtual = t->FieldByName(QStringLiteral("Modelo")).AsInteger();
-    NSerieAtual = t->FieldByName(QStringLiteral("NSerie")).AsInteger();
-    VersaoAtual = t->FieldByName(QStringLiteral("Versao")).AsInteger();
-    FirmwareAtual = t->FieldByName(QStringLiteral("Firmware")).AsInteger();
-    DescricaoAtual = t->FieldByName(QStringLiteral("DESCRICAO")).AsString();
-    IPAtual = t->FieldByName(QStringLiteral("IPCLIENT")).AsString();
+    const cadastro::LinhaMedidor linha = cadastro::LerLinha(t);
+    ModeloAtual = linha.Modelo;
+    NSerieAtual = linha.NSerie;
+    VersaoAtual = linha.Versao;
+    FirmwareAtual = linha.Firmware;
+    DescricaoAtual = linha.Descricao;
+    IPAtual = linha.IPClient;
     plataforma::CursorEspera(false);
     if (!ModeloEnderecoProprio(ModeloAtual)) {
         EnderecoAtual = 1;
         EnderecoCadastro = 1;
     } else {
-        const int32_t endModbus = t->FieldByName(QStringLiteral("EndModbus")).AsInteger();
+        const int32_t endModbus = linha.EndModbus;
         EnderecoAtual = EnderecoDoCadastro(NSerieAtual, endModbus);
         if (SocketAtivo()) {
             const int32_t confirmado = LerEnderecoPorSerie(static_cast<uint32_t>(NSerieAtual));
@@ -163,8 +165,7 @@ void TFormSelecioneDisp::BitBtnSelecionarClick() {
 void TFormSelecioneDisp::BitBtnCancelarClick() {
     EnderecoAtual = -1;
     IPAtual = UltimoIPSelecionado().value_or(IPAtual);
-    if (plataforma::TTabela* t = Medidor())
-        t->Locate(QStringLiteral("IPCLIENT"), IPAtual);
+    cadastro::LocalizarIP(Medidor(), IPAtual);
     principal::FocarGrade();
     close();
 }

@@ -1,5 +1,6 @@
 #include "devices/Adicionar.h"
 
+#include "core/Cadastro.h"
 #include "core/Cfg.h"
 #include "core/Conexao.h"
 #include "core/DispositivoAtual.h"
@@ -216,48 +217,38 @@ bool LerConfiguracaoMemoria(DadosLinha& d) {
 
 bool GravarLinha(QWidget* janela, const QString& ip, const QString& descricao, const DadosLinha& d) {
     TTabela* t = Medidor();
-    if (!t || !t->Append()) {
-        if (t)
-            MostrarFalhaTabela(janela, t);
+    if (!t)
         return false;
+    cadastro::AlteracaoMedidor a;
+    a.NSerie = NSerieAtual;
+    a.IPClient = ip;
+    a.EndModbus = EnderecoAtual;
+    a.Descricao = descricao;
+    a.Status1 = 1;
+    a.Status2 = 0;
+    a.Modelo = ModeloAtual;
+    a.Versao = VersaoAtual;
+    a.Firmware = FirmwareAtual;
+    a.IA = IAAtual;
+    a.Gravacao = d.gravacao;
+    for (int i = 0; i < cadastro::kCanaisMM; ++i) {
+        a.G[size_t(i)] = d.canais[i];
+        a.G_NG[size_t(i)] = d.canaisNG[i];
     }
-    const auto Inteiro = [t](const QString& campo, qint64 valor) { t->FieldByName(campo).DefinirInteiro(valor); };
-    const auto Real = [t](const QString& campo, double valor) { t->FieldByName(campo).DefinirFloat(valor); };
-    const auto Logico = [t](const QString& campo, bool valor) { t->FieldByName(campo).DefinirLogico(valor); };
-    Inteiro(QStringLiteral("NSerie"), NSerieAtual);
-    t->FieldByName(QStringLiteral("IPCLIENT")).DefinirString(ip);
-    Inteiro(QStringLiteral("EndModbus"), EnderecoAtual);
-    t->FieldByName(QStringLiteral("Descricao")).DefinirString(descricao);
-    Inteiro(QStringLiteral("STATUS1"), 1);
-    Inteiro(QStringLiteral("STATUS2"), 0);
-    Inteiro(QStringLiteral("Modelo"), ModeloAtual);
-    Inteiro(QStringLiteral("Versao"), VersaoAtual);
-    Inteiro(QStringLiteral("Firmware"), FirmwareAtual);
-    Real(QStringLiteral("IA"), IAAtual);
-    Inteiro(QStringLiteral("Gravacao"), d.gravacao);
-    for (int i = 0; i < 10; ++i)
-        Inteiro(QStringLiteral("G%1").arg(i + 1), d.canais[i]);
-    for (int i = 0; i < 10; ++i)
-        Inteiro(QStringLiteral("G%1_NG").arg(i + 1), d.canaisNG[i]);
-    Logico(QStringLiteral("MMHabilitada"), RecursosDispositivo[1] != 0);
-    Logico(QStringLiteral("EAHabilitada"), RecursosDispositivo[7] != 0);
-    Logico(QStringLiteral("ESDigitaisHabilitada"), RecursosDispositivo[6] != 0);
-    Logico(QStringLiteral("TemperaturaHabilitada"), RecursosDispositivo[8] != 0);
-    Real(QStringLiteral("TP"), DecimalDoFloat(TPAtual));
-    Real(QStringLiteral("TC"), DecimalDoFloat(TCAtual));
-    Real(QStringLiteral("KE"), KEAtual);
-    Real(QStringLiteral("TL"), TipoLigacao);
-    Real(QStringLiteral("TI"), TIAtual);
-    Inteiro(QStringLiteral("Serial1"), d.serial1);
-    Inteiro(QStringLiteral("Serial2"), d.serial2);
-    Inteiro(QStringLiteral("Config1"), d.config1);
-    Inteiro(QStringLiteral("Config2"), d.config2);
-    if (!t->Post()) {
-        MostrarFalhaTabela(janela, t);
-        return false;
-    }
-    t->Refresh();
-    return true;
+    a.MMHabilitada = RecursosDispositivo[1] != 0;
+    a.EAHabilitada = RecursosDispositivo[7] != 0;
+    a.ESDigitaisHabilitada = RecursosDispositivo[6] != 0;
+    a.TemperaturaHabilitada = RecursosDispositivo[8] != 0;
+    a.TP = DecimalDoFloat(TPAtual);
+    a.TC = DecimalDoFloat(TCAtual);
+    a.KE = KEAtual;
+    a.TL = TipoLigacao;
+    a.TI = TIAtual;
+    a.Serial1 = d.serial1;
+    a.Serial2 = d.serial2;
+    a.Config1 = d.config1;
+    a.Config2 = d.config2;
+    return cadastro::Incluir(janela, t, a, cadastro::CursorApos::LinhaGravada);
 }
 
 // The new row (at IPAtual) becomes the last selected device and the register's current row.
@@ -267,9 +258,7 @@ void LembrarDispositivo(int32_t nserie) {
     if (!t)
         return;
     t->Refresh();
-    t->Close();
-    t->Open();
-    t->Locate(QStringLiteral("NSerie"), nserie);
+    cadastro::Reabrir(t, nserie);
 }
 
 // The unit id an own-unit-id model settles on: the one it answers for its serial number, or
@@ -315,7 +304,7 @@ bool ConferirSerie(TFormAdicionar* janela) {
     editSerie->setText(texto);
     NSerieAtual = static_cast<int32_t>(serie);
     // Two rows of one serial number would make the register ambiguous.
-    if (TTabela* t = Medidor(); t && t->Locate(QStringLiteral("NSerie"), NSerieAtual)) {
+    if (cadastro::LocalizarSerie(Medidor(), NSerieAtual)) {
         IPAtual.clear();
         return Recusar(janela, editSerie, kSerieCadastrada, plataforma::Icone::Aviso);
     }
@@ -380,9 +369,9 @@ bool AdicionarDispositivo(TFormAdicionar* janela) {
     // Neither the serial number nor the address may be registered already.
     const QString ip = editEnd->text();
     if (TTabela* t = Medidor()) {
-        if (t->Locate(QStringLiteral("NSerie"), NSerieAtual))
+        if (cadastro::LocalizarSerie(t, NSerieAtual))
             return Recusar(janela, editSerie, kSerieCadastrada, plataforma::Icone::Aviso);
-        if (t->Locate(QStringLiteral("IPCLIENT"), ip))
+        if (cadastro::LocalizarIP(t, ip))
             return Recusar(janela, editEnd, QStringLiteral("Endereço já está cadastrado na rede!"),
                            plataforma::Icone::Aviso);
     }
@@ -644,13 +633,8 @@ void TFormAdicionar::FormShow() {
 }
 
 void TFormAdicionar::FormClose() {
-    TTabela* t = Medidor();
-    if (!t)
-        return;
-    t->Close();
-    t->Open();
     // Reopening moves to the first row; the current device's row stays the current one.
-    t->Locate(QStringLiteral("NSerie"), NSerieAtual);
+    cadastro::Reabrir(Medidor(), NSerieAtual);
 }
 
 bool TFormAdicionar::eventFilter(QObject* alvo, QEvent* evento) {

@@ -1,5 +1,6 @@
 #include "devices/Comandos.h"
 
+#include "core/Cadastro.h"
 #include "core/Cfg.h"
 #include "core/Conexao.h"
 #include "core/DispositivoAtual.h"
@@ -445,7 +446,7 @@ void ZerarMinimosMaximosRegistro(QWidget* janela) {
 
 void ZerarMemoriaMassaUm(QWidget* janela) {
     plataforma::TTabela* t = Medidor();
-    const int modelo = t && !t->IsEmpty() ? t->FieldByName(QStringLiteral("Modelo")).AsInteger() : 0;
+    const int modelo = t && !t->IsEmpty() ? cadastro::LerLinha(t).Modelo : 0;
     if (!ModeloApagaMemoriaMassa(modelo, FirmwareAtual)) {
         Mostrar(janela, kAtencao, QStringLiteral("Função inválida! Este dispositivo não possui memória de massa."),
                 plataforma::Icone::Erro);

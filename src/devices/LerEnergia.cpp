@@ -1,5 +1,6 @@
 #include "devices/LerEnergia.h"
 
+#include "core/Cadastro.h"
 #include "core/Cfg.h"
 #include "core/Conexao.h"
 #include "core/DataModule.h"
@@ -62,8 +63,7 @@ bool Rodando(const TFormLerEnergia* janela) {
 }
 
 void LocalizarIP(const QString& ip) {
-    if (plataforma::TTabela* t = Medidor())
-        t->Locate(QStringLiteral("IPCLIENT"), ip);
+    cadastro::LocalizarIP(Medidor(), ip);
 }
 
 bool ModeloEnergiasNovas(int modelo) { return modelo == 160 || modelo == 161 || modelo == 176; }
@@ -109,9 +109,10 @@ bool PreencherListaIPsEnergia(std::vector<int32_t>* modelos) {
     t->First();
     TotalDispositivosEnergia = static_cast<uint32_t>(t->RecordCount());
     for (int i = 0; !t->Eof() && i < kMaxIPsEnergia; ++i, t->Next()) {
-        ListaIPsEnergia[i] = t->FieldByName(QStringLiteral("IPCLIENT")).AsString();
+        const cadastro::LinhaMedidor linha = cadastro::LerLinha(t);
+        ListaIPsEnergia[i] = linha.IPClient;
         if (modelos)
-            (*modelos)[i] = t->FieldByName(QStringLiteral("Modelo")).AsInteger();
+            (*modelos)[i] = linha.Modelo;
     }
     t->First();
     return true;
@@ -139,14 +140,14 @@ void LerEnergiaTodos(TFormLerEnergia* janela) {
             LinhasEnergia << ip;
             IPAtual = ip;
             plataforma::TTabela* t = Medidor();
-            if (!t || !t->Locate(QStringLiteral("IPCLIENT"), ip)) {
+            if (!t || !cadastro::LocalizarIP(t, ip)) {
                 // The row went away while the loop ran: the list is read again.
                 LinhasEnergia.clear();
                 PreencherListaIPsEnergia();
                 PaginaValida = 0;
                 break;
             }
-            LinhasEnergia << t->FieldByName(QStringLiteral("DESCRICAO")).AsString();
+            LinhasEnergia << cadastro::LerLinha(t).Descricao;
             if (ConectarEnergia() && Rodando(janela)) {
                 LerEnergiaDispositivo(janela);
                 DesconectarEnergia();
@@ -212,8 +213,9 @@ void LerEnergiaDispositivo(TFormLerEnergia* janela) {
     plataforma::TTabela* t = Medidor();
     if (!t)
         return;
-    ModeloAtual = t->FieldByName(QStringLiteral("Modelo")).AsInteger();
-    EnderecoCadastro = t->FieldByName(QStringLiteral("EndModbus")).AsInteger();
+    const cadastro::LinhaMedidor linha = cadastro::LerLinha(t);
+    ModeloAtual = linha.Modelo;
+    EnderecoCadastro = linha.EndModbus;
     // A unit id that does not fit a frame would address another device.
     if (EnderecoCadastro < 0 || EnderecoCadastro > 255) {
         LinhasEnergia << kErroComunicacao;

@@ -1,5 +1,6 @@
 #include "devices/TestarTodos.h"
 
+#include "core/Cadastro.h"
 #include "core/Cfg.h"
 #include "core/Conexao.h"
 #include "core/DispositivoAtual.h"
@@ -40,15 +41,11 @@ const int kLarguras[kColunas] = {70, 110, 55, 65, 55, 60, 95, 95};
 
 bool Parado() { return EstadoLeitura == kLeituraPausada || EstadoLeitura == kLeituraSair; }
 
-QString Texto(plataforma::TTabela* t, const char* campo) {
-    return t->FieldByName(QString::fromLatin1(campo)).AsString();
-}
-
 // Moves the register to row `indice` of the list (rows and list share the table order);
 // by address when the register changed meanwhile.
 void Posicionar(plataforma::TTabela* t, int indice, const QString& ip) {
-    if (!t->IrParaLinha(indice) || Texto(t, "IPCLIENT") != ip)
-        t->Locate(QStringLiteral("IPCLIENT"), ip);
+    if (!t->IrParaLinha(indice) || cadastro::LerLinha(t).IPClient != ip)
+        cadastro::LocalizarIP(t, ip);
 }
 
 QString Porcentagem(uint32_t testes, uint32_t falhas) {
@@ -81,11 +78,11 @@ void TestarComunicacao(TFormTestarTodos* janela, int unidade) {
     std::vector<QString> lista;
     if (todos) {
         t->First();
-        IPAtual = Texto(t, "IPCLIENT");
+        IPAtual = cadastro::LerLinha(t).IPClient;
         ConectarDispositivo();
         t->First();
         for (int i = 0; i < kMaxDispositivosTeste && !t->Eof(); ++i, t->Next())
-            lista.push_back(Texto(t, "IPCLIENT"));
+            lista.push_back(cadastro::LerLinha(t).IPClient);
         Posicionar(t, 0, lista.front());
     } else {
         lista.push_back(IPAtual);
@@ -93,7 +90,7 @@ void TestarComunicacao(TFormTestarTodos* janela, int unidade) {
         // another one would count that device's answers for this one.
         if (!ConectadoA(IPAtual))
             ConectarDispositivo();
-        t->Locate(QStringLiteral("IPCLIENT"), IPAtual);
+        cadastro::LocalizarIP(t, IPAtual);
     }
     const int total = static_cast<int>(lista.size());
 
@@ -117,12 +114,13 @@ void TestarComunicacao(TFormTestarTodos* janela, int unidade) {
             TStringGrid* g = janela->StringGridTeste;
             if (r >= g->RowCount())
                 g->SetRowCount(r + 1);
-            g->SetCells(0, r, Texto(t, "NSerie"));
-            g->SetCells(1, r, Texto(t, "IPCLIENT"));
+            const cadastro::LinhaMedidor linha = cadastro::LerLinha(t);
+            g->SetCells(0, r, linha.Texto(cadastro::Coluna::NSerie));
+            g->SetCells(1, r, linha.IPClient);
             if (LerPartidasInicio == 1) {
                 uint16_t valor = 0;
                 uint8_t respondeu = endereco;
-                const auto serie = static_cast<uint32_t>(t->FieldByName(QStringLiteral("NSerie")).AsInteger());
+                const auto serie = static_cast<uint32_t>(linha.NSerie);
                 if (LerPartidasPorSerie(serie, valor, respondeu) == kFeito) {
                     partidas = QString::number(valor);
                     endereco = respondeu;
@@ -180,7 +178,7 @@ void LerPartidasFinal(TFormTestarTodos* janela) {
         return;
     uint16_t valor = 0;
     uint8_t unidade = 0;
-    const auto serie = static_cast<uint32_t>(t->FieldByName(QStringLiteral("NSerie")).AsInteger());
+    const auto serie = static_cast<uint32_t>(cadastro::LerLinha(t).NSerie);
     const bool lida = LerPartidasPorSerie(serie, valor, unidade) == kFeito;
     TStringGrid* g = janela->StringGridTeste;
     if (g->RowCount() < 2)

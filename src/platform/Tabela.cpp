@@ -216,11 +216,18 @@ QString Campo::AsString() const {
     return indice_ >= 0 && tabela_ ? TextoDoValor(tabela_->campos_[indice_].tipo, v) : QString();
 }
 
-int Campo::AsInteger() const {
+bool Campo::Lido(const QVariant& v, bool* ok) const {
+    const bool lido = !v.isNull() || (Valido() && tabela_->Active());
+    if (ok) *ok = lido;
+    return lido;
+}
+
+int Campo::AsInteger(bool* ok) const {
     const QVariant v = Valor();
-    if (v.isNull()) return 0;
+    if (!Lido(v, ok) || v.isNull()) return 0;
     qint64 i = 0;
     if (!ParaInteiro64(v, i) || i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) {
+        if (ok) *ok = false;
         tabela_->Falhar(QStringLiteral("Valor \"%1\" do campo \"%2\" não é um inteiro válido.")
                             .arg(TextoDoValor(tabela_->campos_[indice_].tipo, v), Nome()));
         return 0;
@@ -228,11 +235,12 @@ int Campo::AsInteger() const {
     return int(i);
 }
 
-double Campo::AsFloat() const {
+double Campo::AsFloat(bool* ok) const {
     const QVariant v = Valor();
-    if (v.isNull()) return 0.0;
+    if (!Lido(v, ok) || v.isNull()) return 0.0;
     double d = 0;
     if (!ParaReal(v, d)) {
+        if (ok) *ok = false;
         tabela_->Falhar(QStringLiteral("Valor \"%1\" do campo \"%2\" não é um número válido.")
                             .arg(TextoDoValor(tabela_->campos_[indice_].tipo, v), Nome()));
         return 0.0;
@@ -240,11 +248,12 @@ double Campo::AsFloat() const {
     return d;
 }
 
-bool Campo::AsBoolean() const {
+bool Campo::AsBoolean(bool* ok) const {
     const QVariant v = Valor();
-    if (v.isNull()) return false;
+    if (!Lido(v, ok) || v.isNull()) return false;
     bool b = false;
     if (!ParaLogico(v, b)) {
+        if (ok) *ok = false;
         tabela_->Falhar(QStringLiteral("Valor \"%1\" do campo \"%2\" não é um valor lógico válido.")
                             .arg(TextoDoValor(tabela_->campos_[indice_].tipo, v), Nome()));
         return false;

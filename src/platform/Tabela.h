@@ -41,9 +41,12 @@ public:
 
     bool IsNull() const;
     QString AsString() const;   // numbers in the default locale, no group separator
-    int AsInteger() const;      // reals rounded to nearest; text converted; invalid → 0 and error
-    double AsFloat() const;
-    bool AsBoolean() const;
+    // Reals rounded to nearest; text converted; invalid → 0 and error. `ok`, when given, tells
+    // whether the value was read: false for a stored value that does not convert, an unknown
+    // field or a closed table (a null value reads as 0 and counts as read).
+    int AsInteger(bool* ok = nullptr) const;
+    double AsFloat(bool* ok = nullptr) const;
+    bool AsBoolean(bool* ok = nullptr) const;
 
     // Accepted only while the table is in edit or insert state; the value is converted to the
     // field's type (false and an error when it cannot be).
@@ -57,6 +60,8 @@ private:
     friend class TTabela;
     Campo(TTabela* tabela, int indice, const QString& nome);
     QVariant Valor() const;
+    // Sets *ok for a value just fetched: false when nothing could be fetched at all.
+    bool Lido(const QVariant& v, bool* ok) const;
     bool Definir(const QVariant& valor);
 
     QPointer<TTabela> tabela_;

@@ -1,5 +1,6 @@
 #include "reports/ImpressaoConfiguracao.h"
 
+#include "core/Cadastro.h"
 #include "core/Cfg.h"
 #include "core/DispositivoAtual.h"
 #include "core/Modelos.h"
@@ -20,22 +21,19 @@ namespace {
 
 constexpr int kSlotsPorPagina = 8;
 
-// Reads an integer field of the current row. A null field reads as absent; a value that is
-// not a whole number is an error, as a register read would raise it.
-bool LerInteiro(TTabela* t, const QString& campo, std::optional<int>& valor, QString& erro) {
-    const plataforma::Campo c = t->FieldByName(campo);
-    if (!c.Valido()) {
-        erro = QStringLiteral("Campo \"%1\" não encontrado na tabela \"%2\".").arg(campo, t->NomeTabela());
-        return false;
-    }
+// Reads an integer field of a register row from its stored text. A null field reads as absent;
+// a value that is not a whole number is an error, as a register read would raise it.
+bool LerInteiro(const cadastro::LinhaMedidor& linha, cadastro::Coluna coluna, std::optional<int>& valor,
+                QString& erro) {
     valor.reset();
-    if (c.IsNull())
+    if (linha.Nulo(coluna))
         return true;
-    const QString texto = c.AsString().trimmed();
+    const QString texto = linha.Texto(coluna).trimmed();
     bool ok = false;
     const qlonglong v = texto.toLongLong(&ok);
     if (!ok || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
-        erro = QStringLiteral("Valor \"%1\" do campo \"%2\" não é um inteiro válido.").arg(texto, campo);
+        erro = QStringLiteral("Valor \"%1\" do campo \"%2\" não é um inteiro válido.")
+                   .arg(texto, cadastro::NomeColuna(coluna));
         return false;
     }
     valor = int(v);
@@ -99,55 +97,57 @@ bool PreencherSlotImpressao(int slot, const QString& codigoModelo, QString& erro
         const Controle* c = Rotulo(base);
         return c && c->habilitado;
     };
-    const auto Valor = [&](const char* campo) { return t->FieldByName(QString::fromLatin1(campo)).AsString(); };
+    const cadastro::LinhaMedidor linha = cadastro::LerLinha(t);
+    const auto Valor = [&](cadastro::Coluna coluna) { return linha.Texto(coluna); };
 
     for (const char* cabecalho : {"QRLabelModelo", "QRLabelTipo", "QRLabelDescr", "QRLabelEnd", "QRLabelNSerie"})
         if (Controle* c = Rotulo(QLatin1String(cabecalho)))
             c->habilitado = true;
 
     std::optional<int> modeloLido;
-    if (!LerInteiro(t, QStringLiteral("Modelo"), modeloLido, erro))
+    if (!LerInteiro(linha, cadastro::Coluna::Modelo, modeloLido, erro))
         return false;
     const int modelo = modeloLido.value_or(0);
     Imprimir(QStringLiteral("Tipo"), NomeModelo(true, modelo));
     Imprimir(QStringLiteral("Modelo"), codigoModelo);
-    Imprimir(QStringLiteral("Descricao"), Valor("Descricao"));
-    Imprimir(QStringLiteral("Endereco"), Valor("IPCLIENT"));
+    Imprimir(QStringLiteral("Descricao"), Valor(cadastro::Coluna::Descricao));
+    Imprimir(QStringLiteral("Endereco"), Valor(cadastro::Coluna::IPClient));
     // Whole values: a cut serial number or ratio (120 as "12") would print another device's data.
-    Imprimir(QStringLiteral("NSerie"), Valor("NSerie"));
+    Imprimir(QStringLiteral("NSerie"), Valor(cadastro::Coluna::NSerie));
 
     if (Controle* linha = pagina->Buscar(QStringLiteral("Linha%1").arg(slot)))
         linha->habilitado = true;
     std::optional<int> versaoLida;
-    if (!LerInteiro(t, QStringLiteral("Versao"), versaoLida, erro))
+    if (!LerInteiro(linha, cadastro::Coluna::Versao, versaoLida, erro))
         return false;
     const bool administrador = LoginNormal == 0;
     const bool modeloComTL = modelo >= 144 && modelo <= 152;
+    // Each ratio's label carries its field's name.
     const struct {
-        const char* campo;
+        cadastro::Coluna campo;
         bool imprime;
     } relacoes[] = {
-        {"TP", true},
-        {"TC", true},
-        {"KE", administrador},
-        {"TL", administrador || versaoLida == 82 || modeloComTL},
-        {"TI", administrador},
+        {cadastro::Coluna::TP, true},
+        {cadastro::Coluna::TC, true},
+        {cadastro::Coluna::KE, administrador},
+        {cadastro::Coluna::TL, administrador || versaoLida == 82 || modeloComTL},
+        {cadastro::Coluna::TI, administrador},
     };
     for (const auto& r : relacoes)
-        if (Controle* c = Rotulo(QLatin1String(r.campo)))
+        if (Controle* c = Rotulo(cadastro::NomeColuna(r.campo)))
             c->habilitado = r.imprime;
     for (const auto& r : relacoes) {
-        const QString nome = QLatin1String(r.campo);
+        const QString nome = cadastro::NomeColuna(r.campo);
         if (Habilitado(nome))
             Imprimir(nome, nome + QStringLiteral(": ") + Valor(r.campo));
     }
 
     // Mass-memory models; the second slot of a page also prints them for model 160.
     if (modelo == 146 || modelo == 148 || (slot == 2 && modelo == 160)) {
-        Imprimir(QStringLiteral("IA_"), QStringLiteral("IA: ") + Valor("IA"));
+        Imprimir(QStringLiteral("IA_"), QStringLiteral("IA: ") + Valor(cadastro::Coluna::IA));
         for (int n = 1; n <= 10; ++n) {
             std::optional<int> codigo;
-            if (!LerInteiro(t, QStringLiteral("G%1").arg(n), codigo, erro))
+            if (!LerInteiro(linha, cadastro::CanalMM(n), codigo, erro))
                 return false;
             // Channel names follow the current device's model, as the register view shows them.
             QString nomeCanal;
@@ -159,7 +159,7 @@ bool PreencherSlotImpressao(int slot, const QString& codigoModelo, QString& erro
     }
 
     std::optional<int> gravacao;
-    if (!LerInteiro(t, QStringLiteral("Gravacao"), gravacao, erro))
+    if (!LerInteiro(linha, cadastro::Coluna::Gravacao, gravacao, erro))
         return false;
     if (gravacao == 0)
         Imprimir(QStringLiteral("Grav_"), QStringLiteral("Circular"));
@@ -184,8 +184,9 @@ void ImprimirConfiguracao(QWidget* pai) {
         for (int slot = 1; slot <= kSlotsPorPagina && impressas < linhas; ++slot) {
             QString erro;
             std::optional<int> modelo, versao;
-            const bool lida = LerInteiro(t, QStringLiteral("Modelo"), modelo, erro) &&
-                              LerInteiro(t, QStringLiteral("Versao"), versao, erro) &&
+            const cadastro::LinhaMedidor linha = cadastro::LerLinha(t);
+            const bool lida = LerInteiro(linha, cadastro::Coluna::Modelo, modelo, erro) &&
+                              LerInteiro(linha, cadastro::Coluna::Versao, versao, erro) &&
                               PreencherSlotImpressao(
                                   slot, CodigoModeloImpressao(modelo.value_or(0), versao.value_or(0)), erro);
             if (!lida) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/Main.h"
+#include "core/Cadastro.h"
 #include "core/Conexao.h"
 #include "core/DataModule.h"
 #include "core/SelecioneDisp.h"
@@ -28,6 +29,7 @@
 
 namespace teste {
 
+// A register row as the tests write it: the fields they vary, with defaults for the rest.
 struct LinhaMedidor {
     int nserie = 0;
     QString ip;
@@ -89,17 +91,16 @@ protected:
     }
 
     void Cadastrar(const LinhaMedidor& l) {
-        plataforma::TTabela* t = DataModule1->Tablemedidor;
-        ASSERT_TRUE(t->Append());
-        t->FieldByName(QStringLiteral("NSerie")).DefinirInteiro(l.nserie);
-        t->FieldByName(QStringLiteral("IPClient")).DefinirString(l.ip);
-        t->FieldByName(QStringLiteral("Modelo")).DefinirInteiro(l.modelo);
-        t->FieldByName(QStringLiteral("Versao")).DefinirInteiro(l.versao);
-        t->FieldByName(QStringLiteral("Firmware")).DefinirInteiro(l.firmware);
-        t->FieldByName(QStringLiteral("EndModbus")).DefinirInteiro(l.endModbus);
-        t->FieldByName(QStringLiteral("Descricao")).DefinirString(l.descricao);
-        t->FieldByName(QStringLiteral("Status1")).DefinirInteiro(1);
-        ASSERT_TRUE(t->Post()) << t->UltimoErro().toStdString();
+        cadastro::AlteracaoMedidor a;
+        a.NSerie = l.nserie;
+        a.IPClient = l.ip;
+        a.Modelo = l.modelo;
+        a.Versao = l.versao;
+        a.Firmware = l.firmware;
+        a.EndModbus = l.endModbus;
+        a.Descricao = l.descricao;
+        a.Status1 = 1;
+        ASSERT_TRUE(cadastro::Incluir(nullptr, DataModule1->Tablemedidor, a, cadastro::CursorApos::LinhaGravada));
     }
 
     // The grid click on row `linha` (0-based).
@@ -112,22 +113,16 @@ protected:
 
     int CampoDaLinha(int nserie, const char* campo) {
         plataforma::TTabela* t = Medidor();
-        EXPECT_TRUE(t->Locate(QStringLiteral("NSerie"), nserie));
+        EXPECT_TRUE(cadastro::LocalizarSerie(t, nserie));
         return t->FieldByName(QString::fromLatin1(campo)).AsInteger();
     }
 
-    QString UltimoIP() {
-        plataforma::TTabela* conf = DataModule1->Tableconf;
-        conf->First();
-        return conf->FieldByName(QStringLiteral("UltimoIPSelecionado")).AsString();
-    }
+    QString UltimoIP() { return cadastro::LerConf().value_or(cadastro::LinhaConf{}).UltimoIPSelecionado; }
 
     void DefinirUltimoIP(const QString& ip) {
-        plataforma::TTabela* conf = DataModule1->Tableconf;
-        conf->First();
-        conf->Edit();
-        conf->FieldByName(QStringLiteral("UltimoIPSelecionado")).DefinirString(ip);
-        ASSERT_TRUE(conf->Post());
+        cadastro::AlteracaoConf a;
+        a.UltimoIPSelecionado = ip;
+        ASSERT_TRUE(cadastro::GravarConf(nullptr, a));
     }
 
     // The simulator counts a connection once its thread accepted it, a moment after ours.
