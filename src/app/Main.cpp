@@ -2,6 +2,7 @@
 
 #include "app/CamposCanaisMM.h"
 #include "app/Inicio.h"
+#include "app/MainParametros.h"
 #include "core/Cadastro.h"
 #include "core/Cfg.h"
 #include "core/Conexao.h"
@@ -152,6 +153,8 @@ void TFormMain::RegistrarGanchos() {
     g.HabilitarMenus = [this](bool habilitar) { HabilitarMenus(this, habilitar); };
     g.MostrarCadastro = [this](bool mostrar) { MostrarCadastro(this, mostrar); };
     g.AplicarAcessoRestrito = [this] { DesabilitarControlesRestritos(); };
+    g.MostrarParametros = [] { ::MostrarParametros(); };
+    g.AdicionarPorEndereco = [](int32_t endereco) { ::AdicionarPorEndereco(endereco); };
     principal::Registrar(std::move(g));
 }
 

@@ -300,9 +300,8 @@ public:
     // the window did not show it itself.
     void RestaurarPrincipal(bool ocultou);
     void FocarGrade();   // the grid gets the focus when the main window is visible
-    // A feature window shown modally / non-modally with the main window hidden meanwhile.
+    // A feature window shown modally with the main window hidden meanwhile.
     int ModalOcultandoPrincipal(QDialog* janela);
-    void MostrarOcultandoPrincipal(QDialog* janela);
     // The digital-input loop over the used records of stDisp with that window.
     void LacoEntradasDigitais(QDialog* janela);
     void MenuDispAdicionarClick();

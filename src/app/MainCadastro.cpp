@@ -12,13 +12,13 @@
 #include "core/DataModule.h"
 #include "core/DispositivoAtual.h"
 #include "core/Geral.h"
+#include "core/LacoLeitura.h"
 #include "core/Modelos.h"
 #include "core/Password.h"
 #include "core/RegrasModelo.h"
 #include "core/Requisicoes.h"
 #include "core/Selecao.h"
 #include "core/SelecioneDisp.h"
-#include "devices/Adicionar.h"
 #include "devices/Alert.h"
 #include "devices/Alterarip.h"
 #include "deviceview/EstadoDispositivo.h"
@@ -420,102 +420,41 @@ void TFormMain::MostrarDispositivoSelecionado() {
 
 // ---- Reading loops --------------------------------------------------------------------------
 
+namespace {
+
+// The reading window over the register's devices, the main window hidden while it is open.
+// A cancelled selection, or no device to move to, ends the command there; otherwise the
+// register goes back to the current device.
+void LerComPomek(TFormMain* janela, leitura::Laco laco) {
+    laco.legenda = QStringLiteral("Leitura - Selecione dispositivo");
+    laco.janela = FormPomekLer;
+    laco.principal = leitura::JanelaPrincipal::Ocultar;
+    const leitura::Fim fim = leitura::Executar(laco);
+    if (fim == leitura::Fim::Cancelado || fim == leitura::Fim::SemMedidor)
+        return;
+    if (TTabela* t = Medidor())
+        cadastro::LocalizarSerie(t, NSerieAtual);
+    janela->FocarGrade();
+}
+
+} // namespace
+
 void TFormMain::BitBtnLerClick() {
+    // The code and the registered unit id are set even on an empty register.
     EstadoLeitura = kLeituraIniciando;
     EnderecoCadastro = EnderecoAtual;
-    if (!RegistroVazio()) {
-        do {
-            switch (EstadoLeitura) {
-            case kLeituraSelecionar:
-                if (!SelecionarDispositivo(QStringLiteral("Leitura - Selecione dispositivo"))) {
-                    return;
-                }
-                break;
-            case kLeituraPrimeiro:
-            case kLeituraAnterior:
-            case kLeituraProximo:
-            case kLeituraUltimo: {
-                TTabela* t = Medidor();
-                if (!t || t->IsEmpty()) {
-                    AvisarNenhumMedidor(this);
-                    return;
-                }
-                // No wrap-around: at either end the cursor stays.
-                switch (EstadoLeitura) {
-                case kLeituraPrimeiro: t->First(); break;
-                case kLeituraAnterior: t->Prior(); break;
-                case kLeituraProximo: t->Next(); break;
-                default: t->Last(); break;
-                }
-                const cadastro::LinhaMedidor linha = cadastro::LerLinha(t);
-                EnderecoAtual = EnderecoCadastro = linha.EndModbus;
-                IPAtual = linha.IPClient;
-                // The connect puts the cursor back on NSerieAtual's row: make it this one.
-                NSerieAtual = linha.NSerie;
-                ConectarDispositivo();
-                CarregarDispositivo();
-                SalvarUltimoIP();
-                MostrarParametros();
-                break;
-            }
-            default:
-                break;
-            }
-            TTabela* t = Medidor();
-            const cadastro::LinhaMedidor linha = cadastro::LerLinha(t);
-            const bool conectado = t && !t->IsEmpty() && linha.Modelo == ModeloAtual && linha.IPClient == IPAtual &&
-                                   SocketAtivo();
-            if (!conectado) {
-                ConectarDispositivo();
-                CarregarDispositivo();
-                MostrarParametros();
-            }
-            if (isVisible())
-                hide();
-            if (!FormPomekLer)
-                break;
-            plataforma::MostrarModal(FormPomekLer);
-        } while (EstadoLeitura != kLeituraSair);
-    }
-    cadastro::LocalizarSerie(Medidor(), NSerieAtual);
-    FocarGrade();
+    LerComPomek(this, {.cadastro = leitura::Cadastro::Silencioso,
+                       .movimento = leitura::Movimento::LinhasCadastro,
+                       .reconectar = true});
 }
 
 void TFormMain::MenuDispLerClick() {
-    VerificarCadastroVazio(true);
-    if (EnderecoAtual == -1)
-        EnderecoAtual = EnderecoAnterior;
-    if (CadastroVazio == 0) {
-        EstadoLeitura = kLeituraSelecionar;
-        do {
-            if (EstadoLeitura == kLeituraSelecionar) {
-                if (!SelecionarDispositivo(QStringLiteral("Leitura - Selecione dispositivo"))) {
-                    return;
-                }
-            } else if (EstadoLeitura == kLeituraProximo) {
-                // From the menu, "next" reloads the row the selection left current, as unit 1.
-                TTabela* t = Medidor();
-                if (!t || t->IsEmpty()) {
-                    AvisarNenhumMedidor(this);
-                    return;
-                }
-                EnderecoAtual = EnderecoCadastro = 1;
-                IPAtual = cadastro::LerLinha(t).IPClient;
-                ConectarDispositivo();
-                CarregarDispositivo();
-                SalvarUltimoIP();
-                MostrarParametros();
-            }
-            // Previous, first and last reopen the reading window on the current device.
-            if (isVisible())
-                hide();
-            if (!FormPomekLer)
-                break;
-            plataforma::MostrarModal(FormPomekLer);
-        } while (EstadoLeitura != kLeituraSair);
-    }
-    cadastro::LocalizarSerie(Medidor(), NSerieAtual);
-    FocarGrade();
+    // From the menu, "next" reloads the row the selection left current, as unit 1; previous,
+    // first and last reopen the reading window on the current device.
+    LerComPomek(this, {.cadastro = leitura::Cadastro::Avisar,
+                       .restaurarAnterior = true,
+                       .estadoInicial = kLeituraSelecionar,
+                       .movimento = leitura::Movimento::LinhaAtualNoProximo});
 }
 
 // ---- Removal ----------------------------------------------------------------------------------
@@ -640,34 +579,25 @@ void TFormMain::MenuDispRemoverTodosClick() {
 // ---- Change of a registered IP ------------------------------------------------------------------
 
 void TFormMain::PopupAlterarIPClick() {
-    if (RegistroVazio()) {
-        AvisarNenhumMedidor(this);
+    const leitura::Fim fim = leitura::Executar({
+        .cadastro = leitura::Cadastro::AvisarMedidor,
+        .estadoInicial = kLeituraSelecionar,
+        .liberarCursor = true,
+        .repeticao = leitura::Repeticao::OutroDispositivo,
+        .legenda = QStringLiteral("Alterar IP Cadastrado - Selecione dispositivo"),
+        .mostrar =
+            [this] {
+                if (SocketAtivo())
+                    FocarGrade();
+                if (FormAlterarIP)
+                    plataforma::MostrarModal(FormAlterarIP);
+            },
+        // The window may ask to register the device at EnderecoAdicionar instead.
+        .adicionar = true,
+        .pergunta = QStringLiteral("Deseja alterar o IP de outro medidor?"),
+    });
+    if (fim != leitura::Fim::NaoOutro)
         return;
-    }
-    EstadoLeitura = kLeituraSelecionar;
-    plataforma::CursorEspera(false);
-    QCoreApplication::processEvents();
-    for (;;) {
-        if (!SelecionarDispositivo(QStringLiteral("Alterar IP Cadastrado - Selecione dispositivo"))) {
-            return;
-        }
-        if (SocketAtivo())
-            FocarGrade();
-        if (FormAlterarIP)
-            plataforma::MostrarModal(FormAlterarIP);
-        // The window asked to register the device at EnderecoAdicionar instead.
-        if (EstadoLeitura == kLeituraAdicionar) {
-            AdicionarPorEndereco(EnderecoAdicionar);
-            return;
-        }
-        TTabela* t = Medidor();
-        if (!t || t->Eof())
-            return;
-        if (plataforma::Mensagem(this, QStringLiteral("Selecionar outro medidor"),
-                                 QStringLiteral("Deseja alterar o IP de outro medidor?"), plataforma::Icone::Pergunta,
-                                 plataforma::BotaoSim | plataforma::BotaoNao) != plataforma::BotaoSim)
-            break;
-    }
     if (SocketAtivo())
         DBGridCadastroCellClick();
     FocarGrade();

@@ -17,6 +17,7 @@
 #include "core/Conexao.h"
 #include "core/DataModule.h"
 #include "core/DispositivoAtual.h"
+#include "core/LacoLeitura.h"
 #include "core/Password.h"
 #include "core/RegrasModelo.h"
 #include "core/Requisicoes.h"
@@ -159,15 +160,6 @@ void LegendasFasesProdist(TFormLeituraProdist* janela, bool delta) {
     for (const auto& g : grupos)
         for (int f = 0; f < 3; ++f)
             g.rotulos[f]->setText(QStringLiteral("%1 %2:").arg(QLatin1String(g.indicador), QLatin1String(fases[f])));
-}
-
-// The nearest used record of stDisp from `inicio` towards `fim` (inclusive); -1 when none.
-int32_t RegistroUsado(int inicio, int fim) {
-    const int passo = inicio <= fim ? 1 : -1;
-    for (int i = inicio; i != fim + passo; i += passo)
-        if (i >= 0 && i < kRegistrosDispCfg && stDisp[i].Usado != 0)
-            return i;
-    return -1;
 }
 
 // The logo acts as a button.
@@ -337,19 +329,6 @@ int TFormMain::ModalOcultandoPrincipal(QDialog* janela) {
     return resultado;
 }
 
-void TFormMain::MostrarOcultandoPrincipal(QDialog* janela) {
-    if (!janela)
-        return;
-    if (OcultarPrincipal()) {
-        QPointer<TFormMain> eu(this);
-        connect(janela, &QDialog::finished, this, [eu] {
-            if (eu)
-                eu->RestaurarPrincipal(true);
-        }, Qt::SingleShotConnection);
-    }
-    janela->show();
-}
-
 // ---- Menu "Dispositivo" -------------------------------------------------------------------
 
 void TFormMain::MenuDispAdicionarClick() {
@@ -470,27 +449,32 @@ static void AposTeste(TFormMain* janela, bool selecionarTestado) {
         VoltarAoDispositivoAtual(janela);
 }
 
+// The communication test in its window, run for as long as the window keeps the code at
+// kLeituraEmLaco: every device in turn, or the one chosen first.
+static leitura::Laco LacoTeste(bool escolhido) {
+    return {.cadastro = leitura::Cadastro::Avisar,
+            .estadoInicial = kLeituraEmLaco,
+            .repeticao = leitura::Repeticao::EnquantoPasso,
+            .legenda = escolhido ? QStringLiteral("Testar - Selecione dispositivo") : QString(),
+            .janela = FormTestarTodos,
+            .passo = [escolhido](const leitura::Vez&) {
+                TestarComunicacao(FormTestarTodos, escolhido ? EnderecoAtual : 0);
+                return EstadoLeitura == kLeituraEmLaco;
+            }};
+}
+
 void TFormMain::MenuTestarTodosClick() {
-    if (CadastroVazioComAviso())
-        return;
-    MostrarOcultandoPrincipal(FormTestarTodos);
-    EstadoLeitura = kLeituraEmLaco;
-    while (EstadoLeitura == kLeituraEmLaco)
-        TestarComunicacao(FormTestarTodos, 0);
-    AposTeste(this, true);
+    leitura::Laco laco = LacoTeste(false);
+    laco.principal = leitura::JanelaPrincipal::OcultarAteFechar;
+    if (leitura::Executar(laco) == leitura::Fim::Parado)
+        AposTeste(this, true);
 }
 
 void TFormMain::MenuTestarUmClick() {
-    if (CadastroVazioComAviso())
-        return;
-    if (!SelecionarDispositivo(QStringLiteral("Testar - Selecione dispositivo"))) {
-        return;
-    }
-    MostrarOcultandoPrincipal(FormTestarTodos);
-    EstadoLeitura = kLeituraEmLaco;
-    while (EstadoLeitura == kLeituraEmLaco)
-        TestarComunicacao(FormTestarTodos, EnderecoAtual);
-    AposTeste(this, true);
+    leitura::Laco laco = LacoTeste(true);
+    laco.principal = leitura::JanelaPrincipal::OcultarAteFechar;
+    if (leitura::Executar(laco) == leitura::Fim::Parado)
+        AposTeste(this, true);
 }
 
 void TFormMain::MenuDispAlarmesClick() {
@@ -503,20 +487,17 @@ void TFormMain::MenuDispAlarmesClick() {
 
 void TFormMain::MenuDispSerialClick() {
     // The serial window itself keeps the read-only level from applying anything.
-    if (AvisarSeRegistroVazio(this))
+    const leitura::Fim fim = leitura::Executar({.cadastro = leitura::Cadastro::AvisarMedidor,
+                                                .estadoInicial = kLeituraSelecionar,
+                                                .liberarCursor = true,
+                                                .repeticao = leitura::Repeticao::OutroDispositivo,
+                                                .legenda = QStringLiteral("Alterar Serial - Selecione dispositivo"),
+                                                .janela = FormSerial,
+                                                .pergunta = kOutroMedidor});
+    if (fim == leitura::Fim::CadastroVazio)
         return;
-    EstadoLeitura = kLeituraSelecionar;
-    plataforma::CursorEspera(false);
-    QCoreApplication::processEvents();
-    for (;;) {
-        if (!SelecionarDispositivo(QStringLiteral("Alterar Serial - Selecione dispositivo"))) {
-            plataforma::CursorEspera(false);
-            break;
-        }
-        Modal(FormSerial);
-        if (CursorNoFim() || !PerguntarOutroMedidor(this))
-            break;
-    }
+    if (fim == leitura::Fim::Cancelado)
+        plataforma::CursorEspera(false);
     FocarGrade();
 }
 
@@ -544,24 +525,13 @@ void TFormMain::telacustomizada1Click() {
     // The custom screen is programmed into the device.
     if (AcessoRestrito)
         return;
-    if (CadastroVazioComAviso())
-        return;
-    EstadoLeitura = kLeituraSelecionar;
-    do {
-        if (EstadoLeitura == kLeituraSelecionar) {
-            if (!SelecionarDispositivo(QStringLiteral("Alterar - Selecione dispositivo"))) {
-                break;
-            }
-        }
-        if (!FormTelaCustom)
-            break;
-        Modal(FormTelaCustom);
-        if (EstadoLeitura == kLeituraAdicionar) {
-            AdicionarPorEndereco(EnderecoAdicionar);
-            break;
-        }
-    } while (EstadoLeitura != kLeituraSair);
-    FocarGrade();
+    const leitura::Fim fim = leitura::Executar({.cadastro = leitura::Cadastro::Avisar,
+                                                .estadoInicial = kLeituraSelecionar,
+                                                .legenda = QStringLiteral("Alterar - Selecione dispositivo"),
+                                                .janela = FormTelaCustom,
+                                                .adicionar = true});
+    if (fim != leitura::Fim::CadastroVazio)
+        FocarGrade();
 }
 
 void TFormMain::InputRegisterInt16Click() {
@@ -603,47 +573,14 @@ void TFormMain::LacoEntradasDigitais(QDialog* janela) {
     // The digital-input windows write the device configuration.
     if (AcessoRestrito)
         return;
-    VerificarCadastroVazio(true);
-    if (EnderecoAtual == -1)
-        EnderecoAtual = EnderecoAnterior;
-    if (CadastroVazio)
-        return;
-    EstadoLeitura = kLeituraSelecionar;
-    do {
-        int32_t achado = -1;
-        switch (EstadoLeitura) {
-        case kLeituraSelecionar:
-            if (!SelecionarDispositivo(QStringLiteral("Leitura - Selecione dispositivo"))) {
-                return;
-            }
-            break;
-        case kLeituraPrimeiro:
-            achado = RegistroUsado(1, 247);
-            break;
-        case kLeituraAnterior:
-            achado = RegistroUsado(EnderecoAtual - 1, 1);
-            break;
-        case kLeituraProximo:
-            achado = RegistroUsado(EnderecoAtual + 1, 247);
-            break;
-        case kLeituraUltimo:
-            achado = RegistroUsado(247, 1);
-            break;
-        default:
-            break;
-        }
-        // No used record leaves the unit id as it was.
-        if (achado >= 0)
-            EnderecoAtual = achado;
-        if (!janela || !ModeloEntradasDigitais(ModeloAtual, VersaoAtual)) {
-            // Without the window nothing would ever change the code: only the selection
-            // dialog can go round again.
-            if (EstadoLeitura != kLeituraSelecionar)
-                return;
-            continue;
-        }
-        Modal(janela);
-    } while (EstadoLeitura != kLeituraSair);
+    leitura::Executar({.cadastro = leitura::Cadastro::Avisar,
+                       .restaurarAnterior = true,
+                       .estadoInicial = kLeituraSelecionar,
+                       .legenda = QStringLiteral("Leitura - Selecione dispositivo"),
+                       .movimento = leitura::Movimento::RegistrosUsados,
+                       // Only a device with digital inputs gets the window.
+                       .disponivel = [janela] { return janela && ModeloEntradasDigitais(ModeloAtual, VersaoAtual); },
+                       .janela = janela});
 }
 
 void TFormMain::MainMenuProgTipoEDPClick() { LacoEntradasDigitais(FormTipoEDP); }
@@ -837,26 +774,25 @@ void TFormMain::BitBtnZerarTodosClick() {
 
 void TFormMain::BitBtnLerEnergiaClick() {
     // Reads only: allowed at every access level.
-    if (CadastroVazioComAviso())
-        return;
-    MostrarOcultandoPrincipal(FormLerEnergia);
-    EstadoLeitura = kLeituraEmLaco;
-    while (EstadoLeitura == kLeituraEmLaco)
-        LerEnergiaTodos(FormLerEnergia);
-    SelecionarAposLaco(this);
+    const leitura::Fim fim = leitura::Executar({.cadastro = leitura::Cadastro::Avisar,
+                                                .estadoInicial = kLeituraEmLaco,
+                                                .repeticao = leitura::Repeticao::EnquantoPasso,
+                                                .janela = FormLerEnergia,
+                                                .principal = leitura::JanelaPrincipal::OcultarAteFechar,
+                                                .passo = [](const leitura::Vez&) {
+                                                    LerEnergiaTodos(FormLerEnergia);
+                                                    return EstadoLeitura == kLeituraEmLaco;
+                                                }});
+    if (fim == leitura::Fim::Parado)
+        SelecionarAposLaco(this);
 }
 
 void TFormMain::BitBtnTestarTodosClick() {
     // The button keeps the main window on screen next to the test window.
-    if (CadastroVazioComAviso())
-        return;
-    if (!FormTestarTodos)
-        return;
-    FormTestarTodos->show();
-    EstadoLeitura = kLeituraEmLaco;
-    while (EstadoLeitura == kLeituraEmLaco)
-        TestarComunicacao(FormTestarTodos, 0);
-    AposTeste(this, false);
+    leitura::Laco laco = LacoTeste(false);
+    laco.disponivel = [] { return FormTestarTodos != nullptr; };
+    if (leitura::Executar(laco) == leitura::Fim::Parado)
+        AposTeste(this, false);
 }
 
 void TFormMain::BitBtnRelogioClick() {

@@ -1,5 +1,6 @@
 #include "core/Principal.h"
 
+#include <QDialog>
 #include <QWidget>
 
 namespace principal {
@@ -33,6 +34,24 @@ void MostrarDispositivoSelecionado() { Chamar(Atuais().MostrarDispositivoSelecio
 void HabilitarMenus(bool habilitar) { Chamar(Atuais().HabilitarMenus, habilitar); }
 void MostrarCadastro(bool mostrar) { Chamar(Atuais().MostrarCadastro, mostrar); }
 void AplicarAcessoRestrito() { Chamar(Atuais().AplicarAcessoRestrito); }
+void MostrarParametros() { Chamar(Atuais().MostrarParametros); }
+void AdicionarPorEndereco(int32_t endereco) { Chamar(Atuais().AdicionarPorEndereco, endereco); }
+
+bool Ocultar() {
+    QWidget* j = Janela();
+    if (!j || !j->isVisible())
+        return false;
+    j->hide();
+    return true;
+}
+
+void MostrarOcultando(QDialog* janela) {
+    if (!janela)
+        return;
+    if (Ocultar())
+        QObject::connect(janela, &QDialog::finished, Janela(), [] { Mostrar(); }, Qt::SingleShotConnection);
+    janela->show();
+}
 
 } // namespace principal
 

@@ -3,8 +3,10 @@
 // window existed.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
+class QDialog;
 class QWidget;
 
 namespace principal {
@@ -21,6 +23,8 @@ struct Ganchos {
     std::function<void(bool)> HabilitarMenus;         // commands that need a logged-in operator
     std::function<void(bool)> MostrarCadastro;        // the register area and its buttons
     std::function<void()> AplicarAcessoRestrito;      // the read-only login's disabled controls
+    std::function<void()> MostrarParametros;          // the current device in the parameter panel
+    std::function<void(int32_t)> AdicionarPorEndereco; // register the device found at a unit id
 };
 
 // Registers the main window's side; an empty member keeps the default.
@@ -40,6 +44,14 @@ void MostrarDispositivoSelecionado();
 void HabilitarMenus(bool habilitar);
 void MostrarCadastro(bool mostrar);
 void AplicarAcessoRestrito();
+void MostrarParametros();
+void AdicionarPorEndereco(int32_t endereco);
+
+// Hides the main window when it is visible; true when it did.
+bool Ocultar();
+// Shows `janela` without waiting, the main window hidden until it finishes (unless the
+// window shows it again itself).
+void MostrarOcultando(QDialog* janela);
 
 } // namespace principal
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 // Navigation and run code. A feature window leaves it at the code of the button that closed
-// it; the main window's loops read it.
+// it; the reading loops (core/LacoLeitura.h) read it.
 extern int32_t EstadoLeitura;
 // Unit id to register when a window leaves EstadoLeitura at kLeituraAdicionar.
 extern int32_t EnderecoAdicionar;

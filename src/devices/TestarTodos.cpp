@@ -4,6 +4,7 @@
 #include "core/Cfg.h"
 #include "core/Conexao.h"
 #include "core/DispositivoAtual.h"
+#include "core/LacoLeitura.h"
 #include "core/Principal.h"
 #include "core/Requisicoes.h"
 #include "core/Selecao.h"
@@ -19,11 +20,9 @@
 #include <QLocale>
 #include <QPointer>
 #include <QPushButton>
-#include <QTcpSocket>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <array>
-#include <vector>
 
 TFormTestarTodos* FormTestarTodos = nullptr;
 uint8_t LerPartidasInicio = 0;
@@ -41,13 +40,6 @@ const int kLarguras[kColunas] = {70, 110, 55, 65, 55, 60, 95, 95};
 
 bool Parado() { return EstadoLeitura == kLeituraPausada || EstadoLeitura == kLeituraSair; }
 
-// Moves the register to row `indice` of the list (rows and list share the table order);
-// by address when the register changed meanwhile.
-void Posicionar(plataforma::TTabela* t, int indice, const QString& ip) {
-    if (!t->IrParaLinha(indice) || cadastro::LerLinha(t).IPClient != ip)
-        cadastro::LocalizarIP(t, ip);
-}
-
 QString Porcentagem(uint32_t testes, uint32_t falhas) {
     QLocale local;
     local.setNumberOptions(QLocale::OmitGroupSeparator);
@@ -61,12 +53,7 @@ QString Porcentagem(uint32_t testes, uint32_t falhas) {
 
 void TestarComunicacao(TFormTestarTodos* janela, int unidade) {
     // The test belongs to the open window: without it nothing would ever stop it.
-    if (!janela || !janela->isVisible() || unidade < 0 || unidade > 255) {
-        EstadoLeitura = kLeituraSair;
-        return;
-    }
-    plataforma::TTabela* t = Medidor();
-    if (!t || t->IsEmpty()) {
+    if (!janela || !janela->isVisible() || unidade < 0 || unidade > 255 || RegistroVazio()) {
         EstadoLeitura = kLeituraSair;
         return;
     }
@@ -75,101 +62,89 @@ void TestarComunicacao(TFormTestarTodos* janela, int unidade) {
     auto endereco = static_cast<uint8_t>(todos ? 1 : unidade);
     QCoreApplication::processEvents();
 
-    std::vector<QString> lista;
-    if (todos) {
-        t->First();
-        IPAtual = cadastro::LerLinha(t).IPClient;
-        ConectarDispositivo();
-        t->First();
-        for (int i = 0; i < kMaxDispositivosTeste && !t->Eof(); ++i, t->Next())
-            lista.push_back(cadastro::LerLinha(t).IPClient);
-        Posicionar(t, 0, lista.front());
-    } else {
-        lista.push_back(IPAtual);
-        // The existing connection serves only when it is to this device; a socket left on
-        // another one would count that device's answers for this one.
+    // One device: the one of IPAtual. The existing connection serves only when it is to
+    // this device; a socket left on another one would count that device's answers for this
+    // one.
+    const QString ipUnico = IPAtual;
+    if (!todos) {
         if (!ConectadoA(IPAtual))
             ConectarDispositivo();
-        cadastro::LocalizarIP(t, IPAtual);
+        cadastro::LocalizarIP(Medidor(), IPAtual);
     }
-    const int total = static_cast<int>(lista.size());
 
     std::array<uint32_t, kMaxDispositivosTeste> testes{};
     std::array<uint32_t, kMaxDispositivosTeste> falhas{};
     QString partidas;
-    int k = 0;
     int r = 1;
-    while (!Parado()) {
-        if (!janela->isVisible()) {
+    const auto testar = [&](const leitura::Vez& vez) {
+        if (Parado())
+            return false;
+        plataforma::TTabela* t = Medidor();
+        if (!janela->isVisible() || !t) {
             EstadoLeitura = kLeituraSair;
-            return;
+            return false;
         }
-        t = Medidor();
-        if (!t) {
-            EstadoLeitura = kLeituraSair;
-            return;
-        }
-        if (!lista[size_t(k)].isEmpty()) {
-            QCoreApplication::processEvents();
-            TStringGrid* g = janela->StringGridTeste;
-            if (r >= g->RowCount())
-                g->SetRowCount(r + 1);
-            const cadastro::LinhaMedidor linha = cadastro::LerLinha(t);
-            g->SetCells(0, r, linha.Texto(cadastro::Coluna::NSerie));
-            g->SetCells(1, r, linha.IPClient);
-            if (LerPartidasInicio == 1) {
-                uint16_t valor = 0;
-                uint8_t respondeu = endereco;
-                const auto serie = static_cast<uint32_t>(linha.NSerie);
-                if (LerPartidasPorSerie(serie, valor, respondeu) == kFeito) {
-                    partidas = QString::number(valor);
-                    endereco = respondeu;
-                } else {
-                    partidas = kErro;
-                }
-                LerPartidasInicio = 0;
-                plataforma::Esperar(kPausaResposta);
-            }
-            const int32_t status = ReqLerExceptionStatus(endereco);
-            // Closed while the request waited: the window has already emptied its grid.
-            if (EstadoLeitura == kLeituraSair || !janela->isVisible())
-                return;
-            if (status < 0) {
-                g->SetCells(2, r, kErro);
-                ++falhas[size_t(k)];
-            } else {
-                plataforma::Esperar(kPausaResposta);
-                g->SetCells(2, r, QString::number(status));
-            }
-            ++testes[size_t(k)];
-            g->SetCells(3, r, QString::number(testes[size_t(k)]));
-            g->SetCells(4, r, QString::number(falhas[size_t(k)]));
-            g->SetCells(5, r, Porcentagem(testes[size_t(k)], falhas[size_t(k)]));
-            g->SetCells(6, r, partidas);
-            if (todos)
-                ++r;
-            if (Parado())
-                return;
-        } else if (!todos) {
+        if ((todos ? vez.ip : ipUnico).isEmpty()) {
             // No address to test: nothing else would let events run.
-            plataforma::EsperarProcessando(kPausaResposta);
+            if (!todos)
+                plataforma::EsperarProcessando(kPausaResposta);
+            return true;
         }
-        if (todos) {
-            if (++k >= total) {
-                k = 0;
-                r = 1;
-                LerPartidasInicio = 0;
+        const auto k = size_t(vez.indice);
+        QCoreApplication::processEvents();
+        TStringGrid* g = janela->StringGridTeste;
+        if (r >= g->RowCount())
+            g->SetRowCount(r + 1);
+        const cadastro::LinhaMedidor linha = cadastro::LerLinha(t);
+        g->SetCells(0, r, linha.Texto(cadastro::Coluna::NSerie));
+        g->SetCells(1, r, linha.IPClient);
+        if (LerPartidasInicio == 1) {
+            uint16_t valor = 0;
+            uint8_t respondeu = endereco;
+            const auto serie = static_cast<uint32_t>(linha.NSerie);
+            if (LerPartidasPorSerie(serie, valor, respondeu) == kFeito) {
+                partidas = QString::number(valor);
+                endereco = respondeu;
+            } else {
+                partidas = kErro;
             }
-            IPAtual = lista[size_t(k)];
-            Posicionar(t, k, IPAtual);
-            Conexao().ClientSocket->close();
-            ConectarDispositivo();
-            // The connect leaves the register on the main window's device: the row shown and
-            // tested next is this one's.
-            if (plataforma::TTabela* depois = Medidor())
-                Posicionar(depois, k, IPAtual);
+            LerPartidasInicio = 0;
+            plataforma::Esperar(kPausaResposta);
         }
-    }
+        const int32_t status = ReqLerExceptionStatus(endereco);
+        // Closed while the request waited: the window has already emptied its grid.
+        if (EstadoLeitura == kLeituraSair || !janela->isVisible())
+            return false;
+        if (status < 0) {
+            g->SetCells(2, r, kErro);
+            ++falhas[k];
+        } else {
+            plataforma::Esperar(kPausaResposta);
+            g->SetCells(2, r, QString::number(status));
+        }
+        ++testes[k];
+        g->SetCells(3, r, QString::number(testes[k]));
+        g->SetCells(4, r, QString::number(falhas[k]));
+        g->SetCells(5, r, Porcentagem(testes[k], falhas[k]));
+        g->SetCells(6, r, partidas);
+        if (todos)
+            ++r;
+        return !Parado();
+    };
+    // Every device in turn, its row current and the socket on it, up to the grid's rows.
+    const leitura::Fim fim =
+        leitura::Executar({.repeticao = leitura::Repeticao::EnquantoPasso,
+                           .movimento = todos ? leitura::Movimento::CicloCadastro : leitura::Movimento::Nenhum,
+                           .passo = testar,
+                           .maximo = kMaxDispositivosTeste,
+                           .aoRecomecar =
+                               [&] {
+                                   r = 1;
+                                   LerPartidasInicio = 0;
+                               }});
+    // The register emptied meanwhile: nothing is left to test.
+    if (fim == leitura::Fim::SemMedidor)
+        EstadoLeitura = kLeituraSair;
 }
 
 void LerPartidasFinal(TFormTestarTodos* janela) {

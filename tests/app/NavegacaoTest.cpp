@@ -1,6 +1,7 @@
 // The main window's reading loops driven by EstadoLeitura, the removal of devices and the
 // change of a registered IP, against simulated devices on 127.0.0.x.
 #include "support/JanelaPrincipalTeste.h"
+#include "support/SelecaoRoteiro.h"
 
 #include "core/DispositivoAtual.h"
 #include "core/Password.h"
@@ -41,18 +42,7 @@ protected:
     }
 
     // The selection dialog choosing row `linha` (or cancelling, for -1).
-    void RoteiroSelecao(int linha) {
-        dialogos_.EsperarModal([this, linha](QDialog* janela) {
-            EXPECT_EQ(janela, FormSelecioneDisp);
-            if (linha < 0) {
-                FormSelecioneDisp->BitBtnCancelarClick();
-            } else {
-                EXPECT_TRUE(Medidor()->IrParaLinha(linha));
-                FormSelecioneDisp->BitBtnSelecionarClick();
-            }
-            return int(QDialog::Rejected);
-        });
-    }
+    void RoteiroSelecao(int linha) { teste::EsperarSelecao(dialogos_, linha); }
 };
 
 TEST_F(Navegacao, LerNavegaSemDarVoltaEReconectaNasPontas) {

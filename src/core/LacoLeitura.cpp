@@ -1,0 +1,280 @@
+#include "core/LacoLeitura.h"
+
+#include "core/Cadastro.h"
+#include "core/Cfg.h"
+#include "core/Conexao.h"
+#include "core/DispositivoAtual.h"
+#include "core/Principal.h"
+#include "core/Selecao.h"
+#include "core/SelecioneDisp.h"
+#include "platform/Dialogos.h"
+#include "platform/Tabela.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QTcpSocket>
+#include <vector>
+
+using plataforma::TTabela;
+
+namespace leitura {
+namespace {
+
+QString IPDaLinha(TTabela* t) { return cadastro::LerLinha(t).IPClient; }
+
+// True when the register is empty, after the check's warning.
+bool CadastroVazioApos(Cadastro cadastro) {
+    switch (cadastro) {
+    case Cadastro::NaoVerificar:
+        return false;
+    case Cadastro::Silencioso:
+        return RegistroVazio();
+    case Cadastro::Avisar:
+        VerificarCadastroVazio(true);
+        return CadastroVazio != 0;
+    case Cadastro::AvisarMedidor:
+        if (!RegistroVazio())
+            return false;
+        AvisarNenhumMedidor(principal::Janela());
+        return true;
+    }
+    return false;
+}
+
+// Connects to IPAtual and makes the register's current row the device the main window shows.
+void ConectarECarregar(bool guardarEndereco) {
+    ConectarDispositivo();
+    principal::CarregarDispositivo();
+    if (guardarEndereco)
+        SalvarUltimoIP();
+    principal::MostrarParametros();
+}
+
+// The nearest used record of stDisp from `inicio` towards `fim` (inclusive); -1 when none.
+int32_t RegistroUsado(int inicio, int fim) {
+    const int passo = inicio <= fim ? 1 : -1;
+    for (int i = inicio; i != fim + passo; i += passo)
+        if (i >= 0 && i < kRegistrosDispCfg && stDisp[i].Usado != 0)
+            return i;
+    return -1;
+}
+
+void MoverRegistroUsado(int32_t codigo) {
+    int32_t achado = -1;
+    switch (codigo) {
+    case kLeituraPrimeiro: achado = RegistroUsado(1, 247); break;
+    case kLeituraAnterior: achado = RegistroUsado(EnderecoAtual - 1, 1); break;
+    case kLeituraProximo: achado = RegistroUsado(EnderecoAtual + 1, 247); break;
+    default: achado = RegistroUsado(247, 1); break;
+    }
+    if (achado >= 0)
+        EnderecoAtual = achado;
+}
+
+// LinhasCadastro and LinhaAtualNoProximo; false when the register is empty.
+bool MoverNoCadastro(Movimento movimento, int32_t codigo) {
+    TTabela* t = Medidor();
+    if (!t || t->IsEmpty()) {
+        AvisarNenhumMedidor(principal::Janela());
+        return false;
+    }
+    if (movimento == Movimento::LinhaAtualNoProximo) {
+        EnderecoAtual = EnderecoCadastro = 1;
+        IPAtual = IPDaLinha(t);
+    } else {
+        // No wrap-around: at either end the cursor stays.
+        switch (codigo) {
+        case kLeituraPrimeiro: t->First(); break;
+        case kLeituraAnterior: t->Prior(); break;
+        case kLeituraProximo: t->Next(); break;
+        default: t->Last(); break;
+        }
+        const cadastro::LinhaMedidor linha = cadastro::LerLinha(t);
+        EnderecoAtual = EnderecoCadastro = linha.EndModbus;
+        IPAtual = linha.IPClient;
+        // The connect puts the cursor back on NSerieAtual's row: make it this one.
+        NSerieAtual = linha.NSerie;
+    }
+    ConectarECarregar(true);
+    return true;
+}
+
+// Moves to another device by the navigation code; false when the register turned out empty.
+bool Mover(Movimento movimento, int32_t codigo) {
+    const bool navegacao = codigo == kLeituraPrimeiro || codigo == kLeituraAnterior ||
+                           codigo == kLeituraProximo || codigo == kLeituraUltimo;
+    if (!navegacao)
+        return true;
+    switch (movimento) {
+    case Movimento::RegistrosUsados:
+        MoverRegistroUsado(codigo);
+        return true;
+    case Movimento::LinhasCadastro:
+        return MoverNoCadastro(movimento, codigo);
+    case Movimento::LinhaAtualNoProximo:
+        return codigo != kLeituraProximo || MoverNoCadastro(movimento, codigo);
+    case Movimento::Nenhum:
+    case Movimento::CicloCadastro:
+        break;
+    }
+    return true;
+}
+
+// The register's current row connected and shown again unless it is the current device
+// and the socket is up.
+void Reconectar() {
+    TTabela* t = Medidor();
+    const bool conectado = t && !t->IsEmpty() && cadastro::LerLinha(t).Modelo == ModeloAtual &&
+                           IPDaLinha(t) == IPAtual && SocketAtivo();
+    if (!conectado)
+        ConectarECarregar(false);
+}
+
+bool TemJanela(const Laco& laco) { return laco.janela || laco.mostrar; }
+
+// Shows the loop's window, the main window as `principal` says: modally, or without
+// waiting in a step loop.
+void MostrarJanela(const Laco& laco, bool modal) {
+    const JanelaPrincipal p = laco.principal;
+    if (!modal && !laco.mostrar && p == JanelaPrincipal::OcultarAteFechar) {
+        principal::MostrarOcultando(laco.janela);
+        return;
+    }
+    const bool ocultou = p != JanelaPrincipal::Manter && principal::Ocultar();
+    if (laco.mostrar)
+        laco.mostrar();
+    else if (laco.janela && modal)
+        plataforma::MostrarModal(laco.janela);
+    else if (laco.janela)
+        laco.janela->show();
+    // The window may have shown the main window itself.
+    if (ocultou && p == JanelaPrincipal::OcultarAteFechar)
+        principal::Mostrar();
+}
+
+bool OutroDispositivo(const QString& pergunta) {
+    return plataforma::Mensagem(principal::Janela(), QStringLiteral("Selecionar outro medidor"), pergunta,
+                                plataforma::Icone::Pergunta,
+                                plataforma::BotaoSim | plataforma::BotaoNao) == plataforma::BotaoSim;
+}
+
+// Moves the register to row `indice` of the cycle's addresses (rows and addresses share the
+// table order); by address when the register changed meanwhile.
+void Posicionar(int indice, const QString& ip) {
+    TTabela* t = Medidor();
+    if (t && (!t->IrParaLinha(indice) || IPDaLinha(t) != ip))
+        cadastro::LocalizarIP(t, ip);
+}
+
+Fim Ciclo(const Laco& laco) {
+    TTabela* t = Medidor();
+    if (!t || t->IsEmpty())
+        return Fim::SemMedidor;
+    t->First();
+    IPAtual = IPDaLinha(t);
+    ConectarDispositivo();
+    std::vector<QString> ips;
+    if ((t = Medidor())) {
+        t->First();
+        for (int i = 0; i < laco.maximo && !t->Eof(); ++i, t->Next())
+            ips.push_back(IPDaLinha(t));
+    }
+    if (ips.empty())
+        return Fim::SemMedidor;
+    Posicionar(0, ips.front());
+    const int total = static_cast<int>(ips.size());
+    for (int k = 0;;) {
+        if (!laco.passo(Vez{k, ips[size_t(k)]}))
+            return Fim::Parado;
+        if (++k >= total) {
+            k = 0;
+            if (laco.aoRecomecar)
+                laco.aoRecomecar();
+        }
+        IPAtual = ips[size_t(k)];
+        Posicionar(k, IPAtual);
+        Conexao().ClientSocket->close();
+        ConectarDispositivo();
+        // The connect leaves the register on the main window's device: back to this one.
+        Posicionar(k, IPAtual);
+    }
+}
+
+Fim LacoDePassos(const Laco& laco) {
+    if (!laco.legenda.isEmpty() && !SelecionarDispositivo(laco.legenda))
+        return Fim::Cancelado;
+    if (laco.disponivel && !laco.disponivel())
+        return Fim::SemJanela;
+    MostrarJanela(laco, false);
+    if (laco.estadoInicial)
+        EstadoLeitura = *laco.estadoInicial;
+    if (!laco.passo)
+        return Fim::Parado;
+    if (laco.movimento == Movimento::CicloCadastro)
+        return Ciclo(laco);
+    while (laco.passo(Vez{})) {
+    }
+    return Fim::Parado;
+}
+
+Fim LacoDeJanelas(const Laco& laco) {
+    const bool outro = laco.repeticao == Repeticao::OutroDispositivo;
+    if (laco.estadoInicial)
+        EstadoLeitura = *laco.estadoInicial;
+    if (laco.liberarCursor) {
+        plataforma::CursorEspera(false);
+        QCoreApplication::processEvents();
+    }
+    for (;;) {
+        const int32_t codigo = EstadoLeitura;
+        if (outro || codigo == kLeituraSelecionar) {
+            if (!laco.legenda.isEmpty() && !SelecionarDispositivo(laco.legenda))
+                return Fim::Cancelado;
+        } else if (!Mover(laco.movimento, codigo)) {
+            return Fim::SemMedidor;
+        }
+        if (laco.reconectar)
+            Reconectar();
+        if (laco.disponivel && !laco.disponivel()) {
+            // Only the selection dialog could change the device now.
+            if (EstadoLeitura != kLeituraSelecionar)
+                return Fim::SemJanela;
+            continue;
+        }
+        if (!TemJanela(laco) && !outro) {
+            if (laco.principal == JanelaPrincipal::Ocultar)
+                principal::Ocultar();
+            return Fim::SemJanela;
+        }
+        MostrarJanela(laco, true);
+        if (laco.adicionar && EstadoLeitura == kLeituraAdicionar) {
+            principal::AdicionarPorEndereco(EnderecoAdicionar);
+            return Fim::Adicionado;
+        }
+        if (!outro) {
+            if (EstadoLeitura == kLeituraSair)
+                return Fim::Sair;
+            continue;
+        }
+        TTabela* t = Medidor();
+        if (!t || t->Eof())
+            return Fim::FimDoCadastro;
+        if (!OutroDispositivo(laco.pergunta))
+            return Fim::NaoOutro;
+    }
+}
+
+} // namespace
+
+Fim Executar(const Laco& laco) {
+    const bool vazio = CadastroVazioApos(laco.cadastro);
+    if (laco.restaurarAnterior && EnderecoAtual == -1)
+        EnderecoAtual = EnderecoAnterior;
+    if (vazio)
+        return Fim::CadastroVazio;
+    if (laco.repeticao == Repeticao::EnquantoPasso)
+        return LacoDePassos(laco);
+    return LacoDeJanelas(laco);
+}
+
+} // namespace leitura
