@@ -62,10 +62,7 @@ QString Numero(double valor, int casas) {
 
 // Models 242 and 247, and a device that reports our own address as its IP, take the longer
 // retry and reconnect delays.
-bool AtrasosLongos(int modelo) { return modelo == 242 || modelo == 247; }
-bool LeIPProprio(int modelo, int firmware) {
-    return (modelo == 176 && firmware >= 66) || (modelo >= 243 && modelo <= 246) || (modelo >= 248 && modelo <= 250);
-}
+bool AtrasosLongos(int modelo) { return ModeloFamiliaTavik(modelo); }
 
 void DefinirAtrasos(bool longos) {
     AtrasoReconexao = longos ? 500 : 250;
@@ -231,7 +228,7 @@ void TFormMain::DBGridCadastroCellClick() {
 
     DefinirAtrasos(AtrasosLongos(ModeloAtual));
     // FirmwareAtual is still the previously loaded device's here.
-    if (LeIPProprio(ModeloAtual, FirmwareAtual) && EnderecoValido(EnderecoAtual)) {
+    if (ModeloInformaIP(ModeloAtual, FirmwareAtual) && EnderecoValido(EnderecoAtual)) {
         uint8_t b[4] = {};
         if (LerHoldingRegisters(static_cast<uint8_t>(EnderecoAtual), 43111, 2, b, sizeof b) == 2) {
             const QString ipProprio = QStringLiteral("%1.%2.%3.%4").arg(b[3]).arg(b[2]).arg(b[1]).arg(b[0]);
@@ -281,10 +278,10 @@ void TFormMain::CarregarDispositivo() {
         LerHoldingRegisters(static_cast<uint8_t>(EnderecoCadastro), registro, 6, b, sizeof b) > 0) {
         EditTPFC->setText(Numero(LerFloat(b), 2));
         EditTC->setText(Numero(LerFloat(b + 4), 2));
-        if (ModeloAtual != 68) {
+        if (!ModeloSoTPeTC(ModeloAtual)) {
             EditKE->setText(QString::number(b[8] + 256 * b[9]));
             EditTL->setText(QString::number(b[10]));
-            const int ti = b[11] > 60 && ModeloAtual != 114 ? 15 : b[11];
+            const int ti = b[11] > 60 && !ModeloSemTI(ModeloAtual) ? 15 : b[11];
             EditTI->setText(QString::number(ti));
         }
     }
@@ -304,7 +301,7 @@ void TFormMain::CarregarDispositivo() {
         EnderecoAtual = EnderecoDoCadastro(NSerieAtual, linha.EndModbus);
     } else {
         EnderecoAtual = 1;
-        if (ModeloAtual == 146 || ModeloAtual == 148) {
+        if (ModeloMemoriaMassaClassica(ModeloAtual)) {
             IAAtual = linha.IA;
             GravacaoAtual = static_cast<uint8_t>(linha.Gravacao);
             for (int i = 0; i < 10; ++i)
@@ -320,7 +317,7 @@ void TFormMain::AtualizarIdentificacao() {
     const int modeloLinha = cadastro::LerLinha(t).Modelo;
     uint8_t b[256] = {};
     int32_t r = kSemResposta;
-    if (modeloLinha == 147 || modeloLinha == 148) {
+    if (ModeloFamilia147(modeloLinha)) {
         if (EnderecoValido(EnderecoCadastro))
             r = LerSlaveId(static_cast<uint8_t>(EnderecoCadastro), b, sizeof b);
     } else {
@@ -394,13 +391,13 @@ void TFormMain::AtualizarMenusCadastro() {
         BitBtnZerarUm->setEnabled(!AcessoRestrito);
     }
 
-    MenuFlicker->setEnabled(ModeloAtual == 161);
+    MenuFlicker->setEnabled(ModeloFlicker(ModeloAtual));
     MenuPercentil->setVisible(true);
-    MenuPercentil->setEnabled(ModeloAtual == 161 && VersaoAtual != 18 && VersaoAtual != 19 && VersaoAtual != 20);
+    MenuPercentil->setEnabled(ModeloPercentis(ModeloAtual, VersaoAtual));
 
     bool prodist = false;
-    if ((ModeloAtual == 160 || ModeloAtual == 161) && VersaoAtual != 20) {
-        if (ModeloAtual == 161 && (VersaoAtual == 49 || VersaoAtual == 50 || VersaoAtual == 51)) {
+    if (ModeloPodeTerProdist(ModeloAtual, VersaoAtual)) {
+        if (ModeloSempreProdist(ModeloAtual, VersaoAtual)) {
             prodist = true;
         } else {
             // Item 46, one byte: bit 0 tells whether the device keeps PRODIST data. A complete
@@ -498,7 +495,7 @@ void TFormMain::MenuDispRemoverSelecionarClick() {
             return;
         }
         plataforma::CursorEspera(true);
-        if (ModeloAtual == 176) {
+        if (ModeloLiberaEnderecoAoRemover(ModeloAtual)) {
             // The device gives up its unit id before it leaves the register.
             ReqDefinirEnderecoPorSerie(static_cast<uint32_t>(NSerieAtual), 255);
             EnderecoCadastro = EnderecoAtual = 255;

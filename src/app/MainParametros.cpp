@@ -11,11 +11,12 @@
 #include "core/Geral.h"
 #include "core/Modelos.h"
 #include "core/Password.h"
+#include "core/RegrasJanelaPrincipal.h"
 #include "core/RegrasModelo.h"
-#include "core/Requisicoes.h"
 #include "devices/Serial.h"
 #include "deviceview/ConfiguracaoMM.h"
 #include "deviceview/EstadoDispositivo.h"
+#include "deviceview/LeiturasVisao.h"
 #include "deviceview/NomesCanais.h"
 #include "deviceview/Relacoes.h"
 #include "platform/Dialogos.h"
@@ -36,45 +37,19 @@
 #include <QScrollArea>
 #include <QToolButton>
 
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
 namespace {
 
-void Mostrar(QWidget* w, bool v) {
-    if (w)
-        w->setVisible(v);
-}
-void Mostrar(QAction* a, bool v) {
-    if (a)
-        a->setVisible(v);
-}
-// Visibility as the view sets it, whether or not the window is on screen.
-bool Visivel(const QWidget* w) { return w && !w->isHidden(); }
-
-// The controls that the read-only login disabled: nothing here enables them again.
-bool BloqueadoPeloLogin(const QObject* o) {
-    if (!AcessoRestrito)
-        return false;
-    return FormMain && FormMain->ControlesRestritos().contains(const_cast<QObject*>(o));
-}
-void Habilitar(QAction* a, bool v) {
-    if (a)
-        a->setEnabled(v && !BloqueadoPeloLogin(a));
-}
-void Habilitar(QWidget* w, bool v) {
-    if (w)
-        w->setEnabled(v && !BloqueadoPeloLogin(w));
-}
-
 QLabel* RotuloCanal(int slot) { return static_cast<QLabel*>(CamposCanaisMM[51 + slot]); }
-QLineEdit* EditCanal(int slot) { return static_cast<QLineEdit*>(CamposCanaisMM[slot]); }
 
 QString Versao(double valor) {
     QLocale local;
     local.setNumberOptions(QLocale::OmitGroupSeparator);
     return DecimalParaPonto(local.toString(valor, 'f', 1));
 }
-
-uint8_t Unidade() { return static_cast<uint8_t>(EnderecoCadastro); }
-bool UnidadeValida() { return EnderecoCadastro >= 0 && EnderecoCadastro <= 255; }
 
 // The register's current row; a blank one (all zero) when the register is closed or empty.
 cadastro::LinhaMedidor Linha() {
@@ -84,495 +59,244 @@ cadastro::LinhaMedidor Linha() {
 
 void ProcessarMensagens() { QCoreApplication::processEvents(); }
 
-// Groups of menu items shown and hidden together.
-void MostrarItensRegistros(TFormMain* m, bool v) {
-    for (QAction* a : {m->InputRegisterInt16, m->BarraInt16, m->InputRegisterUint16, m->BarraUint16, m->FormatoINT16,
-                       m->FormatoUINT16})
-        Mostrar(a, v);
-}
-void MostrarTelaCustomizada(TFormMain* m, bool v) {
-    for (QAction* a : {m->telacustomizada1, m->Telacustomizada2, m->BarraTelaCustom})
-        Mostrar(a, v);
-}
-void MostrarSupervisao(TFormMain* m, bool v) {
-    for (QAction* a : {m->ProgSupervisao, m->MenuListaProgSupervisao, m->BarraProgSupervisao})
-        Mostrar(a, v);
-}
-void MostrarFormatoUtilidade(TFormMain* m, bool v) {
-    for (QAction* a : {m->Int16Coravel1, m->FormatoInt16Coravel, m->BarraInt16Coravel})
-        Mostrar(a, v);
-}
-void MostrarModulo(TFormMain* m, bool v) {
-    for (QAction* a : {m->DravikSocNovosComandos1, m->BarraDravikSocNovosComandos1})
-        Mostrar(a, v);
-}
-// The mass-memory group of the newer families.
-void MostrarGrupoMemoria(TFormMain* m, bool v) {
-    Mostrar(m->MenuMM, v);
-    for (QWidget* w : {static_cast<QWidget*>(m->BevelMemo), static_cast<QWidget*>(m->ScrollBoxMM),
-                       static_cast<QWidget*>(m->LabelMemoria), static_cast<QWidget*>(m->LabelIA),
-                       static_cast<QWidget*>(m->EditIA), static_cast<QWidget*>(m->LabelTempo),
-                       static_cast<QWidget*>(m->LabelMA), static_cast<QWidget*>(m->EditGravacao)})
-        Mostrar(w, v);
-    Habilitar(m->BitBtnLerMM, v);
-}
+static_assert(kRecursosRegras == kQuantidadeRecursos);
 
-// Reset boxes: the reset window's choices enabled; synchronisation offered.
-void RegraZerar(TFormMain* m) {
-    if (FormZerarUm) {
-        for (QCheckBox* c : {FormZerarUm->CheckBoxDA, FormZerarUm->CheckBoxDS, FormZerarUm->CheckBoxEAPos,
-                             FormZerarUm->CheckBoxEANeg, FormZerarUm->CheckBoxERPos, FormZerarUm->CheckBoxERNeg,
-                             FormZerarUm->CheckBoxMax})
-            c->setEnabled(true);
-    }
-    Mostrar(m->MenuSincronizar, true);
-    Mostrar(m->MenuDispAlarmes, false);
-    Mostrar(m->MenuEmulador, false);
-}
+// Each item the view's rules decide and the control it stands for (null when its window does
+// not exist).
+struct Ligacao {
+    EstadoItem* item;
+    QObject* controle;
+};
 
-// KE of models 147 and 148: hidden with sub-model 3 from firmware 11 and sub-model 7 from 10.
-bool KEVisivel147(int versao, int firmware) {
-    return !((firmware >= 11 && versao == 3) || (firmware >= 10 && versao == 7));
-}
-
-bool Em(int valor, std::initializer_list<int> lista) {
-    for (int v : lista)
-        if (v == valor)
-            return true;
-    return false;
-}
-
-void Reiniciar(TFormMain* m) {
-    for (QAction* a : {m->ConfigTarifacao, m->ConfigTarifacao1, m->BarraTarifacao, m->EnergiaseDemandasPerodo1,
-                       m->Fechamento1, m->MenuMinimoseMaximos, m->Horimetro, m->Partidas, m->HorosazonalDownload,
-                       m->BarraHoroDown, m->ListaDispHorosazonalDownload, m->MainMenuProgTipoEDP, m->BarraTipoEDP,
-                       m->PopMenuProgTipoEDP, m->PopMenuPresetdasentradasdigitais,
-                       m->MainMenuPresetdasentradasdigitais, m->BarraPresetEDP, m->PopMenuProgEventos,
-                       m->MainMenuProgEventos, m->BarraProgEventos})
-        Mostrar(a, false);
-    Mostrar(m->ButtonConfigTarifacao, false);
-    MostrarTelaCustomizada(m, false);
-    MostrarItensRegistros(m, false);
-    MostrarFormatoUtilidade(m, false);
-    MostrarModulo(m, false);
-    MostrarSupervisao(m, false);
-    if (FormPomekLer) {
-        Mostrar(FormPomekLer->SpeedButtonSupervisao, false);
-        Mostrar(FormPomekLer->SpeedButtonAgregAgrup, false);
-    }
-    m->LabelTPFC->setText(QStringLiteral("TP"));
-    m->LabelTC->setText(QStringLiteral("TC"));
-    for (QWidget* w : {static_cast<QWidget*>(m->LabelTPFC), static_cast<QWidget*>(m->EditTPFC),
-                       static_cast<QWidget*>(m->LabelSerie), static_cast<QWidget*>(m->EditSerie),
-                       static_cast<QWidget*>(m->LabelTC), static_cast<QWidget*>(m->EditTC),
-                       static_cast<QWidget*>(m->LabelKE), static_cast<QWidget*>(m->EditKE),
-                       static_cast<QWidget*>(m->LabelTL), static_cast<QWidget*>(m->EditTL),
-                       static_cast<QWidget*>(m->LabelTI), static_cast<QWidget*>(m->EditTI),
-                       static_cast<QWidget*>(m->LabelSerial1), static_cast<QWidget*>(m->EditSerial1)})
-        Mostrar(w, true);
-    Mostrar(m->LabelSerial2, false);
-    Mostrar(m->EditSerial2, false);
-    for (QAction* a : {m->MenuAdicionaDisp, m->MenuProgIP, m->MenuProgIPviaMAC, m->MenuMaxUI})
-        Habilitar(a, true);
-    for (QAction* a : {m->ConfiguraodeIP1, m->menuCoilLinkCheck, m->menuForcaEnvioNuvem, m->MenuMultitarifacao,
-                       m->MultiTarifacaoLeitura})
-        Mostrar(a, false);
-    Mostrar(m->LabelHardware, false);
-    Mostrar(m->EditVersaoHardware, false);
-}
-
-void SubModelo160(TFormMain* m) {
-    const int v = VersaoAtual;
-    const auto outros = [m] {
-        Mostrar(m->qualidadedeenergia, true);
-        Mostrar(m->MenuMM, false);
+std::vector<Ligacao> Ligacoes(ItensPrincipal& i, TFormMain* m) {
+    TFormPomekLer* p = FormPomekLer;
+    TFormZerarUm* z = FormZerarUm;
+    TFormAlteraOld* a = FormAlteraOld;
+    return {
+        {&i.ConfigTarifacao, m->ConfigTarifacao},
+        {&i.ConfigTarifacao1, m->ConfigTarifacao1},
+        {&i.BarraTarifacao, m->BarraTarifacao},
+        {&i.EnergiaseDemandasPerodo1, m->EnergiaseDemandasPerodo1},
+        {&i.Fechamento1, m->Fechamento1},
+        {&i.MenuMinimoseMaximos, m->MenuMinimoseMaximos},
+        {&i.Horimetro, m->Horimetro},
+        {&i.Partidas, m->Partidas},
+        {&i.HorosazonalDownload, m->HorosazonalDownload},
+        {&i.BarraHoroDown, m->BarraHoroDown},
+        {&i.ListaDispHorosazonalDownload, m->ListaDispHorosazonalDownload},
+        {&i.MainMenuProgTipoEDP, m->MainMenuProgTipoEDP},
+        {&i.BarraTipoEDP, m->BarraTipoEDP},
+        {&i.PopMenuProgTipoEDP, m->PopMenuProgTipoEDP},
+        {&i.PopMenuPresetdasentradasdigitais, m->PopMenuPresetdasentradasdigitais},
+        {&i.MainMenuPresetdasentradasdigitais, m->MainMenuPresetdasentradasdigitais},
+        {&i.BarraPresetEDP, m->BarraPresetEDP},
+        {&i.PopMenuProgEventos, m->PopMenuProgEventos},
+        {&i.MainMenuProgEventos, m->MainMenuProgEventos},
+        {&i.BarraProgEventos, m->BarraProgEventos},
+        {&i.telacustomizada1, m->telacustomizada1},
+        {&i.Telacustomizada2, m->Telacustomizada2},
+        {&i.BarraTelaCustom, m->BarraTelaCustom},
+        {&i.InputRegisterInt16, m->InputRegisterInt16},
+        {&i.BarraInt16, m->BarraInt16},
+        {&i.InputRegisterUint16, m->InputRegisterUint16},
+        {&i.BarraUint16, m->BarraUint16},
+        {&i.FormatoINT16, m->FormatoINT16},
+        {&i.FormatoUINT16, m->FormatoUINT16},
+        {&i.Int16Coravel1, m->Int16Coravel1},
+        {&i.FormatoInt16Coravel, m->FormatoInt16Coravel},
+        {&i.BarraInt16Coravel, m->BarraInt16Coravel},
+        {&i.DravikSocNovosComandos1, m->DravikSocNovosComandos1},
+        {&i.BarraDravikSocNovosComandos1, m->BarraDravikSocNovosComandos1},
+        {&i.ProgSupervisao, m->ProgSupervisao},
+        {&i.MenuListaProgSupervisao, m->MenuListaProgSupervisao},
+        {&i.BarraProgSupervisao, m->BarraProgSupervisao},
+        {&i.MenuAdicionaDisp, m->MenuAdicionaDisp},
+        {&i.MenuProgIP, m->MenuProgIP},
+        {&i.MenuProgIPviaMAC, m->MenuProgIPviaMAC},
+        {&i.ConfiguraodeIP1, m->ConfiguraodeIP1},
+        {&i.MenuDispAlarmes, m->MenuDispAlarmes},
+        {&i.MenuEmulador, m->MenuEmulador},
+        {&i.BarraEmulador, m->BarraEmulador},
+        {&i.MenuLog, m->MenuLog},
+        {&i.MenuEnergias, m->MenuEnergias},
+        {&i.MenuDemandas, m->MenuDemandas},
+        {&i.MenuMaxDem, m->MenuMaxDem},
+        {&i.MenuMaxUI, m->MenuMaxUI},
+        {&i.MenuSincronizar, m->MenuSincronizar},
+        {&i.menuCoilLinkCheck, m->menuCoilLinkCheck},
+        {&i.menuForcaEnvioNuvem, m->menuForcaEnvioNuvem},
+        {&i.MenuMM, m->MenuMM},
+        {&i.MenuMMConfigurar, m->MenuMMConfigurar},
+        {&i.MenuMemoZerar, m->MenuMemoZerar},
+        {&i.qualidadedeenergia, m->qualidadedeenergia},
+        {&i.MenuEventos, m->MenuEventos},
+        {&i.MenuMemo, m->MenuMemo},
+        {&i.MenuMemoLer, m->MenuMemoLer},
+        {&i.MenuMemoConfig, m->MenuMemoConfig},
+        {&i.mmAgreg, m->mmAgreg},
+        {&i.MnimoseMximos1, m->MnimoseMximos1},
+        {&i.ArquivosConcessionaria, m->ArquivosConcessionaria},
+        {&i.MenuMultitarifacao, m->MenuMultitarifacao},
+        {&i.MultiTarifacaoLeitura, m->MultiTarifacaoLeitura},
+        {&i.ButtonConfigTarifacao, m->ButtonConfigTarifacao},
+        {&i.BitBtnZerarUm, m->BitBtnZerarUm},
+        {&i.BitBtnLerEventos, m->BitBtnLerEventos},
+        {&i.LabelTPFC, m->LabelTPFC},
+        {&i.EditTPFC, m->EditTPFC},
+        {&i.LabelSerie, m->LabelSerie},
+        {&i.EditSerie, m->EditSerie},
+        {&i.LabelTC, m->LabelTC},
+        {&i.EditTC, m->EditTC},
+        {&i.LabelKE, m->LabelKE},
+        {&i.EditKE, m->EditKE},
+        {&i.LabelTL, m->LabelTL},
+        {&i.EditTL, m->EditTL},
+        {&i.LabelTI, m->LabelTI},
+        {&i.EditTI, m->EditTI},
+        {&i.LabelSerial1, m->LabelSerial1},
+        {&i.EditSerial1, m->EditSerial1},
+        {&i.LabelSerial2, m->LabelSerial2},
+        {&i.EditSerial2, m->EditSerial2},
+        {&i.LabelHardware, m->LabelHardware},
+        {&i.EditVersaoHardware, m->EditVersaoHardware},
+        {&i.LabelMemoria, m->LabelMemoria},
+        {&i.BevelMemo, m->BevelMemo},
+        {&i.ScrollBoxMM, m->ScrollBoxMM},
+        {&i.LabelIA, m->LabelIA},
+        {&i.EditIA, m->EditIA},
+        {&i.LabelTempo, m->LabelTempo},
+        {&i.LabelMA, m->LabelMA},
+        {&i.EditGravacao, m->EditGravacao},
+        {&i.BitBtnLerMM, m->BitBtnLerMM},
+        {&i.BitBtnRelogio, m->BitBtnRelogio},
+        {&i.BitBtnPausarArmazenamento, m->BitBtnPausarArmazenamento},
+        {&i.LabelDescricaoTag, m->LabelDescricaoTag},
+        {&i.EditDescricaoTag, m->EditDescricaoTag},
+        {&i.RotuloCanal7, RotuloCanal(7)},
+        {&i.PomekLerSpeedButtonSupervisao, p ? p->SpeedButtonSupervisao : nullptr},
+        {&i.PomekLerSpeedButtonAgregAgrup, p ? p->SpeedButtonAgregAgrup : nullptr},
+        {&i.PomekLerSpeedButtonDelta, p ? p->SpeedButtonDelta : nullptr},
+        {&i.PomekLerSpeedButtonSolar, p ? p->SpeedButtonSolar : nullptr},
+        {&i.PomekLerLabelKE, p ? p->LabelKE : nullptr},
+        {&i.PomekLerEditKE, p ? p->EditKE : nullptr},
+        {&i.ZerarUmCheckBoxDA, z ? z->CheckBoxDA : nullptr},
+        {&i.ZerarUmCheckBoxDS, z ? z->CheckBoxDS : nullptr},
+        {&i.ZerarUmCheckBoxEAPos, z ? z->CheckBoxEAPos : nullptr},
+        {&i.ZerarUmCheckBoxEANeg, z ? z->CheckBoxEANeg : nullptr},
+        {&i.ZerarUmCheckBoxERPos, z ? z->CheckBoxERPos : nullptr},
+        {&i.ZerarUmCheckBoxERNeg, z ? z->CheckBoxERNeg : nullptr},
+        {&i.ZerarUmCheckBoxMax, z ? z->CheckBoxMax : nullptr},
+        {&i.ZerarUmCheckBoxMDA, z ? z->CheckBoxMDA : nullptr},
+        {&i.ZerarUmCheckBoxMDS, z ? z->CheckBoxMDS : nullptr},
+        {&i.AlteraOldLabelCorrente, a ? a->LabelCorrente : nullptr},
+        {&i.AlteraOldCheckBoxInverter, a ? a->CheckBoxInverter : nullptr},
     };
-    if (Em(v, {1, 17, 32})) {
-        Mostrar(m->LabelMemoria, true);
-        Habilitar(m->MenuMemoConfig, true);
-    } else if (v == 19) {
-        Mostrar(m->LabelTC, false);
-        Mostrar(m->LabelTI, false);
-        Mostrar(m->LabelMemoria, true);
-        Habilitar(m->MenuMemoConfig, true);
-        Habilitar(m->mmAgreg, false);
-        Habilitar(m->ArquivosConcessionaria, false);
-    } else if (v == 5) {
-        Mostrar(m->LabelTC, false);
-        Mostrar(m->LabelTI, false);
-        Mostrar(m->LabelMemoria, false);
-        Habilitar(m->MenuMemo, false);
-        Habilitar(m->mmAgreg, true);
-        Mostrar(m->LabelMA, false);
-        Mostrar(m->EditGravacao, false);
-    } else if (Em(v, {4, 6, 7, 8, 23, 24, 39, 40, 48, 50, 51})) {
-        Mostrar(m->LabelTC, true);
-        Mostrar(m->LabelMemoria, false);
-        Habilitar(m->MenuMemo, false);
-        Habilitar(m->mmAgreg, true);
-        Mostrar(m->LabelMA, false);
-        Mostrar(m->EditGravacao, false);
-        outros();
-    } else {
-        outros();
-        Mostrar(m->LabelMemoria, true);
-        Habilitar(m->MenuMemo, true);
-        Mostrar(m->LabelTC, true);
-        Mostrar(m->LabelTI, true);
-        Habilitar(m->mmAgreg, false);
-        Habilitar(m->ArquivosConcessionaria, false);
-    }
 }
 
-void RamoModelo(TFormMain* m) {
-    const int modelo = ModeloAtual;
-    const int versao = VersaoAtual;
-    const int fw = FirmwareAtual;
-    const QString minutos = QStringLiteral("minutos");
-    switch (modelo) {
-    case 147:
-    case 148: {
-        if (modelo == 148) {
-            Mostrar(m->qualidadedeenergia, false);
-            Mostrar(m->MenuMM, true);
+// The controls as they are now: what the rules start from.
+ItensPrincipal LerItens(TFormMain* m) {
+    ItensPrincipal i;
+    const QList<QObject*> restritos = m->ControlesRestritos();
+    for (const Ligacao& l : Ligacoes(i, m)) {
+        if (auto* a = qobject_cast<QAction*>(l.controle)) {
+            l.item->visivel = a->isVisible();
+            l.item->habilitado = a->isEnabled();
+        } else if (auto* w = qobject_cast<QWidget*>(l.controle)) {
+            l.item->visivel = !w->isHidden();
+            l.item->habilitado = w->isEnabled();
         }
-        Mostrar(m->LabelTC, true);
-        Mostrar(m->LabelKE, KEVisivel147(versao, fw));
-        Mostrar(m->LabelTL, true);
-        Mostrar(m->LabelTI, true);
-        Mostrar(m->LabelSerial1, false);
-        if (modelo == 147) {
-            Mostrar(m->LabelMemoria, false);
-            Habilitar(m->MenuMemoConfig, false);
-        } else {
-            Mostrar(m->LabelMemoria, true);
-            Habilitar(m->MenuMemoConfig, true);
-            RotuloCanal(7)->setEnabled(true);
-            EditCanal(7)->setBackgroundRole(QPalette::Base);
-            m->LabelTempo->setText(minutos);
-        }
-        Habilitar(m->MenuEventos, false);
-        RegraZerar(m);
-        Mostrar(m->ConfiguraodeIP1, true);
-        Mostrar(m->MenuProgIP, false);
-        MostrarItensRegistros(m, true);
-        MostrarTelaCustomizada(m, modelo == 147 || versao != 1);
-        if (modelo == 148)
-            MostrarModulo(m, LoginNormal == 0 && fw >= 10 && versao == 1);
-        break;
+        l.item->restrito = l.controle && restritos.contains(l.controle);
     }
-    case 152:
-        Mostrar(m->qualidadedeenergia, false);
-        Mostrar(m->LabelTI, true);
-        Mostrar(m->LabelTL, true);
-        Mostrar(m->LabelTC, true);
-        Mostrar(m->LabelKE, false);
-        Mostrar(m->LabelSerial1, false);
-        Mostrar(m->LabelMemoria, false);
-        Habilitar(m->MenuMemoConfig, false);
-        RotuloCanal(7)->setEnabled(false);
-        EditCanal(7)->setBackgroundRole(QPalette::Base);
-        m->LabelTempo->setText(minutos);
-        Habilitar(m->MenuEventos, false);
-        RegraZerar(m);
-        MostrarItensRegistros(m, versao == 255);
-        MostrarTelaCustomizada(m, true);
-        MostrarSupervisao(m, true);
-        Mostrar(m->Horimetro, true);
-        Mostrar(m->Partidas, true);
-        if (FormPomekLer)
-            Mostrar(FormPomekLer->SpeedButtonSupervisao, true);
-        break;
-    case 160:
-    case 161: {
-        SubModelo160(m);
-        Mostrar(m->MnimoseMximos1, modelo == 161 && Em(versao, {255, 2, 4, 32, 39, 40, 48, 49}));
-        Mostrar(m->LabelKE, false);
-        Mostrar(m->LabelTL, true);
-        Mostrar(m->LabelSerial1, false);
-        m->LabelTempo->setText(minutos);
-        Habilitar(m->MenuEventos, true);
-        RegraZerar(m);
-        if (FormPomekLer)
-            Mostrar(FormPomekLer->SpeedButtonAgregAgrup, true);
-        const bool semComandos = Em(versao, {1, 17, 19});
-        for (QAction* a : {m->MenuEnergias, m->MenuDemandas, m->MenuMaxDem, m->MenuSincronizar})
-            Habilitar(a, !semComandos);
-        Habilitar(m->BitBtnZerarUm, !semComandos);
-        if (!semComandos) {
-            Mostrar(m->qualidadedeenergia, true);
-            Mostrar(m->MenuMM, false);
-        }
-        Mostrar(m->MenuMaxUI, false);
-        Mostrar(m->ConfiguraodeIP1, true);
-        break;
-    }
-    case 176:
-        Mostrar(m->qualidadedeenergia, false);
-        Mostrar(m->LabelSerial1, true);
-        Mostrar(m->EditKE, false);
-        Mostrar(m->LabelKE, false);
-        m->LabelTempo->setText(minutos);
-        if (FormPomekLer)
-            Mostrar(FormPomekLer->SpeedButtonAgregAgrup, fw >= 47);
-        Mostrar(m->ConfiguraodeIP1, true);
-        if (fw >= 90)
-            Mostrar(m->MenuMultitarifacao, true);
-        break;
-    case 242:
-    case 247:
-        Mostrar(m->qualidadedeenergia, false);
-        Habilitar(m->MenuEventos, false);
-        Mostrar(m->MenuSincronizar, true);
-        Mostrar(m->LabelKE, true);
-        Mostrar(m->LabelSerial1, true);
-        Mostrar(m->MenuDispAlarmes, false);
-        Mostrar(m->MenuEmulador, false);
-        Mostrar(m->LabelMA, false);
-        Mostrar(m->EditGravacao, false);
-        m->LabelTempo->setText(minutos);
-        Mostrar(m->LabelMemoria, fw >= 28);
-        if (fw >= 60)
-            Mostrar(m->MenuMultitarifacao, true);
-        break;
-    case 243:
-    case 244:
-    case 245:
-    case 246:
-    case 248:
-    case 249:
-    case 250: {
-        const bool dc = modelo == 244;
-        const bool par243 = modelo == 243 || modelo == 248;
-        Mostrar(m->qualidadedeenergia, false);
-        Habilitar(m->MenuEventos, false);
-        Mostrar(m->MenuSincronizar, !dc);
-        Mostrar(m->MenuMM, true);
-        if (dc)
-            Habilitar(m->MenuMaxUI, false);
-        Mostrar(m->LabelKE, par243 || dc);
-        Mostrar(m->LabelSerial1, true);
-        Mostrar(m->MenuDispAlarmes, false);
-        Mostrar(m->MenuEmulador, false);
-        Mostrar(m->LabelMA, !dc);
-        Mostrar(m->EditGravacao, true);
-        m->LabelTempo->setText(minutos);
-        Mostrar(m->LabelMemoria, true);
-        if (!dc) {
-            if (fw >= (par243 ? 21 : 12))
-                Mostrar(m->MenuMultitarifacao, true);
-            if (ModeloVersaoHardware(modelo, fw)) {
-                Mostrar(m->LabelHardware, true);
-                Mostrar(m->EditVersaoHardware, true);
-            }
-        }
-        break;
-    }
-    default: break;
-    }
+    return i;
 }
 
-void RotulosRelacoes(TFormMain* m) {
-    const int modelo = ModeloAtual;
-    const int versao = VersaoAtual;
-    if (modelo == 68) {
-        Mostrar(m->LabelKE, false);
-        Mostrar(m->LabelTL, false);
-        Mostrar(m->LabelTI, false);
-    } else if (Em(modelo, {96, 115, 116, 128, 114})) {
-        Mostrar(m->LabelKE, true);
-        Mostrar(m->LabelTL, versao == 82);
-        Mostrar(m->LabelTI, modelo != 114);
-    } else if (modelo == 144) {
-        Mostrar(m->LabelKE, versao != 3);
-        Mostrar(m->LabelTL, true);
-        Mostrar(m->LabelTI, true);
-    } else if (modelo >= 145 && modelo <= 151) {
-        Mostrar(m->LabelKE, modelo == 147 || modelo == 148 ? KEVisivel147(versao, FirmwareAtual) : true);
-        Mostrar(m->LabelTL, true);
-        Mostrar(m->LabelTI, true);
-    } else if (Em(modelo, {152, 160, 161, 242, 243, 245, 246, 247, 248, 249, 250})) {
-        Mostrar(m->LabelTL, true);
-        Mostrar(m->LabelTI, true);
-    } else if (modelo == 244) {
-        Mostrar(m->LabelTL, false);
-    }
+// Menu items and widgets alike: only what the rules set.
+template <class C>
+void Definir(C* controle, const EstadoItem& item) {
+    if (item.visivelDefinido)
+        controle->setVisible(item.visivel);
+    if (item.habilitadoDefinido)
+        controle->setEnabled(item.habilitado);
+}
+template <class C>
+void DefinirTexto(C* controle, const std::optional<QString>& texto) {
+    if (texto)
+        controle->setText(*texto);
 }
 
-void EstadosDerivados(TFormMain* m) {
-    Mostrar(m->EditTC, Visivel(m->LabelTC));
-    Mostrar(m->EditKE, Visivel(m->LabelKE));
-    Mostrar(m->EditTL, Visivel(m->LabelTL));
-    Mostrar(m->EditTI, Visivel(m->LabelTI));
-    Mostrar(m->EditSerial1, Visivel(m->LabelSerial1));
-    Mostrar(m->EditSerial2, Visivel(m->LabelSerial2));
-    const bool memoria = Visivel(m->LabelMemoria);
-    for (QWidget* w : {static_cast<QWidget*>(m->BevelMemo), static_cast<QWidget*>(m->ScrollBoxMM),
-                       static_cast<QWidget*>(m->LabelIA), static_cast<QWidget*>(m->EditIA),
-                       static_cast<QWidget*>(m->LabelTempo), static_cast<QWidget*>(m->BitBtnRelogio)})
-        Mostrar(w, memoria);
-    if (Em(ModeloAtual, {160, 161, 242, 247}))
-        Mostrar(m->BitBtnRelogio, true);
-    Habilitar(m->BitBtnLerMM, memoria);
-    Habilitar(m->MenuMemoLer, ModeloAtual == 161 && Em(VersaoAtual, {5, 6, 8, 24}) ? true : memoria);
-    Habilitar(m->MenuMemo, m->MenuMemoLer->isEnabled());
-    Habilitar(m->MenuMemoZerar, m->MenuMemoConfig->isEnabled());
-    Mostrar(m->BitBtnLerEventos, m->MenuEventos->isEnabled());
+// The one place that sets the view's controls: what the rules set, nothing else.
+void Aplicar(TFormMain* m, ItensPrincipal i) {
+    for (const Ligacao& l : Ligacoes(i, m)) {
+        if (auto* a = qobject_cast<QAction*>(l.controle))
+            Definir(a, *l.item);
+        else if (auto* w = qobject_cast<QWidget*>(l.controle))
+            Definir(w, *l.item);
+    }
+    DefinirTexto(m->LabelTPFC, i.TextoLabelTPFC);
+    DefinirTexto(m->LabelTC, i.TextoLabelTC);
+    DefinirTexto(m->LabelTempo, i.TextoLabelTempo);
+    DefinirTexto(m->BitBtnPausarArmazenamento, i.TextoPausarArmazenamento);
+    DefinirTexto(m->EditGravacao, i.TextoGravacao);
+    DefinirTexto(m->EditDescricaoTag, i.TextoEtiqueta);
+    if (i.TituloJanela)
+        m->setWindowTitle(*i.TituloJanela);
+    if (i.FundoCanal7 && CamposCanaisMM[7])
+        CamposCanaisMM[7]->setBackgroundRole(QPalette::Base);
+    if (i.EsquerdaPomekLerSpeedButtonSolar && FormPomekLer)
+        FormPomekLer->SpeedButtonSolar->move(*i.EsquerdaPomekLerSpeedButtonSolar, FormPomekLer->SpeedButtonSolar->y());
+    if (i.CanaisMM > 0)
+        ExibirCamposCanaisMM(m, i.CanaisMM);
 }
 
-// False when the storage-pause state could not be read: the rest of the view is not
-// refreshed then.
-bool PausaArmazenamento(TFormMain* m) {
-    const bool temPausa =
-        ModeloAtual == 161 && ((VersaoAtual == 50 && FirmwareAtual >= 15) || (VersaoAtual == 51 && FirmwareAtual >= 13));
-    if (!temPausa) {
-        m->BitBtnPausarArmazenamento->setEnabled(false);
-        m->BitBtnPausarArmazenamento->hide();
-        ProcessarMensagens();
-        return true;
-    }
-    uint8_t b[2] = {};
-    const int32_t r = UnidadeValida() ? LerHoldingRegisters(Unidade(), 40007, 1, b, sizeof b) : kSemResposta;
-    if (r != 1) {
-        plataforma::CursorEspera(false);
-        MostrarErro(r < 0 ? r : kSemResposta);
-        plataforma::Mensagem(m, QStringLiteral("AVISO"), QStringLiteral("Falha na leitura do Pausar armazenamento!"),
-                             plataforma::Icone::Erro);
-        return false;
-    }
-    m->BitBtnPausarArmazenamento->setText((b[1] & 0x20) ? QStringLiteral("Liberar") : QStringLiteral("Pausar"));
-    m->BitBtnPausarArmazenamento->setEnabled(true);
-    m->BitBtnPausarArmazenamento->show();
-    ProcessarMensagens();
-    return true;
+EntradaRegras Entrada() {
+    EntradaRegras e;
+    e.modelo = ModeloAtual;
+    e.versao = VersaoAtual;
+    e.firmware = FirmwareAtual;
+    e.administrador = LoginNormal == 0;
+    e.acessoRestrito = AcessoRestrito != 0;
+    return e;
 }
 
-void RecursosFamiliaNova(TFormMain* m) {
-    const int modelo = ModeloAtual;
-    const int fw = FirmwareAtual;
-    const uint8_t* r = RecursosDispositivo;
+// The status readers of the newer families (and the connect of model 176), in the order the
+// device sees them; their flags go into `e`.
+void LerRecursos(EntradaRegras& e) {
+    const int modelo = e.modelo;
     if (ModeloFamiliaTavik(modelo)) {
         LerEstadoArmazenamento();
-        Mostrar(m->LabelMA, false);
-        Mostrar(m->EditGravacao, false);
-        Mostrar(m->MenuMMConfigurar, r[11] == 0 && fw >= 60);
-        if (fw >= 60 && r[1]) {
-            Mostrar(m->MenuMM, true);
-            for (QWidget* w : {static_cast<QWidget*>(m->BevelMemo), static_cast<QWidget*>(m->ScrollBoxMM),
-                               static_cast<QWidget*>(m->LabelMemoria), static_cast<QWidget*>(m->LabelIA),
-                               static_cast<QWidget*>(m->EditIA), static_cast<QWidget*>(m->LabelTempo)})
-                Mostrar(w, true);
-            Habilitar(m->BitBtnLerMM, true);
-        } else {
-            Mostrar(m->MenuMM, false);
-            Mostrar(m->BevelMemo, true);
-            Mostrar(m->ScrollBoxMM, true);
-            Mostrar(m->LabelMemoria, true);
-            Habilitar(m->BitBtnLerMM, false);
-            Mostrar(m->LabelIA, false);
-            Mostrar(m->EditIA, false);
-            Mostrar(m->LabelTempo, false);
-        }
-        Mostrar(m->MultiTarifacaoLeitura, r[15] != 0);
-        if (fw >= 51)
-            Mostrar(m->menuForcaEnvioNuvem, true);
-    } else if (ModeloFamiliaLumbra(modelo) || modelo == 244) {
-        if (modelo == 244) {
-            LerEstadoDispositivoLumbraDC();
-        } else {
-            LerEstadoDispositivoLumbra();
-            Mostrar(m->menuCoilLinkCheck, r[14] != 0);
-            Mostrar(m->MultiTarifacaoLeitura, r[15] != 0);
-        }
-        Mostrar(m->MenuMMConfigurar, !(r[0] && r[11]));
-        MostrarGrupoMemoria(m, r[1] != 0);
-        const int minimo = modelo == 244 ? 22 : (modelo == 243 || modelo == 248 ? 29 : 21);
-        if (fw >= minimo)
-            Mostrar(m->menuForcaEnvioNuvem, true);
-    } else if (modelo == 176) {
-        Habilitar(m->MenuProgIPviaMAC, false);
-        if (fw < 30)
-            Habilitar(m->MenuProgIP, false);
+    } else if (ModeloLumbraDC(modelo)) {
+        LerEstadoDispositivoLumbraDC();
+    } else if (ModeloFamiliaLumbra(modelo)) {
+        LerEstadoDispositivoLumbra();
+    } else if (ModeloEstadoDispositivo(modelo)) {
         if (!SocketAtivo())
             ConectarDispositivo();
-        const bool conectado = SocketAtivo();
-        if (conectado)
+        e.conectado = SocketAtivo();
+        if (e.conectado)
             LerEstadoDispositivo();
-        Mostrar(m->MenuMMConfigurar, !(fw >= 38 && r[0] && r[11]));
-        if (fw >= 81 && r[14])
-            Mostrar(m->menuCoilLinkCheck, true);
-        for (QWidget* w : {static_cast<QWidget*>(m->LabelSerial2), static_cast<QWidget*>(m->EditSerial2)})
-            Mostrar(w, false);
-        for (QAction* a : {m->MenuDispAlarmes, m->MenuEmulador, m->qualidadedeenergia})
-            Mostrar(a, false);
-        Mostrar(m->BitBtnRelogio, true);
-        MostrarGrupoMemoria(m, r[1] && conectado);
-        if (r[11] && conectado)
-            for (QWidget* w : {static_cast<QWidget*>(m->BevelMemo), static_cast<QWidget*>(m->ScrollBoxMM),
-                               static_cast<QWidget*>(m->LabelMemoria), static_cast<QWidget*>(m->LabelIA),
-                               static_cast<QWidget*>(m->EditIA), static_cast<QWidget*>(m->LabelTempo)})
-                Mostrar(w, true);
-        if (fw >= 90 && r[15])
-            Mostrar(m->MultiTarifacaoLeitura, true);
-        if (fw >= 94)
-            Mostrar(m->menuForcaEnvioNuvem, true);
         ProcessarMensagens();
-        Mostrar(m->BitBtnLerEventos, false);
-        if (SocketAtivo() && UnidadeValida()) {
-            uint8_t b[2] = {};
-            if (LerInputRegisters(Unidade(), 38102, 1, b, sizeof b) == 1 && b[0] == 1) {
-                m->setWindowTitle(QStringLiteral("Fendro - Solar"));
-                Mostrar(m->LabelSerial2, false);
-                Mostrar(m->EditSerial2, false);
-                if (FormPomekLer) {
-                    Mostrar(FormPomekLer->SpeedButtonDelta, false);
-                    Mostrar(FormPomekLer->SpeedButtonSolar, true);
-                    FormPomekLer->SpeedButtonSolar->move(383, FormPomekLer->SpeedButtonSolar->y());
-                    Mostrar(FormPomekLer->LabelKE, false);
-                    Mostrar(FormPomekLer->EditKE, false);
-                }
-                if (FormAlteraOld) {
-                    Mostrar(FormAlteraOld->LabelCorrente, false);
-                    Mostrar(FormAlteraOld->CheckBoxInverter, false);
-                }
-            }
-        }
+        e.solar = LerVarianteSolar();
     }
-}
-
-int QuantidadeCanais(TFormMain* m) {
-    const int modelo = ModeloAtual;
-    const int fw = FirmwareAtual;
-    int n = Visivel(m->LabelMemoria) ? 10 : -1;
-    if ((modelo == 176 && fw >= 66) || (modelo == 242 && fw >= 25) || (modelo >= 243 && modelo <= 250))
-        n = 20;
-    if (ModeloCanaisMM50(modelo, fw))
-        n = 50;
-    return n;
+    std::copy(std::begin(RecursosDispositivo), std::end(RecursosDispositivo), e.recursos);
 }
 
 void Identidade(TFormMain* m) {
     m->EditModelo->setText(NomeModelo(true, ModeloAtual));
-    uint8_t b[256] = {};
-    const int32_t r = UnidadeValida() ? ReqLerSlaveId(Unidade(), b, sizeof b) : kSemResposta;
-    m->EditVersao->setText(Versao((r == 4 ? b[2] : FirmwareAtual) / 10.0));
+    m->EditVersao->setText(Versao(LerFirmwareSlaveId().value_or(FirmwareAtual) / 10.0));
     if (ModeloVersaoHardware(ModeloAtual, FirmwareAtual)) {
-        uint8_t h[16] = {};
-        const int32_t rh = LerParametroPorSerie(static_cast<uint32_t>(NSerieAtual), 0x5C, 2, h, sizeof h);
-        // The length byte of a whole reply is 8 plus the data carried.
-        m->EditVersaoHardware->setText(rh - 8 >= 2 ? Versao(h[1] / 10.0) : QString());
+        const std::optional<int> hardware = LerVersaoHardware();
+        m->EditVersaoHardware->setText(hardware ? Versao(*hardware / 10.0) : QString());
     }
     m->EditSerie->setText(QString::asprintf("%.7d", NSerieAtual));
     m->EditEndereco->setText(IPAtual);
     m->EditDescricao->setText(DescricaoAtual);
-    m->LabelTPFC->setText(QStringLiteral("TP"));
 }
 
 void CanaisClassicos(TFormMain* m) {
     const int modelo = ModeloAtual;
-    if (!Visivel(m->LabelMemoria) || (modelo >= 242 && modelo <= 250))
+    if (m->LabelMemoria->isHidden() || ModeloSerie242(modelo))
         return;
-    if (Em(modelo, {160, 161, 176})) {
+    if (ModeloLeiauteNG(modelo)) {
         if (SocketAtivo()) {
             LerConfiguracaoMM();
         } else {
@@ -584,7 +308,7 @@ void CanaisClassicos(TFormMain* m) {
         return;
     }
     m->EditIA->setText(QString::number(IAAtual));
-    const bool comDicas = modelo == 146 || modelo == 148;
+    const bool comDicas = ModeloMemoriaMassaClassica(modelo);
     const cadastro::LinhaMedidor linha = Linha();
     for (int i = 1; i <= 10; ++i) {
         const auto codigo = static_cast<uint8_t>(linha.G[size_t(i - 1)]);
@@ -596,8 +320,18 @@ void CanaisClassicos(TFormMain* m) {
     }
 }
 
+// The mass-memory channel readers of the newer families.
+void CanaisFamiliaNova(TFormMain* m) {
+    if (ModeloFamiliaTavik(ModeloAtual))
+        LerCanaisMMTavik(m);
+    else if (ModeloFamiliaLumbra(ModeloAtual))
+        LerCanaisMMLumbra(m);
+    else if (ModeloLumbraDC(ModeloAtual))
+        LerCanaisMMLumbraDC(m);
+}
+
 void TextoSerial(TFormMain* m) {
-    if (!Visivel(m->EditSerial1))
+    if (m->EditSerial1->isHidden())
         return;
     // Without the device's settings the field stays empty rather than showing another
     // device's.
@@ -617,54 +351,17 @@ void TextoSerial(TFormMain* m) {
     m->EditSerial1->setText(texto);
 }
 
-void ModoGravacao(TFormMain* m) {
-    const int modelo = ModeloAtual;
-    const int versao = VersaoAtual;
-    if (Em(modelo, {160, 161, 176}) || ModeloFamiliaLumbra(modelo)) {
-        const int registro = 40007 + DeslocamentoRegistros(modelo, versao);
-        if (modelo == 160 || modelo == 161)
-            Mostrar(m->EditGravacao, !(modelo == 161 && Em(versao, {4, 5, 6, 7, 8, 23, 24})));
-        const int mascara = ModeloFamiliaLumbra(modelo) ? 2 : 4;
-        QString texto;
-        uint8_t b[2] = {};
-        if (SocketAtivo() && UnidadeValida() && LerHoldingRegisters(Unidade(), registro, 1, b, sizeof b) == 1)
-            texto = (b[0] & mascara) == mascara ? QStringLiteral("Linear") : QStringLiteral("Circular");
-        m->EditGravacao->setText(texto);
-    } else if ((modelo == 147 || modelo == 148) && versao == 1) {
-        Mostrar(m->EditGravacao, true);
-        m->EditGravacao->setText(QStringLiteral("Circular"));
-    } else if (ModeloFamiliaTavik(modelo)) {
-        Mostrar(m->EditGravacao, false);
-        m->EditGravacao->setText(QString());
-    } else {
-        const int modo = static_cast<uint8_t>(Linha().Gravacao);
-        Mostrar(m->EditGravacao, modo == 0 || modo == 1);
-        m->EditGravacao->setText(modo == 0 ? QStringLiteral("Circular") : modo == 1 ? QStringLiteral("Linear") : QString());
+// The recording mode and the tag, read in this order.
+void LerGravacaoEEtiqueta(EntradaRegras& e) {
+    if (ModeloModoGravacaoNoDispositivo(e.modelo))
+        e.modoGravacao = LerModoGravacao();
+    else
+        e.gravacaoCadastro = Linha().Gravacao;
+    if (ModeloEtiqueta(e.modelo, e.versao)) {
+        e.conectadoEtiqueta = SocketAtivo();
+        if (e.conectadoEtiqueta)
+            e.etiqueta = LerEtiqueta();
     }
-}
-
-void Etiqueta(TFormMain* m) {
-    if (!(ModeloAtual == 161 && VersaoAtual == 48)) {
-        Mostrar(m->LabelDescricaoTag, false);
-        Mostrar(m->EditDescricaoTag, false);
-        return;
-    }
-    Mostrar(m->LabelDescricaoTag, true);
-    m->LabelDescricaoTag->setEnabled(true);
-    m->EditDescricaoTag->setEnabled(false);
-    QString etiqueta;
-    if (SocketAtivo()) {
-        uint8_t b[16] = {};
-        if (UnidadeValida() && LerHoldingRegisters(Unidade(), 43301, 8, b, sizeof b) == 8) {
-            // Device texts are bytes in ISO-8859-1; the tag is the first fifteen.
-            etiqueta = QString::fromLatin1(reinterpret_cast<const char*>(b), 15);
-            Mostrar(m->EditDescricaoTag, true);
-        } else {
-            Mostrar(m->LabelDescricaoTag, false);
-            Mostrar(m->EditDescricaoTag, false);
-        }
-    }
-    m->EditDescricaoTag->setText(etiqueta);
 }
 
 } // namespace
@@ -675,42 +372,38 @@ void MostrarParametros() {
     TFormMain* m = FormMain;
     if (!m)
         return;
-    Reiniciar(m);
-    RamoModelo(m);
-    if (FormZerarUm) {
-        FormZerarUm->CheckBoxMDA->setEnabled(FormZerarUm->CheckBoxDA->isEnabled());
-        FormZerarUm->CheckBoxMDS->setEnabled(FormZerarUm->CheckBoxDS->isEnabled());
+    EntradaRegras e = Entrada();
+    if (ModeloPausaArmazenamento(e.modelo, e.versao, e.firmware)) {
+        const PausaLida pausa = LerPausaArmazenamento();
+        if (pausa.resultado != 1) {
+            // The view stops here: what comes after the pause is not refreshed.
+            e.falhaPausa = true;
+            Aplicar(m, CalcularItens(LerItens(m), e));
+            plataforma::CursorEspera(false);
+            MostrarErro(pausa.resultado);
+            plataforma::Mensagem(m, QStringLiteral("AVISO"),
+                                 QStringLiteral("Falha na leitura do Pausar armazenamento!"), plataforma::Icone::Erro);
+            return;
+        }
+        e.armazenamentoPausado = pausa.pausado;
     }
-    RotulosRelacoes(m);
-    EstadosDerivados(m);
-    if (!PausaArmazenamento(m))
-        return;
-    RecursosFamiliaNova(m);
-    const int canais = QuantidadeCanais(m);
-    if (canais > 0)
-        ExibirCamposCanaisMM(m, canais);
+    ProcessarMensagens();
+    LerRecursos(e);
+    Aplicar(m, CalcularItens(LerItens(m), e));
     ProcessarMensagens();
     Identidade(m);
     CanaisClassicos(m);
 
     LerRelacoesTransformacao(m);
-    if (Visivel(m->LabelMemoria)) {
-        if (ModeloFamiliaTavik(ModeloAtual))
-            LerCanaisMMTavik(m);
-        else if (ModeloFamiliaLumbra(ModeloAtual))
-            LerCanaisMMLumbra(m);
-        else if (ModeloAtual == 244)
-            LerCanaisMMLumbraDC(m);
+    if (!m->LabelMemoria->isHidden()) {
+        CanaisFamiliaNova(m);
         PreencherCamposCanaisMM(m);
         ProcessarMensagens();
     }
     TextoSerial(m);
-    ModoGravacao(m);
-    Etiqueta(m);
+    LerGravacaoEEtiqueta(e);
+    Aplicar(m, CalcularItensFinais(LerItens(m), e));
 
-    Mostrar(m->LabelMA, Visivel(m->EditGravacao));
-    Mostrar(m->BarraEmulador, m->MenuEmulador->isVisible());
-    Mostrar(m->MenuLog, m->MenuEmulador->isVisible());
     if (!SocketAtivo()) {
         plataforma::Mensagem(m, QStringLiteral("AVISO"), QStringLiteral("O dispositivo esta desconectado!"),
                              plataforma::Icone::Aviso);

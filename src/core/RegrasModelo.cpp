@@ -39,9 +39,9 @@ bool Contem(const Faixa (&faixas)[N], int deslocamento) {
 
 } // namespace
 
-bool ModeloFamiliaNova(int modelo) {
-    return modelo == 160 || modelo == 161 || modelo == 176 || (modelo >= 242 && modelo <= 250);
-}
+bool ModeloSerie242(int modelo) { return modelo >= 242 && modelo <= 250; }
+
+bool ModeloFamiliaNova(int modelo) { return ModeloAnalisadorNG(modelo) || modelo == 176 || ModeloSerie242(modelo); }
 
 bool ModeloFaixasEstendidas(int modelo, int versao) {
     return modelo == 161 && (versao == 50 || versao == 51);
@@ -49,7 +49,7 @@ bool ModeloFaixasEstendidas(int modelo, int versao) {
 
 bool ModeloMantemConexao(int modelo) { return modelo == 242 || modelo == 247; }
 
-bool ModeloEnderecoProprio(int modelo) { return modelo == 176 || (modelo >= 242 && modelo <= 250); }
+bool ModeloEnderecoProprio(int modelo) { return modelo == 176 || ModeloSerie242(modelo); }
 
 int DeslocamentoRegistros(int modelo, int versao) {
     return (modelo == 160 || modelo == 161) && versao == 20 ? 1000 : 0;
@@ -101,6 +101,12 @@ bool ComFirmware(int modelo, int firmware, int minimo176, int par243, int par246
 
 } // namespace
 
+bool ModeloMenuMultitarifacao(int modelo, int firmware) {
+    if (ModeloFamiliaTavik(modelo))
+        return firmware >= 60;
+    return ComFirmware(modelo, firmware, 90, 21, 12, 12);
+}
+
 bool ModeloRegistroMultitarifacao(int modelo, int firmware) {
     return ComFirmware(modelo, firmware, 90, 20, 13, 12);
 }
@@ -117,6 +123,10 @@ bool ModeloFamiliaTavik(int modelo) { return modelo == 242 || modelo == 247; }
 
 bool ModeloFamiliaLumbra(int modelo) {
     return modelo == 243 || modelo == 245 || modelo == 246 || modelo == 248 || modelo == 249 || modelo == 250;
+}
+
+bool ModeloCanaisMM20(int modelo, int firmware) {
+    return (modelo == 176 && firmware >= 66) || (modelo == 242 && firmware >= 25) || (modelo >= 243 && modelo <= 250);
 }
 
 bool ModeloCanaisMM50(int modelo, int firmware) {
@@ -233,3 +243,55 @@ bool ModeloMemoriaAgregacao(int modelo, int versao) {
 }
 
 bool LigacaoDelta(int tipoLigacao) { return tipoLigacao == 48 || tipoLigacao == 49; }
+
+bool ModeloFamilia147(int modelo) { return modelo == 147 || modelo == 148; }
+
+bool ModeloLumbraDC(int modelo) { return modelo == 244; }
+
+bool ModeloLumbraOuDC(int modelo) { return ModeloFamiliaLumbra(modelo) || ModeloLumbraDC(modelo); }
+
+bool ModeloEstadoDispositivo(int modelo) { return modelo == 176; }
+
+bool ModeloLeiauteNG(int modelo) { return ModeloAnalisadorNG(modelo) || modelo == 176; }
+
+bool ModeloMemoriaMassaClassica(int modelo) { return modelo == 146 || modelo == 148; }
+
+bool ModeloBancoMMB(int modelo, int firmware) { return modelo == 176 && firmware >= 38 && firmware < 66; }
+
+bool ModeloIntervaloMMSegundos(int modelo, int firmware) { return modelo == 176 && (firmware == 38 || firmware == 39); }
+
+bool ModeloPalavrasMMInvertidas(int modelo, int firmware) { return modelo == 176 && firmware >= 38; }
+
+int InicioBlocoRelacoes(int versao) { return versao == 20 ? 41001 : 40001; }
+
+bool ModeloSoTPeTC(int modelo) { return modelo == 68; }
+
+bool ModeloSemTI(int modelo) { return modelo == 68 || modelo == 114; }
+
+bool ModeloDuasSeriais(int modelo) { return modelo == 151; }
+
+int RegistroNumeroSerie(int modelo) { return modelo == 1 || modelo == 113 ? 30027 : 30001; }
+
+bool ModeloSemBlocoRelacoes(int modelo) { return modelo == 1; }
+
+bool ModeloNaoLocalizado(int modelo) { return modelo == 0; }
+
+bool ModeloInformaIP(int modelo, int firmware) { return (modelo == 176 && firmware >= 66) || ModeloLumbraOuDC(modelo); }
+
+bool ModeloLiberaEnderecoAoRemover(int modelo) { return modelo == 176; }
+
+bool ModeloPausaArmazenamento(int modelo, int versao, int firmware) {
+    return modelo == 161 && ((versao == 50 && firmware >= 15) || (versao == 51 && firmware >= 13));
+}
+
+bool ModeloModoGravacaoNoDispositivo(int modelo) { return ModeloLeiauteNG(modelo) || ModeloFamiliaLumbra(modelo); }
+
+bool ModeloEtiqueta(int modelo, int versao) { return modelo == 161 && versao == 48; }
+
+bool ModeloFlicker(int modelo) { return modelo == 161; }
+
+bool ModeloPercentis(int modelo, int versao) { return modelo == 161 && !Em(versao, {18, 19, 20}); }
+
+bool ModeloPodeTerProdist(int modelo, int versao) { return ModeloAnalisadorNG(modelo) && versao != 20; }
+
+bool ModeloSempreProdist(int modelo, int versao) { return modelo == 161 && Em(versao, {49, 50, 51}); }

@@ -1,6 +1,16 @@
 // Model groups that several parts of the program branch on, in one place.
 #pragma once
 
+#include <initializer_list>
+
+// True when `valor` is one of `lista`.
+inline bool Em(int valor, std::initializer_list<int> lista) {
+    for (int v : lista)
+        if (v == valor)
+            return true;
+    return false;
+}
+
 // The newer family of analysers: models 160, 161, 176 and 242 to 250.
 bool ModeloFamiliaNova(int modelo);
 
@@ -22,6 +32,12 @@ bool ModeloAnalisadorNG(int modelo);
 // firmware; 145 and 146 with sub-model 18, or with sub-model 255 from firmware 30; 152 with
 // sub-model 255.
 bool ModeloComNeutro(int modelo, int versao, int firmware);
+
+// Whether the main window offers the multi-tariff menu: model 176 from firmware 90; 242 and
+// 247 from 60; 243 and 248 from 21; 245, 246, 249 and 250 from 12. Three separate rules:
+// this menu, the commands behind it (ModeloMultitarifacao) and the status register
+// (ModeloRegistroMultitarifacao) each arrived on their own firmware.
+bool ModeloMenuMultitarifacao(int modelo, int firmware);
 
 // Whether the device reports its multi-tariff state in holding register 44001: model 176
 // from firmware 90; 243 and 248 from 20; 246 and 250 from 13; 245 and 249 from 12.
@@ -46,6 +62,10 @@ int DeslocamentoRegistros(int modelo, int versao);
 bool ModeloFamiliaTavik(int modelo);
 // The AC models of the newer families: 243, 245, 246, 248, 249 and 250.
 bool ModeloFamiliaLumbra(int modelo);
+
+// Whether the device records up to twenty mass-memory channels: 176 from firmware 66, 242
+// from 25, and 243 to 250 on any firmware.
+bool ModeloCanaisMM20(int modelo, int firmware);
 
 // Whether the device records up to fifty mass-memory channels (holding registers 42201 on):
 // 242 and 247 from firmware 67, 243 and 248 from 34, 244 from 27, 245 and 249 from 26,
@@ -95,3 +115,78 @@ bool ModeloMemoriaAgregacao(int modelo, int versao);
 
 // Connection types 48 and 49 (delta): voltages are named by line pair (U12, U23, U31).
 bool LigacaoDelta(int tipoLigacao);
+
+// Models 147 and 148.
+bool ModeloFamilia147(int modelo);
+
+// Models 242 to 250: 242 and 247, the AC models and the DC model 244.
+bool ModeloSerie242(int modelo);
+
+// The DC model of the newest family, 244.
+bool ModeloLumbraDC(int modelo);
+// The AC and DC models of the newest family: 243 to 246 and 248 to 250.
+bool ModeloLumbraOuDC(int modelo);
+
+// Model 176, whose feature flags come from its own maker item (LerEstadoDispositivo).
+bool ModeloEstadoDispositivo(int modelo);
+
+// Models 160, 161 and 176, which share the newer register layout: energies from input
+// register 30201, the mass-memory configuration from 42101 and the recording-mode bit.
+bool ModeloLeiauteNG(int modelo);
+
+// Models 146 and 148, whose mass-memory settings (interval, channel codes G1 to G10, mode)
+// are kept in the register and described slot by slot.
+bool ModeloMemoriaMassaClassica(int modelo);
+
+// Model 176 from firmware 38 to 65 keeps its mass-memory configuration in the second bank
+// (43421 on), low byte first.
+bool ModeloBancoMMB(int modelo, int firmware);
+// Model 176 with firmware 38 and 39 gives its mass-memory interval in seconds.
+bool ModeloIntervaloMMSegundos(int modelo, int firmware);
+// Model 176 from firmware 38 on sends its mass-memory configuration words low byte first.
+bool ModeloPalavrasMMInvertidas(int modelo, int firmware);
+
+// First holding register of the ratio block: 41001 on sub-model 20, 40001 otherwise.
+int InicioBlocoRelacoes(int versao);
+
+// Model 68 keeps only TP and TC (4 registers), without KE, connection type and TI.
+bool ModeloSoTPeTC(int modelo);
+// Models without a TI ratio: 68 and 114.
+bool ModeloSemTI(int modelo);
+
+// Model 151, with a second serial port.
+bool ModeloDuasSeriais(int modelo);
+
+// First input register of the serial number: 30027 for models 1 and 113, 30001 otherwise.
+int RegistroNumeroSerie(int modelo);
+// Model 1 answers no ratio block.
+bool ModeloSemBlocoRelacoes(int modelo);
+// Model code 0: no device answered.
+bool ModeloNaoLocalizado(int modelo);
+
+// Devices that report their own IP address (holding registers 43111 and 43112): model 176
+// from firmware 66 and the AC and DC models of the newest family.
+bool ModeloInformaIP(int modelo, int firmware);
+
+// Model 176 gives up its unit id (sets it to 255) before it leaves the register.
+bool ModeloLiberaEnderecoAoRemover(int modelo);
+
+// The storage-pause switch (holding register 40007, bit 5): model 161 with sub-model 50 from
+// firmware 15 or sub-model 51 from firmware 13.
+bool ModeloPausaArmazenamento(int modelo, int versao, int firmware);
+
+// The recording mode (linear or circular) is read from the device, not the register:
+// models 160, 161, 176 and the AC models of the newest family.
+bool ModeloModoGravacaoNoDispositivo(int modelo);
+
+// Model 161 with sub-model 48 carries a tag (holding registers 43301 on).
+bool ModeloEtiqueta(int modelo, int versao);
+
+// Flicker: model 161.
+bool ModeloFlicker(int modelo);
+// Percentiles: model 161 except sub-models 18, 19 and 20.
+bool ModeloPercentis(int modelo, int versao);
+// PRODIST data: models 160 and 161 except sub-model 20 may keep them (the device says so);
+// model 161 with sub-model 49, 50 or 51 always does.
+bool ModeloPodeTerProdist(int modelo, int versao);
+bool ModeloSempreProdist(int modelo, int versao);

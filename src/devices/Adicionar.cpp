@@ -108,7 +108,7 @@ void DecodificarRelacoes(const uint8_t* b) {
 // that the add depends on failed (shown).
 bool LerRelacoesEModelo(DadosLinha& d) {
     // Sub-model 20 keeps its ratio block at 41001, whatever the model.
-    const int base = VersaoAtual == 20 ? 41001 : 40001;
+    const int base = InicioBlocoRelacoes(VersaoAtual);
     uint8_t b[16] = {};
     int32_t r = 0;
     switch (ModeloAtual) {
@@ -134,7 +134,7 @@ bool LerRelacoesEModelo(DadosLinha& d) {
         if ((r = LerHolding(40001, 7, b, sizeof b)) < 0)
             return RecusarRequisicao(r);
         d.serial1 = b[12];
-        if (ModeloAtual == 151)
+        if (ModeloDuasSeriais(ModeloAtual))
             d.serial2 = b[13];
         break;
     case 150:
@@ -181,7 +181,7 @@ int32_t DividirArredondando(int32_t valor, int32_t divisor) {
 // Mass-memory interval and channel codes; false when a read the add depends on failed (shown).
 bool LerConfiguracaoMemoria(DadosLinha& d) {
     IAAtual = 0;
-    if (ModeloAtual == 146 || ModeloAtual == 148) {
+    if (ModeloMemoriaMassaClassica(ModeloAtual)) {
         uint8_t b[12] = {};
         const int32_t r = LerHolding(40257, 6, b, sizeof b);
         if (r < 0)
@@ -190,12 +190,10 @@ bool LerConfiguracaoMemoria(DadosLinha& d) {
         std::memcpy(d.canais, b + 2, sizeof d.canais);
         return true;
     }
-    const bool analisador = ModeloAtual == 160 || ModeloAtual == 176 ||
-                            (ModeloAtual == 161 && !ModeloMemoriaAgregacao(ModeloAtual, VersaoAtual));
+    const bool analisador = ModeloLeiauteNG(ModeloAtual) && !ModeloMemoriaAgregacao(ModeloAtual, VersaoAtual);
     if (!analisador)
         return true;
-    const bool lumbra = ModeloAtual == 176;
-    const int registro = lumbra && FirmwareAtual >= 38 && FirmwareAtual <= 65 ? 43421 : 42101;
+    const int registro = ModeloBancoMMB(ModeloAtual, FirmwareAtual) ? 43421 : 42101;
     uint8_t b[22] = {};
     const int32_t r = LerHolding(registro, 11, b, sizeof b);
     if (r < 0) {
@@ -204,12 +202,12 @@ bool LerConfiguracaoMemoria(DadosLinha& d) {
         plataforma::CursorEspera(true);
         return true;
     }
-    const bool palavrasInvertidas = lumbra && FirmwareAtual >= 38;
+    const bool palavrasInvertidas = ModeloPalavrasMMInvertidas(ModeloAtual, FirmwareAtual);
     uint32_t palavras[11] = {};
     for (int k = 0; k < 11; ++k)
         palavras[k] = palavrasInvertidas ? b[2 * k] + 256u * b[2 * k + 1] : 256u * b[2 * k] + b[2 * k + 1];
     IAAtual = static_cast<int32_t>(palavras[0]);
-    if (lumbra && (FirmwareAtual == 38 || FirmwareAtual == 39))
+    if (ModeloIntervaloMMSegundos(ModeloAtual, FirmwareAtual))
         IAAtual = DividirArredondando(IAAtual, 60);
     std::copy(palavras + 1, palavras + 11, d.canaisNG);
     return true;
@@ -493,7 +491,7 @@ void AdicionarPorEndereco(int32_t endereco) {
         }
         const int modelo = b[0];
         uint8_t s[4] = {};
-        r = LerInputRegisters(unidade, modelo == 113 || modelo == 1 ? 30027 : 30001, 2, s, sizeof s);
+        r = LerInputRegisters(unidade, RegistroNumeroSerie(modelo), 2, s, sizeof s);
         if (r != 2) {
             MostrarErro(r < 0 ? r : kSemResposta);
             return;
@@ -511,10 +509,10 @@ void AdicionarPorEndereco(int32_t endereco) {
         // Seven digits, as the edit turns a shorter number once it is left.
         janela->EditNSerie->setText(SeteDigitos(serie));
         janela->EditEnd->clear();
-        if (modelo != 1) {
+        if (!ModeloSemBlocoRelacoes(modelo)) {
             janela->EditDescr->clear();
             uint8_t h[12] = {};
-            r = LerHoldingRegisters(unidade, 40001, modelo == 68 ? 4 : 6, h, sizeof h);
+            r = LerHoldingRegisters(unidade, 40001, ModeloSoTPeTC(modelo) ? 4 : 6, h, sizeof h);
             if (r <= 0) {
                 MostrarErro(r);
                 return;
@@ -685,7 +683,7 @@ void TFormAdicionar::BitBtnAdicionarClick() {
     }
     principal::AtualizarMenusCadastro();
     principal::HabilitarMenus(true);
-    if (ModeloAtual == 0) {
+    if (ModeloNaoLocalizado(ModeloAtual)) {
         principal::MostrarCadastro(false);
         plataforma::Mensagem(this, kAtencao, QStringLiteral("Dispositivo não localizado!"), plataforma::Icone::Nenhum);
         BitBtnAdicionar->setEnabled(true);

@@ -39,10 +39,6 @@ constexpr int kPausaFimReinicio = 6000;
 constexpr int kPausaApagarMMUm = 7000;
 constexpr int kPausaApagarMMTodos = 10000;
 
-bool Em(int valor, std::initializer_list<int> lista) {
-    return std::find(lista.begin(), lista.end(), valor) != lista.end();
-}
-
 bool Entre(int valor, int de, int ate) { return valor >= de && valor <= ate; }
 
 bool comandoEmCurso = false;

@@ -66,8 +66,6 @@ void LocalizarIP(const QString& ip) {
     cadastro::LocalizarIP(Medidor(), ip);
 }
 
-bool ModeloEnergiasNovas(int modelo) { return modelo == 160 || modelo == 161 || modelo == 176; }
-
 // One value line: "EA+" value unit "EA-" value unit, as "%s %8s %-5s %s %8s %-5s".
 QString LinhaEnergias(const QString& rotulo1, float valor1, const QString& rotulo2, float valor2,
                       const QString& unidade) {
@@ -238,7 +236,7 @@ void LerEnergiaDispositivo(TFormLerEnergia* janela) {
     }
 
     uint8_t dados[16] = {};
-    const int registro = ModeloEnergiasNovas(ModeloAtual) ? 30201 : 30053;
+    const int registro = ModeloLeiauteNG(ModeloAtual) ? 30201 : 30053;
     if (LerInputRegisters(unidade, registro, 8, dados, sizeof dados) != 8) {
         LinhasEnergia << kErroComunicacao;
         return;

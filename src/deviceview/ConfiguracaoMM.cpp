@@ -20,9 +20,7 @@ plataforma::RegistroReset reset([] {
 
 constexpr uint16_t kFimLista = 0xFFFF;
 
-// Model 176 keeps its interval in seconds with this firmware, and 20 channels from 66 on.
-constexpr int kFirmwareBancoB = 38;
-constexpr int kFirmwareBancoBMinutos = 40;
+// Model 176 keeps 20 channels from this firmware on.
 constexpr int kFirmwareVinteCanais176 = 66;
 
 int32_t Ler(int registro, int quantidade, uint8_t* dados, int capacidade) {
@@ -98,8 +96,7 @@ ConfiguracaoMMLida LerCanaisFamilia(NomeFamilia nome, bool tavik) {
 
 ConfiguracaoMMLida LerConfigMM() {
     ConfiguracaoMMLida lida;
-    const bool bancoB = ModeloAtual == 176 && FirmwareAtual >= kFirmwareBancoB &&
-                        FirmwareAtual < kFirmwareVinteCanais176 && RecursosDispositivo[0] && RecursosDispositivo[11];
+    const bool bancoB = ModeloBancoMMB(ModeloAtual, FirmwareAtual) && RecursosDispositivo[0] && RecursosDispositivo[11];
     uint8_t dados[32] = {};
     if (Ler(bancoB ? 43421 : 42101, 11, dados, sizeof dados) != 11) {
         lida.Intervalo = QString();
@@ -114,7 +111,7 @@ ConfiguracaoMMLida LerConfigMM() {
     AplicarFim(codigos, 10, fim);
     if (bancoB) {
         const int intervalo = PalavraLE(dados);
-        if (FirmwareAtual < kFirmwareBancoBMinutos) {
+        if (ModeloIntervaloMMSegundos(ModeloAtual, FirmwareAtual)) {
             QLocale local;
             local.setNumberOptions(QLocale::OmitGroupSeparator);
             lida.Intervalo = local.toString(intervalo / 60.0, 'g', 10);

@@ -4,6 +4,7 @@
 #include "core/Geral.h"
 #include "core/RegrasModelo.h"
 #include "core/Requisicoes.h"
+#include "deviceview/LeiturasVisao.h"
 #include "platform/Dialogos.h"
 
 #include <QLocale>
@@ -15,13 +16,6 @@ QString Numero2(float valor) {
     QLocale local;
     local.setNumberOptions(QLocale::OmitGroupSeparator);
     return local.toString(static_cast<double>(valor), 'f', 2);
-}
-
-// Reads `quantidade` registers from `registro` into `bloco`; the result of the request.
-int32_t Ler(int registro, int quantidade, uint8_t* bloco, int capacidade) {
-    if (EnderecoCadastro < 0 || EnderecoCadastro > 255)
-        return kSemResposta;
-    return LerHoldingRegisters(static_cast<uint8_t>(EnderecoCadastro), registro, quantidade, bloco, capacidade);
 }
 
 int RegistrosDoModelo(int modelo) {
@@ -41,13 +35,13 @@ std::optional<RelacoesLidas> LerRelacoes() {
     uint8_t bloco[256] = {};
     int32_t r;
     if (ModeloAtual == 148) {
-        r = Ler(40001, 4, bloco, sizeof bloco);
+        r = LerHoldingCadastro(40001, 4, bloco, sizeof bloco);
         // The second read carries KE, TL and TI: without it they are unknown, and zeros shown
         // in their place would be programmed back by a later save.
         if (r == 4) {
             uint8_t segundo[256] = {};
-            const int registro = VersaoAtual == 20 ? 41001 : 40001;
-            r = Ler(registro, 6, segundo, sizeof segundo);
+            const int registro = InicioBlocoRelacoes(VersaoAtual);
+            r = LerHoldingCadastro(registro, 6, segundo, sizeof segundo);
             if (r == 6)
                 std::copy(segundo, segundo + 12, bloco);
         } else if (r >= 0) {
@@ -55,7 +49,7 @@ std::optional<RelacoesLidas> LerRelacoes() {
         }
     } else {
         const int quantidade = RegistrosDoModelo(ModeloAtual);
-        r = Ler(40001 + DeslocamentoRegistros(ModeloAtual, VersaoAtual), quantidade, bloco, sizeof bloco);
+        r = LerHoldingCadastro(40001 + DeslocamentoRegistros(ModeloAtual, VersaoAtual), quantidade, bloco, sizeof bloco);
         if (r >= 0 && r != quantidade)
             r = kSemResposta;
     }

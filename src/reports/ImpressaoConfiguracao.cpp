@@ -5,6 +5,7 @@
 #include "core/DispositivoAtual.h"
 #include "core/Modelos.h"
 #include "core/Password.h"
+#include "core/RegrasModelo.h"
 #include "deviceview/NomesCanais.h"
 #include "platform/Dialogos.h"
 #include "platform/Tabela.h"
@@ -143,7 +144,7 @@ bool PreencherSlotImpressao(int slot, const QString& codigoModelo, QString& erro
     }
 
     // Mass-memory models; the second slot of a page also prints them for model 160.
-    if (modelo == 146 || modelo == 148 || (slot == 2 && modelo == 160)) {
+    if (ModeloMemoriaMassaClassica(modelo) || (slot == 2 && modelo == 160)) {
         Imprimir(QStringLiteral("IA_"), QStringLiteral("IA: ") + Valor(cadastro::Coluna::IA));
         for (int n = 1; n <= 10; ++n) {
             std::optional<int> codigo;

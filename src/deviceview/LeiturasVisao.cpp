@@ -1,0 +1,78 @@
+#include "deviceview/LeiturasVisao.h"
+
+#include "core/Conexao.h"
+#include "core/DispositivoAtual.h"
+#include "core/RegrasModelo.h"
+#include "core/Requisicoes.h"
+
+namespace {
+
+constexpr int kRegistroPausa = 40007;
+constexpr uint8_t kBitPausa = 0x20;
+constexpr int kRegistroSolar = 38102;
+constexpr uint8_t kItemVersaoHardware = 0x5C;
+constexpr int kRegistroModoGravacao = 40007;
+constexpr int kRegistroEtiqueta = 43301;
+constexpr int kRegistrosEtiqueta = 8;
+constexpr int kCaracteresEtiqueta = 15;
+
+uint8_t Unidade() { return static_cast<uint8_t>(EnderecoCadastro); }
+
+} // namespace
+
+int32_t LerHoldingCadastro(int registro, int quantidade, uint8_t* dados, int capacidade) {
+    if (!EnderecoValido(EnderecoCadastro))
+        return -2;
+    return LerHoldingRegisters(Unidade(), registro, quantidade, dados, capacidade);
+}
+
+PausaLida LerPausaArmazenamento() {
+    uint8_t b[2] = {};
+    const int32_t r = LerHoldingCadastro(kRegistroPausa, 1, b, sizeof b);
+    if (r != 1)
+        return {r < 0 ? r : -2, false};
+    return {1, (b[1] & kBitPausa) != 0};
+}
+
+bool LerVarianteSolar() {
+    if (!SocketAtivo() || !EnderecoValido(EnderecoCadastro))
+        return false;
+    uint8_t b[2] = {};
+    return LerInputRegisters(Unidade(), kRegistroSolar, 1, b, sizeof b) == 1 && b[0] == 1;
+}
+
+std::optional<int> LerFirmwareSlaveId() {
+    if (!EnderecoValido(EnderecoCadastro))
+        return std::nullopt;
+    uint8_t b[256] = {};
+    if (ReqLerSlaveId(Unidade(), b, sizeof b) != 4)
+        return std::nullopt;
+    return b[2];
+}
+
+std::optional<int> LerVersaoHardware() {
+    uint8_t h[16] = {};
+    const int32_t r = LerParametroPorSerie(static_cast<uint32_t>(NSerieAtual), kItemVersaoHardware, 2, h, sizeof h);
+    // The length byte of a whole reply is 8 plus the data carried.
+    if (r - 8 < 2)
+        return std::nullopt;
+    return h[1];
+}
+
+std::optional<uint8_t> LerModoGravacao() {
+    if (!SocketAtivo())
+        return std::nullopt;
+    uint8_t b[2] = {};
+    const int registro = kRegistroModoGravacao + DeslocamentoRegistros(ModeloAtual, VersaoAtual);
+    if (LerHoldingCadastro(registro, 1, b, sizeof b) != 1)
+        return std::nullopt;
+    return b[0];
+}
+
+std::optional<QString> LerEtiqueta() {
+    uint8_t b[2 * kRegistrosEtiqueta] = {};
+    if (LerHoldingCadastro(kRegistroEtiqueta, kRegistrosEtiqueta, b, sizeof b) != kRegistrosEtiqueta)
+        return std::nullopt;
+    // Device texts are bytes in ISO-8859-1.
+    return QString::fromLatin1(reinterpret_cast<const char*>(b), kCaracteresEtiqueta);
+}

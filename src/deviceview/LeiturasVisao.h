@@ -1,0 +1,37 @@
+// The device reads of the selected-device view that return what they read, for the main
+// window to show. Each asks the unit id of the register row (EnderecoCadastro); none shows a
+// message or touches a window.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+// `registro` on (holding registers) of the register row's unit id; the request's result, -2
+// without a valid unit id.
+int32_t LerHoldingCadastro(int registro, int quantidade, uint8_t* dados, int capacidade);
+
+// The storage-pause state of holding register 40007.
+struct PausaLida {
+    int32_t resultado = -2;   // 1: read; otherwise the error to show (negative)
+    bool pausado = false;     // bit 5 of the register's low byte
+};
+PausaLida LerPausaArmazenamento();
+
+// Whether the device is the solar variant: input register 38102's first byte is 1. False
+// without a connection or a complete reply.
+bool LerVarianteSolar();
+
+// The firmware the Report Slave ID reply carries (its third data byte) when the reply has
+// four data bytes.
+std::optional<int> LerFirmwareSlaveId();
+// The hardware version (maker item 0x5C, second byte) of the current serial number, when the
+// reply carries both bytes.
+std::optional<int> LerVersaoHardware();
+
+// First byte of the recording-mode register (40007, further on for the sub-model 20
+// analysers) when the socket is connected and the register was read.
+std::optional<uint8_t> LerModoGravacao();
+
+// The tag (eight registers from 43301, its first fifteen bytes in ISO-8859-1) when read.
+std::optional<QString> LerEtiqueta();
