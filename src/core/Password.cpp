@@ -1,5 +1,6 @@
 #include "core/Password.h"
 
+#include "core/Cadastro.h"
 #include "core/DataModule.h"
 #include "core/Principal.h"
 #include "core/Senha.h"
@@ -85,7 +86,8 @@ bool EhSenhaRestrita(const QString& entrada) {
 }
 
 bool EhSenhaUsuario(const QString& entrada) {
-    return VerificarHashSenha(entrada, ValorConf("SenhaUsuario"));
+    const std::optional<cadastro::LinhaConf> conf = cadastro::LerConf();
+    return VerificarHashSenha(entrada, conf ? conf->SenhaUsuario : QString());
 }
 
 TFormPassword::TFormPassword(QWidget* parent) : QDialog(parent) {
