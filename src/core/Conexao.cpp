@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <sys/socket.h>
+#include <utility>
 
 namespace {
 
@@ -28,12 +29,29 @@ QString statusConexao;
 // Bytes that arrive outside a wait stay in the socket and are drained before the next send.
 bool aguardandoResposta = false;
 
+// Set when a request ended without its valid reply: the device may still send that reply,
+// and with transaction id 0 nothing tells it from the reply to the next request, so the next
+// send first opens a fresh connection. Cleared whenever the socket connects.
+bool renovarAntesDeEnviar = false;
+
+// Bytes of the last accepted reply that were not read (a reply longer than the request's
+// expected length): they belong to that reply, not to a device sending unasked.
+int restoDaResposta = 0;
+
 constexpr int kTimeoutInicial = 1000;
 constexpr int kTimeoutAposPrimeiro = 1300;
+
+// No reply is longer than the receive buffer; Qt keeps no more than a few of them for us, so
+// a device that floods the line is held back by TCP instead of filling memory.
+constexpr qint64 kBufferLeituraSocket = 64 * kTamanhoBufferRecepcao;
+// Input nobody asked for beyond this many bytes is a flood, not a late reply.
+constexpr int kLimiteDescarte = 4 * kTamanhoBufferRecepcao;
 
 plataforma::RegistroReset reset([] {
     statusConexao.clear();
     aguardandoResposta = false;
+    renovarAntesDeEnviar = false;
+    restoDaResposta = 0;
     if (instancia) {
         instancia->TimeoutDOREZ->stop();
         instancia->ClientSocket->abort();
@@ -57,21 +75,100 @@ bool RespostaCompleta(const uint8_t* b, int recebidos, int cap) {
     return total > 0 && recebidos >= total;
 }
 
-// Discards whatever input is left, also what the kernel holds but the socket has not read
-// yet, so a late reply to an earlier request is never taken for the next one. The kernel's
-// part is read straight from the descriptor without blocking (far cheaper than a zero wait
-// on the socket); a read notification that later finds nothing is harmless to the socket,
-// and a close by the device stays pending for the socket to report.
-void DrenarEntrada(TConexao& c) {
-    QTcpSocket* s = c.ClientSocket;
-    if (s->bytesAvailable() > 0)
-        s->skip(s->bytesAvailable());
+// Unread bytes of the whole reply in `b` beyond the `lidos` bytes taken.
+int RestoDoQuadro(const uint8_t* b, int lidos) { return std::max(0, TamanhoQuadro(b, lidos) - lidos); }
+
+// Up to 400 steps of 5 ms for a connection to come up; as this bounds a wait for the network
+// rather than pacing the device, it is never shorter than the time-out floor.
+int LimiteConexaoMs() { return std::max(plataforma::PausaEfetiva(400 * 5), plataforma::TimeoutEfetivo(400 * 5)); }
+
+// How long a line with input nobody asked for must stay silent before a request goes out on
+// it: an eighth of the time-out, never under a quarter of the time-out floor (a loaded machine
+// may hold a sender back that long). The drain gives up after twice that.
+int SilencioMs() {
+    return std::max(plataforma::PisoTimeout() / 4, plataforma::TimeoutEfetivo(Conexao().IntervaloTimeout) / 8);
+}
+
+// Discards up to `limite` bytes of what has arrived, from the socket's buffer and from the
+// kernel; bytes discarded. The kernel's part is read straight from the descriptor without
+// blocking (far cheaper than a zero wait on the socket); a read notification that later finds
+// nothing is harmless to the socket, and a close by the device stays pending for the socket
+// to report.
+int Descartar(QTcpSocket* s, int limite) {
+    int n = 0;
+    const qint64 noSocket = std::min<qint64>(s->bytesAvailable(), limite);
+    if (noSocket > 0)
+        n = static_cast<int>(std::max<qint64>(0, s->skip(noSocket)));
     const qintptr descritor = s->socketDescriptor();
     if (s->state() != QAbstractSocket::ConnectedState || descritor < 0)
-        return;
+        return n;
     char descarte[1024];
-    while (::recv(static_cast<int>(descritor), descarte, sizeof descarte, MSG_DONTWAIT) > 0) {
+    while (n < limite) {
+        const size_t pedido = std::min<size_t>(sizeof descarte, static_cast<size_t>(limite - n));
+        const ssize_t lidos = ::recv(static_cast<int>(descritor), descarte, pedido, MSG_DONTWAIT);
+        if (lidos <= 0)
+            break;
+        n += static_cast<int>(lidos);
     }
+    return n;
+}
+
+// Discards input left before a send, so that nothing sent earlier is taken for the coming
+// reply. Usually there is none, or only the unread rest of the last reply, and this costs one
+// read. Anything else came unasked: the line must then go quiet (SilencioMs) within twice
+// that time and kLimiteDescarte bytes, processing events meanwhile; false when it does not.
+bool DrenarEntrada(TConexao& c) {
+    QTcpSocket* s = c.ClientSocket;
+    const int resto = std::exchange(restoDaResposta, 0);
+    const int limiteBytes = resto + kLimiteDescarte;
+    int descartados = Descartar(s, limiteBytes + 1);
+    if (descartados == resto)
+        return true;
+    const int silencio = SilencioMs();
+    const QDeadlineTimer limite(2 * silencio, Qt::PreciseTimer);
+    QDeadlineTimer quieto(silencio, Qt::PreciseTimer);
+    for (;;) {
+        if (descartados > limiteBytes)
+            return false;
+        if (s->state() != QAbstractSocket::ConnectedState || quieto.hasExpired())
+            return true;
+        if (limite.hasExpired())
+            return false;
+        EsperarAte([s] { return s->bytesAvailable() > 0; },
+                   static_cast<int>(std::min(quieto.remainingTime(), limite.remainingTime())));
+        const int n = Descartar(s, limiteBytes + 1 - descartados);
+        if (n > 0) {
+            descartados += n;
+            quieto.setRemainingTime(silencio, Qt::PreciseTimer);
+        }
+    }
+}
+
+// Replaces the connection by a fresh one to the same device. The status text changes only
+// when the device cannot be reached again.
+void RenovarConexao(TConexao& c) {
+    QTcpSocket* s = c.ClientSocket;
+    const QHostAddress endereco = s->peerAddress();
+    const quint16 porta = s->peerPort();
+    s->abort();
+    AbortarEspera = 0;
+    s->connectToHost(endereco, porta);
+    EsperarAte([] { return SocketAtivo() || AbortarEspera; }, LimiteConexaoMs());
+    if (!SocketAtivo()) {
+        s->abort();
+        c.MostrarStatus(QStringLiteral("Desconectado"));
+    }
+}
+
+// Before a send: a fresh connection when an earlier reply may still be on its way, then the
+// drain. False when the line does not go quiet; it is renewed before the next send then.
+bool PrepararEnvio(TConexao& c) {
+    if (renovarAntesDeEnviar && SocketAtivo())
+        RenovarConexao(c);
+    if (DrenarEntrada(c))
+        return true;
+    renovarAntesDeEnviar = true;
+    return false;
 }
 
 } // namespace
@@ -84,7 +181,13 @@ TConexao::TConexao(QObject* parent) : QObject(parent) {
     TimeoutDOREZ->setObjectName(QStringLiteral("TimeoutDOREZ"));
     TimeoutDOREZ->setTimerType(Qt::PreciseTimer);
     TimeoutDOREZ->setInterval(kTimeoutInicial);
+    ClientSocket->setReadBufferSize(kBufferLeituraSocket);
     connect(ClientSocket, &QTcpSocket::readyRead, this, &TConexao::ClientSocketRead);
+    // A new connection carries nothing of the requests sent on the one before.
+    connect(ClientSocket, &QAbstractSocket::connected, this, [] {
+        renovarAntesDeEnviar = false;
+        restoDaResposta = 0;
+    });
     connect(ClientSocket, &QAbstractSocket::errorOccurred, this, [this] { ClientSocketError(); });
     connect(TimeoutDOREZ, &QTimer::timeout, this, &TConexao::TimeoutTCP);
 }
@@ -113,8 +216,10 @@ void TConexao::ClientSocketRead() {
             break;
         BytesRecebidos += static_cast<int32_t>(n);
     }
-    if (RespostaCompleta(BufferRecepcao, BytesRecebidos, cap))
+    if (RespostaCompleta(BufferRecepcao, BytesRecebidos, cap)) {
         RespostaRecebida = 1;
+        restoDaResposta = RestoDoQuadro(BufferRecepcao, BytesRecebidos);
+    }
 }
 
 void TConexao::ClientSocketError() {
@@ -157,10 +262,7 @@ void ConectarDispositivo() {
     if (emCurso.Recusada())
         return;
     TConexao& c = Conexao();
-    // Up to 400 steps of 5 ms for the connection to come up; as this bounds a wait for the
-    // network rather than pacing the device, it is never shorter than the time-out floor.
-    const int limiteConexao =
-        std::max(plataforma::PausaEfetiva(400 * 5), plataforma::TimeoutEfetivo(400 * 5));
+    const int limiteConexao = LimiteConexaoMs();
     for (int passe = 0; passe < 3; ++passe) {
         // abort() closes at once, so there is no closing socket to wait for.
         c.ClientSocket->abort();
@@ -210,7 +312,8 @@ void DesconectarDispositivo() {
 
 int32_t EnviarQuadro(const QByteArray& quadro) {
     TConexao& c = Conexao();
-    DrenarEntrada(c);
+    if (!PrepararEnvio(c))
+        return kLinhaSemSilencio;
     QTcpSocket* s = c.ClientSocket;
     if (s->state() != QAbstractSocket::ConnectedState)
         return 0;
@@ -236,7 +339,13 @@ void AguardarResposta(int nominalMs) {
     }
     aguardandoResposta = false;
     c.TimeoutDOREZ->stop();
+    if (!RespostaRecebida)
+        renovarAntesDeEnviar = true;
 }
+
+void RenovarConexaoAntesDoProximoEnvio() { renovarAntesDeEnviar = true; }
+
+int LimiteDescarteMs() { return 2 * SilencioMs(); }
 
 int32_t LerRespostaDireta(uint8_t* destino, int capacidade) {
     TConexao& c = Conexao();
@@ -270,7 +379,12 @@ int32_t LerRespostaDireta(uint8_t* destino, int capacidade) {
     }
     if (estavaAtivo && !SocketAtivo())
         c.ClientSocketError();
-    return completa ? n : kSemResposta;
+    if (!completa) {
+        renovarAntesDeEnviar = true;
+        return kSemResposta;
+    }
+    restoDaResposta = RestoDoQuadro(destino, n);
+    return n;
 }
 
 bool ConcluirTentativaConexao() {

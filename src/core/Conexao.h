@@ -57,12 +57,25 @@ void DesconectarDispositivo();
 
 // ---- Used by the request layer ----------------------------------------------------------
 
-// Discards input left from earlier replies, then sends the frame. Bytes accepted by the
-// socket; 0 when it is not connected; -1 on a send error.
+// EnviarQuadro's result when input nobody asked for kept arriving: nothing was sent and the
+// request has failed.
+constexpr int32_t kLinhaSemSilencio = -2;
+
+// Opens a fresh connection first when an earlier reply may still be on its way, discards
+// input left from earlier replies, then sends the frame. Bytes accepted by the socket; 0 when
+// it is not connected; -1 on a send error; kLinhaSemSilencio (see LimiteDescarteMs).
 int32_t EnviarQuadro(const QByteArray& quadro);
 // Waits for the whole reply (or an abort) with the time-out timer armed for `nominalMs`,
 // processing events meanwhile.
 void AguardarResposta(int nominalMs);
+// For a request that ended without its valid reply (time-out, cut-off or invalid reply,
+// stop): the device may still send that reply, and with transaction id 0 nothing tells it
+// from the reply to the next request, so the next send goes out on a fresh connection to the
+// same device. The waits here call it themselves when no whole reply came.
+void RenovarConexaoAntesDoProximoEnvio();
+// Longest a send waits, processing events, for a line where input nobody asked for arrived
+// to go quiet; past it (or past a few replies' worth of bytes) the send gives up.
+int LimiteDescarteMs();
 
 // End of one connect attempt: shows "Conectado" (request timer stopped) or "Desconectado"
 // in the status panel; true when the socket is connected.

@@ -464,7 +464,8 @@ bool Trocar(const QByteArray& quadro, int esperado, int pausaMs, int timeoutMs, 
     TamanhoRespostaEsperado = esperado;
     RespostaRecebida = 0;
     BytesRecebidos = 0;
-    EnviarQuadro(quadro);
+    if (EnviarQuadro(quadro) == kLinhaSemSilencio)
+        return false;
     plataforma::Esperar(pausaMs);
     AguardarResposta(timeoutMs);
     if (!RespostaRecebida || (exigir == Exigir::RespostaSemAbortar && AbortarEspera))
@@ -475,6 +476,13 @@ bool Trocar(const QByteArray& quadro, int esperado, int pausaMs, int timeoutMs, 
 }
 
 int TimeoutAtual() { return Conexao().IntervaloTimeout; }
+
+// The result of a reply's check. A reply that failed it may be one meant for another request.
+int32_t Conferida(int32_t resultado) {
+    if (resultado == -2)
+        RenovarConexaoAntesDoProximoEnvio();
+    return resultado;
+}
 
 constexpr int kPausaPadrao = 50;
 constexpr int kPausaInputRegisters = 100;
@@ -493,7 +501,7 @@ int32_t ReqLerDiscreteInputs(uint8_t unidade, int entrada, int quantidade, uint8
     Resposta r;
     if (!Trocar(quadro, (quantidade - 1) / 8 + 12, kPausaPadrao, TimeoutAtual(), Exigir::RespostaSemAbortar, r))
         return kSemResposta;
-    return ConferirDiscreteInputs(r.bytes, r.tamanho, quadro, buffer, capacidade);
+    return Conferida(ConferirDiscreteInputs(r.bytes, r.tamanho, quadro, buffer, capacidade));
 }
 
 int32_t ReqLerHoldingRegisters(uint8_t unidade, int registro, int quantidade, uint8_t* buffer, int capacidade) {
@@ -505,7 +513,7 @@ int32_t ReqLerHoldingRegisters(uint8_t unidade, int registro, int quantidade, ui
     Resposta r;
     if (!Trocar(quadro, esperado, kPausaPadrao, TimeoutAtual(), Exigir::SoResposta, r))
         return kSemResposta;
-    return ConferirHoldingRegisters(r.bytes, r.tamanho, quadro, buffer, capacidade);
+    return Conferida(ConferirHoldingRegisters(r.bytes, r.tamanho, quadro, buffer, capacidade));
 }
 
 int32_t ReqLerInputRegisters(uint8_t unidade, int registro, int quantidade, uint8_t* buffer, int capacidade) {
@@ -517,7 +525,8 @@ int32_t ReqLerInputRegisters(uint8_t unidade, int registro, int quantidade, uint
     Resposta r;
     if (!Trocar(quadro, esperado, kPausaInputRegisters, TimeoutAtual(), Exigir::SoResposta, r))
         return kSemResposta;
-    return ConferirInputRegisters(r.bytes, r.tamanho, quadro, ModeloAtual, VersaoAtual, buffer, capacidade);
+    return Conferida(
+        ConferirInputRegisters(r.bytes, r.tamanho, quadro, ModeloAtual, VersaoAtual, buffer, capacidade));
 }
 
 int32_t ReqEscreverCoil(uint8_t unidade, int coil, int ligar) {
@@ -529,14 +538,15 @@ int32_t ReqEscreverCoil(uint8_t unidade, int coil, int ligar) {
         // Broadcast: nobody answers.
         TamanhoRespostaEsperado = 12;
         RespostaRecebida = 0;
-        EnviarQuadro(quadro);
+        if (EnviarQuadro(quadro) == kLinhaSemSilencio)
+            return -2;
         plataforma::Esperar(kPausaPadrao);
         return kFeito;
     }
     Resposta r;
     if (!Trocar(quadro, 12, kPausaPadrao, TimeoutAtual(), Exigir::RespostaSemAbortar, r))
         return kSemResposta;
-    return ConferirEscreverCoil(r.bytes, r.tamanho, quadro);
+    return Conferida(ConferirEscreverCoil(r.bytes, r.tamanho, quadro));
 }
 
 int32_t ReqEscreverRegister(uint8_t unidade, int registro, const uint8_t* dados) {
@@ -547,7 +557,7 @@ int32_t ReqEscreverRegister(uint8_t unidade, int registro, const uint8_t* dados)
     Resposta r;
     if (!Trocar(quadro, 12, kPausaPadrao, TimeoutAtual(), Exigir::SoResposta, r))
         return kSemResposta;
-    return ConferirEscreverRegister(r.bytes, r.tamanho, quadro);
+    return Conferida(ConferirEscreverRegister(r.bytes, r.tamanho, quadro));
 }
 
 int32_t ReqLerExceptionStatus(uint8_t unidade) {
@@ -558,7 +568,7 @@ int32_t ReqLerExceptionStatus(uint8_t unidade) {
     Resposta r;
     if (!Trocar(quadro, 9, kPausaPadrao, TimeoutAtual(), Exigir::RespostaSemAbortar, r))
         return kSemResposta;
-    return ConferirExceptionStatus(r.bytes, r.tamanho, quadro);
+    return Conferida(ConferirExceptionStatus(r.bytes, r.tamanho, quadro));
 }
 
 int32_t ReqEscreverRegisters(uint8_t unidade, int registro, int quantidade, const uint8_t* dados) {
@@ -570,14 +580,15 @@ int32_t ReqEscreverRegisters(uint8_t unidade, int registro, int quantidade, cons
     if (unidade == 0) {
         TamanhoRespostaEsperado = 12;
         RespostaRecebida = 0;
-        EnviarQuadro(quadro);
+        if (EnviarQuadro(quadro) == kLinhaSemSilencio)
+            return -2;
         plataforma::Esperar(kPausaPadrao);
         return kFeito;
     }
     Resposta r;
     if (!Trocar(quadro, 12, kPausaPadrao, TimeoutAtual(), Exigir::SoResposta, r))
         return kSemResposta;
-    return ConferirEscreverRegisters(r.bytes, r.tamanho, quadro);
+    return Conferida(ConferirEscreverRegisters(r.bytes, r.tamanho, quadro));
 }
 
 int32_t ReqLerSlaveId(uint8_t unidade, uint8_t* buffer, int capacidade) {
@@ -588,7 +599,7 @@ int32_t ReqLerSlaveId(uint8_t unidade, uint8_t* buffer, int capacidade) {
     Resposta r;
     if (!Trocar(quadro, 13, kPausaPadrao, TimeoutAtual(), Exigir::RespostaSemAbortar, r))
         return kSemResposta;
-    return ConferirSlaveId(r.bytes, r.tamanho, quadro, buffer, capacidade);
+    return Conferida(ConferirSlaveId(r.bytes, r.tamanho, quadro, buffer, capacidade));
 }
 
 int32_t ReqLerFileRecord(uint8_t unidade, int arquivo, int registro, int tamanho, uint8_t* buffer,
@@ -603,7 +614,7 @@ int32_t ReqLerFileRecord(uint8_t unidade, int arquivo, int registro, int tamanho
     // other waits stays as it was (or 1300 ms, if this wait timed out).
     if (!Trocar(quadro, esperado, kPausaPadrao, kTimeoutFileRecord, Exigir::SoResposta, r))
         return kSemResposta;
-    return ConferirFileRecord(r.bytes, r.tamanho, quadro, buffer, capacidade);
+    return Conferida(ConferirFileRecord(r.bytes, r.tamanho, quadro, buffer, capacidade));
 }
 
 int32_t ReqDefinirEnderecoPorSerie(uint32_t serie, uint8_t novaUnidade) {
@@ -624,7 +635,7 @@ int32_t ReqLerBlocoRegistros(uint8_t unidade, uint8_t referencia, uint8_t arquiv
     Resposta r;
     if (!Trocar(quadro, esperado, 0, TimeoutAtual(), Exigir::SoResposta, r))
         return kSemResposta;
-    return ConferirBlocoRegistros(r.bytes, r.tamanho, quadro, buffer, capacidade);
+    return Conferida(ConferirBlocoRegistros(r.bytes, r.tamanho, quadro, buffer, capacidade));
 }
 
 int32_t ReqLerEnderecoPorSerie(uint32_t serie) {
@@ -632,7 +643,8 @@ int32_t ReqLerEnderecoPorSerie(uint32_t serie) {
     if (emCurso.Recusada())
         return kSemResposta;
     RespostaRecebida = 0;
-    EnviarQuadro(QuadroLerEnderecoPorSerie(serie));
+    if (EnviarQuadro(QuadroLerEnderecoPorSerie(serie)) == kLinhaSemSilencio)
+        return -2;
     plataforma::Esperar(kPausaPadrao);
     AbortarEspera = 0;
     // Read straight from the socket; no event runs until the reply is in or time is up.
@@ -640,7 +652,7 @@ int32_t ReqLerEnderecoPorSerie(uint32_t serie) {
     const int32_t lidos = LerRespostaDireta(r.bytes, sizeof r.bytes);
     if (lidos < 0)
         return kSemResposta;
-    return ConferirEnderecoPorSerie(r.bytes, lidos);
+    return Conferida(ConferirEnderecoPorSerie(r.bytes, lidos));
 }
 
 int32_t ReqLerPartidasPorSerie(uint32_t serie, uint16_t& valor, uint8_t& unidade) {
@@ -651,7 +663,7 @@ int32_t ReqLerPartidasPorSerie(uint32_t serie, uint16_t& valor, uint8_t& unidade
     Resposta r;
     if (!Trocar(quadro, 14, kPausaPadrao, TimeoutAtual(), Exigir::RespostaSemAbortar, r))
         return kSemResposta;
-    return ConferirPartidasPorSerie(r.bytes, r.tamanho, quadro, valor, unidade);
+    return Conferida(ConferirPartidasPorSerie(r.bytes, r.tamanho, quadro, valor, unidade));
 }
 
 int32_t ReqLerIdentificacaoPorSerie(uint32_t serie, uint8_t* buffer, int capacidade, uint8_t& unidade) {
@@ -662,7 +674,7 @@ int32_t ReqLerIdentificacaoPorSerie(uint32_t serie, uint8_t* buffer, int capacid
     Resposta r;
     if (!Trocar(quadro, 17, kPausaPadrao, TimeoutAtual(), Exigir::RespostaSemAbortar, r))
         return kSemResposta;
-    return ConferirIdentificacaoPorSerie(r.bytes, r.tamanho, quadro, buffer, capacidade, unidade);
+    return Conferida(ConferirIdentificacaoPorSerie(r.bytes, r.tamanho, quadro, buffer, capacidade, unidade));
 }
 
 int32_t ReqLerParametroPorSerie(uint32_t serie, uint8_t item, uint8_t quantidade, uint8_t* buffer,
@@ -674,7 +686,7 @@ int32_t ReqLerParametroPorSerie(uint32_t serie, uint8_t item, uint8_t quantidade
     Resposta r;
     if (!Trocar(quadro, quantidade + 14, kPausaPadrao, TimeoutAtual(), Exigir::SoResposta, r))
         return kSemResposta;
-    return ConferirParametroPorSerie(r.bytes, r.tamanho, quadro, buffer, capacidade);
+    return Conferida(ConferirParametroPorSerie(r.bytes, r.tamanho, quadro, buffer, capacidade));
 }
 
 // ---- Wrappers ---------------------------------------------------------------------------
@@ -869,9 +881,10 @@ int32_t EnviarBloco(int seletor, const uint8_t* dados, int tamanho) {
             TamanhoRespostaEsperado = 12;
             RespostaRecebida = 0;
             BytesRecebidos = 0;
-            EnviarQuadro(QuadroBloco(seletor, dados, tamanho, enviado));
+            const bool saiu = EnviarQuadro(QuadroBloco(seletor, dados, tamanho, enviado)) != kLinhaSemSilencio;
             plataforma::Esperar(500);
-            AguardarResposta(TimeoutAtual());
+            if (saiu)
+                AguardarResposta(TimeoutAtual());
             if (!RespostaRecebida) {
                 if (++falhas >= kFalhasBloco)
                     return kIncompleto;
@@ -881,6 +894,9 @@ int32_t EnviarBloco(int seletor, const uint8_t* dados, int tamanho) {
                 enviado += pedaco;
                 plataforma::Esperar(1000);
             } else {
+                // Too short to be an acknowledgement: the real one may still come.
+                if (BytesRecebidos < 10)
+                    RenovarConexaoAntesDoProximoEnvio();
                 if (++falhas >= kFalhasBloco)
                     return kIncompleto;
                 plataforma::Esperar(1000);

@@ -2,10 +2,12 @@
 // serial-addressed functions and the block transfer. Every exchange with a device goes
 // through here, over the one client socket of core/Conexao.h, on the GUI thread.
 //
-// Result codes (named below): 1 write/command done, 0 or more a count (registers, bytes,
-// values) or a status byte / unit id, -1 fewer values than asked (0x64) or block transfer failed,
-// -2 no valid reply (time-out, socket error, stop, failed check, refused because another
-// request is waiting), -3/-4/-5 exception code 1 / 2 / other.
+// Result codes (named below): 1 write/command done, 0 or more a count (registers, bytes, values) or a
+// status byte / unit id, -1 fewer values than asked (0x64) or block transfer failed,
+// -2 no valid reply (time-out, socket error, stop, failed check, a line that kept bringing
+// input nobody asked for, refused because another request is waiting), -3/-4/-5 exception
+// code 1 / 2 / other. After a request without its valid reply, the next one goes out on a
+// fresh connection, so a reply that comes late is never taken for a later request.
 //
 // Register numbers use the traditional numbering (1xxxx discrete inputs, 3xxxx input
 // registers, 4xxxx holding registers, coils from 1). Output buffers come with their

@@ -4,13 +4,17 @@
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
 #include <QStringList>
+#include <algorithm>
 
 namespace {
 constexpr int kIteracoesPadrao = 120000;
 constexpr int kTamanhoSal = 16;
 constexpr int kTamanhoHash = 32;
-constexpr int kIteracoesMaximas = 10000000;  // refuse absurd stored counts (would freeze the login)
 int iteracoes = kIteracoesPadrao;
+
+// A stored count above what this program writes was not written by it: verifying it could
+// hold the login (and start-up) for as long as the stored value wants.
+int IteracoesMaximas() { return std::max(kIteracoesPadrao, iteracoes); }
 
 QByteArray Derivar(const QString& senha, const QByteArray& sal, int n) {
     return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, senha.toUtf8(), sal, n, kTamanhoHash);
@@ -35,7 +39,7 @@ bool VerificarHashSenha(const QString& senha, const QString& armazenado) {
         return false;
     bool ok = false;
     const int n = partes[1].toInt(&ok);
-    if (!ok || n <= 0 || n > kIteracoesMaximas)
+    if (!ok || n <= 0 || n > IteracoesMaximas())
         return false;
     const QByteArray sal = QByteArray::fromBase64(partes[2].toLatin1());
     const QByteArray esperado = QByteArray::fromBase64(partes[3].toLatin1());

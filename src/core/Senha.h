@@ -7,7 +7,8 @@
 // "pbkdf2-sha256$<iterações>$<sal base64>$<hash base64>"
 QString GerarHashSenha(const QString& senha);
 // True when senha matches a value made by GerarHashSenha. Anything else (empty, malformed,
-// an old clear-text value) never matches.
+// an old clear-text value, an iteration count above the ones this program writes) never
+// matches.
 bool VerificarHashSenha(const QString& senha, const QString& armazenado);
 
 // Iterations for new hashes (tests lower it to keep the suite fast).

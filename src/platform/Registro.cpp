@@ -156,9 +156,22 @@ bool Registro::Escrever(const QString& nome, const QString& texto) {
     if (!settings_ || nome.isEmpty())
         return false;
     const QString guardado = NomeGuardado(nome);
-    settings_->setValue(guardado.isEmpty() ? nome : guardado, texto);
+    const QString chave = guardado.isEmpty() ? nome : guardado;
+    settings_->setValue(chave, texto);
     // Straight to disk, as the registry does: another instance sees it at once and a disk
     // error is reported by the write that met it.
+    settings_->sync();
+    if (settings_->status() != QSettings::FormatError)
+        return settings_->status() == QSettings::NoError;
+    // A syntax error elsewhere in the file: the status keeps only the first error, so it says
+    // nothing of this write. A write that worked left the file without the bad lines; writing
+    // the value once more through a fresh view of the file tells how it went.
+    const QString arquivo = settings_->fileName();
+    settings_.reset();
+    settings_ = std::make_unique<QSettings>(arquivo, QSettings::IniFormat);
+    if (!grupo_.isEmpty())
+        settings_->beginGroup(grupo_);
+    settings_->setValue(chave, texto);
     settings_->sync();
     return settings_->status() == QSettings::NoError;
 }

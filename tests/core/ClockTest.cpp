@@ -135,7 +135,7 @@ TEST_F(Relogio, MostraORelogioDoDispositivoEEsvaziaAoFechar) {
 TEST_F(Relogio, OkDuranteUmaLeituraFechaSemPreencherDeNovo) {
     ModeloAtual = 176;
     sim_.DefinirHoldingBytes(1, 42001, Hex("0059592305311224"));
-    sim_.DefinirFalha(Falha::Atraso, 60, -1, 3);   // each reply takes a while: events run
+    sim_.DefinirFalha(Falha::AtrasoForaDeOrdem, 60, -1, 3);   // each reply takes a while: events run
     bool clicouDuranteEspera = false;
     QTimer vigia;
     vigia.setInterval(1);

@@ -3,6 +3,7 @@
 #include "core/DispositivoAtual.h"
 #include "core/Requisicoes.h"
 #include "platform/Ambiente.h"
+#include "platform/Tempo.h"
 #include "support/AmbienteTeste.h"
 #include "support/Simulador.h"
 
@@ -562,6 +563,136 @@ TEST_F(Requisicoes, RespostaAtrasadaNaoValeParaAProxima) {
     EXPECT_EQ(Bytes(b, 2), Hex("BBBB"));
 }
 
+// Functions 3 and 4 against a device that serves one request at a time: the first read's
+// reply is held past its time-out, and every later reply waits behind it. Whether the held
+// reply lands before the next send, while the next read waits (late by about one time-out)
+// or while the read after that waits (about two), no read takes it for its own.
+TEST_F(Requisicoes, RespostaAtrasadaEmOrdemNuncaViraDadoDeOutraLeitura) {
+    using Leitura = int32_t (*)(uint8_t, int, int, uint8_t*, int);
+    enum class Chegada { AntesDoEnvio, DuranteAEspera, DepoisDeUmTimeout };
+    struct Caso {
+        const char* nome;
+        bool comTentativas;    // the second and third reads go through the wrapper
+        Chegada chegada;       // when the first read's reply leaves the device
+        int quantidade;        // registers of the second read; the first reads 2
+        int32_t esperado;      // the second read's result
+    };
+    const Caso casos[] = {
+        {"antes do envio", false, Chegada::AntesDoEnvio, 2, 2},
+        {"durante a espera", false, Chegada::DuranteAEspera, 2, 2},
+        {"durante a espera, contagem curta", false, Chegada::DuranteAEspera, 3, 3},
+        {"um time-out depois", false, Chegada::DepoisDeUmTimeout, 2, -2},
+        {"com tentativas, antes do envio", true, Chegada::AntesDoEnvio, 2, 2},
+        {"com tentativas, durante a espera", true, Chegada::DuranteAEspera, 2, 2},
+        {"com tentativas, durante a espera, contagem curta", true, Chegada::DuranteAEspera, 3, 3},
+        {"com tentativas, um time-out depois", true, Chegada::DepoisDeUmTimeout, 2, 2},
+    };
+    SemReordenar = 85;   // input registers as received
+    char rodada = 0;
+    for (const int funcao : {3, 4}) {
+        for (const Caso& caso : casos) {
+            ++rodada;
+            const std::string nome = std::to_string(funcao) + ", " + caso.nome;
+            const Leitura umaTentativa = funcao == 3 ? ReqLerHoldingRegisters : ReqLerInputRegisters;
+            const Leitura ler = !caso.comTentativas ? umaTentativa
+                              : funcao == 3         ? LerHoldingRegisters
+                                                    : LerInputRegisters;
+            const int base = funcao == 3 ? 40001 : 30001;
+            const auto definir = [&](int registro, const QByteArray& bytes) {
+                if (funcao == 3)
+                    sim_.DefinirHoldingBytes(1, registro, bytes);
+                else
+                    sim_.DefinirInputBytes(1, registro, bytes);
+            };
+            // Each read has bytes of its own, new in every case.
+            const QByteArray primeira(4, static_cast<char>(0x10 + rodada));
+            const QByteArray segunda(2 * caso.quantidade, static_cast<char>(0x40 + rodada));
+            const QByteArray terceira(4, static_cast<char>(0x70 + rodada));
+            definir(base, primeira);
+            definir(base + 100, segunda);
+            definir(base + 200, terceira);
+            const int antes = sim_.QuantidadeRequisicoes();
+
+            sim_.DefinirFalha(Falha::ReterEmOrdem, 0, 1, static_cast<uint8_t>(funcao));
+            uint8_t buf[6];
+            EXPECT_EQ(umaTentativa(1, base, 2, buf, 4), -2) << nome;
+
+            // Held replies leave when the device has the n-th request: the client waits for its reply.
+            QTimer liberar;
+            liberar.setInterval(1);
+            const int liberarNa = caso.chegada == Chegada::DuranteAEspera ? antes + 2 : antes + 3;
+            QObject::connect(&liberar, &QTimer::timeout, [&] {
+                if (sim_.QuantidadeRequisicoes() >= liberarNa) {
+                    liberar.stop();
+                    sim_.LiberarRetida();
+                }
+            });
+            if (caso.chegada == Chegada::AntesDoEnvio) {
+                sim_.LiberarRetida();
+                pollfd chegada{static_cast<int>(Conexao().ClientSocket->socketDescriptor()), POLLIN, 0};
+                ASSERT_EQ(::poll(&chegada, 1, 3000), 1) << nome;
+            } else {
+                liberar.start();
+            }
+
+            std::memset(buf, 0xEE, sizeof buf);
+            const int32_t r = ler(1, base + 100, caso.quantidade, buf, sizeof buf);
+            EXPECT_EQ(r, caso.esperado) << nome;
+            EXPECT_NE(Bytes(buf, 4), primeira) << nome;
+            if (r > 0) {
+                EXPECT_EQ(Bytes(buf, 2 * r), segunda.left(2 * r)) << nome;
+            } else {
+                EXPECT_EQ(Bytes(buf, 6), QByteArray(6, '\xEE')) << nome;
+            }
+            uint8_t proxima[4] = {};
+            EXPECT_EQ(ler(1, base + 200, 2, proxima, sizeof proxima), 2) << nome;
+            EXPECT_EQ(Bytes(proxima, 4), terceira) << nome;
+            EXPECT_FALSE(liberar.isActive()) << nome;
+            liberar.stop();
+            sim_.LiberarRetida();
+        }
+    }
+}
+
+// A device that keeps sending after a good reply: the next request gives up within its
+// time-out plus the drain bound, the window's events run meanwhile, and the request after it
+// reads its own data on a fresh connection.
+TEST_F(Requisicoes, LinhaInundadaFalhaNoLimiteSemCongelarAJanela) {
+    constexpr int kInundacaoMs = 10000;   // far longer than the time-out and the drain bound
+    struct Caso {
+        const char* nome;
+        Falha falha;
+    };
+    for (const Caso& c : {Caso{"rajada", Falha::Inundar}, Caso{"gota a gota", Falha::Gotejar}}) {
+        sim_.DefinirHoldingBytes(1, 40001, Hex("0102 0304"));
+        sim_.DefinirHoldingBytes(1, 40101, Hex("0A0B 0C0D"));
+        sim_.DefinirFalha(c.falha, kInundacaoMs, 1, 3);
+        uint8_t b[4] = {};
+        ASSERT_EQ(ReqLerHoldingRegisters(1, 40001, 2, b, sizeof b), 2) << c.nome;
+        EXPECT_EQ(Bytes(b, 4), Hex("01020304")) << c.nome;
+        pollfd chegada{static_cast<int>(Conexao().ClientSocket->socketDescriptor()), POLLIN, 0};
+        ASSERT_EQ(::poll(&chegada, 1, 3000), 1) << c.nome << ": the flood has begun";
+
+        bool disparou = false;
+        QTimer::singleShot(0, [&] { disparou = true; });
+        const int conexoes = sim_.Conexoes();
+        QElapsedTimer relogio;
+        relogio.start();
+        std::memset(b, 0xEE, sizeof b);
+        EXPECT_EQ(ReqLerHoldingRegisters(1, 40101, 2, b, sizeof b), -2) << c.nome;
+        EXPECT_LE(relogio.elapsed(), plataforma::TimeoutEfetivo(Conexao().IntervaloTimeout) + LimiteDescarteMs())
+            << c.nome;
+        EXPECT_EQ(Bytes(b, 4), QByteArray(4, '\xEE')) << c.nome;
+
+        EXPECT_EQ(ReqLerHoldingRegisters(1, 40101, 2, b, sizeof b), 2) << c.nome;
+        EXPECT_EQ(Bytes(b, 4), Hex("0A0B0C0D")) << c.nome;
+        EXPECT_TRUE(disparou) << c.nome;
+        EXPECT_LT(relogio.elapsed(), kInundacaoMs / 10) << c.nome;
+        EXPECT_TRUE(EsperarConexoes(conexoes + 1)) << c.nome;
+        EXPECT_EQ(StatusConexao(), QStringLiteral("Conectado")) << c.nome;
+    }
+}
+
 TEST_F(Requisicoes, QuedaDuranteAEsperaTerminaNaHora) {
     sim_.DefinirFalha(Falha::Derrubar, 0, 1, 3);
     uint8_t b[2];
@@ -590,7 +721,7 @@ TEST_F(Requisicoes, EsperaNaoGastaCpu) {
 
 TEST_F(Requisicoes, EventoDuranteAEsperaERecusadoSemEnviarNada) {
     sim_.DefinirHoldingBytes(1, 40001, Hex("0102 0304"));
-    sim_.DefinirFalha(Falha::Atraso, 80, 1, 3);   // the reply takes a while: events run
+    sim_.DefinirFalha(Falha::AtrasoForaDeOrdem, 80, 1, 3);   // the reply takes a while: events run
     const int conexoes = sim_.Conexoes();
     std::vector<int32_t> intrusos;
     bool rodou = false;
@@ -631,7 +762,7 @@ TEST_F(Requisicoes, ExecutarQuandoLivreRodaLogoAposARequisicaoEmCurso) {
     sim_.DefinirHoldingBytes(1, 40001, Hex("0102"));
     sim_.DefinirHoldingBytes(1, 40101, Hex("0A0B"));
     sim_.DefinirHoldingBytes(1, 40201, Hex("0C0D"));
-    sim_.DefinirFalha(Falha::Atraso, 80, 1, 3);
+    sim_.DefinirFalha(Falha::AtrasoForaDeOrdem, 80, 1, 3);
     std::vector<QByteArray> ordem;
     bool durante = false;
     QTimer::singleShot(0, [&] {

@@ -1,5 +1,6 @@
 #include "core/Senha.h"
 
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 class SenhaHash : public ::testing::Test {
@@ -42,4 +43,25 @@ TEST_F(SenhaHash, ValoresArmazenadosInvalidosNuncaConferem) {
     };
     for (const QString& c : casos)
         EXPECT_FALSE(VerificarHashSenha(QStringLiteral("abc"), c)) << c.toStdString();
+}
+
+TEST_F(SenhaHash, ContagemAcimaDaQueOProgramaGravaEInvalidaSemDemora) {
+    DefinirIteracoesHashSenha(0);
+    const int padrao = IteracoesHashSenha();   // the program's own count
+    DefinirIteracoesHashSenha(1000);
+    const QString h = GerarHashSenha(QStringLiteral("abc"));
+    QElapsedTimer relogio;
+    relogio.start();
+    EXPECT_TRUE(VerificarHashSenha(QStringLiteral("abc"), h));
+    const qint64 verificar = relogio.nsecsElapsed();
+    // The count raised past the program's (up to the old accepted maximum) is refused before
+    // any derivation: far faster than verifying a real hash of a thousand iterations.
+    const QStringList partes = h.split(QLatin1Char('$'));
+    for (const int n : {padrao + 1, 10000000}) {
+        const QString alterado =
+            QStringList{partes[0], QString::number(n), partes[2], partes[3]}.join(QLatin1Char('$'));
+        relogio.restart();
+        EXPECT_FALSE(VerificarHashSenha(QStringLiteral("abc"), alterado)) << n;
+        EXPECT_LT(relogio.nsecsElapsed(), verificar / 4) << n;
+    }
 }

@@ -146,3 +146,32 @@ TEST_F(RegistroTest, ArquivoQueNaoPodeSerGravadoEInformado) {
     EXPECT_FALSE(reg.WriteInteger(QStringLiteral("Criptografar"), 1));
     EXPECT_FALSE(reg.CloseKey());
 }
+
+TEST_F(RegistroTest, ErroDeSintaxeNoutroLugarDoArquivoNaoFazAEscritaFalhar) {
+    const struct {
+        const char* nome;
+        const char* conteudo;
+    } casos[] = {
+        {"seção sem fecho", "[Outro\nx=1\n"},
+        {"linha sem igual", "[Outro]\nsem igual\nx=1\n"},
+    };
+    for (const auto& c : casos) {
+        QFile arquivo(plataforma::ArquivoRegistro());
+        ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate)) << c.nome;
+        arquivo.write(c.conteudo);
+        arquivo.close();
+        {
+            Registro reg;
+            ASSERT_TRUE(reg.OpenKey(kChave, true)) << c.nome;
+            EXPECT_TRUE(reg.WriteInteger(QStringLiteral("Criptografar"), 1)) << c.nome;
+            EXPECT_TRUE(reg.WriteString(QStringLiteral("diretorioSalvar"), QStringLiteral("/y"))) << c.nome;
+        }
+        // Both values are on disk and the rest of the file is still read.
+        Registro outro;
+        ASSERT_TRUE(outro.OpenKey(kChave, false)) << c.nome;
+        EXPECT_EQ(outro.ReadInteger(QStringLiteral("Criptografar")), 1) << c.nome;
+        EXPECT_EQ(outro.ReadString(QStringLiteral("diretorioSalvar")), QStringLiteral("/y")) << c.nome;
+        ASSERT_TRUE(outro.OpenKey(QStringLiteral("Outro"), false)) << c.nome;
+        EXPECT_EQ(outro.ReadInteger(QStringLiteral("x")), 1) << c.nome;
+    }
+}

@@ -349,7 +349,7 @@ TEST_F(FalhasSimulador, SilencioNaoAplicaNemResponde) {
 }
 
 TEST_F(FalhasSimulador, AtrasoRespondeDepoisDoTempo) {
-    sim_.DefinirFalha(Falha::Atraso, 120, 1);
+    sim_.DefinirFalha(Falha::AtrasoForaDeOrdem, 120, 1);
     QElapsedTimer relogio;
     relogio.start();
     EXPECT_EQ(cliente_.Trocar(pedido_), normal_);
@@ -466,6 +466,76 @@ TEST_F(FalhasSimulador, RespostaRetidaAteLiberar) {
     Reconectar();
     sim_.LiberarRetida();
     EXPECT_EQ(cliente_.Trocar(pedidoUm), Hex("00 00 00 00 00 05 01 03 02 00 02"));
+}
+
+TEST_F(FalhasSimulador, RespostaRetidaEmOrdemSeguraAsSeguintes) {
+    const QByteArray pedidoUm = Hex("00 00 00 00 00 06 01 03 00 01 00 01");
+    const QByteArray respostaUm = Hex("00 00 00 00 00 05 01 03 02 00 02");
+    sim_.DefinirFalha(Falha::ReterEmOrdem, 0, 1);
+    cliente_.Enviar(pedido_);
+    // Later requests are acted on at once, but their replies wait behind the held one, also
+    // on another connection.
+    cliente_.Enviar(pedidoUm);
+    ClienteBruto outro;
+    ASSERT_TRUE(outro.Conectar(sim_.Endereco(), sim_.Porta()));
+    outro.Enviar(pedidoUm);
+    ASSERT_TRUE(sim_.EsperarRequisicoes(3));
+    EXPECT_TRUE(cliente_.Silencioso());
+    EXPECT_TRUE(outro.Silencioso());
+    sim_.LiberarRetida();
+    EXPECT_EQ(cliente_.Resposta(), normal_);
+    EXPECT_EQ(cliente_.Resposta(), respostaUm);
+    EXPECT_EQ(outro.Resposta(), respostaUm);
+    EXPECT_EQ(cliente_.Trocar(pedidoUm), respostaUm);   // released: answered at once again
+
+    // A held reply whose connection is gone is dropped; the ones behind it still go out.
+    sim_.DefinirFalha(Falha::ReterEmOrdem, 0, 1);
+    cliente_.Enviar(pedido_);
+    ASSERT_TRUE(sim_.EsperarRequisicoes(5));
+    Reconectar();
+    cliente_.Enviar(pedidoUm);
+    ASSERT_TRUE(sim_.EsperarRequisicoes(6));
+    EXPECT_TRUE(cliente_.Silencioso());
+    sim_.LiberarRetida();
+    EXPECT_EQ(cliente_.Resposta(), respostaUm);
+    EXPECT_TRUE(cliente_.Silencioso());
+}
+
+TEST_F(FalhasSimulador, InundacaoCopiaARespostaPeloTempoPedido) {
+    constexpr int kDuracaoMs = 200;
+    struct Caso {
+        const char* nome;
+        Falha falha;
+    };
+    for (const Caso& c : {Caso{"rajada", Falha::Inundar}, Caso{"gota a gota", Falha::Gotejar}}) {
+        sim_.DefinirFalha(c.falha, kDuracaoMs, 1);
+        EXPECT_EQ(cliente_.Trocar(pedido_), normal_) << c.nome;
+        // Copies of the reply until the time is up; the first 64 KiB are checked.
+        QElapsedTimer relogio;
+        relogio.start();
+        QByteArray inicio;
+        qint64 total = 0;
+        while (!cliente_.Silencioso(100)) {
+            const QByteArray lidos = cliente_.Socket().readAll();
+            total += lidos.size();
+            if (inicio.size() < 64 * 1024)
+                inicio += lidos;
+        }
+        const qint64 duracao = relogio.elapsed() - 100;
+        EXPECT_GE(duracao, kDuracaoMs - 20) << c.nome;
+        EXPECT_LT(duracao, kDuracaoMs + 1000) << c.nome;
+        const qsizetype copias = inicio.size() / normal_.size();
+        EXPECT_EQ(inicio, normal_.repeated(copias)) << c.nome;
+        if (c.falha == Falha::Inundar) {
+            EXPECT_GE(total, 1024 * 1024) << c.nome;
+        } else {
+            EXPECT_EQ(total, inicio.size()) << c.nome;
+            EXPECT_TRUE(copias >= 10 && copias <= duracao + 10)
+                << c.nome << ": " << copias << " copies, a millisecond apart";
+        }
+        // The connection still serves requests.
+        EXPECT_EQ(cliente_.Trocar(pedido_), normal_) << c.nome;
+    }
 }
 
 TEST_F(FalhasSimulador, FalhaPorFuncaoEContagem) {

@@ -3,6 +3,7 @@
 #include "support/AvisoEntreThreads.h"
 #include "support/DispositivoSimulado.h"
 
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QMutex>
 #include <QMutexLocker>
@@ -12,7 +13,9 @@
 #include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
+#include <deque>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -24,6 +27,10 @@ namespace {
 // Longest MBAP length accepted; anything longer (or shorter than unit + function) means the
 // stream has lost its framing, and the connection is closed as a device would.
 constexpr int kMaiorComprimento = 1018;
+
+// A flooding connection keeps no more than this queued on the simulator's side; the rest of
+// the flood waits in the kernel until the client reads.
+constexpr qint64 kMaiorFilaInundacao = 64 * 1024;
 
 RequisicaoRegistrada Registrar(const QByteArray& q) {
     RequisicaoRegistrada r;
@@ -65,6 +72,8 @@ struct Simulador::Impl {
     QTcpServer* servidor = nullptr;
     std::unordered_map<QObject*, QByteArray> entradas;   // bytes of an incomplete frame
     std::vector<std::pair<QPointer<QTcpSocket>, QByteArray>> retidas;
+    // A reply held in order (ReterEmOrdem) and every reply produced after it, in order.
+    std::deque<std::pair<QPointer<QTcpSocket>, QByteArray>> emOrdem;
 
     // Shared with the test's thread.
     mutable QMutex mutex;
@@ -81,6 +90,8 @@ struct Simulador::Impl {
     void NovaConexao();
     void Ler(QTcpSocket* socket);
     bool Tratar(QTcpSocket* socket, const QByteArray& quadro);   // false: connection dropped
+    void Responder(QTcpSocket* socket, const QByteArray& resposta);
+    void Inundar(QTcpSocket* socket, const QByteArray& porVez, int ms, bool rajada);
     void Anotar(const QByteArray& quadro);
     struct FalhaDaVez {
         Falha falha = Falha::Nenhuma;
@@ -139,6 +150,7 @@ void Simulador::Parar() {
     Impl* impl = d.get();
     QMetaObject::invokeMethod(d->contexto, [impl] {
         impl->retidas.clear();
+        impl->emOrdem.clear();
         impl->entradas.clear();
         if (impl->servidor)
             impl->servidor->close();
@@ -241,8 +253,8 @@ bool Simulador::Impl::Tratar(QTcpSocket* socket, const QByteArray& quadro) {
         return false;
     case Falha::Excecao:
         Anotar(quadro);
-        socket->write(DispositivoSimulado::RespostaExcecao(quadro, static_cast<uint8_t>(responde),
-                                                           static_cast<uint8_t>(f.parametro)));
+        Responder(socket, DispositivoSimulado::RespostaExcecao(quadro, static_cast<uint8_t>(responde),
+                                                               static_cast<uint8_t>(f.parametro)));
         return true;
     default:
         break;
@@ -271,7 +283,7 @@ bool Simulador::Impl::Tratar(QTcpSocket* socket, const QByteArray& quadro) {
     case Falha::Cortado:
         resposta.truncate(f.parametro > 0 ? std::min<int>(f.parametro, resposta.size()) : resposta.size() / 2);
         break;
-    case Falha::Atraso: {
+    case Falha::AtrasoForaDeOrdem: {
         QPointer<QTcpSocket> alvo(socket);
         QTimer::singleShot(std::max(0, f.parametro), Qt::PreciseTimer, socket, [alvo, resposta] {
             if (alvo && alvo->state() == QAbstractSocket::ConnectedState)
@@ -282,11 +294,56 @@ bool Simulador::Impl::Tratar(QTcpSocket* socket, const QByteArray& quadro) {
     case Falha::Reter:
         retidas.emplace_back(QPointer<QTcpSocket>(socket), resposta);
         return true;
+    case Falha::ReterEmOrdem:
+        emOrdem.emplace_back(QPointer<QTcpSocket>(socket), resposta);
+        return true;
+    case Falha::Inundar:
+        Responder(socket, resposta);
+        Inundar(socket, resposta.repeated(std::max<qsizetype>(1, 16 * 1024 / resposta.size())), f.parametro, true);
+        return true;
+    case Falha::Gotejar:
+        Responder(socket, resposta);
+        Inundar(socket, resposta, f.parametro, false);
+        return true;
     default:
         break;
     }
-    socket->write(resposta);
+    Responder(socket, resposta);
     return true;
+}
+
+// Replies leave in the order the device produced them: behind a reply held in order, they
+// wait too.
+void Simulador::Impl::Responder(QTcpSocket* socket, const QByteArray& resposta) {
+    if (emOrdem.empty())
+        socket->write(resposta);
+    else
+        emOrdem.emplace_back(QPointer<QTcpSocket>(socket), resposta);
+}
+
+// `porVez` on that connection for `ms` ms, while it stays open: every millisecond and, for a
+// burst, also whenever the kernel took what was queued (as fast as the client reads).
+void Simulador::Impl::Inundar(QTcpSocket* socket, const QByteArray& porVez, int ms, bool rajada) {
+    auto* relogio = new QTimer(socket);   // goes with the connection
+    relogio->setTimerType(Qt::PreciseTimer);
+    relogio->setInterval(1);
+    QElapsedTimer desde;
+    desde.start();
+    const auto encher = [socket, relogio, porVez, desde, ms] {
+        if (!relogio->isActive())
+            return;
+        if (desde.hasExpired(ms) || socket->state() != QAbstractSocket::ConnectedState) {
+            relogio->stop();
+            relogio->deleteLater();
+            return;
+        }
+        if (socket->bytesToWrite() < kMaiorFilaInundacao)
+            socket->write(porVez);
+    };
+    QObject::connect(relogio, &QTimer::timeout, relogio, encher);
+    if (rajada)
+        QObject::connect(socket, &QIODevice::bytesWritten, relogio, encher);
+    relogio->start();
 }
 
 void Simulador::AdicionarUnidade(uint8_t id, uint32_t serie) { d->dispositivo.AdicionarUnidade(id, serie); }
@@ -354,10 +411,14 @@ void Simulador::LiberarRetida() {
         return;
     Impl* impl = d.get();
     QMetaObject::invokeMethod(d->contexto, [impl] {
-        for (auto& [socket, resposta] : impl->retidas)
-            if (socket && socket->state() == QAbstractSocket::ConnectedState)
-                socket->write(resposta);
-        impl->retidas.clear();
+        const auto enviar = [](auto& fila) {
+            for (auto& [socket, resposta] : fila)
+                if (socket && socket->state() == QAbstractSocket::ConnectedState)
+                    socket->write(resposta);
+            fila.clear();
+        };
+        enviar(impl->retidas);
+        enviar(impl->emOrdem);
     }, Qt::BlockingQueuedConnection);
 }
 

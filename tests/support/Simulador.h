@@ -24,19 +24,27 @@ struct RequisicaoRegistrada {
 enum class Falha {
     Nenhuma,
     Silencio,        // no reply at all
-    Atraso,          // reply after parametro ms
+    AtrasoForaDeOrdem,  // reply after parametro ms, from a timer: later requests are answered
+                        // at once, before it
     Cortado,         // only the first parametro bytes of the reply (half when 0)
     MenosRegistros,  // well-formed reply with parametro fewer registers (1 when 0)
     Lixo,            // seeded garbage of the reply's length (seed = parametro)
     Excecao,         // exception reply with code parametro
     UnidadeErrada,   // reply with unit id + 1
     Derrubar,        // connection closed without reply
-    Reter,           // reply held until LiberarRetida()
+    Reter,           // reply held until LiberarRetida(); later requests are answered at once
+    ReterEmOrdem,    // reply held until LiberarRetida(), and every later reply of the device
+                     // (on any connection) waits behind it: a device serving one request at a time
+    Inundar,         // reply, then copies of it on that connection for parametro ms, as fast
+                     // as the client takes them
+    Gotejar,         // reply, then one copy of it every millisecond on that connection for
+                     // parametro ms
 };
 // A fault counts only requests the device would answer (not broadcasts, 0x42 or frames for
 // an absent unit) and, for MenosRegistros, only functions 3, 4, 20 and 0x64. Silencio,
 // Derrubar and Excecao leave the request unapplied (lost on the way, or refused); the others
-// apply it and spoil only the reply.
+// apply it and spoil only the reply. Requests that arrive while a reply is held in order are
+// acted on and logged at once; only their replies wait.
 
 class DispositivoSimulado;   // the register model, shared with tools/simulador
 
@@ -85,7 +93,9 @@ public:
     // Faults: apply to the next `vezes` requests (-1: until cleared); funcao 0 = any function.
     void DefinirFalha(Falha falha, int parametro = 0, int vezes = -1, uint8_t funcao = 0);
     void LimparFalha();
-    void LiberarRetida();      // sends the held reply(ies), in order
+    // Sends the held reply(ies) and those queued behind them, in order; a reply whose
+    // connection is gone is dropped.
+    void LiberarRetida();
 
     // Request log (thread-safe). A request is logged once the device has acted on it and
     // before its reply leaves, so a test that sees it can check the maps at once.
