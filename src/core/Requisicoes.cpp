@@ -479,7 +479,7 @@ int TimeoutAtual() { return Conexao().IntervaloTimeout; }
 
 // The result of a reply's check. A reply that failed it may be one meant for another request.
 int32_t Conferida(int32_t resultado) {
-    if (resultado == -2)
+    if (resultado == kSemResposta)
         RenovarConexaoAntesDoProximoEnvio();
     return resultado;
 }
@@ -539,7 +539,7 @@ int32_t ReqEscreverCoil(uint8_t unidade, int coil, int ligar) {
         TamanhoRespostaEsperado = 12;
         RespostaRecebida = 0;
         if (EnviarQuadro(quadro) == kLinhaSemSilencio)
-            return -2;
+            return kSemResposta;
         plataforma::Esperar(kPausaPadrao);
         return kFeito;
     }
@@ -581,7 +581,7 @@ int32_t ReqEscreverRegisters(uint8_t unidade, int registro, int quantidade, cons
         TamanhoRespostaEsperado = 12;
         RespostaRecebida = 0;
         if (EnviarQuadro(quadro) == kLinhaSemSilencio)
-            return -2;
+            return kSemResposta;
         plataforma::Esperar(kPausaPadrao);
         return kFeito;
     }
@@ -644,7 +644,7 @@ int32_t ReqLerEnderecoPorSerie(uint32_t serie) {
         return kSemResposta;
     RespostaRecebida = 0;
     if (EnviarQuadro(QuadroLerEnderecoPorSerie(serie)) == kLinhaSemSilencio)
-        return -2;
+        return kSemResposta;
     plataforma::Esperar(kPausaPadrao);
     AbortarEspera = 0;
     // Read straight from the socket; no event runs until the reply is in or time is up.
