@@ -116,7 +116,10 @@ TFormBuscaDisp::TFormBuscaDisp(QWidget* parent) : QDialog(parent) {
     MacAddresEdit->setReadOnly(true);
     Controle(this, EditNSerie, "EditNSerie");
     EditNSerie->setReadOnly(true);
+    for (QLineEdit* e : {IpAddressEdit, MacAddresEdit, EditNSerie})
+        e->setMinimumWidth(200);
     Controle(this, EditDescr, "EditDescr");
+    EditDescr->setMinimumWidth(200);
     // 19 characters typed; a proposed name may be longer, as the register holds 30.
     EditDescr->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral(".{0,19}")), EditDescr));
     Controle(this, BitBtnAdicionar, "BitBtnAdicionar", QStringLiteral("&Adicionar"));

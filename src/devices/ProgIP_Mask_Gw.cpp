@@ -52,15 +52,15 @@ TFormProgIP_Mask_Gw::TFormProgIP_Mask_Gw(QWidget* parent) : QDialog(parent) {
 
     Controle(this, GroupBoxDispositivos, "GroupBoxDispositivos");
     GroupBoxDispositivos->setTitle(QStringLiteral(" Dispositivos da Rede "));
-    GroupBoxDispositivos->setGeometry(8, 8, 320, 244);
+    GroupBoxDispositivos->setGeometry(8, 8, 300, 244);
     Controle(GroupBoxDispositivos, UdpSearchStringGrid, "UdpSearchStringGrid");
-    UdpSearchStringGrid->setGeometry(8, 20, 304, 216);
+    UdpSearchStringGrid->setGeometry(8, 20, 284, 216);
     UdpSearchStringGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     UdpSearchStringGrid->setSelectionMode(QAbstractItemView::SingleSelection);
 
     const auto Rotulo = [this](QLabel*& l, const char* nome, const QString& texto, int y) {
         plataforma::Controle(this, l, nome, texto);
-        l->setGeometry(336, y, 110, 24);
+        l->setGeometry(314, y, 134, 24);
     };
     const auto IP = [this](QLineEdit*& e, const char* nome, int y) {
         plataforma::Controle(this, e, nome);
@@ -84,7 +84,7 @@ TFormProgIP_Mask_Gw::TFormProgIP_Mask_Gw(QWidget* parent) : QDialog(parent) {
 
     Controle(this, RadioGroupMascSubRede, "RadioGroupMascSubRede");
     RadioGroupMascSubRede->setTitle(QStringLiteral("Máscara de SubRede"));
-    RadioGroupMascSubRede->setGeometry(336, 130, 259, 110);
+    RadioGroupMascSubRede->setGeometry(314, 130, 281, 110);
     BotoesMascSubRede = new QButtonGroup(this);
     auto* radios = new QVBoxLayout(RadioGroupMascSubRede);
     const char* classes[] = {"Classe A", "Classe B", "Classe C"};
@@ -133,7 +133,7 @@ void TFormProgIP_Mask_Gw::FormCreate() {
     UdpSearchStringGrid->SetFixedCols(0);
     UdpSearchStringGrid->SetFixedRows(1);
     UdpSearchStringGrid->SetRowCount(2);
-    UdpSearchStringGrid->SetColWidths(0, 130);
+    UdpSearchStringGrid->SetColWidths(0, 120);
     UdpSearchStringGrid->SetColWidths(1, 150);
     UdpSearchStringGrid->SetCells(0, 0, QStringLiteral("IP"));
     UdpSearchStringGrid->SetCells(1, 0, QStringLiteral("Endereço MAC"));
