@@ -263,8 +263,9 @@ void TUdpSearch::run() {
     t.socket = &socket;
 
     QString local = plataforma::EnderecoLocalUdp();
-    if (local.isEmpty() && plataforma::DestinoUdp().isEmpty())
-        local = EnderecoIPLocal();
+    // Aimed at loopback, the socket stays on loopback too.
+    if (local.isEmpty())
+        local = plataforma::DestinoUdp().isEmpty() ? EnderecoIPLocal() : QStringLiteral("127.0.0.1");
     const QHostAddress endereco = local.isEmpty() ? QHostAddress(QHostAddress::AnyIPv4) : QHostAddress(local);
     // A busy port: the next lower one, 5002 ports in all.
     const int primeira = plataforma::PortaLocalUdp();
