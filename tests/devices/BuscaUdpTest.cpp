@@ -590,6 +590,35 @@ TEST_F(BuscaUdp, ProgramacaoVaiParaAInterfaceDaLinhaMesmoComATabelaRefeita) {
     EXPECT_FALSE(outra->hasPendingDatagrams());
 }
 
+TEST_F(BuscaUdp, ProgramacaoConfirmadaLevaOsNovosEnderecosALinha) {
+    InterfaceUdp i{kSerie, 176};
+    interfaces_.Adicionar(i);
+    Cadastrar({static_cast<int>(kSerie), QStringLiteral("127.0.0.60"), 176});
+    // The device answers at its new address.
+    Dispositivo(5, 1, kSerie, 176).DefinirInputBytes(1, 30001, QByteArray::fromHex("0012D687"));
+    auto* j = Janela<TFormProgIP_Mask_Gw>();
+    j->TimerBuscaDispTimer();
+    ASSERT_TRUE(EsperarAte([&] { return j->UdpSearchStringGrid->RowCount() == 3; }));
+    Escolher(j->UdpSearchStringGrid, 1);
+    j->UdpSearchStringGridClick();
+    j->IPControlEndereco->setText(QStringLiteral("127.0.0.5"));
+    j->IPControlMascara->setText(QStringLiteral("255.255.0.0"));
+    j->IPControlGateway->setText(QStringLiteral("127.0.0.254"));
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Dispositivo programado!"));
+    j->ProgDispButtonClick();
+    EXPECT_FALSE(j->ProcuraButton->isEnabled());
+    // The reply handled: buttons back, and the acknowledgement consumed by the row's update.
+    ASSERT_TRUE(EsperarAte([&] { return j->ProcuraButton->isEnabled(); }));
+    EXPECT_FALSE(j->ProgDispButton->isEnabled());
+    EXPECT_EQ(ResultadoProgramacao, 0x55);
+    ASSERT_TRUE(cadastro::LocalizarSerie(Medidor(), int(kSerie)));
+    const cadastro::LinhaMedidor l = cadastro::LerLinha(Medidor());
+    EXPECT_EQ(l.IPClient, QStringLiteral("127.0.0.5"));
+    EXPECT_EQ(l.MSRClient, QStringLiteral("255.255.0.0"));
+    EXPECT_EQ(l.GateWayClient, QStringLiteral("127.0.0.254"));
+    EXPECT_EQ(Medidor()->RecordCount(), 1);
+}
+
 TEST_F(BuscaUdp, EnderecoInvalidoNaoProgramaNada) {
     InterfaceUdp i{kSerie, 176};
     interfaces_.Adicionar(i);
