@@ -21,7 +21,7 @@ constexpr const char* kNomes[kColunas] = {
     "G4",      "G5",       "G6",     "G7",     "G8",       "G9",        "G10",     "G1_NG",   "G2_NG",
     "G3_NG",   "G4_NG",    "G5_NG",  "G6_NG",  "G7_NG",    "G8_NG",     "G9_NG",   "G10_NG",  "Serial1",
     "Serial2", "Config1",  "Config2", "EndModbus", "MMHabilitada", "EAHabilitada", "ESDigitaisHabilitada",
-    "TemperaturaHabilitada",
+    "TemperaturaHabilitada", "MACClient", "MSRClient", "GateWayClient",
 };
 
 const QString kFirstTime = QStringLiteral("FirstTime");
@@ -62,6 +62,9 @@ void ParaCadaColuna(Linha& l, F&& f) {
     f(Coluna::EAHabilitada, l.EAHabilitada);
     f(Coluna::ESDigitaisHabilitada, l.ESDigitaisHabilitada);
     f(Coluna::TemperaturaHabilitada, l.TemperaturaHabilitada);
+    f(Coluna::MACClient, l.MACClient);
+    f(Coluna::MSRClient, l.MSRClient);
+    f(Coluna::GateWayClient, l.GateWayClient);
 }
 
 // Sets the fields the caller gave a value. A value the field refuses is left out, as a single

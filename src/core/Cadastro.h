@@ -45,8 +45,11 @@ enum class Coluna {
     EAHabilitada,
     ESDigitaisHabilitada,
     TemperaturaHabilitada,
+    MACClient,       // the interface's MAC address, as discovered on the network
+    MSRClient,       // subnet mask
+    GateWayClient,
 };
-constexpr int kColunas = int(Coluna::TemperaturaHabilitada) + 1;
+constexpr int kColunas = int(Coluna::GateWayClient) + 1;
 constexpr int kCanaisMM = 10;
 
 // The column's name as the schema spells it.
@@ -87,6 +90,9 @@ struct LinhaMedidor {
     bool EAHabilitada = false;
     bool ESDigitaisHabilitada = false;
     bool TemperaturaHabilitada = false;
+    QString MACClient;
+    QString MSRClient;
+    QString GateWayClient;
 
     // False when the stored value could not be read as the field's type.
     bool Ok(Coluna c) const { return !falhas_[size_t(c)]; }
@@ -131,6 +137,9 @@ struct AlteracaoMedidor {
     std::optional<bool> EAHabilitada;
     std::optional<bool> ESDigitaisHabilitada;
     std::optional<bool> TemperaturaHabilitada;
+    std::optional<QString> MACClient;
+    std::optional<QString> MSRClient;
+    std::optional<QString> GateWayClient;
 };
 
 // Where a write leaves the register's cursor, whether the write went through or not.

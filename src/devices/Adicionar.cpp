@@ -213,7 +213,8 @@ bool LerConfiguracaoMemoria(DadosLinha& d) {
     return true;
 }
 
-bool GravarLinha(QWidget* janela, const QString& ip, const QString& descricao, const DadosLinha& d) {
+bool GravarLinha(QWidget* janela, const QString& ip, const QString& mac, const QString& descricao,
+                 const DadosLinha& d) {
     TTabela* t = Medidor();
     if (!t)
         return false;
@@ -246,6 +247,8 @@ bool GravarLinha(QWidget* janela, const QString& ip, const QString& descricao, c
     a.Serial2 = d.serial2;
     a.Config1 = d.config1;
     a.Config2 = d.config2;
+    if (!mac.isEmpty())
+        a.MACClient = mac;
     return cadastro::Incluir(janela, t, a, cadastro::CursorApos::LinhaGravada);
 }
 
@@ -347,6 +350,51 @@ bool EnderecoIPValido(const QString& texto) {
     return true;
 }
 
+// ---- Steps shared with the discovery window -------------------------------------------------
+
+bool ConferirSerieDigitada(QWidget* janela, QLineEdit* editSerie) {
+    // Seven digits, 1 to 9999999.
+    bool convertido = false;
+    const QString textoSerie = editSerie->text();
+    NSerieAtual = textoSerie.toInt(&convertido, 10);
+    if (!convertido || textoSerie.size() != kTamanhoSerie || NSerieAtual < 1 || NSerieAtual > 9999999)
+        return Recusar(janela, editSerie, kSerieInvalida, plataforma::Icone::Erro);
+    return true;
+}
+
+bool ConferirNaoCadastrado(QWidget* janela, QLineEdit* editSerie, QLineEdit* editEnd, const QString& ip) {
+    if (TTabela* t = Medidor()) {
+        if (cadastro::LocalizarSerie(t, NSerieAtual))
+            return Recusar(janela, editSerie, kSerieCadastrada, plataforma::Icone::Aviso);
+        if (cadastro::LocalizarIP(t, ip))
+            return Recusar(janela, editEnd, QStringLiteral("Endereço já está cadastrado na rede!"),
+                           plataforma::Icone::Aviso);
+    }
+    return true;
+}
+
+bool ConferirDescricao(QWidget* janela, QLineEdit* editDescr) {
+    const QString descricao = editDescr->text();
+    if (descricao.size() < 3)
+        return Recusar(janela, editDescr, QStringLiteral("Descrição manual deve ter no minimo 3 caracteres!"),
+                       plataforma::Icone::Erro);
+    if (DescricaoEmBranco(descricao))
+        return Recusar(janela, editDescr, QStringLiteral("O campo não pode ser preenchido só com espaços!"),
+                       plataforma::Icone::Erro);
+    return true;
+}
+
+bool LerEIncluirDispositivo(QWidget* janela, const QString& ip, const QString& mac, const QString& descricao) {
+    DadosLinha dados;
+    if (!LerRelacoesEModelo(dados) || !LerConfiguracaoMemoria(dados))
+        return false;
+    if (!GravarLinha(janela, ip, mac, descricao, dados)) {
+        plataforma::CursorEspera(false);
+        return false;
+    }
+    return true;
+}
+
 // ---- The procedure -------------------------------------------------------------------------
 
 bool AdicionarDispositivo(TFormAdicionar* janela) {
@@ -357,22 +405,11 @@ bool AdicionarDispositivo(TFormAdicionar* janela) {
     QLineEdit* editEnd = janela->EditEnd;
     QLineEdit* editDescr = janela->EditDescr;
 
-    // Serial number: seven digits, 1 to 9999999.
-    bool convertido = false;
-    const QString textoSerie = editSerie->text();
-    NSerieAtual = textoSerie.toInt(&convertido, 10);
-    if (!convertido || textoSerie.size() != kTamanhoSerie || NSerieAtual < 1 || NSerieAtual > 9999999)
-        return Recusar(janela, editSerie, kSerieInvalida, plataforma::Icone::Erro);
-
-    // Neither the serial number nor the address may be registered already.
+    if (!ConferirSerieDigitada(janela, editSerie))
+        return false;
     const QString ip = editEnd->text();
-    if (TTabela* t = Medidor()) {
-        if (cadastro::LocalizarSerie(t, NSerieAtual))
-            return Recusar(janela, editSerie, kSerieCadastrada, plataforma::Icone::Aviso);
-        if (cadastro::LocalizarIP(t, ip))
-            return Recusar(janela, editEnd, QStringLiteral("Endereço já está cadastrado na rede!"),
-                           plataforma::Icone::Aviso);
-    }
+    if (!ConferirNaoCadastrado(janela, editSerie, editEnd, ip))
+        return false;
 
     // Connect. Only a numeric address is tried: a name would be looked up on the network.
     IPAtual = ip;
@@ -439,12 +476,8 @@ bool AdicionarDispositivo(TFormAdicionar* janela) {
     QString descricao = editDescr->text();
     if (descricao.isEmpty()) {
         descricao = NomeModelo(false, ModeloAtual) + QStringLiteral("_") + editSerie->text();
-    } else if (descricao.size() < 3) {
-        return Recusar(janela, editDescr, QStringLiteral("Descrição manual deve ter no minimo 3 caracteres!"),
-                       plataforma::Icone::Erro);
-    } else if (DescricaoEmBranco(descricao)) {
-        return Recusar(janela, editDescr, QStringLiteral("O campo não pode ser preenchido só com espaços!"),
-                       plataforma::Icone::Erro);
+    } else if (!ConferirDescricao(janela, editDescr)) {
+        return false;
     }
     // The register's field holds 30 characters.
     descricao.truncate(kTamanhoDescricao);
@@ -455,14 +488,8 @@ bool AdicionarDispositivo(TFormAdicionar* janela) {
     else
         EnderecoCadastro = EnderecoAtual = 1;
 
-    DadosLinha dados;
-    if (!LerRelacoesEModelo(dados) || !LerConfiguracaoMemoria(dados))
+    if (!LerEIncluirDispositivo(janela, ip, QString(), descricao))
         return false;
-
-    if (!GravarLinha(janela, ip, descricao, dados)) {
-        plataforma::CursorEspera(false);
-        return false;
-    }
     LembrarDispositivo(editSerie->text().toInt());
 
     VerificarVersaoFirmware(ModeloAtual, FirmwareAtual);

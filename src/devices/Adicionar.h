@@ -77,3 +77,19 @@ bool DescricaoEmBranco(const QString& texto);
 QString SerieComSeteDigitos(const QString& texto, bool& ok);
 // A dotted-quad IPv4 address ("192.168.0.10"): four decimal parts of 0 to 255.
 bool EnderecoIPValido(const QString& texto);
+
+// ---- Steps shared with adding a device found on the network --------------------------------
+// Each refusal beeps, shows its message under "Atenção" and gives the focus to the edit to
+// correct; the functions then return false.
+
+// The serial edit's text as typed (nothing padded): exactly 7 characters, a number from 1 to
+// 9999999, into NSerieAtual; else "Número de série inválido!".
+bool ConferirSerieDigitada(QWidget* janela, QLineEdit* editSerie);
+// Neither NSerieAtual nor `ip` registered already.
+bool ConferirNaoCadastrado(QWidget* janela, QLineEdit* editSerie, QLineEdit* editEnd, const QString& ip);
+// A typed description: at least 3 characters, not blank.
+bool ConferirDescricao(QWidget* janela, QLineEdit* editDescr);
+// For the identified device (ModeloAtual, VersaoAtual, FirmwareAtual at EnderecoCadastro):
+// reads its ratios and recording settings and appends its row (with `mac` when not empty);
+// false when a read the add depends on failed or the write failed (shown).
+bool LerEIncluirDispositivo(QWidget* janela, const QString& ip, const QString& mac, const QString& descricao);

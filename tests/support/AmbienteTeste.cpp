@@ -33,6 +33,10 @@ void TesteAmbiente::SetUp() {
                     raiz + QStringLiteral("/res/") + QLatin1String(nome));
     plataforma::LimparPortasModbus();
     plataforma::LimparUdp();
+    // Discovery stays on loopback in every test, even one that shows a window by the way:
+    // the discard port of 127.0.0.1 unless a test aims it at its responder.
+    plataforma::DefinirDestinoUdp(QStringLiteral("127.0.0.1"), 9);
+    plataforma::DefinirLocalUdp(QStringLiteral("127.0.0.1"), 0);
     plataforma::DefinirEscalaPausa(0.0);
     plataforma::DefinirEscalaTimeout(0.0);
     plataforma::DefinirPisoTimeout(200);
