@@ -3,7 +3,6 @@
 #include "core/Cadastro.h"
 #include "core/Cfg.h"
 #include "core/DispositivoAtual.h"
-#include "core/Password.h"
 #include "core/Requisicoes.h"
 #include "core/Selecao.h"
 #include "devices/Comandos.h"
@@ -139,10 +138,8 @@ void TFormZerarUm::FormShow() {
 void TFormZerarUm::BitBtnTodosClick() { zerar::AlternarTodos(Tag, CaixasDoTodos()); }
 
 void TFormZerarUm::BitBtnZerarClick() {
-    if (AcessoRestrito)
-        return;
-    ComandoEmCurso emCurso;
-    if (emCurso.Recusado())
+    zerar::PermissaoEscrita permissao;
+    if (permissao.Negada())
         return;
     // The unit id of the register's current row, the device this window resets.
     plataforma::TTabela* t = Medidor();

@@ -1,5 +1,6 @@
 #include "devices/ZerarComum.h"
 
+#include "core/Password.h"
 #include "core/Requisicoes.h"
 
 #include <QAbstractButton>
@@ -14,6 +15,8 @@
 namespace zerar {
 
 Ampulheta::Ampulheta() { plataforma::CursorEspera(true); }
+
+bool PermissaoEscrita::Negada() const { return AcessoRestrito != 0 || emCurso_.Recusado(); }
 
 void Ampulheta::Restaurar() {
     if (ativa_)

@@ -2,6 +2,7 @@
 // with their beep, and the "Todos" toggle of the windows' check boxes.
 #pragma once
 
+#include "devices/Comandos.h"
 #include "platform/Dialogos.h"
 
 #include <functional>
@@ -29,6 +30,16 @@ public:
 
 private:
     bool ativa_ = true;
+};
+
+// The check of every button that writes to a device: refused at the read-only level and
+// while another command runs (the walks process events).
+class PermissaoEscrita {
+public:
+    bool Negada() const;
+
+private:
+    ComandoEmCurso emCurso_;
 };
 
 // An OK box, after a beep unless told otherwise.

@@ -1,7 +1,6 @@
 #include "devices/Zerardc.h"
 
 #include "core/Conexao.h"
-#include "core/Password.h"
 #include "core/Requisicoes.h"
 #include "devices/Comandos.h"
 #include "devices/ZerarComum.h"
@@ -132,10 +131,8 @@ void TFormZerarDC::hideEvent(QHideEvent* evento) {
 void TFormZerarDC::FormClose() { LimparSelecaoDC(); }
 
 void TFormZerarDC::SpeedButtonTodosClick() {
-    if (AcessoRestrito)
-        return;
-    ComandoEmCurso emCurso;
-    if (emCurso.Recusado())
+    zerar::PermissaoEscrita permissao;
+    if (permissao.Negada())
         return;
     if (!zerar::Confirmar(this, kAtencao,
                           QStringLiteral("ATENÇÃO!\n\nSerão zeradas todas as energias, cargas, demandas e os "
@@ -161,10 +158,8 @@ void TFormZerarDC::SpeedButtonSelecionarTodosClick() {
 }
 
 void TFormZerarDC::BitBtnZerarClick() {
-    if (AcessoRestrito)
-        return;
-    ComandoEmCurso emCurso;
-    if (emCurso.Recusado())
+    zerar::PermissaoEscrita permissao;
+    if (permissao.Negada())
         return;
     std::vector<int> coils;
     for (const Item& i : itens_)

@@ -1,6 +1,5 @@
 #include "devices/Zerartodos.h"
 
-#include "core/Password.h"
 #include "devices/Comandos.h"
 #include "devices/ZerarComum.h"
 
@@ -88,10 +87,8 @@ void TFormZerarTodos::FormShow() {
 void TFormZerarTodos::BitBtnTodosClick() { zerar::AlternarTodos(Tag, Caixas()); }
 
 void TFormZerarTodos::BitBtnZerarClick() {
-    if (AcessoRestrito)
-        return;
-    ComandoEmCurso emCurso;
-    if (emCurso.Recusado())
+    zerar::PermissaoEscrita permissao;
+    if (permissao.Negada())
         return;
     if (!zerar::AlgumaMarcada(Caixas())) {
         zerar::Mostrar(this, kAtencao, QStringLiteral("Nenhuma opção foi escolhida!"), plataforma::Icone::Aviso);

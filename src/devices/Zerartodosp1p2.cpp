@@ -1,6 +1,5 @@
 #include "devices/Zerartodosp1p2.h"
 
-#include "core/Password.h"
 #include "devices/Comandos.h"
 #include "devices/ZerarComum.h"
 
@@ -31,10 +30,8 @@ TFormZerarTodosP1P2::~TFormZerarTodosP1P2() = default;
 void TFormZerarTodosP1P2::BitBtnZerarTodosP1P2ZerarTodosClick() { AlternarTodos(); }
 
 void TFormZerarTodosP1P2::BitBtnZerarP1P2ZerarTodosClick() {
-    if (AcessoRestrito)
-        return;
-    ComandoEmCurso emCurso;
-    if (emCurso.Recusado() || !VerificarEscolha())
+    zerar::PermissaoEscrita permissao;
+    if (permissao.Negada() || !VerificarEscolha())
         return;
     if (!zerar::Confirmar(this, kAtencao, QStringLiteral("Deseja zerar contador(es) de TODOS os dispositivos?"),
                           plataforma::Icone::Pergunta))
@@ -47,10 +44,8 @@ void TFormZerarTodosP1P2::BitBtnZerarP1P2ZerarTodosClick() {
 void TFormZerarTodosP1P2::BitBtnCancelarZerarTodosP1P2Click() { reject(); }
 
 void TFormZerarTodosP1P2::BitBtnFecharPeriodoZerarTodosClick() {
-    if (AcessoRestrito)
-        return;
-    ComandoEmCurso emCurso;
-    if (emCurso.Recusado())
+    zerar::PermissaoEscrita permissao;
+    if (permissao.Negada())
         return;
     if (!zerar::Confirmar(this, kAtencao, QStringLiteral("Executar o Fechamento de todos os dispositivos"),
                           plataforma::Icone::Pergunta))

@@ -1,7 +1,6 @@
 #include "devices/Zerarump1p2.h"
 
 #include "core/DispositivoAtual.h"
-#include "core/Password.h"
 #include "core/Requisicoes.h"
 #include "core/Selecao.h"
 #include "devices/Comandos.h"
@@ -164,10 +163,8 @@ TFormZerarumP1P2::~TFormZerarumP1P2() = default;
 void TFormZerarumP1P2::BitBtnTodosP1P2Click() { AlternarTodos(); }
 
 void TFormZerarumP1P2::BitBtnZerarumP1P2Click() {
-    if (AcessoRestrito)
-        return;
-    ComandoEmCurso emCurso;
-    if (emCurso.Recusado() || !VerificarEscolha())
+    zerar::PermissaoEscrita permissao;
+    if (permissao.Negada() || !VerificarEscolha())
         return;
     const int32_t unidade = UnidadeDoComando();
     if (!zerar::Confirmar(this, kAtencao, QStringLiteral("Deseja zerar contador(es) do dispositivo %1?").arg(unidade),
@@ -197,10 +194,8 @@ void TFormZerarumP1P2::BitBtnCancelarP1P2Click() {
 }
 
 void TFormZerarumP1P2::BitBtnFecharPeriodoClick() {
-    if (AcessoRestrito)
-        return;
-    ComandoEmCurso emCurso;
-    if (emCurso.Recusado())
+    zerar::PermissaoEscrita permissao;
+    if (permissao.Negada())
         return;
     const int32_t unidade = UnidadeDoComando();
     if (!zerar::Confirmar(this, kAtencao, QStringLiteral("Executar o Fechamento do dispositivo %1?").arg(unidade),

@@ -109,9 +109,9 @@ TEST_F(ComandosDispositivo, FalhaDeComunicacaoEncerraOComandoSemEscreverMais) {
     const QString sincronismo = QStringLiteral("Falha na comunicação!\n\nDispositivo não foi sincronizado.");
     const std::vector<Caso> casos = {
         {"energias", &TFormMain::MenuEnergiasUmClick, 147, 1, true, kFalhaContador, {5}},
-        // A demand the device refused ends the command with its code.
+        // A demand the device refused ends the command with the code of the write.
         {"demandas", &TFormMain::MenuDemandasUmClick, 243, 9, true, kFalhaContador, {1},
-         QStringLiteral("Código -4: ILEGAL_DATA_ADDRESS!")},
+         QStringLiteral("Não foi possível comunicar com o medidor!")},
         {"máxima demanda", &TFormMain::MenuMaxDemUmClick, 147, 1, false, kFalhaContador, {3}},
         {"sincronizar", &TFormMain::MenuSincronizarUmClick, 147, 1, true, sincronismo, {7}},
         {"horas de operação", &TFormMain::OperacaoSelecionarClick, 152, 1, false, kFalhaContador, {90}},
@@ -562,7 +562,7 @@ TEST_F(ComandosDispositivo, LinkCheckENuvemAvisamOuMostramOErroDoDispositivo) {
     for (const Caso& c : casos) {
         LimparEntreCasos({&sim});
         sim.DefinirFalhaNoEndereco(Falha::Excecao, 2, -1, 5, c.coil);
-        dialogos_.EsperarMensagem(BotaoOk, QStringLiteral("Código -4: ILEGAL_DATA_ADDRESS!"));
+        dialogos_.EsperarMensagem(BotaoOk, QStringLiteral("Não foi possível comunicar com o medidor!"));
         c.item->trigger();
         ASSERT_EQ(dialogos_.Mostrados().size(), 1);
         EXPECT_EQ(dialogos_.Mostrados().at(0).titulo, QStringLiteral("Erro"));

@@ -492,12 +492,13 @@ TEST_F(FalhasSimulador, FalhaPorFuncaoEContagem) {
 }
 
 TEST_F(FalhasSimulador, FalhaLimitadaAUmEndereco) {
-    // Coil 3 of function 5 refused; coils 2 and 4, and a read of coil 3, pass.
+    // Coil 3 of function 5 refused; coils 2 and 4, and register address 2 of function 6, pass.
     sim_.DefinirFalhaNoEndereco(Falha::Excecao, 4, -1, 5, 3);
     EXPECT_EQ(cliente_.Trocar(Hex("00 00 00 00 00 06 01 05 00 01 FF 00")), Hex("00 00 00 00 00 06 01 05 00 01 FF 00"));
     EXPECT_EQ(cliente_.Trocar(Hex("00 00 00 00 00 06 01 05 00 02 FF 00")), Hex("00 00 00 00 00 03 01 85 04"));
     EXPECT_EQ(cliente_.Trocar(Hex("00 00 00 00 00 06 01 05 00 03 FF 00")), Hex("00 00 00 00 00 06 01 05 00 03 FF 00"));
-    EXPECT_EQ(cliente_.Trocar(Hex("00 00 00 00 00 06 01 01 00 02 00 01")), Hex("00 00 00 00 00 04 01 01 01 00"));
+    EXPECT_EQ(cliente_.Trocar(Hex("00 00 00 00 00 06 01 06 00 02 00 09")), Hex("00 00 00 00 00 06 01 06 00 02 00 09"));
+    sim_.DefinirHolding(1, 40003, 3);
     EXPECT_FALSE(sim_.Coil(1, 3));
     EXPECT_TRUE(sim_.Coil(1, 2));
     EXPECT_TRUE(sim_.Coil(1, 4));
