@@ -123,11 +123,11 @@ void Percorrer(QWidget* janela, const Percurso& p, Ampulheta& cursor) {
         if (ListaIPsEnergia[i].isEmpty() || (p.linhaAceita && !p.linhaAceita(linha)))
             continue;
         // Each device at its own unit id, whichever device was selected before the walk.
+        const int32_t unidade = UnidadeDaLinha(linha);
         IPAtual = ListaIPsEnergia[i];
-        EnderecoAtual = UnidadeDaLinha(linha);
+        EnderecoAtual = unidade;
         ConectarDispositivo();
         QCoreApplication::processEvents();
-        const int32_t unidade = UnidadeDaLinha(linha);
         if (!EnderecoValido(unidade))
             continue;
         // A device that cannot be reached gets its writes all the same: they fail unnoticed.

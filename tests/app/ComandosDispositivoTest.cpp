@@ -147,6 +147,45 @@ TEST_F(ComandosDispositivo, FalhaDeComunicacaoEncerraOComandoSemEscreverMais) {
     }
 }
 
+TEST_F(ComandosDispositivo, DemandaRecusadaNaoEZerada) {
+    struct Caso {
+        int modelo;
+        int recusado;              // the only coil the device refuses
+        std::vector<int> tentados;  // coils tried, in order
+    };
+    const Caso casos[] = {
+        {147, 1, {1}},
+        {147, 2, {1, 2}},
+        {243, 8, {1, 2, 8}},
+        {243, 9, {1, 2, 8, 9}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.modelo << ", coil " << c.recusado);
+        Simulador& sim = Registrado(2, 5150, c.modelo, 0, 0, 1);
+        sim.DefinirFalhaNoEndereco(Falha::Excecao, 4, -1, 5, c.recusado);
+        Escolher(0);
+        dialogos_.EsperarMensagem(BotaoSim, QStringLiteral("Deseja zerar demanda do dispositivo"));
+        dialogos_.EsperarMensagem(BotaoOk, QStringLiteral("Não foi possível comunicar com o medidor!"));
+        dialogos_.EsperarMensagem(BotaoOk, kFalhaContador);
+        FormMain->MenuDemandasUmClick();
+        EXPECT_FALSE(dialogos_.TextosMensagens().contains(QStringLiteral("Demanda zerada!")));
+        const auto& mostrados = dialogos_.Mostrados();
+        ASSERT_GE(mostrados.size(), 2);
+        EXPECT_EQ(mostrados.at(mostrados.size() - 2).titulo, QStringLiteral("Erro"));
+        std::vector<int> tentados;
+        for (const Coil& coil : Coils(sim))
+            if (tentados.empty() || tentados.back() != coil.coil)
+                tentados.push_back(coil.coil);
+        // Nothing after the refused coil, not even the synchronisation.
+        EXPECT_EQ(tentados, c.tentados);
+        EXPECT_FALSE(sim.Coil(1, 7));
+        EXPECT_FALSE(dialogos_.CursorEsperaLigado());
+
+        ASSERT_NO_FATAL_FAILURE(LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro));
+        simuladores_.clear();
+    }
+}
+
 TEST_F(ComandosDispositivo, DispositivoForaDoGrupoDoComandoNaoRecebeNada) {
     struct Caso {
         const char* nome;
