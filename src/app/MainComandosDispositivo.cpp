@@ -67,18 +67,25 @@ void SelecionarEZerar(TFormMain* janela, const char* legenda, void (*worker)(QWi
     worker(janela);
 }
 
-// Link check and cloud send: the result is not reported, only a write that could not reach
-// any device.
+// Link check and cloud send: a write that reached no device asks for the device again; a coil
+// the device refused is an error with its code, never the "sent" notice.
 void EnviarCoilAtual(TFormMain* janela, int coil, const QString& enviado) {
     plataforma::CursorEspera(true);
     const int32_t unidade = UnidadeDoComando();
     const int32_t r = EnderecoValido(unidade) ? EscreverCoil(static_cast<uint8_t>(unidade), coil, 1) : kSemResposta;
     plataforma::CursorEspera(false);
     const bool semDispositivo = !EnderecoValido(unidade) || (r != kFeito && !SocketAtivo());
-    plataforma::Mensagem(janela, kAtencaoMaiusculas,
-                         semDispositivo ? QStringLiteral("Erro ao enviar comando, selecione o medidor e tente novamente!")
-                                        : enviado,
-                         plataforma::Icone::Aviso);
+    if (semDispositivo) {
+        plataforma::Mensagem(janela, kAtencaoMaiusculas,
+                             QStringLiteral("Erro ao enviar comando, selecione o medidor e tente novamente!"),
+                             plataforma::Icone::Aviso);
+        return;
+    }
+    if (r != kFeito) {
+        MostrarErro(r);
+        return;
+    }
+    plataforma::Mensagem(janela, kAtencaoMaiusculas, enviado, plataforma::Icone::Aviso);
 }
 
 QString TextoRestauracaoFabrica() {

@@ -3,12 +3,15 @@
 #include "core/Cadastro.h"
 #include "core/Cfg.h"
 #include "core/Conexao.h"
+#include "core/Geral.h"
+#include "core/Selecao.h"
 #include "core/DispositivoAtual.h"
 #include "core/Principal.h"
 #include "core/RegrasModelo.h"
 #include "core/Requisicoes.h"
 #include "core/SelecioneDisp.h"
 #include "devices/LerEnergia.h"
+#include "devices/ZerarComum.h"
 #include "platform/Dialogos.h"
 #include "platform/Estado.h"
 #include "platform/Tabela.h"
@@ -45,37 +48,9 @@ bool comandoEmCurso = false;
 
 plataforma::RegistroReset reset([] { comandoEmCurso = false; });
 
-// Hourglass from the confirmation to the closing message; back to the normal cursor on every
-// way out.
-class Ampulheta {
-public:
-    Ampulheta() { plataforma::CursorEspera(true); }
-    ~Ampulheta() { Restaurar(); }
-    Ampulheta(const Ampulheta&) = delete;
-    Ampulheta& operator=(const Ampulheta&) = delete;
-    void Restaurar() {
-        if (ativa_)
-            plataforma::CursorEspera(false);
-        ativa_ = false;
-    }
-
-private:
-    bool ativa_ = true;
-};
-
-// Message boxes: a beep before each unless told otherwise.
-void Mostrar(QWidget* janela, const QString& titulo, const QString& texto, plataforma::Icone icone,
-             bool bip = true) {
-    if (bip)
-        plataforma::Bip();
-    plataforma::Mensagem(janela, titulo, texto, icone);
-}
-
-bool Confirmar(QWidget* janela, const QString& titulo, const QString& texto, plataforma::Icone icone) {
-    plataforma::Bip();
-    return plataforma::Mensagem(janela, titulo, texto, icone, plataforma::BotaoSim | plataforma::BotaoNao) ==
-           plataforma::BotaoSim;
-}
+using zerar::Ampulheta;
+using zerar::Confirmar;
+using zerar::Mostrar;
 
 // "<pergunta> <IPAtual> ?" after a beep, question icon, caption "Atenção".
 bool ConfirmarDispositivo(QWidget* janela, const char* pergunta) {
@@ -126,29 +101,29 @@ void EscreverUmaVez(uint8_t unidade, const int (&coils)[N]) {
 // The register walk.
 struct Percurso {
     std::vector<int> coils;                      // written to every device, in order
-    void (*periodos)(uint8_t) = nullptr;         // period set when the current device has periods
+    void (*periodos)(uint8_t) = nullptr;         // period set of the rows of a period model
     bool comRetentativas = false;                // EscreverCoil instead of one attempt
-    int32_t (*unidadeDaLinha)(int modelo) = nullptr;  // else the current device's unit for all
-    std::function<bool(int modelo)> linhaAceita; // rows left out of the walk
+    std::function<bool(const cadastro::LinhaMedidor&)> linhaAceita;  // rows left out of the walk
     int pausaFinal = 0;
+    QString tituloFinal = kAviso;
+    QString textoFinal = kEnviadoTodos;
 };
 
 void Percorrer(QWidget* janela, const Percurso& p, Ampulheta& cursor) {
-    std::vector<int32_t> modelos;
-    PreencherListaIPsEnergia(&modelos);
-    const bool periodos = p.periodos && ModeloPeriodosP1P2(ModeloAtual, VersaoAtual);
-    const int32_t unidadeInicial = UnidadeDoComando();
+    std::vector<cadastro::LinhaMedidor> linhas;
+    PreencherListaIPsEnergia(&linhas);
     // The list keeps its capacity whatever the register holds.
-    const uint32_t total = std::min<uint32_t>(TotalDispositivosEnergia, kMaxIPsEnergia);
+    const uint32_t total = std::min<uint32_t>(TotalDispositivosEnergia, static_cast<uint32_t>(linhas.size()));
     for (uint32_t i = 0; i < total; ++i) {
-        if (ListaIPsEnergia[i].isEmpty() || (p.linhaAceita && !p.linhaAceita(modelos[i])))
+        const cadastro::LinhaMedidor& linha = linhas[i];
+        if (ListaIPsEnergia[i].isEmpty() || (p.linhaAceita && !p.linhaAceita(linha)))
             continue;
+        // Each device at its own unit id, whichever device was selected before the walk.
+        const int32_t unidade = UnidadeDaLinha(linha);
         IPAtual = ListaIPsEnergia[i];
-        if (p.unidadeDaLinha)
-            EnderecoAtual = p.unidadeDaLinha(modelos[i]);
+        EnderecoAtual = unidade;
         ConectarDispositivo();
         QCoreApplication::processEvents();
-        const int32_t unidade = p.unidadeDaLinha ? EnderecoAtual : unidadeInicial;
         if (!EnderecoValido(unidade))
             continue;
         // A device that cannot be reached gets its writes all the same: they fail unnoticed.
@@ -160,7 +135,7 @@ void Percorrer(QWidget* janela, const Percurso& p, Ampulheta& cursor) {
                 EscreverUmaVez(Unidade(unidade), coil);
             }
         }
-        if (periodos)
+        if (p.periodos && ModeloPeriodosP1P2(linha.Modelo, linha.Versao))
             p.periodos(Unidade(unidade));
     }
     plataforma::Esperar(p.pausaFinal);
@@ -169,7 +144,7 @@ void Percorrer(QWidget* janela, const Percurso& p, Ampulheta& cursor) {
         principal::SelecionarLinhaAtual();
     }
     cursor.Restaurar();
-    Mostrar(janela, kAviso, kEnviadoTodos, plataforma::Icone::Aviso);
+    Mostrar(janela, p.tituloFinal, p.textoFinal, plataforma::Icone::Aviso);
 }
 
 bool ConfirmarTodos(QWidget* janela, const char* pergunta, bool comIcone) {
@@ -211,6 +186,24 @@ bool ModeloApagaMemoriaMassa(int modelo, int firmware) {
 bool ModeloContadoresOperacao(int modelo) { return modelo == 152; }
 
 // ---- Shared steps -------------------------------------------------------------------------
+
+int32_t UnidadeDaLinha(const cadastro::LinhaMedidor& linha) {
+    return ModeloEnderecoProprio(linha.Modelo) ? EnderecoDoCadastro(linha.NSerie, linha.EndModbus) : 1;
+}
+
+void EscreverCoilsEmTodos(QWidget* janela, const std::vector<int>& coils, bool soPeriodos, const QString& titulo,
+                          const QString& texto) {
+    Ampulheta cursor;
+    Percurso p;
+    p.coils = coils;
+    if (soPeriodos)
+        p.linhaAceita = [](const cadastro::LinhaMedidor& linha) {
+            return ModeloPeriodosP1P2(linha.Modelo, linha.Versao);
+        };
+    p.tituloFinal = titulo;
+    p.textoFinal = texto;
+    Percorrer(janela, p, cursor);
+}
 
 int32_t UnidadeDoComando() {
     if (EnderecoValido(EnderecoAtual))
@@ -265,7 +258,6 @@ void ZerarEnergiasTodos(QWidget* janela) {
     Percurso p;
     p.coils = {5, 50, 51, 52};
     p.periodos = ZerarEnergiasPeriodos;
-    p.unidadeDaLinha = [](int modelo) -> int32_t { return modelo == 176 ? 255 : 1; };
     Percorrer(janela, p, cursor);
 }
 
@@ -284,11 +276,18 @@ void ZerarDemandaUm(QWidget* janela) {
         if (!ModeloZeraEnergiasDemandas(ModeloAtual))
             return FuncaoInvalida(janela, cursor);
         ConectarAoDispositivoEscolhido();
-        // These results are not reported: the message follows the synchronisation alone.
-        if (EscreverCoil(unidade, 1, kLigar) == kFeito)
-            EscreverCoil(unidade, 2, kLigar);
-        if (ModeloFamilia242(ModeloAtual) && EscreverCoil(unidade, 8, kLigar) == kFeito)
-            EscreverCoil(unidade, 9, kLigar);
+        // A demand the device refused stays unreset: say so rather than "Demanda zerada!".
+        std::vector<int> coils = {1, 2};
+        if (ModeloFamilia242(ModeloAtual))
+            coils.insert(coils.end(), {8, 9});
+        for (int coil : coils) {
+            const int32_t r = EscreverCoil(unidade, coil, kLigar);
+            if (r != kFeito) {
+                cursor.Restaurar();
+                MostrarErro(r);
+                return Falha(janela, cursor);
+            }
+        }
     }
     plataforma::Esperar(AtrasoReconexao);
     if (EscreverCoil(unidade, 7, kLigar) != kFeito)
@@ -496,8 +495,6 @@ void ZerarContadorTodos(QWidget* janela, int coil) {
     Ampulheta cursor;
     Percurso p;
     p.coils = {coil};
-    p.linhaAceita = ModeloContadoresOperacao;
-    // Those models are addressed as unit 1 (they have no unit id of their own).
-    p.unidadeDaLinha = [](int) -> int32_t { return 1; };
+    p.linhaAceita = [](const cadastro::LinhaMedidor& linha) { return ModeloContadoresOperacao(linha.Modelo); };
     Percorrer(janela, p, cursor);
 }

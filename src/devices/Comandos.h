@@ -5,8 +5,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
+class QString;
 class QWidget;
+namespace cadastro {
+struct LinhaMedidor;
+}
 
 // ---- Model groups of the commands --------------------------------------------------------
 
@@ -64,6 +69,17 @@ void ZerarEnergiasPeriodos(uint8_t unidade);
 // The unit id for a command on the current device: EnderecoAtual, or EnderecoCadastro while
 // EnderecoAtual is -1 after a cancelled selection; -1 when neither is a unit id.
 int32_t UnidadeDoComando();
+
+// The unit id of a register row's device: its own for the models that have one (EndModbus,
+// as the device confirmed it for its serial number), 1 for every other model.
+int32_t UnidadeDaLinha(const cadastro::LinhaMedidor& linha);
+
+// The register walk of the reset windows for all devices: every registered device (only those
+// of a period model when `soPeriodos`) gets each coil once, in order, after the reconnect
+// delay, at its own unit id; results are not looked at. Ends with the warning `texto` under
+// the caption `titulo`.
+void EscreverCoilsEmTodos(QWidget* janela, const std::vector<int>& coils, bool soPeriodos, const QString& titulo,
+                          const QString& texto);
 
 // The selection dialog only picks a row: when the socket is open to another address, connect
 // it to IPAtual so that the writes reach the chosen device.

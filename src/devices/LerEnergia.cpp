@@ -96,10 +96,10 @@ void DefinirDica(QWidget* w, const QString& dica) {
 
 } // namespace
 
-bool PreencherListaIPsEnergia(std::vector<int32_t>* modelos) {
+bool PreencherListaIPsEnergia(std::vector<cadastro::LinhaMedidor>* linhas) {
     ListaIPsEnergia.assign(kMaxIPsEnergia, QString());
-    if (modelos)
-        modelos->assign(kMaxIPsEnergia, 0);
+    if (linhas)
+        linhas->clear();
     TotalDispositivosEnergia = 0;
     plataforma::TTabela* t = Medidor();
     if (!t || !t->Active())
@@ -109,8 +109,8 @@ bool PreencherListaIPsEnergia(std::vector<int32_t>* modelos) {
     for (int i = 0; !t->Eof() && i < kMaxIPsEnergia; ++i, t->Next()) {
         const cadastro::LinhaMedidor linha = cadastro::LerLinha(t);
         ListaIPsEnergia[i] = linha.IPClient;
-        if (modelos)
-            (*modelos)[i] = linha.Modelo;
+        if (linhas)
+            linhas->push_back(linha);
     }
     t->First();
     return true;

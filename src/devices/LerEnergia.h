@@ -9,6 +9,10 @@
 #include <cstdint>
 #include <vector>
 
+namespace cadastro {
+struct LinhaMedidor;
+}
+
 class QEvent;
 class QLabel;
 class QPlainTextEdit;
@@ -73,10 +77,10 @@ extern std::vector<QString> ListaIPsEnergia;
 extern uint32_t TotalDispositivosEnergia;
 
 // Moves the register to its first row and refills the list and the count from it. When
-// `modelos` is given it receives each row's "Modelo" at the same index. Rows beyond the
+// `linhas` is given it receives the rows listed, at the same index. Rows beyond the
 // list's capacity are left out (the count stays the register's). False when the register
 // is not open.
-bool PreencherListaIPsEnergia(std::vector<int32_t>* modelos = nullptr);
+bool PreencherListaIPsEnergia(std::vector<cadastro::LinhaMedidor>* linhas = nullptr);
 
 // Index in ListaIPsEnergia of the first device of the page; kept across openings of the
 // window (the restart of every device sets it back to 0).

@@ -1,159 +1,17 @@
 // Reset and control commands to one device or to all registered devices, end to end against
 // simulated devices on 127.0.0.x: which coils reach which unit of which device, in which
 // order, and what the operator is asked and told.
-#include "support/JanelaPrincipalTeste.h"
-
-#include "core/Cfg.h"
-#include "core/DispositivoAtual.h"
-#include "core/Password.h"
-#include "core/Requisicoes.h"
-#include "devices/Comandos.h"
-#include "devices/LerEnergia.h"
-#include "devices/Zerardc.h"
-#include "platform/Tempo.h"
+#include "app/ComandosDispositivoTeste.h"
 
 #include <QAction>
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QMutex>
 #include <QPushButton>
-#include <ostream>
 
 namespace {
 
-using plataforma::BotaoNao;
-using plataforma::BotaoOk;
-using plataforma::BotaoSim;
-using plataforma::Icone;
-using teste::Falha;
-using teste::LinhaMedidor;
-using teste::Simulador;
-
-struct Coil {
-    int unidade;
-    int coil;
-    bool ligado;
-    bool operator==(const Coil&) const = default;
-};
-
-void PrintTo(const Coil& c, std::ostream* os) {
-    *os << "{unit " << c.unidade << ", coil " << c.coil << (c.ligado ? ", on}" : ", off}");
-}
-
-// Coil writes (function 5) in the order the device got them.
-std::vector<Coil> Coils(const Simulador& sim) {
-    std::vector<Coil> coils;
-    for (const auto& r : sim.Requisicoes())
-        if (r.funcao == 5)
-            coils.push_back({r.unidade, r.endereco + 1, static_cast<uint8_t>(r.bytes[10]) == 0xFF});
-    return coils;
-}
-
-// The coils of a unit, all switched on.
-std::vector<Coil> Ligados(int unidade, std::initializer_list<int> numeros) {
-    std::vector<Coil> coils;
-    for (int n : numeros)
-        coils.push_back({unidade, n, true});
-    return coils;
-}
-
-std::vector<Coil> operator+(std::vector<Coil> a, const std::vector<Coil>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-const std::initializer_list<int> kPeriodosEnergias = {57, 59, 58, 60, 69, 71, 70, 72, 63, 65, 64, 66};
-
-// A message box as the operator sees it, and the button the test presses.
-struct Caixa {
-    QString titulo;
-    QString texto;
-    Icone icone;
-    int resposta = BotaoOk;
-};
-
-const QString kEnviadoTodos = QStringLiteral("Comando enviado para os dispositivos!");
-const QString kFalhaContador = QStringLiteral("Falha na comunicação!\n\nContador não foi zerado.");
-const QString kFuncaoInvalida = QStringLiteral("Função inválida para este dispositivo!");
-
-Caixa Aviso(const QString& texto) { return {QStringLiteral("Aviso"), texto, Icone::Aviso}; }
-Caixa Erro(const QString& texto) { return {QStringLiteral("Atenção"), texto, Icone::Erro}; }
-Caixa Pergunta(const QString& texto) { return {QStringLiteral("Atenção"), texto, Icone::Pergunta, BotaoSim}; }
-Caixa SimNao(const QString& titulo, const QString& texto) { return {titulo, texto, Icone::Nenhum, BotaoSim}; }
-
-using Handler = void (TFormMain::*)();
-
-class ComandosDispositivo : public teste::JanelaPrincipalTeste {
-protected:
-    void SetUp() override {
-        JanelaPrincipalTeste::SetUp();
-        FormZerarDC = new TFormZerarDC();
-        LoginAceito = 1;
-        LoginNormal = 1;
-    }
-
-    void TearDown() override {
-        delete FormZerarDC;
-        FormZerarDC = nullptr;
-        JanelaPrincipalTeste::TearDown();
-    }
-
-    // A registered device at 127.0.0.<final> answering as `unidade`.
-    Simulador& Registrado(int final, int nserie, int modelo, int versao, int firmware, uint8_t unidade) {
-        Simulador& sim = Dispositivo(final, unidade, nserie, modelo, versao, firmware);
-        Cadastrar({nserie, sim.Endereco(), modelo, versao, firmware, unidade, QString()});
-        return sim;
-    }
-
-    // A register row whose address nobody answers on.
-    void Inalcancavel(int final, int nserie, int modelo) {
-        const QString ip = QStringLiteral("127.0.0.%1").arg(final);
-        plataforma::DefinirPortaModbus(ip, PortaLivre());
-        Cadastrar({nserie, ip, modelo, 0, 0, 1, QString()});
-    }
-
-    // The selection dialog: the operator picks register row `linha` (-1: Cancel).
-    void Escolher(int linha, QString* legenda = nullptr) {
-        dialogos_.EsperarModal([this, linha, legenda](QDialog* janela) {
-            EXPECT_EQ(janela, FormSelecioneDisp);
-            if (legenda)
-                *legenda = janela->windowTitle();
-            if (linha < 0) {
-                FormSelecioneDisp->BitBtnCancelarClick();
-            } else {
-                EXPECT_TRUE(Medidor()->IrParaLinha(linha));
-                FormSelecioneDisp->BitBtnSelecionarClick();
-            }
-            return int(QDialog::Accepted);
-        });
-    }
-
-    void Roteiro(const std::vector<Caixa>& caixas) {
-        for (const Caixa& c : caixas)
-            dialogos_.EsperarMensagem(c.resposta, c.texto);
-    }
-
-    // The message boxes shown, compared whole (caption, text, icon) with the script.
-    void ConferirCaixas(const std::vector<Caixa>& esperadas) {
-        std::vector<Caixa> vistas;
-        for (const auto& d : dialogos_.Mostrados())
-            if (d.tipo == teste::DialogoMostrado::Mensagem)
-                vistas.push_back({d.titulo, d.texto, d.icone});
-        ASSERT_EQ(vistas.size(), esperadas.size());
-        for (std::size_t i = 0; i < vistas.size(); ++i) {
-            EXPECT_EQ(vistas[i].titulo, esperadas[i].titulo) << "box " << i;
-            EXPECT_EQ(vistas[i].texto, esperadas[i].texto) << "box " << i;
-            EXPECT_EQ(vistas[i].icone, esperadas[i].icone) << "box " << i << ": " << vistas[i].texto.toStdString();
-        }
-    }
-
-    // The socket open to `sim`, as after a grid click on it.
-    void ConectarA(const Simulador& sim) {
-        IPAtual = sim.Endereco();
-        ConectarDispositivo();
-        ASSERT_TRUE(SocketAtivo());
-    }
-};
+using namespace teste_comandos;
 
 // ---- One device ------------------------------------------------------------------------------
 
@@ -246,13 +104,14 @@ TEST_F(ComandosDispositivo, FalhaDeComunicacaoEncerraOComandoSemEscreverMais) {
         bool confirma;
         QString falha;
         std::vector<int> tentados;   // coils tried, in order (each one six times)
+        QString codigo;              // shown before the failure, when the command shows it
     };
     const QString sincronismo = QStringLiteral("Falha na comunicação!\n\nDispositivo não foi sincronizado.");
     const std::vector<Caso> casos = {
         {"energias", &TFormMain::MenuEnergiasUmClick, 147, 1, true, kFalhaContador, {5}},
-        // Coils 1 and 2 are not reported and coil 8 goes out whatever they gave; the
-        // synchronisation decides the message.
-        {"demandas", &TFormMain::MenuDemandasUmClick, 243, 9, true, kFalhaContador, {1, 8, 7}},
+        // A demand the device refused ends the command with the code of the write.
+        {"demandas", &TFormMain::MenuDemandasUmClick, 243, 9, true, kFalhaContador, {1},
+         QStringLiteral("Não foi possível comunicar com o medidor!")},
         {"máxima demanda", &TFormMain::MenuMaxDemUmClick, 147, 1, false, kFalhaContador, {3}},
         {"sincronizar", &TFormMain::MenuSincronizarUmClick, 147, 1, true, sincronismo, {7}},
         {"horas de operação", &TFormMain::OperacaoSelecionarClick, 152, 1, false, kFalhaContador, {90}},
@@ -267,6 +126,8 @@ TEST_F(ComandosDispositivo, FalhaDeComunicacaoEncerraOComandoSemEscreverMais) {
         Escolher(0);
         if (c.confirma)
             dialogos_.EsperarMensagem(BotaoSim);
+        if (!c.codigo.isEmpty())
+            dialogos_.EsperarMensagem(BotaoOk, c.codigo);
         dialogos_.EsperarMensagem(BotaoOk, c.falha);
         (FormMain->*c.handler)();
 
@@ -280,6 +141,45 @@ TEST_F(ComandosDispositivo, FalhaDeComunicacaoEncerraOComandoSemEscreverMais) {
         EXPECT_EQ(ultima.texto, c.falha);
         EXPECT_EQ(ultima.titulo, QStringLiteral("Atenção"));
         EXPECT_EQ(ultima.icone, Icone::Erro);
+
+        ASSERT_NO_FATAL_FAILURE(LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro));
+        simuladores_.clear();
+    }
+}
+
+TEST_F(ComandosDispositivo, DemandaRecusadaNaoEZerada) {
+    struct Caso {
+        int modelo;
+        int recusado;              // the only coil the device refuses
+        std::vector<int> tentados;  // coils tried, in order
+    };
+    const Caso casos[] = {
+        {147, 1, {1}},
+        {147, 2, {1, 2}},
+        {243, 8, {1, 2, 8}},
+        {243, 9, {1, 2, 8, 9}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.modelo << ", coil " << c.recusado);
+        Simulador& sim = Registrado(2, 5150, c.modelo, 0, 0, 1);
+        sim.DefinirFalhaNoEndereco(Falha::Excecao, 4, -1, 5, c.recusado);
+        Escolher(0);
+        dialogos_.EsperarMensagem(BotaoSim, QStringLiteral("Deseja zerar demanda do dispositivo"));
+        dialogos_.EsperarMensagem(BotaoOk, QStringLiteral("Não foi possível comunicar com o medidor!"));
+        dialogos_.EsperarMensagem(BotaoOk, kFalhaContador);
+        FormMain->MenuDemandasUmClick();
+        EXPECT_FALSE(dialogos_.TextosMensagens().contains(QStringLiteral("Demanda zerada!")));
+        const auto& mostrados = dialogos_.Mostrados();
+        ASSERT_GE(mostrados.size(), 2);
+        EXPECT_EQ(mostrados.at(mostrados.size() - 2).titulo, QStringLiteral("Erro"));
+        std::vector<int> tentados;
+        for (const Coil& coil : Coils(sim))
+            if (tentados.empty() || tentados.back() != coil.coil)
+                tentados.push_back(coil.coil);
+        // Nothing after the refused coil, not even the synchronisation.
+        EXPECT_EQ(tentados, c.tentados);
+        EXPECT_FALSE(sim.Coil(1, 7));
+        EXPECT_FALSE(dialogos_.CursorEsperaLigado());
 
         ASSERT_NO_FATAL_FAILURE(LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro));
         simuladores_.clear();
@@ -424,19 +324,19 @@ TEST_F(ComandosDispositivo, PercursoEscreveOsCoilsDeCadaComandoEmCadaDispositivo
         std::vector<Coil> segundo;    // model 176
     };
     const QString vazio;
-    // The current device has two periods, so the commands with a period set write it too.
+    // The current device has two periods, but neither row has: the period sets follow each
+    // row's own model, and each device is addressed at its own unit id.
     const std::vector<Caso> casos = {
         {"energias", &TFormMain::MenuEnergiasTodosClick,
          SimNao(vazio, QStringLiteral("Deseja zerar energias de todos os dispositivos?")),
-         Ligados(1, {5, 50, 51, 52}) + Ligados(1, kPeriodosEnergias),
-         Ligados(255, {5, 50, 51, 52}) + Ligados(255, kPeriodosEnergias)},
+         Ligados(1, {5, 50, 51, 52}), Ligados(1, {5, 50, 51, 52})},
         {"demandas", &TFormMain::MenuDemandasTodosClick,
-         Pergunta(QStringLiteral("Deseja zerar demanda de todos os dispositivos?")), Ligados(1, {1, 2, 62, 74, 68}),
-         Ligados(1, {1, 2, 62, 74, 68})},
+         Pergunta(QStringLiteral("Deseja zerar demanda de todos os dispositivos?")), Ligados(1, {1, 2}),
+         Ligados(1, {1, 2})},
         // First the broadcast over the connection open at the start (to the first device).
         {"máxima demanda", &TFormMain::MenuMaxDemTodosClick,
          SimNao(vazio, QStringLiteral("Deseja zerar máxima demanda de todos os dispositivos?")),
-         Ligados(0, {3, 4}) + Ligados(1, {3, 4, 61, 73, 67}), Ligados(1, {3, 4, 61, 73, 67})},
+         Ligados(0, {3, 4}) + Ligados(1, {3, 4}), Ligados(1, {3, 4})},
         {"máximos U e I", &TFormMain::MenuMaxUITodosClick,
          Pergunta(QStringLiteral("Deseja zerar máximos tensão e corrente trifásicos de todos os dispositivos?")),
          Ligados(1, {53, 53}), Ligados(1, {53, 53})},
@@ -448,7 +348,6 @@ TEST_F(ComandosDispositivo, PercursoEscreveOsCoilsDeCadaComandoEmCadaDispositivo
     };
     Simulador& primeiro = Registrado(2, 100, 147, 0, 0, 1);
     Simulador& segundo = Registrado(3, 200, 176, 0, 0, 1);
-    segundo.AdicionarUnidade(255, 0);
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         ConectarA(primeiro);
@@ -677,7 +576,7 @@ TEST_F(ComandosDispositivo, RestauracaoDeFabricaSoComAdministrador) {
     EXPECT_GT(Conexoes(sim, conexoes + 1), conexoes);
 }
 
-TEST_F(ComandosDispositivo, LinkCheckENuvemAvisamSemOResultado) {
+TEST_F(ComandosDispositivo, LinkCheckENuvemAvisamOuMostramOErroDoDispositivo) {
     Simulador& sim = Registrado(2, 100, 176, 0, 0, 3);
     ConectarA(sim);
     EnderecoAtual = 3;
@@ -698,10 +597,19 @@ TEST_F(ComandosDispositivo, LinkCheckENuvemAvisamSemOResultado) {
         EXPECT_EQ(dialogos_.Mostrados().at(0).titulo, QStringLiteral("ATENÇÃO"));
         EXPECT_EQ(dialogos_.Bips(), 0);
     }
-    // A device refusing the coil still gets the plain notice.
-    sim.DefinirFalha(Falha::Excecao, 2, -1, 5);
-    dialogos_.EsperarMensagem(BotaoOk, QStringLiteral("Comando enviado para o dispositivo selecionado!"));
-    FormMain->menuForcaEnvioNuvem->trigger();
+    // A device refusing the coil: its code, and no notice that the command went.
+    for (const Caso& c : casos) {
+        LimparEntreCasos({&sim});
+        sim.DefinirFalhaNoEndereco(Falha::Excecao, 2, -1, 5, c.coil);
+        dialogos_.EsperarMensagem(BotaoOk, QStringLiteral("Não foi possível comunicar com o medidor!"));
+        c.item->trigger();
+        ASSERT_EQ(dialogos_.Mostrados().size(), 1);
+        EXPECT_EQ(dialogos_.Mostrados().at(0).titulo, QStringLiteral("Erro"));
+        EXPECT_EQ(dialogos_.Mostrados().at(0).icone, Icone::Erro);
+        EXPECT_TRUE(Coils(sim).size() > 1) << "retried as every write";
+        EXPECT_FALSE(dialogos_.CursorEsperaLigado());
+    }
+    sim.LimparFalha();
 
     // Nothing reachable: the operator is told to select the device again. Nothing can answer,
     // so the time-outs may be short.

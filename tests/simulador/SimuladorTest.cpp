@@ -560,3 +560,30 @@ TEST_F(FalhasSimulador, FalhaPorFuncaoEContagem) {
     EXPECT_EQ(cliente_.Trocar(pedido_), normal_);
     EXPECT_EQ(sim_.Holding(7, 40006), 9);
 }
+
+TEST_F(FalhasSimulador, FalhaLimitadaAUmEndereco) {
+    // Coil 3 of function 5 refused; coils 2 and 4, and register address 2 of function 6, pass.
+    sim_.DefinirFalhaNoEndereco(Falha::Excecao, 4, -1, 5, 3);
+    EXPECT_EQ(cliente_.Trocar(Hex("00 00 00 00 00 06 01 05 00 01 FF 00")), Hex("00 00 00 00 00 06 01 05 00 01 FF 00"));
+    EXPECT_EQ(cliente_.Trocar(Hex("00 00 00 00 00 06 01 05 00 02 FF 00")), Hex("00 00 00 00 00 03 01 85 04"));
+    EXPECT_EQ(cliente_.Trocar(Hex("00 00 00 00 00 06 01 05 00 03 FF 00")), Hex("00 00 00 00 00 06 01 05 00 03 FF 00"));
+    EXPECT_EQ(cliente_.Trocar(Hex("00 00 00 00 00 06 01 06 00 02 00 09")), Hex("00 00 00 00 00 06 01 06 00 02 00 09"));
+    sim_.DefinirHolding(1, 40003, 3);
+    EXPECT_FALSE(sim_.Coil(1, 3));
+    EXPECT_TRUE(sim_.Coil(1, 2));
+    EXPECT_TRUE(sim_.Coil(1, 4));
+    sim_.LimparFalha();
+    EXPECT_EQ(cliente_.Trocar(Hex("00 00 00 00 00 06 01 05 00 02 FF 00")), Hex("00 00 00 00 00 06 01 05 00 02 FF 00"));
+
+    // Register 40003 of function 3, once: a read covering it fails, one beside it does not,
+    // and the fault is used up by the one that covered it.
+    sim_.DefinirFalhaNoEndereco(Falha::Excecao, 2, 1, 3, 40003);
+    EXPECT_EQ(cliente_.Trocar(Hex("00 00 00 00 00 06 01 03 00 00 00 02")), Hex("00 00 00 00 00 07 01 03 04 00 01 00 02"));
+    EXPECT_EQ(cliente_.Trocar(pedido_), Hex("00 00 00 00 00 03 01 83 02"));
+    EXPECT_EQ(cliente_.Trocar(pedido_), normal_);
+
+    // A plain fault set afterwards is no longer limited to the address.
+    sim_.DefinirFalhaNoEndereco(Falha::Excecao, 2, -1, 3, 40003);
+    sim_.DefinirFalha(Falha::Excecao, 3, 1, 3);
+    EXPECT_EQ(cliente_.Trocar(Hex("00 00 00 00 00 06 01 03 00 00 00 01")), Hex("00 00 00 00 00 03 01 83 03"));
+}

@@ -81,6 +81,7 @@ struct Simulador::Impl {
     int parametro = 0;
     int vezes = 0;
     uint8_t funcaoFalha = 0;
+    int enderecoFalha = -1;   // protocol address the fault is limited to; -1: any
     QRandomGenerator lixo;
     QList<RequisicaoRegistrada> log;
     std::function<void(const RequisicaoRegistrada&)> observador;
@@ -97,7 +98,7 @@ struct Simulador::Impl {
         Falha falha = Falha::Nenhuma;
         int parametro = 0;
     };
-    FalhaDaVez TomarFalha(uint8_t funcao);
+    FalhaDaVez TomarFalha(const QByteArray& quadro);
 };
 
 Simulador::Simulador(const QString& endereco, uint16_t porta) : d(std::make_unique<Impl>()) {
@@ -217,13 +218,24 @@ void Simulador::Impl::Anotar(const QByteArray& quadro) {
     aviso.Avisar();
 }
 
-Simulador::Impl::FalhaDaVez Simulador::Impl::TomarFalha(uint8_t funcao) {
+Simulador::Impl::FalhaDaVez Simulador::Impl::TomarFalha(const QByteArray& quadro) {
+    const uint8_t funcao = static_cast<uint8_t>(quadro[7]);
     QMutexLocker trava(&mutex);
     FalhaDaVez f;
     if (falha == Falha::Nenhuma || vezes == 0)
         return f;
     if (funcaoFalha != 0 && funcaoFalha != funcao)
         return f;
+    if (enderecoFalha >= 0) {
+        // Single writes touch their address; reads and multiple writes the range they name.
+        const RequisicaoRegistrada r = Registrar(quadro);
+        const bool unico = funcao == 5 || funcao == 6;
+        const int ultimo = r.endereco + (unico ? 1 : r.quantidade) - 1;
+        const bool temEndereco = unico || funcao == 1 || funcao == 2 || funcao == 3 || funcao == 4 ||
+                                 funcao == 15 || funcao == 16;
+        if (!temEndereco || enderecoFalha < r.endereco || enderecoFalha > ultimo)
+            return f;
+    }
     if (falha == Falha::MenosRegistros && !DispositivoSimulado::TemContagemRegistros(funcao))
         return f;
     f.falha = falha;
@@ -234,7 +246,6 @@ Simulador::Impl::FalhaDaVez Simulador::Impl::TomarFalha(uint8_t funcao) {
 }
 
 bool Simulador::Impl::Tratar(QTcpSocket* socket, const QByteArray& quadro) {
-    const uint8_t funcao = static_cast<uint8_t>(quadro[7]);
     const int responde = dispositivo.UnidadeQueResponde(quadro);
     if (responde < 0) {
         dispositivo.Processar(quadro);   // broadcasts and 0x42 act without a reply
@@ -242,7 +253,7 @@ bool Simulador::Impl::Tratar(QTcpSocket* socket, const QByteArray& quadro) {
         return true;
     }
 
-    const FalhaDaVez f = TomarFalha(funcao);
+    const FalhaDaVez f = TomarFalha(quadro);
     switch (f.falha) {
     case Falha::Silencio:
         Anotar(quadro);
@@ -395,8 +406,23 @@ void Simulador::DefinirFalha(Falha falha, int parametro, int vezes, uint8_t func
     d->parametro = parametro;
     d->vezes = vezes;
     d->funcaoFalha = funcao;
+    d->enderecoFalha = -1;
     // Garbage is drawn from a generator seeded here, so one seed gives one byte sequence.
     d->lixo.seed(static_cast<quint32>(parametro));
+}
+
+void Simulador::DefinirFalhaNoEndereco(Falha falha, int parametro, int vezes, uint8_t funcao, int numero) {
+    DefinirFalha(falha, parametro, vezes, funcao);
+    // The traditional numbering of what the function reaches, down to the protocol address.
+    int base = 1;
+    switch (funcao) {
+    case 2: base = 10001; break;
+    case 4: base = 30001; break;
+    case 3: case 6: case 16: base = 40001; break;
+    default: break;
+    }
+    QMutexLocker trava(&d->mutex);
+    d->enderecoFalha = std::max(0, numero - base);
 }
 
 void Simulador::LimparFalha() {
@@ -404,6 +430,7 @@ void Simulador::LimparFalha() {
     d->falha = Falha::Nenhuma;
     d->vezes = 0;
     d->funcaoFalha = 0;
+    d->enderecoFalha = -1;
 }
 
 void Simulador::LiberarRetida() {

@@ -92,6 +92,10 @@ public:
 
     // Faults: apply to the next `vezes` requests (-1: until cleared); funcao 0 = any function.
     void DefinirFalha(Falha falha, int parametro = 0, int vezes = -1, uint8_t funcao = 0);
+    // The same fault limited to the requests of `funcao` that touch one coil, input or
+    // register, given by its number (coils from 1, 1xxxx, 3xxxx, 4xxxx as the function reads
+    // or writes): a read or multiple write covering it counts, the others pass untouched.
+    void DefinirFalhaNoEndereco(Falha falha, int parametro, int vezes, uint8_t funcao, int numero);
     void LimparFalha();
     // Sends the held reply(ies) and those queued behind them, in order; a reply whose
     // connection is gone is dropped.
