@@ -157,16 +157,19 @@ void TFormSelecioneDisp::BitBtnSelecionarClick() {
             }
         }
     }
-    close();
+    // Closing by reject() would cancel the choice just made.
+    QDialog::done(QDialog::Accepted);
 }
 
-void TFormSelecioneDisp::BitBtnCancelarClick() {
+void TFormSelecioneDisp::BitBtnCancelarClick() { reject(); }
+
+void TFormSelecioneDisp::reject() {
     EnderecoAtual = -1;
     IPAtual = UltimoIPSelecionado().value_or(IPAtual);
     if (plataforma::TTabela* t = Medidor())
         t->Locate(QStringLiteral("IPCLIENT"), IPAtual);
     principal::FocarGrade();
-    close();
+    QDialog::reject();
 }
 
 void AvisarNenhumMedidor(QWidget* pai) {
