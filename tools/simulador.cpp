@@ -15,7 +15,10 @@
 //   holding <registro> float <número>    two holding registers holding an IEEE-754 float,
 //                                        most significant byte first (the order the
 //                                        float-order register value 0x0123 describes)
-//   input <30001..95536> <valor>         an input register; "input <registro> float <n>" too
+//   holding <registro> float-lsb <número>  the same float least significant byte first, as
+//                                        the meters' ratio block (TP, TC at 40001) holds it
+//   input <30001..95536> <valor>         an input register; "input <registro> float <n>"
+//                                        and "float-lsb" too
 //   coil <1..65536> <0|1>                a coil
 //   discreta <10001..75536> <0|1>        a discrete input
 //   status <0..255>                      exception status (function 7)

@@ -2,6 +2,8 @@
 
 #include "app/Instancias.h"
 #include "app/Main.h"
+#include "platform/Ambiente.h"
+#include "platform/Dialogos.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,9 +35,16 @@ void DefinirGanchoEncerramento(std::function<void()> gancho) {
     ganchoEncerramento = std::move(gancho);
 }
 
+void PrepararInicio(QObject* aplicacao) {
+    plataforma::InstalarTraducoesQt(aplicacao);
+    // The register and the device files live in the user's data folder, made at first start.
+    plataforma::CriarPastaPrograma();
+}
+
 int ExecutarPrograma(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("XelorreadTCP/IP"));
+    PrepararInicio(&app);
     QApplication::setWindowIcon(QIcon(QDir::current().filePath(QStringLiteral("res/Xelorread.ico"))));
     CriarInstancias();
     FormMain->show();

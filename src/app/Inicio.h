@@ -3,9 +3,15 @@
 
 #include <functional>
 
+class QObject;
+
 // Creates the application object, every program-wide window, shows the main window and
 // runs the event loop. Returns the program's exit code.
 int ExecutarPrograma(int argc, char** argv);
+
+// What the start does before the windows exist: Qt's own dialogs in Portuguese (the
+// translator belongs to `aplicacao`) and the user's data folder created when missing.
+void PrepararInicio(QObject* aplicacao);
 
 // Creates the program-wide window instances in their fixed order (tests call it after
 // creating their own application object). Does nothing when they already exist.

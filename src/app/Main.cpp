@@ -38,6 +38,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTableView>
@@ -280,6 +281,9 @@ void TFormMain::CriarMenus() {
 
     QMenu* sis = MenuTopo(barra, MenuSistema, "MenuSistema", T("Configuração"));
     Item(sis, MenuComunicacao, "MenuComunicacao", T("Comunicação"));
+    // Never shown and without an action.
+    MenuComunicacao->setVisible(false);
+    MenuComunicacao->setEnabled(false);
     Item(sis, MenuSenha, "MenuSenha", T("Alterar &Senha"));
     Item(sis, MenuImprimir, "MenuImprimir", T("Imprimir configurações"));
     Item(sis, MenuLog, "MenuLog", T("Abrir Dravik-Log"));
@@ -340,6 +344,8 @@ void TFormMain::CriarControles() {
     DBGridCadastro->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGridCadastro->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGridCadastro->verticalHeader()->hide();
+    // Every description whole: the columns follow their contents, the last takes the rest.
+    DBGridCadastro->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     DBGridCadastro->horizontalHeader()->setStretchLastSection(true);
     DBGridCadastro->setContextMenuPolicy(Qt::CustomContextMenu);
     DefinirDica(DBGridCadastro, T("| Medidores cadastrados no sistema"));
@@ -366,6 +372,8 @@ void TFormMain::CriarControles() {
                          const char* nomeEdit) {
         Rotulo(GroupBoxParametros, rotulo, nomeRotulo, legenda);
         Controle(GroupBoxParametros, edit, nomeEdit)->setReadOnly(true);
+        // A text longer than its field shows its beginning, not its end.
+        connect(edit, &QLineEdit::textChanged, edit, [e = edit] { e->setCursorPosition(0); });
         grade->addWidget(rotulo, par / 2, 2 * (par % 2));
         grade->addWidget(edit, par / 2, 2 * (par % 2) + 1);
         ++par;
@@ -399,6 +407,10 @@ void TFormMain::CriarControles() {
     ScrollBoxMMConteudo->setFixedSize(5 * 82 + 10, 10 * 21 + 4);
     ScrollBoxMM->setWidget(ScrollBoxMMConteudo);
     ScrollBoxMM->setMinimumHeight(120);
+    // The five channel columns side by side, only the rows scroll.
+    ScrollBoxMM->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ScrollBoxMM->setMinimumWidth(ScrollBoxMMConteudo->width() + ScrollBoxMM->verticalScrollBar()->sizeHint().width() +
+                                 2 * ScrollBoxMM->frameWidth());
     grade->addWidget(ScrollBoxMM, linha++, 0, 1, 4);
     horizontal->addWidget(GroupBoxParametros, 1);
 

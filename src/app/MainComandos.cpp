@@ -162,10 +162,10 @@ void LegendasFasesProdist(TFormLeituraProdist* janela, bool delta) {
             g.rotulos[f]->setText(QStringLiteral("%1 %2:").arg(QLatin1String(g.indicador), QLatin1String(fases[f])));
 }
 
-// The logo acts as a button.
-class CliqueLogo : public QObject {
+// A picture or frame that acts as a button.
+class CliqueComoBotao : public QObject {
 public:
-    CliqueLogo(QObject* pai, std::function<void()> acao) : QObject(pai), acao_(std::move(acao)) {}
+    CliqueComoBotao(QObject* pai, std::function<void()> acao) : QObject(pai), acao_(std::move(acao)) {}
 
 protected:
     bool eventFilter(QObject* alvo, QEvent* evento) override {
@@ -281,7 +281,10 @@ void TFormMain::ConectarComandos() {
     LigarBotao(BitBtnLerEventos, &TFormMain::MenuEventosClick);
     LigarBotao(ButtonConfigTarifacao, &TFormMain::ButtonConfigTarifacaoClick);
     LigarBotao(ButtonDiagrama, &TFormMain::ButtonDiagramaClick);
-    ImageLogo2->installEventFilter(new CliqueLogo(ImageLogo2, QuandoLivre(this, &TFormMain::MenuSobreClick)));
+    ImageLogo2->installEventFilter(new CliqueComoBotao(ImageLogo2, QuandoLivre(this, &TFormMain::MenuSobreClick)));
+    // The context-help button and its frame: no help system here, the same notice as the menu.
+    connect(igHelpButton1, &QPushButton::clicked, this, &TFormMain::AjudaClick);
+    PanelQuadroWhatThisIs->installEventFilter(new CliqueComoBotao(PanelQuadroWhatThisIs, [this] { AjudaClick(); }));
 
     // The closing scheduler: its tick arms the switch-on delay, which runs once.
     connect(TimerFechamento, &QTimer::timeout, this, &TFormMain::TimerFechamentoTimer);

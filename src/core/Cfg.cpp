@@ -5,10 +5,12 @@
 #include "core/DataModule.h"
 #include "core/DispositivoAtual.h"
 #include "core/Principal.h"
+#include "platform/Ambiente.h"
 #include "platform/Dialogos.h"
 #include "platform/Estado.h"
 #include "platform/Tabela.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <bit>
@@ -123,7 +125,7 @@ void GravarDispCfg(RegistroDispositivo registro, int endereco) {
     const auto ErroArquivo = [] {
         plataforma::Mensagem(nullptr, QStringLiteral("Aviso"), QStringLiteral("Erro de arquivo!"), plataforma::Icone::Nenhum);
     };
-    QFile arquivo(QStringLiteral("disp.cfg"));
+    QFile arquivo(QDir(plataforma::PastaPrograma()).filePath(QStringLiteral("disp.cfg")));
     if (!arquivo.open(QIODevice::ReadWrite)) {   // created when absent, kept when present
         ErroArquivo();
         return;

@@ -79,7 +79,7 @@ void SalvarUltimoIP();
 std::optional<QString> UltimoIPSelecionado();
 
 // Stores `registro` as record `endereco` of stDisp and writes the whole table to "disp.cfg"
-// in the current directory, the digital-input types included.
+// in the program's data folder, the digital-input types included.
 void GravarDispCfg(RegistroDispositivo registro, int endereco);
 
 // After a successful connect: marks the register row of IPAtual as connected (STATUS1 = 1)

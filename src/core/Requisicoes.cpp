@@ -573,8 +573,8 @@ int32_t ReqLerExceptionStatus(uint8_t unidade) {
 
 int32_t ReqEscreverRegisters(uint8_t unidade, int registro, int quantidade, const uint8_t* dados) {
     RequisicaoEmCurso emCurso;
-    // The length byte holds 7 + 2·count.
-    if (emCurso.Recusada() || quantidade < 0 || 7 + 2 * quantidade > 255)
+    // A Modbus TCP frame holds at most 260 bytes, 123 registers of a write.
+    if (emCurso.Recusada() || quantidade < 0 || quantidade > kMaximoRegistrosEscrita)
         return kSemResposta;
     const QByteArray quadro = QuadroEscreverRegisters(unidade, registro, quantidade, dados);
     if (unidade == 0) {
@@ -781,6 +781,9 @@ int32_t LerExceptionStatus(uint8_t unidade) {
 }
 
 int32_t EscreverRegisters(uint8_t unidade, int registro, int quantidade, const uint8_t* dados) {
+    // A frame no device accepts is refused before any connect or retry.
+    if (quantidade > kMaximoRegistrosEscrita)
+        return kSemResposta;
     return Repetir(kPausaSeDesconectadoConecta, true,
                    [&] { return ReqEscreverRegisters(unidade, registro, quantidade, dados); }, Um);
 }

@@ -76,6 +76,9 @@ bool EsperaEmAndamento();       // and it is processing events in its wait
 // talk to a device while another window's loop may be waiting go through this.
 void ExecutarQuandoLivre(std::function<void()> acao);
 
+// Registers one function-16 write may carry: a Modbus TCP frame holds at most 260 bytes.
+constexpr int kMaximoRegistrosEscrita = 123;
+
 // Unit ids that fit a request frame.
 inline bool EnderecoValido(int32_t endereco) { return endereco >= 0 && endereco <= 255; }
 

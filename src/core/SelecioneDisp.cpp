@@ -159,15 +159,18 @@ void TFormSelecioneDisp::BitBtnSelecionarClick() {
             }
         }
     }
-    close();
+    // Closing by reject() would cancel the choice just made.
+    QDialog::done(QDialog::Accepted);
 }
 
-void TFormSelecioneDisp::BitBtnCancelarClick() {
+void TFormSelecioneDisp::BitBtnCancelarClick() { reject(); }
+
+void TFormSelecioneDisp::reject() {
     EnderecoAtual = -1;
     IPAtual = UltimoIPSelecionado().value_or(IPAtual);
     cadastro::LocalizarIP(Medidor(), IPAtual);
     principal::FocarGrade();
-    close();
+    QDialog::reject();
 }
 
 void AvisarNenhumMedidor(QWidget* pai) {

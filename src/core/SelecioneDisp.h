@@ -1,6 +1,7 @@
 // Shared device-selection dialog. The caller sets the caption and shows it modally;
 // afterwards EnderecoAtual = -1 means cancelled, anything else means the chosen row's device
-// is current. Both buttons close it the same way: its modal result tells nothing.
+// is current. "Cancelar", Escape and the title-bar close all cancel; callers look at
+// EnderecoAtual, not at the modal result.
 #pragma once
 
 #include <QDialog>
@@ -22,6 +23,8 @@ public:
     void FormShow();
     void BitBtnSelecionarClick();
     void BitBtnCancelarClick();
+    // Escape and the title-bar close end here as well: a cancelled selection.
+    void reject() override;
 
     QTableView* DBGridSelecionar = nullptr;
     QPushButton* BitBtnSelecionar = nullptr;

@@ -411,19 +411,17 @@ bool AdicionarDispositivo(TFormAdicionar* janela) {
     if (!ConferirNaoCadastrado(janela, editSerie, editEnd, ip))
         return false;
 
-    // Connect. Only a numeric address is tried: a name would be looked up on the network.
+    // Only a dotted-quad address is tried: a name would be looked up on the network, and an
+    // address that is no address is the operator's to correct, not a device that is silent.
+    if (!EnderecoIPValido(ip))
+        return Recusar(janela, editEnd, QStringLiteral("Endereço IP inválido!"), plataforma::Icone::Erro);
+
+    // Connect.
     IPAtual = ip;
     plataforma::CursorEspera(true);
     QCoreApplication::processEvents();
-    const bool numerico = EnderecoIPValido(ip);
-    if (numerico) {
-        ConectarDispositivo();
-    } else {
-        // As a failed connect leaves it: nothing open towards a device that is not IPAtual.
-        Conexao().ClientSocket->abort();
-        Conexao().MostrarStatus(QStringLiteral("Desconectado"));
-    }
-    if (!numerico || !SocketAtivo()) {
+    ConectarDispositivo();
+    if (!SocketAtivo()) {
         plataforma::Mensagem(janela, kAtencao, QStringLiteral("Dispositivo não localizado"), plataforma::Icone::Erro);
         plataforma::CursorEspera(false);
         plataforma::Bip();
@@ -460,8 +458,8 @@ bool AdicionarDispositivo(TFormAdicionar* janela) {
         r = LerSlaveId(static_cast<uint8_t>(EnderecoCadastro), b, sizeof b);
         if (r < 3) {
             IPAtual.clear();
-            // A reply too short to carry the identity is no valid reply.
-            return RecusarRequisicao(r > 0 ? kSemResposta : r);
+            // A reply too short to carry the identity, an empty one included, is no valid reply.
+            return RecusarRequisicao(r < 0 ? r : kSemResposta);
         }
         ModeloAtual = b[0];
         VersaoAtual = b[1];

@@ -283,7 +283,9 @@ void TFormTestarTodos::done(int resultado) {
 }
 
 void TFormTestarTodos::showEvent(QShowEvent* evento) {
-    FormShow();
+    // Only when the window is opened: one restored from minimised keeps its pause and caption.
+    if (!evento->spontaneous())
+        FormShow();
     QDialog::showEvent(evento);
 }
 

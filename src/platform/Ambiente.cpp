@@ -1,6 +1,5 @@
 #include "platform/Ambiente.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QHash>
 #include <QHostAddress>
@@ -60,10 +59,14 @@ bool DestinoDoAmbiente(QString& endereco, uint16_t& porta) {
 QString PastaPrograma() {
     if (!pastaPrograma.isEmpty())
         return pastaPrograma;
-    return ComBarra(QCoreApplication::applicationDirPath());
+    // Named like the settings folder, whatever the application's display name is.
+    return ComBarra(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                    QStringLiteral("/XelorreadDOREZ"));
 }
 
 void DefinirPastaPrograma(const QString& pasta) { pastaPrograma = ComBarra(pasta); }
+
+bool CriarPastaPrograma() { return QDir().mkpath(PastaPrograma()); }
 
 QString ArquivoRegistro() {
     if (!arquivoRegistro.isEmpty())

@@ -7,9 +7,14 @@
 
 namespace plataforma {
 
-// Folder of the executable, with a trailing "/" (tests give a temporary folder).
+// The program's own data folder ("Tabelas", "disp.cfg", "horo.prg"), with a trailing "/":
+// the user's data folder, $XDG_DATA_HOME/XelorreadDOREZ/ (~/.local/share/XelorreadDOREZ/),
+// so that cleaning or rebuilding the build folder never loses the register. Tests give a
+// temporary folder.
 QString PastaPrograma();
 void DefinirPastaPrograma(const QString& pasta);
+// Creates the data folder when it does not exist yet (first start); false when it cannot be.
+bool CriarPastaPrograma();
 
 // The INI file that stands for the registry of the current user.
 // Default: $XDG_CONFIG_HOME/XelorreadDOREZ/registro.ini.

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QInputDialog>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPageLayout>
 #include <QPageRanges>
@@ -12,6 +13,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTranslator>
 #include <QVBoxLayout>
 
 namespace plataforma {
@@ -178,6 +180,16 @@ DialogosQt& Padrao() {
 FachadaDialogos* atual = nullptr;
 
 } // namespace
+
+bool InstalarTraducoesQt(QObject* dono) {
+    auto* traducao = new QTranslator(dono);
+    if (!traducao->load(QStringLiteral("qtbase_pt_BR"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        !QCoreApplication::installTranslator(traducao)) {
+        delete traducao;
+        return false;
+    }
+    return true;
+}
 
 FachadaDialogos& Dialogos() { return atual ? *atual : Padrao(); }
 void DefinirDialogos(FachadaDialogos* fachada) { atual = fachada; }

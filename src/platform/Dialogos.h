@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QObject;
 class QWidget;
 class QDialog;
 class QPageLayout;
@@ -65,6 +66,11 @@ public:
 FachadaDialogos& Dialogos();
 // Replaces the facade (tests); nullptr goes back to the Qt facade. Not owned.
 void DefinirDialogos(FachadaDialogos* fachada);
+
+// Loads Qt's own Brazilian Portuguese translations (qtbase_pt_BR), so the print, preview and
+// file dialogs speak the program's language. The translator belongs to `dono` and leaves the
+// application with it. False when the translation file is missing.
+bool InstalarTraducoesQt(QObject* dono);
 
 // Shortcuts used all over the program.
 inline int Mensagem(QWidget* pai, const QString& titulo, const QString& texto, Icone icone,

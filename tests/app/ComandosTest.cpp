@@ -546,6 +546,17 @@ TEST_F(Comandos, ProgramasQueNaoExistemAquiMostramAviso) {
         dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("A ajuda não está disponível"));
         a->trigger();
     }
+    // The main window's "?" button and the frame beside it give the same notice.
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("A ajuda não está disponível"));
+    FormMain->igHelpButton1->click();
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("A ajuda não está disponível"));
+    QMouseEvent clique(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::NoButton,
+                       Qt::NoModifier);
+    QCoreApplication::sendEvent(FormMain->PanelQuadroWhatThisIs, &clique);
+    EXPECT_EQ(dialogos_.Pendentes(), 0);
+    // "Comunicação" has no action: never shown, never enabled.
+    EXPECT_FALSE(FormMain->MenuComunicacao->isVisible());
+    EXPECT_FALSE(FormMain->MenuComunicacao->isEnabled());
 
     // The diagram command still leaves its values for the diagram program, and the program
     // goes on.

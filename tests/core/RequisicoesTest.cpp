@@ -140,6 +140,30 @@ TEST_F(Requisicoes, LeituraDeHoldingEntregaOsDadosComoChegaram) {
     EXPECT_EQ(ReqLerInputRegisters(1, 30001, 124, grande, sizeof grande), -2);
 }
 
+TEST_F(Requisicoes, EscritaDeAte123RegistrosCabeNoQuadro) {
+    uint8_t dados[2 * 124];
+    for (int i = 0; i < 124; ++i) {
+        dados[2 * i] = uint8_t(i >> 8);
+        dados[2 * i + 1] = uint8_t(i + 1);
+    }
+    // 123 registers: a 259-byte frame, written whole.
+    EXPECT_EQ(ReqEscreverRegisters(1, 40101, 123, dados), 1);
+    EXPECT_EQ(sim_.Holding(1, 40101), 1);
+    EXPECT_EQ(sim_.Holding(1, 40223), 123);
+    EXPECT_EQ(EscreverRegisters(1, 40301, 123, dados), 1);
+    EXPECT_EQ(sim_.Holding(1, 40423), 123);
+
+    // 124 would make a 261-byte frame: refused, nothing sent, the connection left alone.
+    const int pedidos = sim_.QuantidadeRequisicoes();
+    EXPECT_EQ(ReqEscreverRegisters(1, 40501, 124, dados), -2);
+    EXPECT_EQ(EscreverRegisters(1, 40501, 124, dados), -2);
+    Marcador();
+    EXPECT_EQ(sim_.QuantidadeRequisicoes(), pedidos + 1);
+    EXPECT_EQ(sim_.Holding(1, 40501), 0);
+    EXPECT_EQ(sim_.Conexoes(), 1);
+    EXPECT_TRUE(SocketAtivo());
+}
+
 TEST_F(Requisicoes, CodigosDeExcecaoPorFuncao) {
     uint8_t buf[64];
     const uint8_t dois[2] = {0, 1};

@@ -371,6 +371,10 @@ TEST_F(Adicionar, RecusasNaoGravamNada) {
     auto& curto = Dispositivo(3, 1, 2222222, 146);
     curto.DefinirIdentificacao(1, QByteArray::fromHex("92"));
     curto.DefinirSlaveId(1, QByteArray::fromHex("9200"));
+    // One whose identity replies carry no byte at all.
+    auto& vazio = Dispositivo(4, 1, 3333333, 146);
+    vazio.DefinirIdentificacao(1, QByteArray());
+    vazio.DefinirSlaveId(1, QByteArray());
     const QString livre = QStringLiteral("127.0.0.9");
     plataforma::DefinirPortaModbus(livre, PortaLivre());
     plataforma::DefinirPisoTimeout(50);
@@ -388,6 +392,8 @@ TEST_F(Adicionar, RecusasNaoGravamNada) {
     const QString ip = sim.Endereco();
     const QString kInvalida = QStringLiteral("Número de série inválido!");
     const QString kNaoLocalizado = QStringLiteral("Dispositivo não localizado");
+    const QString kIPInvalido = QStringLiteral("Endereço IP inválido!");
+    const QString kSemComunicacao = QStringLiteral("Não foi possível comunicar com o medidor!");
     const QString kEmBranco = QStringLiteral("O campo não pode ser preenchido só com espaços!");
     QLineEdit* serie = FormAdicionar->EditNSerie;
     QLineEdit* end = FormAdicionar->EditEnd;
@@ -399,8 +405,10 @@ TEST_F(Adicionar, RecusasNaoGravamNada) {
         {"série cadastrada", "7654321", ip, {}, "Número de série já está cadastrado na rede!", Icone::Aviso, serie, false},
         {"endereço cadastrado", kTextoSerie, "127.0.0.50", {}, "Endereço já está cadastrado na rede!", Icone::Aviso, end,
          false},
-        {"endereço inválido", kTextoSerie, "medidor.local", {}, kNaoLocalizado, Icone::Erro, nullptr, false},
-        {"endereço incompleto", kTextoSerie, "127.0.0", {}, kNaoLocalizado, Icone::Erro, nullptr, false},
+        // Not a dotted-quad address: the operator's to correct, nothing is tried.
+        {"endereço com nome", kTextoSerie, "medidor.local", {}, kIPInvalido, Icone::Erro, end, false},
+        {"endereço incompleto", kTextoSerie, "127.0.0", {}, kIPInvalido, Icone::Erro, end, false},
+        {"endereço fora da faixa", kTextoSerie, "300.1.2", {}, kIPInvalido, Icone::Erro, end, false},
         {"sem resposta", kTextoSerie, livre, {}, kNaoLocalizado, Icone::Erro, nullptr, false},
         {"descrição curta", kTextoSerie, ip, "ab", "Descrição manual deve ter no minimo 3 caracteres!", Icone::Erro, descr,
          true},
@@ -411,11 +419,10 @@ TEST_F(Adicionar, RecusasNaoGravamNada) {
         {"série diferente recusada", "7777777", ip, {},
          "O número de série informado parece estar incorreto! Deseja adicionar com o Número de série: 1234567 ?",
          Icone::Aviso, nullptr, true, false, false},
-        {"identidade curta", "2222222", curto.Endereco(), {}, "Não foi possível comunicar com o medidor!", Icone::Erro,
-         nullptr, true},
+        {"identidade curta", "2222222", curto.Endereco(), {}, kSemComunicacao, Icone::Erro, nullptr, true},
+        {"identidade vazia", "3333333", vazio.Endereco(), {}, kSemComunicacao, Icone::Erro, nullptr, true},
         // With its own interface, no device here answers for that serial number.
-        {"série não encontrada", "7777777", ip, {}, "Não foi possível comunicar com o medidor!", Icone::Erro, nullptr, true,
-         true},
+        {"série não encontrada", "7777777", ip, {}, kSemComunicacao, Icone::Erro, nullptr, true, true},
     };
     FormAdicionar->show();
     for (const Recusa& c : casos) {

@@ -97,6 +97,36 @@ TEST_F(TestarTodos, TodosComUmDesligadoPausaERetomada) {
         EXPECT_EQ(Linha(row).join(QString()), QString()) << row;
 }
 
+TEST_F(TestarTodos, PausadoContinuaReiniciarAoVoltarDeMinimizado) {
+    auto& a = Dispositivo(2, 1, 11, 1);
+    Cadastrar({11, a.Endereco(), 1});
+    bool pausou = false;
+    Rodar([] { FormMain->MenuTestarTodosClick(); },
+          [&] {
+              if (!pausou && Celula(3, 1).toInt() >= 1) {
+                  pausou = true;
+                  FormTestarTodos->SpeedButtonPausa->click();
+              }
+          });
+    ASSERT_TRUE(pausou);
+    ASSERT_EQ(FormTestarTodos->SpeedButtonPausa->text(), QStringLiteral("Reiniciar"));
+    const QString leituras = Celula(3, 1);
+
+    // Minimised and restored by the window system: still paused, as it was.
+    FormTestarTodos->showMinimized();
+    QCoreApplication::processEvents();
+    FormTestarTodos->showNormal();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(EstadoLeitura, kLeituraPausada);
+    EXPECT_EQ(FormTestarTodos->SpeedButtonPausa->text(), QStringLiteral("Reiniciar"));
+    EXPECT_TRUE(FormTestarTodos->SpeedButtonPausa->isChecked());
+    EXPECT_EQ(LerPartidasInicio, 0);
+    EXPECT_EQ(Celula(3, 1), leituras);
+
+    FormTestarTodos->SpeedButtonFechar->click();
+    EXPECT_EQ(EstadoLeitura, kLeituraSair);
+}
+
 TEST_F(TestarTodos, FecharDuranteARequisicaoNaoEscreveNaGradeLimpa) {
     auto& a = Dispositivo(2, 1, 11, 1);
     Cadastrar({11, a.Endereco(), 1});

@@ -3,7 +3,12 @@
 
 #include <gtest/gtest-spi.h>
 
+#include <QAbstractButton>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QLibraryInfo>
+#include <QPrintDialog>
+#include <QPrinter>
 
 using namespace plataforma;
 
@@ -52,4 +57,27 @@ TEST_F(Dialogos, ModalExecutaAcaoComAJanelaVisivel) {
     EXPECT_EQ(MostrarModal(&janela), QDialog::Accepted);
     EXPECT_TRUE(visivel);
     EXPECT_FALSE(janela.isVisible());
+}
+
+// Qt's own dialogs speak the program's language once its translations are loaded, and only
+// then: the print dialog's buttons with and without them.
+TEST(TraducoesQt, DialogoDeImpressaoEmPortugues) {
+    const auto Botoes = [] {
+        QPrinter impressora;
+        QPrintDialog dialogo(&impressora);
+        QStringList textos;
+        if (auto* caixa = dialogo.findChild<QDialogButtonBox*>())
+            for (QAbstractButton* b : caixa->buttons())
+                textos << b->text().remove(QLatin1Char('&'));
+        textos.sort();
+        return textos.join(QLatin1Char('|')).toStdString();
+    };
+    EXPECT_EQ(Botoes(), "Cancel|Options >>|Print");
+    {
+        QObject dono;
+        ASSERT_TRUE(InstalarTraducoesQt(&dono)) << qPrintable(QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+        EXPECT_EQ(Botoes(), "Cancelar|Imprimir|Opções >>");
+    }
+    // The translator left with its owner.
+    EXPECT_EQ(Botoes(), "Cancel|Options >>|Print");
 }

@@ -2,85 +2,40 @@
 // register-map text format, and the UDP responder.
 #include "simulador/ClienteBruto.h"
 #include "support/AmbienteTeste.h"
+#include "support/ComandoSimulador.h"
 #include "support/DispositivoSimulado.h"
 #include "support/RespondedorUdp.h"
 
-#include <QCoreApplication>
-#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QNetworkDatagram>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QUdpSocket>
 
 using namespace teste;
 
 namespace {
 
-QString PastaExecutavel() { return QCoreApplication::applicationDirPath(); }
-
-// The source tree, found from this file's path (relative to the build folder when the
-// compiler was given relative paths).
-QString RaizFontes() {
-    QFileInfo fonte(QString::fromUtf8(__FILE__));
-    if (fonte.isRelative())
-        fonte = QFileInfo(QDir(PastaExecutavel()).filePath(fonte.filePath()));
-    return QDir::cleanPath(fonte.absolutePath() + QStringLiteral("/../.."));
-}
-
-QProcessEnvironment AmbienteFilho() {
-    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    ambiente.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-    return ambiente;
-}
-
 class Comando : public TesteAmbiente {
 protected:
     void SetUp() override {
         TesteAmbiente::SetUp();
-        executavel_ = PastaExecutavel() + QStringLiteral("/simulador");
-        ASSERT_TRUE(QFileInfo::exists(executavel_)) << "construa o alvo simulador";
-        processo_.setProcessEnvironment(AmbienteFilho());
+        ASSERT_TRUE(QFileInfo::exists(ComandoSimulador::Executavel())) << "construa o alvo simulador";
     }
 
-    void TearDown() override {
-        if (processo_.state() != QProcess::NotRunning) {
-            processo_.kill();
-            processo_.waitForFinished(5000);
-        }
-        TesteAmbiente::TearDown();
-    }
-
-    // Runs the command to its end; returns the exit code, stderr in `erro`.
-    int Rodar(const QStringList& argumentos, QString* erro) {
-        processo_.start(executavel_, argumentos);
-        processo_.waitForFinished(10000);
-        *erro = QString::fromLocal8Bit(processo_.readAllStandardError());
-        return processo_.exitStatus() == QProcess::NormalExit ? processo_.exitCode() : -1;
-    }
-
-    QString executavel_;
-    QProcess processo_;
+    ComandoSimulador comando_;
 };
 
 } // namespace
 
 TEST_F(Comando, MapaDeExemploAtendeFuncoes3456e16) {
-    const QString mapa = RaizFontes() + QStringLiteral("/tools/mapa-exemplo.txt");
+    const QString mapa = ComandoSimulador::PastaFontes() + QStringLiteral("/tools/mapa-exemplo.txt");
     ASSERT_TRUE(QFileInfo::exists(mapa)) << qPrintable(mapa);
-    processo_.start(executavel_, {QStringLiteral("--endereco"), QStringLiteral("127.0.0.1"), QStringLiteral("--porta"),
-                                  QStringLiteral("0"), QStringLiteral("--mapa"), mapa});
-    ASSERT_TRUE(processo_.waitForStarted(5000));
-
-    static const QRegularExpression escutando(QStringLiteral("escutando em 127\\.0\\.0\\.1:(\\d+)"));
-    QByteArray saida;
-    QRegularExpressionMatch achado;
-    while (!(achado = escutando.match(QString::fromLocal8Bit(saida))).hasMatch()) {
-        ASSERT_TRUE(processo_.waitForReadyRead(10000))
-            << qPrintable(QString::fromLocal8Bit(processo_.readAllStandardError()));
-        saida += processo_.readAllStandardOutput();
-    }
-    const auto porta = static_cast<uint16_t>(achado.captured(1).toUInt());
+    QString erro;
+    const uint16_t porta = comando_.Iniciar({QStringLiteral("--endereco"), QStringLiteral("127.0.0.1"),
+                                             QStringLiteral("--porta"), QStringLiteral("0"), QStringLiteral("--mapa"), mapa},
+                                            &erro);
+    ASSERT_NE(porta, 0) << qPrintable(erro);
+    EXPECT_TRUE(comando_.Saida().contains("escutando em 127.0.0.1:"));
 
     ClienteBruto c;
     ASSERT_TRUE(c.Conectar(QStringLiteral("127.0.0.1"), porta));
@@ -89,9 +44,13 @@ TEST_F(Comando, MapaDeExemploAtendeFuncoes3456e16) {
         QByteArray pedido;
         QByteArray resposta;
     } casos[] = {
-        {"3", Hex("00 00 00 00 00 06 01 03 00 00 00 03"), Hex("00 00 00 00 00 09 01 03 06 00 01 00 C8 00 01")},
-        {"4", Hex("00 00 00 00 00 06 01 04 00 00 00 02"), Hex("00 00 00 00 00 07 01 04 04 08 98 FF F1")},
-        {"4 float 230,5", Hex("00 00 00 00 00 06 01 04 00 0A 00 02"), Hex("00 00 00 00 00 07 01 04 04 43 66 80 00")},
+        // TP 1 and TC 200 as the ratio block holds them, least significant byte first.
+        {"3 relações", Hex("00 00 00 00 00 06 01 03 00 00 00 04"),
+         Hex("00 00 00 00 00 0B 01 03 08 00 00 80 3F 00 00 48 43")},
+        {"17 identidade", Hex("00 00 00 00 00 02 01 11"), Hex("00 00 00 00 00 07 01 11 04 94 01 17 FF")},
+        {"4 série", Hex("00 00 00 00 00 06 01 04 00 00 00 02"), Hex("00 00 00 00 00 07 01 04 04 00 00 30 39")},
+        {"4 float EA+ 15234,5", Hex("00 00 00 00 00 06 01 04 00 34 00 02"),
+         Hex("00 00 00 00 00 07 01 04 04 46 6E 0A 00")},
         {"3 ordem do float", Hex("00 00 00 00 00 06 01 03 01 2C 00 01"), Hex("00 00 00 00 00 05 01 03 02 01 23")},
         {"5", Hex("00 00 00 00 00 06 01 05 00 00 FF 00"), Hex("00 00 00 00 00 06 01 05 00 00 FF 00")},
         {"6", Hex("00 00 00 00 00 06 01 06 00 09 01 02"), Hex("00 00 00 00 00 06 01 06 00 09 01 02")},
@@ -104,11 +63,8 @@ TEST_F(Comando, MapaDeExemploAtendeFuncoes3456e16) {
     for (const auto& caso : casos)
         EXPECT_EQ(c.Trocar(caso.pedido).toHex(' '), caso.resposta.toHex(' ')) << caso.nome;
 
-    processo_.terminate();
-    ASSERT_TRUE(processo_.waitForFinished(5000));
-    EXPECT_EQ(processo_.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(processo_.exitCode(), 0);
-    saida += processo_.readAllStandardOutput();
+    EXPECT_EQ(comando_.Terminar(), 0);
+    const QByteArray saida = comando_.Saida();
     EXPECT_TRUE(saida.contains("01 10 00 13 00 02 04 aa aa bb bb")) << saida.constData();   // requests are printed
 }
 
@@ -120,9 +76,11 @@ TEST_F(Comando, RecusaEnderecoForaDoLoopbackEMapaRuim) {
     f.close();
 
     QString erro;
-    EXPECT_EQ(Rodar({QStringLiteral("--endereco"), QStringLiteral("192.168.0.10"), QStringLiteral("--mapa"), mapaRuim}, &erro), 2);
+    EXPECT_EQ(comando_.Rodar({QStringLiteral("--endereco"), QStringLiteral("192.168.0.10"), QStringLiteral("--mapa"), mapaRuim},
+                             &erro),
+              2);
     EXPECT_TRUE(erro.contains(QStringLiteral("loopback"))) << qPrintable(erro);
-    EXPECT_EQ(Rodar({QStringLiteral("--porta"), QStringLiteral("0"), QStringLiteral("--mapa"), mapaRuim}, &erro), 2);
+    EXPECT_EQ(comando_.Rodar({QStringLiteral("--porta"), QStringLiteral("0"), QStringLiteral("--mapa"), mapaRuim}, &erro), 2);
     EXPECT_TRUE(erro.contains(QStringLiteral("linha 2"))) << qPrintable(erro);
 }
 
@@ -134,6 +92,7 @@ TEST(MapaRegistradores, CarregaCadaPalavra) {
                                               "  holding 40001 65535   # fim de linha\n"
                                               "holding 40002 -2\n"
                                               "HOLDING 40003 float -1.5\n"
+                                              "holding 40005 float-lsb -1.5\n"
                                               "input 30005 0x00FF\n"
                                               "coil 7 1\n"
                                               "discreta 10002 1\n"
@@ -151,6 +110,8 @@ TEST(MapaRegistradores, CarregaCadaPalavra) {
     EXPECT_EQ(d.Holding(2, 40002), 0xFFFE);
     EXPECT_EQ(d.Holding(2, 40003), 0xBFC0);   // -1.5f = 0xBFC00000, high word first
     EXPECT_EQ(d.Holding(2, 40004), 0x0000);
+    EXPECT_EQ(d.Holding(2, 40005), 0x0000);   // the same float, least significant byte first
+    EXPECT_EQ(d.Holding(2, 40006), 0xC0BF);
     EXPECT_EQ(d.Input(2, 30005), 0x00FF);
     EXPECT_TRUE(d.Coil(2, 7));
     EXPECT_TRUE(d.Discreta(2, 10002));
@@ -176,6 +137,7 @@ TEST(MapaRegistradores, ErroApontaLinhaENadaMuda) {
         {"unidade 1\nholding 40001", "linha 2"},
         {"unidade 1\n\ninput 30001 float abc", "linha 3"},
         {"unidade 1\ninput 95536 float 1", "linha 2"},
+        {"unidade 1\nholding 40001 float-lsb", "linha 2"},
         {"unidade 1\ncoil 1 2", "linha 2"},
         {"unidade 1\nslaveid 1 256", "linha 2"},
         {"unidade 1\nregistro 40001 1", "linha 2"},

@@ -644,13 +644,15 @@ bool DispositivoSimulado::CarregarMapa(const QString& texto, QString* erro) {
         if (chave == QLatin1String("holding") || chave == QLatin1String("input")) {
             const bool holding = chave == QLatin1String("holding");
             const int base = holding ? 40001 : 30001;
-            const QString uso = QStringLiteral("use \"%1 <%2..%3> <valor>\" ou \"%1 <registro> float <número>\"")
-                                    .arg(chave).arg(base).arg(base + 65535);
+            const QString uso =
+                QStringLiteral("use \"%1 <%2..%3> <valor>\" ou \"%1 <registro> float|float-lsb <número>\"")
+                    .arg(chave).arg(base).arg(base + 65535);
             if (p.size() < 3 || !LerInteiro(p[1], base, base + 65535, &a))
                 return falhar(uso);
             const int registro = static_cast<int>(a);
             QByteArray bytes;
-            if (p[2].toLower() == QLatin1String("float")) {
+            const QString forma = p[2].toLower();
+            if (forma == QLatin1String("float") || forma == QLatin1String("float-lsb")) {
                 bool ok = false;
                 const double d = p.size() == 4 ? p[3].toDouble(&ok) : 0.0;
                 if (!ok || registro + 1 > base + 65535)
@@ -658,7 +660,12 @@ bool DispositivoSimulado::CarregarMapa(const QString& texto, QString* erro) {
                 const float f = static_cast<float>(d);
                 uint32_t bits = 0;
                 std::memcpy(&bits, &f, sizeof bits);
-                Anexa32(bytes, bits);
+                if (forma == QLatin1String("float-lsb")) {
+                    for (int k = 0; k < 4; ++k)
+                        bytes.append(static_cast<char>(bits >> (8 * k)));
+                } else {
+                    Anexa32(bytes, bits);
+                }
             } else {
                 if (p.size() != 3 || !LerInteiro(p[2], -32768, 65535, &b))
                     return falhar(uso);

@@ -1,0 +1,41 @@
+// The simulator command run as a separate process, the way a person runs it from the README:
+// the executable built beside the test executables, loopback only.
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+namespace teste {
+
+class ComandoSimulador {
+public:
+    ComandoSimulador();
+    ~ComandoSimulador();   // a process still running is killed
+    ComandoSimulador(const ComandoSimulador&) = delete;
+    ComandoSimulador& operator=(const ComandoSimulador&) = delete;
+
+    // The "simulador" executable beside this test executable.
+    static QString Executavel();
+    // The source tree (README.md, tools/mapa-exemplo.txt).
+    static QString PastaFontes();
+
+    // Starts the command with `argumentos` (relative paths from `pasta`, the current folder
+    // when empty) and waits until it listens: the port it printed, 0 when it did not come up
+    // (`erro` gets what it printed on stderr).
+    uint16_t Iniciar(const QStringList& argumentos, QString* erro = nullptr, const QString& pasta = {});
+    // Runs the command to its end: its exit code (-1 when it crashed or hung), stderr in `erro`.
+    int Rodar(const QStringList& argumentos, QString* erro);
+    // Ends it as Ctrl+C would: its exit code, -1 when it did not end normally.
+    int Terminar();
+    // Everything it printed on stdout so far.
+    QByteArray Saida();
+
+private:
+    QProcess processo_;
+    QByteArray saida_;
+};
+
+} // namespace teste
