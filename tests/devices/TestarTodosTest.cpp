@@ -297,6 +297,25 @@ TEST_F(TestarTodos, TodosCadaUmNaPropriaUnidade) {
     }
 }
 
+TEST_F(TestarTodos, UnidadeForaDoQuadroEFalhaSemPedido) {
+    // Unit id 261 does not fit a frame; cut to a byte it would be 5, where the device answers.
+    auto& sim = Dispositivo(2, 5, 22, 176);
+    Cadastrar({22, sim.Endereco(), 176, 0, 0, 261});
+    bool pausou = false;
+    Rodar([] { FormMain->MenuTestarTodosClick(); },
+          [&] {
+              if (!pausou && Celula(3, 1).toInt() >= 2) {
+                  pausou = true;
+                  FormTestarTodos->SpeedButtonPausa->click();
+              }
+          });
+    ASSERT_TRUE(pausou);
+    EXPECT_EQ(Celula(2, 1), QStringLiteral("ERRO"));
+    EXPECT_EQ(Celula(4, 1), Celula(3, 1));
+    EXPECT_TRUE(Unidades(sim, 0x07).isEmpty());
+    FormTestarTodos->SpeedButtonFechar->click();
+}
+
 TEST_F(TestarTodos, RegistroDe260LinhasTestaTodas) {
     // Many rows on one simulated address keep the walk fast; written in one transaction and
     // without waiting for the disk, which the register rows of this test do not need.
