@@ -529,8 +529,7 @@ void TFormMain::MenuDispRemoverSelecionarClick() {
     IPAtual = primeira.IPClient;
     // The first row's own serial number and unit id, not the removed device's.
     NSerieAtual = primeira.NSerie;
-    EnderecoAtual = EnderecoCadastro =
-        ModeloEnderecoProprio(primeira.Modelo) ? EnderecoDoCadastro(NSerieAtual, primeira.EndModbus) : 1;
+    EnderecoAtual = EnderecoCadastro = EnderecoDaLinha(primeira.Modelo, NSerieAtual, primeira.EndModbus);
     ConectarDispositivo();
     CarregarDispositivo();
     SalvarUltimoIP();

@@ -1,5 +1,6 @@
 #include "core/Selecao.h"
 
+#include "core/RegrasModelo.h"
 #include "platform/Estado.h"
 
 int32_t EstadoLeitura = 0;
@@ -37,4 +38,8 @@ int32_t EnderecoDoCadastro(int32_t nserie, int32_t endModbus) {
     if (confirmado.valido && confirmado.nserie == nserie && confirmado.endModbus == endModbus)
         return confirmado.confirmado;
     return endModbus;
+}
+
+int32_t EnderecoDaLinha(int32_t modelo, int32_t nserie, int32_t endModbus) {
+    return ModeloEnderecoProprio(modelo) ? EnderecoDoCadastro(nserie, endModbus) : 1;
 }

@@ -36,3 +36,6 @@ void RegistrarEnderecoConfirmado(int32_t nserie, int32_t endModbus, int32_t conf
 // The unit id to use for a register row of an own-unit-id model: the confirmed one when the
 // device answered for this serial and EndModbus, else EndModbus itself.
 int32_t EnderecoDoCadastro(int32_t nserie, int32_t endModbus);
+// The unit id a register row's device is asked at: EnderecoDoCadastro for the own-unit-id
+// models, 1 for every other model.
+int32_t EnderecoDaLinha(int32_t modelo, int32_t nserie, int32_t endModbus);

@@ -221,7 +221,9 @@ void LerEnergiaDispositivo(TFormLerEnergia* janela) {
     }
     const auto unidade = static_cast<uint8_t>(EnderecoCadastro);
 
-    if (ModeloComOrdemFloat(ModeloAtual, VersaoAtual, FirmwareAtual)) {
+    // The row's own sub-model and firmware: the device loaded in the main window may be
+    // another one, with another float order.
+    if (ModeloComOrdemFloat(ModeloAtual, linha.Versao, linha.Firmware)) {
         uint8_t ordem[2] = {0, 0};
         const bool lida = LerHoldingRegisters(unidade, ModeloAtual == 176 ? 42901 : 40301, 1, ordem, 2) == 1;
         SemReordenar = lida && ordem[0] == 0x32 && ordem[1] == 0x10 ? 85 : 0;

@@ -22,7 +22,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <array>
+#include <vector>
 
 TFormTestarTodos* FormTestarTodos = nullptr;
 uint8_t LerPartidasInicio = 0;
@@ -59,7 +59,9 @@ void TestarComunicacao(TFormTestarTodos* janela, int unidade) {
     }
     janela->SpeedButtonPausa->setProperty("Tag", unidade);
     const bool todos = unidade == 0;
-    auto endereco = static_cast<uint8_t>(todos ? 1 : unidade);
+    // One device: the unit id given, then the one the device answers its serial number with.
+    // All devices: each at its own row's unit id.
+    auto enderecoUnico = static_cast<uint8_t>(todos ? 1 : unidade);
     QCoreApplication::processEvents();
 
     // One device: the one of IPAtual. The existing connection serves only when it is to
@@ -72,8 +74,9 @@ void TestarComunicacao(TFormTestarTodos* janela, int unidade) {
         cadastro::LocalizarIP(Medidor(), IPAtual);
     }
 
-    std::array<uint32_t, kMaxDispositivosTeste> testes{};
-    std::array<uint32_t, kMaxDispositivosTeste> falhas{};
+    // Per device of the walk, as many as the register has rows.
+    std::vector<uint32_t> testes;
+    std::vector<uint32_t> falhas;
     QString partidas;
     int r = 1;
     const auto testar = [&](const leitura::Vez& vez) {
@@ -91,6 +94,10 @@ void TestarComunicacao(TFormTestarTodos* janela, int unidade) {
             return true;
         }
         const auto k = size_t(vez.indice);
+        if (k >= testes.size()) {
+            testes.resize(k + 1, 0);
+            falhas.resize(k + 1, 0);
+        }
         QCoreApplication::processEvents();
         TStringGrid* g = janela->StringGridTeste;
         if (r >= g->RowCount())
@@ -100,18 +107,22 @@ void TestarComunicacao(TFormTestarTodos* janela, int unidade) {
         g->SetCells(1, r, linha.IPClient);
         if (LerPartidasInicio == 1) {
             uint16_t valor = 0;
-            uint8_t respondeu = endereco;
+            uint8_t respondeu = enderecoUnico;
             const auto serie = static_cast<uint32_t>(linha.NSerie);
             if (LerPartidasPorSerie(serie, valor, respondeu) == kFeito) {
                 partidas = QString::number(valor);
-                endereco = respondeu;
+                if (!todos)
+                    enderecoUnico = respondeu;
             } else {
                 partidas = kErro;
             }
             LerPartidasInicio = 0;
             plataforma::Esperar(kPausaResposta);
         }
-        const int32_t status = ReqLerExceptionStatus(endereco);
+        const int32_t endereco =
+            todos ? EnderecoDaLinha(linha.Modelo, linha.NSerie, linha.EndModbus) : int32_t(enderecoUnico);
+        // A unit id that does not fit a frame would address another device: a failed test.
+        const int32_t status = endereco >= 0 && endereco <= 255 ? ReqLerExceptionStatus(uint8_t(endereco)) : -1;
         // Closed while the request waited: the window has already emptied its grid.
         if (EstadoLeitura == kLeituraSair || !janela->isVisible())
             return false;
@@ -131,12 +142,11 @@ void TestarComunicacao(TFormTestarTodos* janela, int unidade) {
             ++r;
         return !Parado();
     };
-    // Every device in turn, its row current and the socket on it, up to the grid's rows.
+    // Every device in turn, its row current and the socket on it.
     const leitura::Fim fim =
         leitura::Executar({.repeticao = leitura::Repeticao::EnquantoPasso,
                            .movimento = todos ? leitura::Movimento::CicloCadastro : leitura::Movimento::Nenhum,
                            .passo = testar,
-                           .maximo = kMaxDispositivosTeste,
                            .aoRecomecar =
                                [&] {
                                    r = 1;

@@ -37,14 +37,12 @@ protected:
 
 extern TFormTestarTodos* FormTestarTodos;
 
-// Devices the window counts; a longer register is tested up to this many.
-inline constexpr int kMaxDispositivosTeste = 256;
-
 // 1 when the next test must first read the start counter.
 extern uint8_t LerPartidasInicio;
 
 // Tests until EstadoLeitura becomes 8 (paused) or 1 (closed): every registered device in
-// turn for unit id 0, else the device of IPAtual at that unit id.
+// turn, each at its own row's unit id, for unit id 0; else the device of IPAtual at that unit
+// id, or at the one it answers its serial number with.
 void TestarComunicacao(TFormTestarTodos* janela, int unidade);
 // Reads the start counter of the register's current row into column 7 of row 1.
 void LerPartidasFinal(TFormTestarTodos* janela);

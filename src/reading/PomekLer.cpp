@@ -3,12 +3,14 @@
 #include "core/Password.h"
 #include "core/Principal.h"
 #include "core/Selecao.h"
+#include "devices/Alarmes.h"
 #include "platform/Controles.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <QWindow>
 
 TFormPomekLer* FormPomekLer = nullptr;
 
@@ -33,6 +35,7 @@ TFormPomekLer::TFormPomekLer(QWidget* parent) : QDialog(parent) {
     EditTL = Controle<QLineEdit>(this, "EditTL");
     EditTI = Controle<QLineEdit>(this, "EditTI");
     BitBtnAlarmes = Controle<QPushButton>(this, "BitBtnAlarmes", QStringLiteral("&Ver"));
+    connect(BitBtnAlarmes, &QPushButton::clicked, this, &TFormPomekLer::BitBtnAlarmesClick);
     LabelAl2 = Controle<QLabel>(this, "LabelAl2", QStringLiteral("Al. 2"));
     AssinarLoginAdministrador(this, [this](bool administrador) {
         for (QWidget* w : {static_cast<QWidget*>(LabelPartidas), static_cast<QWidget*>(EditPartidas),
@@ -43,11 +46,25 @@ TFormPomekLer::TFormPomekLer(QWidget* parent) : QDialog(parent) {
 
 TFormPomekLer::~TFormPomekLer() = default;
 
+void TFormPomekLer::BitBtnAlarmesClick() {
+    if (!FormAlarmes)
+        return;
+    // Over this window, and usable while this window is modal.
+    FormAlarmes->winId();
+    winId();
+    FormAlarmes->windowHandle()->setTransientParent(windowHandle());
+    FormAlarmes->show();
+    FormAlarmes->raise();
+    FormAlarmes->activateWindow();
+}
+
 void TFormPomekLer::done(int resultado) {
     // Closing the window without a navigation button leaves the reading loop and brings the
     // main window back.
     if (EstadoLeitura < kLeituraSair)
         EstadoLeitura = kLeituraSair;
+    if (FormAlarmes && FormAlarmes->isVisible())
+        FormAlarmes->close();
     principal::Mostrar();
     QDialog::done(resultado);
 }

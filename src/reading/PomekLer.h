@@ -14,6 +14,9 @@ public:
     explicit TFormPomekLer(QWidget* parent = nullptr);
     ~TFormPomekLer() override;
 
+    // Shows the alarm-state window without waiting for it.
+    void BitBtnAlarmesClick();
+
     void done(int resultado) override;
 
     // Controls that the main window, the login and the device view show, hide or read.

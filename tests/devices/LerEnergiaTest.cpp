@@ -105,6 +105,52 @@ TEST_F(LerEnergia, PaginaComValoresErroEDispositivoInalcancavel) {
     EXPECT_TRUE(SocketAtivo());
 }
 
+TEST_F(LerEnergia, OrdemDosFloatsDeCadaDispositivo) {
+    // Two devices of model 144, sub-model 255: firmware 24 tells its float order in 40301
+    // (most significant byte first), firmware 23 has no such register and sends its floats
+    // least significant byte first. Each is read in its own order, whichever is current.
+    auto& novo = Dispositivo(2, 1, 11, 144, 255, 24);
+    novo.DefinirHolding(1, 40301, 0x0123);
+    novo.DefinirInputBytes(1, 30053, Floats({1234.5f, 12.25f, 0.0f, 0.5f}, true));
+    auto& antigo = Dispositivo(3, 1, 22, 144, 255, 23);
+    antigo.DefinirInputBytes(1, 30053, Floats({2.0f, 3.0f, 7.5f, 1000.0f}));
+    Cadastrar({11, novo.Endereco(), 144, 255, 24, 1, QStringLiteral("Novo")});
+    Cadastrar({22, antigo.Endereco(), 144, 255, 23, 1, QStringLiteral("Antigo")});
+    DefinirUltimoIP(novo.Endereco());
+    const auto LeiturasOrdem = [](const teste::Simulador& sim) {
+        int n = 0;
+        for (const RequisicaoRegistrada& r : sim.Requisicoes())
+            n += r.funcao == 3 && r.endereco == 300;
+        return n;
+    };
+
+    for (int atual : {0, 1}) {
+        SCOPED_TRACE(atual == 0 ? "firmware 24 atual" : "firmware 23 atual");
+        Clicar(atual);
+        novo.LimparRequisicoes();
+        antigo.LimparRequisicoes();
+        bool fechou = false;
+        Rodar([] { FormMain->BitBtnLerEnergiaClick(); },
+              [&] {
+                  // Both shown, then the first read again: each device read at least once.
+                  if (fechou || Leituras(novo, 52) < 2 || Quadro(2).isEmpty())
+                      return;
+                  fechou = true;
+                  FormLerEnergia->BitBtnFechar->click();
+              });
+        ASSERT_TRUE(fechou);
+        EXPECT_EQ(Quadro(1), QStringLiteral("127.0.0.2\nNovo\n"
+                                            "EA+ 1234,500 kWh   EA-    0,000 kWh  \n"
+                                            "ER+   12,250 kVArh ER-    0,500 kVArh"));
+        EXPECT_EQ(Quadro(2), QStringLiteral("127.0.0.3\nAntigo\n"
+                                            "EA+    2,000 kWh   EA-    7,500 kWh  \n"
+                                            "ER+    3,000 kVArh ER- 1000,000 kVArh"));
+        EXPECT_GE(LeiturasOrdem(novo), 1);
+        EXPECT_EQ(LeiturasOrdem(antigo), 0);
+        LimparEntreCasos({&novo, &antigo}, kFecharSocket);
+    }
+}
+
 TEST_F(LerEnergia, NavegacaoCom30DispositivosEPaginaMantidaEntreAberturas) {
     auto& primeiro = Dispositivo(2, 1, 1, 1);
     Cadastrar({1, primeiro.Endereco(), 1, 0, 0, 1, QStringLiteral("D1")});

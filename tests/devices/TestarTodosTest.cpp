@@ -280,7 +280,73 @@ TEST_F(TestarTodos, DepoisDoTesteOsComandosVaoAoDispositivoAtual) {
     }
 }
 
-TEST_F(TestarTodos, RegistroMaiorQueAJanelaTestaOs256Primeiros) {
+TEST_F(TestarTodos, TodosCadaUmNaPropriaUnidade) {
+    // A model 147 (always unit 1) and a model 176 at its own unit 5, in either order: the
+    // unit found for the first device must not address the other.
+    struct Caso {
+        const char* nome;
+        bool primeiro176;
+    };
+    const Caso casos[] = {{"147 primeiro", false}, {"176 primeiro", true}};
+    auto& m147 = Dispositivo(2, 1, 11, 147);
+    auto& m176 = Dispositivo(3, 5, 22, 176);
+    m147.DefinirStatusExcecao(1, 4);
+    m176.DefinirStatusExcecao(5, 9);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const teste::LinhaMedidor l147{11, m147.Endereco(), 147, 0, 0, 1};
+        const teste::LinhaMedidor l176{22, m176.Endereco(), 176, 0, 0, 5};
+        Cadastrar(c.primeiro176 ? l176 : l147);
+        Cadastrar(c.primeiro176 ? l147 : l176);
+        const int linha147 = c.primeiro176 ? 2 : 1;
+        const int linha176 = c.primeiro176 ? 1 : 2;
+
+        bool pausou = false;
+        Rodar([] { FormMain->MenuTestarTodosClick(); },
+              [&] {
+                  if (!pausou && Celula(3, 1).toInt() >= 2 && Celula(3, 2).toInt() >= 2) {
+                      pausou = true;
+                      FormTestarTodos->SpeedButtonPausa->click();
+                  }
+              });
+        ASSERT_TRUE(pausou);
+        EXPECT_EQ(Linha(linha147).mid(0, 3), QStringList({"11", m147.Endereco(), "4"}));
+        EXPECT_EQ(Linha(linha176).mid(0, 3), QStringList({"22", m176.Endereco(), "9"}));
+        for (int row : {1, 2})
+            EXPECT_EQ(Linha(row).mid(4, 2), QStringList({"0", "100,0%"})) << row;
+        const QList<uint8_t> unidades147 = Unidades(m147, 0x07);
+        const QList<uint8_t> unidades176 = Unidades(m176, 0x07);
+        EXPECT_GE(unidades147.size(), 2);
+        EXPECT_GE(unidades176.size(), 2);
+        for (uint8_t unidade : unidades147)
+            EXPECT_EQ(unidade, 1);
+        for (uint8_t unidade : unidades176)
+            EXPECT_EQ(unidade, 5);
+        FormTestarTodos->SpeedButtonFechar->click();
+        ASSERT_NO_FATAL_FAILURE(LimparEntreCasos({&m147, &m176}, kFecharSocket | kEsvaziarCadastro));
+    }
+}
+
+TEST_F(TestarTodos, UnidadeForaDoQuadroEFalhaSemPedido) {
+    // Unit id 261 does not fit a frame; cut to a byte it would be 5, where the device answers.
+    auto& sim = Dispositivo(2, 5, 22, 176);
+    Cadastrar({22, sim.Endereco(), 176, 0, 0, 261});
+    bool pausou = false;
+    Rodar([] { FormMain->MenuTestarTodosClick(); },
+          [&] {
+              if (!pausou && Celula(3, 1).toInt() >= 2) {
+                  pausou = true;
+                  FormTestarTodos->SpeedButtonPausa->click();
+              }
+          });
+    ASSERT_TRUE(pausou);
+    EXPECT_EQ(Celula(2, 1), QStringLiteral("ERRO"));
+    EXPECT_EQ(Celula(4, 1), Celula(3, 1));
+    EXPECT_TRUE(Unidades(sim, 0x07).isEmpty());
+    FormTestarTodos->SpeedButtonFechar->click();
+}
+
+TEST_F(TestarTodos, RegistroDe260LinhasTestaTodas) {
     // Many rows on one simulated address keep the walk fast; written in one transaction and
     // without waiting for the disk, which the register rows of this test do not need.
     auto& sim = Dispositivo(2, 1, 1, 1);
@@ -309,9 +375,16 @@ TEST_F(TestarTodos, RegistroMaiorQueAJanelaTestaOs256Primeiros) {
           });
     ASSERT_TRUE(pausou);
     TStringGrid* grade = FormTestarTodos->StringGridTeste;
-    EXPECT_EQ(grade->RowCount(), 257);
-    EXPECT_EQ(Linha(256).mid(0, 2), QStringList({"256", sim.Endereco()}));
-    EXPECT_EQ(Celula(3, 256), QStringLiteral("1"));
+    EXPECT_EQ(grade->RowCount(), 261);
+    // Every row tested once in the first pass, each on its own counters; the pause waits
+    // for the request in progress, so row 2 may have had its second test.
+    EXPECT_TRUE(Celula(3, 2) == QLatin1String("1") || Celula(3, 2) == QLatin1String("2")) << Celula(3, 2).toStdString();
+    for (int row = 2; row <= 260; ++row) {
+        EXPECT_EQ(Linha(row).mid(0, 2), QStringList({QString::number(row), sim.Endereco()})) << row;
+        if (row > 2)
+            EXPECT_EQ(Celula(3, row), QStringLiteral("1")) << row;
+        EXPECT_EQ(Linha(row).mid(4, 2), QStringList({"0", "100,0%"})) << row;
+    }
     FormTestarTodos->SpeedButtonFechar->click();
 }
 
