@@ -72,6 +72,7 @@ struct Simulador::Impl {
     int parametro = 0;
     int vezes = 0;
     uint8_t funcaoFalha = 0;
+    int enderecoFalha = -1;   // -1: any address
     QRandomGenerator lixo;
     QList<RequisicaoRegistrada> log;
     std::function<void(const RequisicaoRegistrada&)> observador;
@@ -86,7 +87,7 @@ struct Simulador::Impl {
         Falha falha = Falha::Nenhuma;
         int parametro = 0;
     };
-    FalhaDaVez TomarFalha(uint8_t funcao);
+    FalhaDaVez TomarFalha(const QByteArray& quadro);
 };
 
 Simulador::Simulador(const QString& endereco, uint16_t porta) : d(std::make_unique<Impl>()) {
@@ -205,12 +206,15 @@ void Simulador::Impl::Anotar(const QByteArray& quadro) {
     aviso.Avisar();
 }
 
-Simulador::Impl::FalhaDaVez Simulador::Impl::TomarFalha(uint8_t funcao) {
+Simulador::Impl::FalhaDaVez Simulador::Impl::TomarFalha(const QByteArray& quadro) {
+    const uint8_t funcao = static_cast<uint8_t>(quadro[7]);
     QMutexLocker trava(&mutex);
     FalhaDaVez f;
     if (falha == Falha::Nenhuma || vezes == 0)
         return f;
     if (funcaoFalha != 0 && funcaoFalha != funcao)
+        return f;
+    if (enderecoFalha >= 0 && Registrar(quadro).endereco != enderecoFalha)
         return f;
     if (falha == Falha::MenosRegistros && !DispositivoSimulado::TemContagemRegistros(funcao))
         return f;
@@ -230,7 +234,7 @@ bool Simulador::Impl::Tratar(QTcpSocket* socket, const QByteArray& quadro) {
         return true;
     }
 
-    const FalhaDaVez f = TomarFalha(funcao);
+    const FalhaDaVez f = TomarFalha(quadro);
     switch (f.falha) {
     case Falha::Silencio:
         Anotar(quadro);
@@ -338,6 +342,7 @@ void Simulador::DefinirFalha(Falha falha, int parametro, int vezes, uint8_t func
     d->parametro = parametro;
     d->vezes = vezes;
     d->funcaoFalha = funcao;
+    d->enderecoFalha = -1;
     // Garbage is drawn from a generator seeded here, so one seed gives one byte sequence.
     d->lixo.seed(static_cast<quint32>(parametro));
 }
@@ -347,6 +352,13 @@ void Simulador::LimparFalha() {
     d->falha = Falha::Nenhuma;
     d->vezes = 0;
     d->funcaoFalha = 0;
+    d->enderecoFalha = -1;
+}
+
+void Simulador::DefinirFalhaNoEndereco(Falha falha, uint8_t funcao, uint16_t endereco, int parametro, int vezes) {
+    DefinirFalha(falha, parametro, vezes, funcao);
+    QMutexLocker trava(&d->mutex);
+    d->enderecoFalha = endereco;
 }
 
 void Simulador::LiberarRetida() {

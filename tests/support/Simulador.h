@@ -85,6 +85,10 @@ public:
     // Faults: apply to the next `vezes` requests (-1: until cleared); funcao 0 = any function.
     void DefinirFalha(Falha falha, int parametro = 0, int vezes = -1, uint8_t funcao = 0);
     void LimparFalha();
+    // The same fault for one register only: it counts only requests of function `funcao`
+    // whose address field is `endereco` (the protocol address); LimparFalha and DefinirFalha
+    // remove the filter.
+    void DefinirFalhaNoEndereco(Falha falha, uint8_t funcao, uint16_t endereco, int parametro = 0, int vezes = -1);
     void LiberarRetida();      // sends the held reply(ies), in order
 
     // Request log (thread-safe). A request is logged once the device has acted on it and
