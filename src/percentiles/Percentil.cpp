@@ -212,10 +212,12 @@ QWidget* TFormPercentil::CriarFolha(SemanaPercentil semana, int folha) {
         for (int n = 1; n <= kHarmonicasPercentil; ++n) {
             const int linha = (n - 1) / 8;
             const int coluna = 2 * ((n - 1) % 8);
-            g->addWidget(Rotulo(grupo, QStringLiteral("H%1").arg(n), Qt::AlignRight | Qt::AlignVCenter), linha, coluna);
+            QLabel* rotulo = Rotulo(grupo, QStringLiteral("H%1").arg(n), Qt::AlignRight | Qt::AlignVCenter);
+            rotulo->setFixedWidth(22);
+            g->addWidget(rotulo, linha, coluna);
             QLineEdit* e = edit(GrandezaPercentil::Harmonica, p, n);
             e->setParent(grupo);
-            e->setFixedWidth(56);
+            e->setFixedWidth(62);
             g->addWidget(e, linha, coluna + 1);
         }
         vertical->addWidget(grupo);
