@@ -156,6 +156,7 @@ void TFormMain::RegistrarGanchos() {
     g.AplicarAcessoRestrito = [this] { DesabilitarControlesRestritos(); };
     g.MostrarParametros = [] { ::MostrarParametros(); };
     g.AdicionarPorEndereco = [](int32_t endereco) { ::AdicionarPorEndereco(endereco); };
+    g.DefinirPainelStatus = [this](int painel, const QString& texto) { DefinirPainelStatus(painel, texto); };
     principal::Registrar(std::move(g));
 }
 

@@ -130,6 +130,7 @@ bool EscritorExportacao::Fechar() {
 void EscritorExportacao::Falhar() {
     falhou_ = true;
     plataforma::CursorEspera(false);
-    plataforma::Mensagem(pai_, QStringLiteral("Aviso"), plataforma::ErroGravacao(arquivo_.Caminho()),
+    plataforma::Mensagem(pai_, QStringLiteral("Aviso"),
+                         mensagemFalha_.isEmpty() ? plataforma::ErroGravacao(arquivo_.Caminho()) : mensagemFalha_,
                          plataforma::Icone::Erro);
 }

@@ -74,6 +74,10 @@ public:
     // Flushes and closes. True only when the file was created and every byte reached it.
     bool Fechar();
 
+    // An export whose own message for a failed file differs: every failure after the folder
+    // check is shown with this text (same caption and icon) instead of the path message.
+    void DefinirMensagemFalha(const QString& texto) { mensagemFalha_ = texto; }
+
     bool Falhou() const { return falhou_; }
     bool Embaralhado() const { return embaralhar_; }
     QString Caminho() const { return arquivo_.Caminho(); }
@@ -87,6 +91,7 @@ private:
     QWidget* pai_;
     plataforma::ArquivoTexto arquivo_;
     QByteArray pendente_;   // ISO-8859-1 bytes not yet handed to the file, never scrambled
+    QString mensagemFalha_;
     bool embaralhar_ = false;
     bool falhou_ = false;
 };

@@ -175,14 +175,13 @@ uint16_t CalculaCRC16(uint8_t quantidade, const uint8_t* dados, uint16_t inicial
 
 // ---- Numbers with metric prefixes
 
-namespace {
-
-// "%.Nf" with the default locale's decimal separator and no group separator.
-QString Numero(double valor, int casas) {
+QString TextoDecimal(double valor, int casas) {
     QLocale locale;
     locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
     return locale.toString(valor, 'f', casas);
 }
+
+namespace {
 
 bool SemPrefixo(const QString& unidade) { return unidade.isEmpty() || unidade == QLatin1String("Hz"); }
 
@@ -206,7 +205,7 @@ QString Escalar(T valor, const Degrau<T> (&degraus)[N], int casas, QString& pref
         ++i;
     prefixo = QLatin1String(degraus[i].prefixo);
     const T escalado = magnitude * degraus[i].fator * sinal;
-    return Numero(double(escalado), casas);
+    return TextoDecimal(double(escalado), casas);
 }
 
 constexpr Degrau<float> kSI32[] = {
@@ -222,7 +221,7 @@ QString ComPrefixo(T valor, const QString& unidade, QString& unidadeMostrada, co
                    int casas) {
     if (SemPrefixo(unidade)) {
         unidadeMostrada = unidade;
-        return Numero(double(valor), casas);
+        return TextoDecimal(double(valor), casas);
     }
     QString prefixo;
     const QString texto = Escalar(valor, degraus, casas, prefixo);
@@ -250,7 +249,7 @@ QString FormatarGrandezaKilo(double valor, const QString& unidade, QString& unid
 
 QString FormatarGrandezaSemEscala(uint32_t bits, const QString& unidade, QString& unidadeMostrada) {
     unidadeMostrada = unidade;
-    return Numero(double(FloatDoPadrao(bits)), 3);
+    return TextoDecimal(double(FloatDoPadrao(bits)), 3);
 }
 
 QString FormatarValorEscala(double valor, QString& codigoEscala) {

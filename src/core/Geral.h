@@ -66,6 +66,9 @@ QString DecimalParaPonto(const QString& texto);
 // CRC-16/MODBUS over `quantidade` bytes (at most 255); the callers start with 0xFFFF.
 uint16_t CalculaCRC16(uint8_t quantidade, const uint8_t* dados, uint16_t inicial);
 
+// "%.Nf" with the default locale's decimal separator and no group separator.
+QString TextoDecimal(double valor, int casas);
+
 // ---- Numbers with metric prefixes.
 // Each returns the number text ("%.3f", or "%.2f" for FormatarGrandeza2Casas) with the
 // default locale's decimal separator and no group separator, and gives the unit as shown

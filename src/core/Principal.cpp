@@ -10,7 +10,7 @@ Ganchos& Atuais() {
     return g;
 }
 template <typename F, typename... A>
-void Chamar(const F& f, A... a) {
+void Chamar(const F& f, const A&... a) {
     if (f)
         f(a...);
 }
@@ -36,6 +36,7 @@ void MostrarCadastro(bool mostrar) { Chamar(Atuais().MostrarCadastro, mostrar); 
 void AplicarAcessoRestrito() { Chamar(Atuais().AplicarAcessoRestrito); }
 void MostrarParametros() { Chamar(Atuais().MostrarParametros); }
 void AdicionarPorEndereco(int32_t endereco) { Chamar(Atuais().AdicionarPorEndereco, endereco); }
+void DefinirPainelStatus(int painel, const QString& texto) { Chamar(Atuais().DefinirPainelStatus, painel, texto); }
 
 bool Ocultar() {
     QWidget* j = Janela();

@@ -7,6 +7,7 @@
 #include <functional>
 
 class QDialog;
+class QString;
 class QWidget;
 
 namespace principal {
@@ -25,6 +26,7 @@ struct Ganchos {
     std::function<void()> AplicarAcessoRestrito;      // the read-only login's disabled controls
     std::function<void()> MostrarParametros;          // the current device in the parameter panel
     std::function<void(int32_t)> AdicionarPorEndereco; // register the device found at a unit id
+    std::function<void(int, const QString&)> DefinirPainelStatus; // text of a status-bar panel
 };
 
 // Registers the main window's side; an empty member keeps the default.
@@ -46,6 +48,7 @@ void MostrarCadastro(bool mostrar);
 void AplicarAcessoRestrito();
 void MostrarParametros();
 void AdicionarPorEndereco(int32_t endereco);
+void DefinirPainelStatus(int painel, const QString& texto);
 
 // Hides the main window when it is visible; true when it did.
 bool Ocultar();

@@ -288,6 +288,8 @@ bool ModeloModoGravacaoNoDispositivo(int modelo) { return ModeloLeiauteNG(modelo
 
 bool ModeloEtiqueta(int modelo, int versao) { return modelo == 161 && versao == 48; }
 
+int RegistroOrdemFloatAnalisador(int modelo) { return ModeloAnalisadorNG(modelo) ? 42901 : 40301; }
+
 bool ModeloFlicker(int modelo) { return modelo == 161; }
 
 bool ModeloPercentis(int modelo, int versao) { return modelo == 161 && !Em(versao, {18, 19, 20}); }

@@ -182,6 +182,10 @@ bool ModeloModoGravacaoNoDispositivo(int modelo);
 // Model 161 with sub-model 48 carries a tag (holding registers 43301 on).
 bool ModeloEtiqueta(int modelo, int versao);
 
+// The holding register that tells an analyser's float byte order, as the percentile windows
+// read it: 42901 on models 160 and 161, 40301 on every other model.
+int RegistroOrdemFloatAnalisador(int modelo);
+
 // Flicker: model 161.
 bool ModeloFlicker(int modelo);
 // Percentiles: model 161 except sub-models 18, 19 and 20.

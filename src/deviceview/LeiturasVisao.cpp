@@ -69,10 +69,18 @@ std::optional<uint8_t> LerModoGravacao() {
     return b[0];
 }
 
-std::optional<QString> LerEtiqueta() {
-    uint8_t b[2 * kRegistrosEtiqueta] = {};
+QString TextoEtiqueta(const uint8_t (&bytes)[kBytesEtiqueta], ZerosEtiqueta zeros) {
+    QByteArray texto(reinterpret_cast<const char*>(bytes), kCaracteresEtiqueta);
+    if (zeros == ZerosEtiqueta::Omitir)
+        texto.replace('\0', QByteArray());
+    // Device texts are bytes in ISO-8859-1.
+    return QString::fromLatin1(texto);
+}
+
+std::optional<QString> LerEtiqueta(ZerosEtiqueta zeros) {
+    uint8_t b[kBytesEtiqueta] = {};
+    static_assert(sizeof b == 2 * kRegistrosEtiqueta);
     if (LerHoldingCadastro(kRegistroEtiqueta, kRegistrosEtiqueta, b, sizeof b) != kRegistrosEtiqueta)
         return std::nullopt;
-    // Device texts are bytes in ISO-8859-1.
-    return QString::fromLatin1(reinterpret_cast<const char*>(b), kCaracteresEtiqueta);
+    return TextoEtiqueta(b, zeros);
 }

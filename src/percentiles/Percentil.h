@@ -1,13 +1,79 @@
-// Percentile window of the older models.
+// Percentile window of the older analysers: the week in progress and the finished week,
+// each as seven days and a weekly indicator, read when the window opens and again on a
+// timer; erase of the device's memories and the two text exports.
 #pragma once
 
+#include "percentiles/PercentilMemoria.h"
+
 #include <QDialog>
+#include <QHash>
+#include <QString>
+
+class QLineEdit;
+class QPushButton;
+class QShowEvent;
+class QTabWidget;
+class QTimer;
+class QWidget;
 
 class TFormPercentil : public QDialog {
     Q_OBJECT
 public:
     explicit TFormPercentil(QWidget* parent = nullptr);
     ~TFormPercentil() override;
+
+    // Handlers.
+    void FormShow();
+    void TimerTimer();
+    void Button1Click();   // "Exportar - Andamento"
+    void Button4Click();   // "Exportar - Finalizadas"
+    void Button2Click();   // "Apagar"
+    void Button3Click();   // "Fechar"
+    void AbaMestraChange() {}
+
+    // A value edit by its name (nullptr for an unknown name).
+    QLineEdit* EditPercentil(const QString& nome) const { return edits_.value(nome); }
+    // True while a fill, the erase or an export of this window runs.
+    bool Ocupada() const { return ocupada_; }
+
+    QTabWidget* AbaMestra = nullptr;
+    QWidget* Andamento = nullptr;
+    QWidget* Finalizadas = nullptr;
+    QTabWidget* PageControl1 = nullptr;   // sheets of the week in progress
+    QTabWidget* Indicador = nullptr;      // sheets of the finished week
+    QLineEdit* Edit1 = nullptr;
+    QLineEdit* Edit2 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button4 = nullptr;
+    QPushButton* Button2 = nullptr;
+    QPushButton* Button3 = nullptr;
+    QTimer* Timer = nullptr;
+
+    // The save dialog's settings; FileName keeps the name chosen last.
+    struct DialogoSalvar {
+        QString FileName = QStringLiteral("Percentil");
+        QString Filter = QStringLiteral("Text File (*.txt)|*.txt|Comma-Separated Values (*.csv)|*.csv");
+        QString DefaultExt = QStringLiteral("txt");
+    } SaveDialog1;
+
+protected:
+    void showEvent(QShowEvent* evento) override;
+
+private:
+    class Ocupacao;
+
+    QWidget* CriarFolha(SemanaPercentil semana, int folha);
+    void Preencher();
+    void Exportar(SemanaPercentil semana);
+    void AplicarBotoes();
+
+    QHash<QString, QLineEdit*> edits_;
+    bool ocupada_ = false;
+    bool tickAdiado_ = false;   // a tick came while busy: the timer runs again when it ends
 };
 
 extern TFormPercentil* FormPercentil;
+
+// Fill one week of the window's edits from the current device.
+void PreencherAndamento(TFormPercentil* janela);
+void PreencherFinalizadas(TFormPercentil* janela);

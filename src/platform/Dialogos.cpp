@@ -123,9 +123,15 @@ public:
         return QFileDialog::getOpenFileName(pai, titulo, pasta, FiltroQt(filtro));
     }
 
-    QString SalvarArquivo(QWidget* pai, const QString& titulo, const QString& caminho,
-                          const QString& filtro) override {
-        return QFileDialog::getSaveFileName(pai, titulo, caminho, FiltroQt(filtro));
+    QString SalvarArquivo(QWidget* pai, const QString& titulo, const QString& caminho, const QString& filtro,
+                          const QString& sufixoPadrao) override {
+        QFileDialog dialogo(pai, titulo, caminho, FiltroQt(filtro));
+        dialogo.setAcceptMode(QFileDialog::AcceptSave);
+        dialogo.setFileMode(QFileDialog::AnyFile);
+        dialogo.setDefaultSuffix(sufixoPadrao);
+        if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+            return {};
+        return dialogo.selectedFiles().constFirst();
     }
 
     QString EscolherPasta(QWidget* pai, const QString& titulo, const QString& pasta) override {

@@ -45,8 +45,10 @@ public:
     // File and folder choice; an empty text means the user cancelled.
     virtual QString AbrirArquivo(QWidget* pai, const QString& titulo, const QString& pasta,
                                  const QString& filtro) = 0;
+    // Save: `caminho` is the proposed name; `sufixoPadrao` (without the dot), when given, is
+    // added to a name typed without one. An existing file is replaced only after asking.
     virtual QString SalvarArquivo(QWidget* pai, const QString& titulo, const QString& caminho,
-                                  const QString& filtro) = 0;
+                                  const QString& filtro, const QString& sufixoPadrao = {}) = 0;
     virtual QString EscolherPasta(QWidget* pai, const QString& titulo, const QString& pasta) = 0;
     // Input query: returns false when cancelled; valor holds the initial text and the answer.
     virtual bool PerguntarTexto(QWidget* pai, const QString& titulo, const QString& rotulo,

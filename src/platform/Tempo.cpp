@@ -1,5 +1,7 @@
 #include "platform/Tempo.h"
 
+#include "platform/Estado.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -14,6 +16,9 @@ namespace {
 double escalaPausa = 1.0;
 double escalaTimeout = 1.0;
 int pisoTimeout = 200;
+std::function<QDateTime()> relogioPC;
+
+RegistroReset reset([] { relogioPC = nullptr; });
 } // namespace
 
 double EscalaPausa() { return escalaPausa; }
@@ -53,5 +58,9 @@ void EsperarProcessando(int ms) {
     QTimer::singleShot(efetiva, Qt::PreciseTimer, &laco, &QEventLoop::quit);
     laco.exec();
 }
+
+QDateTime AgoraPC() { return relogioPC ? relogioPC() : QDateTime::currentDateTime(); }
+
+void DefinirRelogioPC(std::function<QDateTime()> relogio) { relogioPC = std::move(relogio); }
 
 } // namespace plataforma

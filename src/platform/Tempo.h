@@ -4,6 +4,9 @@
 // machine still gets its loopback replies.
 #pragma once
 
+#include <QDateTime>
+#include <functional>
+
 namespace plataforma {
 
 double EscalaPausa();
@@ -25,5 +28,10 @@ void Esperar(int ms);
 
 // Sleeps the scaled pause while processing events (the "pause and process messages" loops).
 void EsperarProcessando(int ms);
+
+// The computer's clock in local time. Tests set a clock of their own (an empty function
+// goes back to the real one; the program-wide reset does too).
+QDateTime AgoraPC();
+void DefinirRelogioPC(std::function<QDateTime()> relogio);
 
 } // namespace plataforma

@@ -143,17 +143,26 @@ TEST_F(Exportacao, ArquivoEscolhidoQueNaoPodeSerGravadoAvisaUmaVez) {
     QStringList caminhos{Caminho(QStringLiteral("arquivo/saida.csv"))};
     if (QFile::exists(QStringLiteral("/dev/full")))
         caminhos << QStringLiteral("/dev/full");
-    for (const QString& caminho : caminhos) {
-        SCOPED_TRACE(caminho.toStdString());
-        LimparEntreCasos();
-        dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Não foi possível gravar o arquivo %1.").arg(caminho));
-        EscritorExportacao arq(Embaralhamento::Nunca);
-        arq.Abrir(caminho);
-        for (int i = 0; i < 10; ++i)
-            arq.EscreverLinha(QStringLiteral("linha %1").arg(i));
-        EXPECT_FALSE(arq.Fechar());
-        EXPECT_FALSE(arq.Fechar());   // a second close reports nothing more
-        EXPECT_EQ(dialogos_.Mostrados().size(), 1);
+    // Without a message of its own the path is named; with one, that text is shown instead.
+    for (const QString& propria : {QString(), QStringLiteral("Erro de arquivo!")}) {
+        for (const QString& caminho : caminhos) {
+            SCOPED_TRACE((caminho + QLatin1Char(' ') + propria).toStdString());
+            LimparEntreCasos();
+            const QString esperada =
+                propria.isEmpty() ? QStringLiteral("Não foi possível gravar o arquivo %1.").arg(caminho) : propria;
+            dialogos_.EsperarMensagem(plataforma::BotaoOk, esperada);
+            EscritorExportacao arq(Embaralhamento::Nunca);
+            if (!propria.isEmpty())
+                arq.DefinirMensagemFalha(propria);
+            arq.Abrir(caminho);
+            for (int i = 0; i < 10; ++i)
+                arq.EscreverLinha(QStringLiteral("linha %1").arg(i));
+            EXPECT_FALSE(arq.Fechar());
+            EXPECT_FALSE(arq.Fechar());   // a second close reports nothing more
+            ASSERT_EQ(dialogos_.Mostrados().size(), 1);
+            EXPECT_EQ(dialogos_.Mostrados()[0].texto, esperada);
+            EXPECT_EQ(dialogos_.Mostrados()[0].titulo, QStringLiteral("Aviso"));
+        }
     }
 }
 

@@ -118,8 +118,10 @@ QString DialogosRoteiro::AbrirArquivo(QWidget*, const QString& titulo, const QSt
     return p ? p->texto : QString();
 }
 
-QString DialogosRoteiro::SalvarArquivo(QWidget*, const QString& titulo, const QString&, const QString& filtro) {
-    const Passo* p = Proximo({DialogoMostrado::SalvarArquivo, titulo, filtro, plataforma::Icone::Nenhum, 0},
+QString DialogosRoteiro::SalvarArquivo(QWidget*, const QString& titulo, const QString& caminho, const QString& filtro,
+                                       const QString& sufixoPadrao) {
+    const Passo* p = Proximo({DialogoMostrado::SalvarArquivo, titulo, filtro, plataforma::Icone::Nenhum, 0, caminho,
+                              sufixoPadrao},
                              {DialogoMostrado::AbrirArquivo});
     return p ? p->texto : QString();
 }

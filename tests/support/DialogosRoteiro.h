@@ -21,6 +21,8 @@ struct DialogoMostrado {
     QString texto;            // message text, input label, file filter or window object name
     plataforma::Icone icone = plataforma::Icone::Nenhum;
     int botoes = 0;
+    QString proposta;         // file dialogs: the name or folder proposed
+    QString sufixo;           // save dialog: the default suffix
 };
 
 class DialogosRoteiro final : public plataforma::FachadaDialogos {
@@ -54,8 +56,8 @@ public:
     void Bip() override { ++bips_; }
     QString AbrirArquivo(QWidget* pai, const QString& titulo, const QString& pasta,
                          const QString& filtro) override;
-    QString SalvarArquivo(QWidget* pai, const QString& titulo, const QString& caminho,
-                          const QString& filtro) override;
+    QString SalvarArquivo(QWidget* pai, const QString& titulo, const QString& caminho, const QString& filtro,
+                          const QString& sufixoPadrao) override;
     QString EscolherPasta(QWidget* pai, const QString& titulo, const QString& pasta) override;
     bool PerguntarTexto(QWidget* pai, const QString& titulo, const QString& rotulo, QString& valor,
                         bool senha) override;
