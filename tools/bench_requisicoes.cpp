@@ -9,7 +9,7 @@
 // --servidor names one on a loopback address (the simulator command, tools/servidor_libmodbus).
 //
 // Part 1, CPU per request against libmodbus: in R repetitions (9 by default) the program's
-// request layer and a reference client built on libmodbus each make L reads (2000 by default)
+// request layer and a reference client built on libmodbus each make L reads (5000 by default)
 // of the same registers from the same server, pauses off, one block after the other, the
 // order swapped every repetition. Each block's CPU time (user and system, of the requesting
 // thread only) per request is printed as min/median/max for both clients, with the ratio
@@ -255,7 +255,7 @@ int main(int argc, char** argv) {
     QString ip;
     int porta = 0;
     int n = 40;
-    int leituras = 2000;
+    int leituras = 5000;
     int repeticoes = 9;
     for (int i = 1; i < argc; ++i) {
         const QString opcao = QString::fromLocal8Bit(argv[i]);
