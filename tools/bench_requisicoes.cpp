@@ -30,7 +30,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QHostAddress>
 #include <QStringList>
 #include <algorithm>
 #include <cerrno>
@@ -38,6 +37,7 @@
 #include <cstdlib>
 #include <memory>
 #include <modbus/modbus.h>
+#include <string>
 #include <sys/resource.h>
 #include <vector>
 
