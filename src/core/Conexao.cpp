@@ -17,6 +17,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <algorithm>
+#include <cerrno>
 #include <sys/socket.h>
 #include <utility>
 
@@ -317,12 +318,33 @@ int32_t EnviarQuadro(const QByteArray& quadro) {
     QTcpSocket* s = c.ClientSocket;
     if (s->state() != QAbstractSocket::ConnectedState)
         return 0;
-    const qint64 n = s->write(quadro);
-    if (n < 0)
-        return -1;
-    // Out now: the request pauses without processing events before it waits.
-    s->flush();
-    return static_cast<int32_t>(n);
+    // Out now, as the request pauses without processing events before it waits. Straight to
+    // the descriptor: the socket's buffered write and flush would switch its write notifier
+    // on and off for every frame, which wakes the event loop for nothing. Whatever the kernel
+    // does not take at once, and any frame behind bytes the socket still queues, goes through
+    // the socket, which completes it during the wait and keeps the order.
+    const char* dados = quadro.constData();
+    const qint64 tamanho = quadro.size();
+    qint64 enviados = 0;
+    if (s->bytesToWrite() == 0) {
+        ssize_t n;
+        do {
+            n = ::send(static_cast<int>(s->socketDescriptor()), dados, static_cast<size_t>(tamanho),
+                       MSG_NOSIGNAL | MSG_DONTWAIT);
+        } while (n < 0 && errno == EINTR);
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+            // The connection is gone: the same as the socket's own error signal.
+            c.ClientSocketError();
+            return -1;
+        }
+        enviados = std::max<qint64>(n, 0);
+    }
+    if (enviados < tamanho) {
+        if (s->write(dados + enviados, tamanho - enviados) < 0)
+            return -1;
+        s->flush();
+    }
+    return static_cast<int32_t>(tamanho);
 }
 
 void AguardarResposta(int nominalMs) {

@@ -8,6 +8,7 @@
 #include "platform/Tempo.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <deque>
 
@@ -105,12 +106,23 @@ uint8_t Byte(const QByteArray& q, int pos) { return static_cast<uint8_t>(q.at(po
 
 const uint8_t* Bytes(const QByteArray& q) { return reinterpret_cast<const uint8_t*>(q.constData()); }
 
-// Request of the usual shape: a 16-bit address and a 16-bit count.
+// A frame of `tamanhoCorpo` zero bytes after its header.
+QByteArray QuadroVazio(uint8_t unidade, uint8_t funcao, qsizetype tamanhoCorpo) {
+    QByteArray q(8 + tamanhoCorpo, '\0');
+    // Transaction id stays 0: devices may rely on it. The length's high byte is always 0.
+    q[5] = static_cast<char>((2 + tamanhoCorpo) & 0xFF);
+    q[6] = static_cast<char>(unidade);
+    q[7] = static_cast<char>(funcao);
+    return q;
+}
+
+// Request of the usual shape: a 16-bit address and a 16-bit count, written in place (these
+// are the reads a polling loop repeats).
 QByteArray QuadroEnderecoQuantidade(uint8_t unidade, uint8_t funcao, int endereco, int quantidade) {
-    QByteArray corpo(4, '\0');
-    Por16(corpo, 0, endereco);
-    Por16(corpo, 2, quantidade);
-    return MontarQuadro(unidade, funcao, corpo);
+    QByteArray q = QuadroVazio(unidade, funcao, 4);
+    Por16(q, 8, endereco);
+    Por16(q, 10, quantidade);
+    return q;
 }
 
 QByteArray CorpoSerie(uint32_t serie, int extra = 0) {
@@ -122,11 +134,7 @@ QByteArray CorpoSerie(uint32_t serie, int extra = 0) {
 } // namespace
 
 QByteArray MontarQuadro(uint8_t unidade, uint8_t funcao, const QByteArray& corpo) {
-    QByteArray q(8 + corpo.size(), '\0');
-    // Transaction id stays 0: devices may rely on it. The length's high byte is always 0.
-    q[5] = static_cast<char>((2 + corpo.size()) & 0xFF);
-    q[6] = static_cast<char>(unidade);
-    q[7] = static_cast<char>(funcao);
+    QByteArray q = QuadroVazio(unidade, funcao, corpo.size());
     std::memcpy(q.data() + 8, corpo.constData(), static_cast<size_t>(corpo.size()));
     return q;
 }
@@ -433,15 +441,31 @@ int32_t ConferirParametroPorSerie(const uint8_t* r, int n, const QByteArray& qua
 
 void ReordenarPalavras(const uint8_t* entrada, int bytes, int32_t ordem0, int32_t ordem1, uint8_t* saida) {
     const int posicao[4] = {(ordem0 >> 4) & 0x0F, ordem0 & 0x0F, (ordem1 >> 4) & 0x0F, ordem1 & 0x0F};
+    // Where each byte of a group comes from, worked out once for all groups. A nibble above 3
+    // names no position: the byte it would have moved stays where it was. When two nibbles
+    // name one position, the later byte wins.
+    int origem[4] = {0, 1, 2, 3};
+    for (int j = 0; j < 4; ++j)
+        if (posicao[j] <= 3)
+            origem[3 - posicao[j]] = j;
+    // A group is handled as one 32-bit word: byte k of the result is byte origem[k] of the
+    // group, the same shifts for every group.
+    const auto deslocamento = [](int byte) {
+        return static_cast<uint32_t>(std::endian::native == std::endian::little ? 8 * byte : 8 * (3 - byte));
+    };
+    uint32_t de[4], para[4];
+    for (int k = 0; k < 4; ++k) {
+        de[k] = deslocamento(origem[k]);
+        para[k] = deslocamento(k);
+    }
     int i = 0;
     for (; i + 4 <= bytes; i += 4) {
-        uint8_t grupo[4];
-        std::memcpy(grupo, entrada + i, 4);
-        // A nibble above 3 names no position: that byte stays where it was.
-        for (int j = 0; j < 4; ++j)
-            if (posicao[j] <= 3)
-                grupo[3 - posicao[j]] = entrada[i + j];
-        std::memcpy(saida + i, grupo, 4);
+        uint32_t grupo;
+        std::memcpy(&grupo, entrada + i, 4);   // `saida` may be `entrada`
+        uint32_t resultado = 0;
+        for (int k = 0; k < 4; ++k)
+            resultado |= ((grupo >> de[k]) & 0xFFu) << para[k];
+        std::memcpy(saida + i, &resultado, 4);
     }
     if (i < bytes)
         std::memcpy(saida + i, entrada + i, static_cast<size_t>(bytes - i));

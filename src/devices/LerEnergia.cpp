@@ -34,7 +34,8 @@
 #include <algorithm>
 
 TFormLerEnergia* FormLerEnergia = nullptr;
-std::vector<QString> ListaIPsEnergia(kMaxIPsEnergia);
+// Built when a walk of the register first fills it, not when the program loads.
+std::vector<QString> ListaIPsEnergia;
 uint32_t TotalDispositivosEnergia = 0;
 int32_t PrimeiroDispositivoPagina = 0;
 uint8_t PaginaValida = 0;
@@ -43,7 +44,7 @@ QStringList LinhasEnergia;
 namespace {
 
 plataforma::RegistroReset reset([] {
-    ListaIPsEnergia.assign(kMaxIPsEnergia, QString());
+    ListaIPsEnergia.clear();
     TotalDispositivosEnergia = 0;
     PrimeiroDispositivoPagina = 0;
     PaginaValida = 0;
@@ -132,7 +133,7 @@ void LerEnergiaTodos(TFormLerEnergia* janela) {
         int n = 0;
         PaginaValida = 1;
         for (int32_t i = PrimeiroDispositivoPagina; i < PrimeiroDispositivoPagina + kQuadros && Rodando(janela); ++i) {
-            if (i < 0 || i >= kMaxIPsEnergia || ListaIPsEnergia[size_t(i)].isEmpty())
+            if (i < 0 || size_t(i) >= ListaIPsEnergia.size() || ListaIPsEnergia[size_t(i)].isEmpty())
                 break;
             const QString ip = ListaIPsEnergia[size_t(i)];
             LinhasEnergia << ip;

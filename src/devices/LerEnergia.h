@@ -71,7 +71,8 @@ private:
 extern TFormLerEnergia* FormLerEnergia;
 
 // Register addresses in table order, shared by the energy window and the commands that walk
-// every registered device. Entries after the last row are empty.
+// every registered device. Empty until PreencherListaIPsEnergia() first fills it; from then
+// on it holds kMaxIPsEnergia entries, those after the last row empty.
 inline constexpr int kMaxIPsEnergia = 32768;
 extern std::vector<QString> ListaIPsEnergia;
 extern uint32_t TotalDispositivosEnergia;

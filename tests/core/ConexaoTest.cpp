@@ -15,6 +15,9 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 namespace {
 
@@ -157,6 +160,96 @@ TEST_F(ConexaoTcp, RespostaEmDoisPedacosELidaInteira) {
     uint8_t b[6] = {};
     EXPECT_EQ(ReqLerHoldingRegisters(1, 40001, 3, b, sizeof b), 3);
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(b), 6), QByteArray::fromHex("0A0B0C0D0E0F"));
+}
+
+// The device resets the connection while the program processes no events: the next request
+// finds out when it sends, ends as a dropped connection does, and the wrapper connects again.
+TEST_F(ConexaoTcp, ConexaoReiniciadaFalhaNoEnvioEOWrapperReconecta) {
+    ConectarDispositivo();
+    ASSERT_TRUE(EsperarConexoes(1));
+    sim_.DefinirHolding(1, 40002, 0x5A5A);
+    sim_.ReiniciarConexoes();
+    // The reset has reached our end (seen without running the socket's events).
+    pollfd pf{static_cast<int>(Conexao().ClientSocket->socketDescriptor()), POLLIN, 0};
+    ASSERT_EQ(poll(&pf, 1, 3000), 1);
+    ASSERT_TRUE(SocketAtivo());
+    avisos_.clear();
+
+    uint8_t b[2] = {};
+    EXPECT_EQ(ReqLerHoldingRegisters(1, 40002, 1, b, 2), -2);
+    EXPECT_FALSE(SocketAtivo());
+    EXPECT_EQ(StatusConexao(), QStringLiteral("Desconectado"));
+    EXPECT_TRUE(avisos_.contains(QStringLiteral("Desconectado")));
+    EXPECT_EQ(sim_.QuantidadeRequisicoes(), 0);
+    // As when the socket reports its error just before the wait: the wait runs its time-out.
+    EXPECT_EQ(Conexao().IntervaloTimeout, 1300);
+
+    EXPECT_EQ(LerHoldingRegisters(1, 40002, 1, b, 2), 1);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(b), 2), QByteArray::fromHex("5A5A"));
+    EXPECT_TRUE(EsperarConexoes(2));
+    EXPECT_EQ(sim_.QuantidadeRequisicoes(), 1);
+}
+
+// A device that stops reading: once the kernel takes no more, frames wait in the socket and
+// leave, whole and in order, when the device reads again; so do frames sent while the socket
+// still queues, even when the kernel would take them at once.
+TEST_F(ConexaoTcp, QuadrosQueOKernelNaoAceitaSaemDepoisInteirosENaOrdem) {
+    // A small receive buffer, set before listening so the connection starts with it, fills
+    // after a few frames.
+    const int escuta = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(escuta, 0);
+    const int pequeno = 4096;
+    ASSERT_EQ(setsockopt(escuta, SOL_SOCKET, SO_RCVBUF, &pequeno, sizeof pequeno), 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(escuta, reinterpret_cast<sockaddr*>(&local), sizeof local), 0);
+    ASSERT_EQ(listen(escuta, 1), 0);
+    QTcpServer dispositivo;
+    ASSERT_TRUE(dispositivo.setSocketDescriptor(escuta));
+    IPAtual = QStringLiteral("127.0.0.1");
+    plataforma::DefinirPortaModbus(IPAtual, dispositivo.serverPort());
+    ConectarDispositivo();
+    ASSERT_TRUE(SocketAtivo());
+    ASSERT_TRUE(dispositivo.hasPendingConnections() || dispositivo.waitForNewConnection(3000));
+    QTcpSocket* par = dispositivo.nextPendingConnection();
+    ASSERT_NE(par, nullptr);
+
+    const auto quadro = [](int i) {
+        uint8_t dados[200];
+        for (int k = 0; k < 200; ++k)
+            dados[k] = static_cast<uint8_t>(i * 7 + k);
+        return QuadroEscreverRegisters(1, 40001 + i % 1000, 100, dados);
+    };
+    QByteArray esperado;
+    int i = 0;
+    const auto enviar = [&] {
+        const QByteArray q = quadro(i++);
+        esperado += q;
+        return EnviarQuadro(q) == q.size();
+    };
+    // Nothing runs the device's events meanwhile, so it reads nothing.
+    while (i < 100000 && Conexao().ClientSocket->bytesToWrite() == 0)
+        ASSERT_TRUE(enviar()) << i;
+    ASSERT_GT(Conexao().ClientSocket->bytesToWrite(), 0) << "the kernel never refused a frame";
+
+    // The device reads what reached it while the program's events (and with them the socket's
+    // own sending of its queue) do not run: the kernel has room again, the socket still queues.
+    QByteArray recebido;
+    while (par->waitForReadyRead(100))
+        recebido += par->readAll();
+    ASSERT_GT(Conexao().ClientSocket->bytesToWrite(), 0);
+    for (int k = 0; k < 3; ++k)
+        ASSERT_TRUE(enviar());
+
+    QDeadlineTimer prazo(10000);
+    while (recebido.size() < esperado.size() && !prazo.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        recebido += par->readAll();
+    }
+    EXPECT_EQ(recebido.size(), esperado.size());
+    EXPECT_TRUE(recebido == esperado);
+    EXPECT_TRUE(SocketAtivo());
 }
 
 TEST_F(ConexaoTcp, ReconectarAbreNovaConexao) {

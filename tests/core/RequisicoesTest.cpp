@@ -381,6 +381,31 @@ TEST_F(Requisicoes, OrdemDasPalavrasEFaixasIsentas) {
     EXPECT_EQ(Bytes(buf, 6), Hex("00004120 ABCD"));
 }
 
+// Every order a device can report, also nibbles that name no position or the same one twice;
+// the result is the same written elsewhere or over the input.
+TEST(OrdemPalavras, ReordenaCadaGrupoDeQuatroEDeixaOResto) {
+    const QByteArray entrada = Hex("11223344 55667788 99");
+    struct Caso {
+        int32_t ordem0, ordem1;
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {0x10, 0x32, "33441122 77885566 99"}, {0x01, 0x23, "44332211 88776655 99"},
+        {0x32, 0x10, "11223344 55667788 99"}, {0x23, 0x01, "22114433 66558877 99"},
+        {0xF0, 0x32, "33443322 77887766 99"}, {0x11, 0x00, "11222244 55666688 99"},
+        {0xFF, 0xFF, "11223344 55667788 99"}, {0x4F, 0x01, "11224433 55668877 99"},
+    };
+    for (const Caso& c : casos) {
+        uint8_t saida[9];
+        ReordenarPalavras(reinterpret_cast<const uint8_t*>(entrada.constData()), 9, c.ordem0, c.ordem1, saida);
+        EXPECT_EQ(Bytes(saida, 9), Hex(c.esperado)) << std::hex << c.ordem0 << " " << c.ordem1;
+        QByteArray local = entrada;
+        auto* b = reinterpret_cast<uint8_t*>(local.data());
+        ReordenarPalavras(b, 9, c.ordem0, c.ordem1, b);
+        EXPECT_EQ(local, Hex(c.esperado)) << std::hex << c.ordem0 << " " << c.ordem1;
+    }
+}
+
 // ---- Retries ------------------------------------------------------------------------------
 
 TEST_F(Requisicoes, LeituraCurtaETentadaSeisVezesComReconexaoAntesDaSexta) {

@@ -363,8 +363,14 @@ TEST_F(TestarTodos, RegistroDe260LinhasTestaTodas) {
     ASSERT_TRUE(db.commit());
     ASSERT_TRUE(Medidor()->Refresh());
     ASSERT_EQ(Medidor()->RecordCount(), 260);
+    // Nothing here looks at pixels: without redrawing both grids after every device (the
+    // register's after each of its reloads) the walk takes a fraction of the time.
+    FormMain->setUpdatesEnabled(false);
+    FormTestarTodos->setUpdatesEnabled(false);
 
     bool pausou = false;
+    // 257 connections, each marking its row in the register, under the sanitizers and a busy
+    // machine: more than the usual 20 s before the loop counts as stuck.
     Rodar([] { FormMain->MenuTestarTodosClick(); },
           [&] {
               // The second pass has begun on row 1.
@@ -372,7 +378,8 @@ TEST_F(TestarTodos, RegistroDe260LinhasTestaTodas) {
                   pausou = true;
                   FormTestarTodos->SpeedButtonPausa->click();
               }
-          });
+          },
+          90000);
     ASSERT_TRUE(pausou);
     TStringGrid* grade = FormTestarTodos->StringGridTeste;
     EXPECT_EQ(grade->RowCount(), 261);

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <atomic>
 #include <deque>
+#include <sys/socket.h>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -469,6 +470,22 @@ bool Simulador::EsperarRequisicoes(int n, int timeoutMs) const {
 }
 
 int Simulador::Conexoes() const { return d->conexoes; }
+
+void Simulador::ReiniciarConexoes() {
+    if (!d->thread)
+        return;
+    Impl* impl = d.get();
+    QMetaObject::invokeMethod(d->contexto, [impl] {
+        if (!impl->servidor)
+            return;
+        for (QTcpSocket* socket : impl->servidor->findChildren<QTcpSocket*>()) {
+            // A zero linger makes the close a reset instead of an orderly end.
+            const linger zero{1, 0};
+            setsockopt(static_cast<int>(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &zero, sizeof zero);
+            socket->abort();
+        }
+    }, Qt::BlockingQueuedConnection);
+}
 
 DispositivoSimulado& Simulador::Dispositivo() { return d->dispositivo; }
 

@@ -109,6 +109,9 @@ public:
     // Waits (processing the caller's events) until n requests have arrived in total.
     bool EsperarRequisicoes(int n, int timeoutMs = 3000) const;
     int Conexoes() const;      // connections accepted so far
+    // Closes every open connection with a reset (RST), as a device that restarts: the
+    // client learns of it when it next reads or sends.
+    void ReiniciarConexoes();
 
     DispositivoSimulado& Dispositivo();   // direct access (lock held by the model itself)
 
