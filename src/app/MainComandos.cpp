@@ -127,16 +127,7 @@ bool ModuloMemoriaOk() {
 
 // Closes the client socket before a window that talks to devices by itself over the
 // network: up to a second in 10 ms steps, processing events, for it to go down.
-void FecharSocket() {
-    QTcpSocket* s = Conexao().ClientSocket;
-    if (s->state() == QAbstractSocket::UnconnectedState)
-        return;
-    s->close();
-    for (int i = 0; i < 100 && s->state() != QAbstractSocket::UnconnectedState; ++i)
-        plataforma::EsperarProcessando(10);
-    if (s->state() != QAbstractSocket::UnconnectedState)
-        s->abort();
-}
+void FecharSocket() { FecharClientSocket(10); }
 
 void ProgramaIndisponivel(QWidget* pai, const QString& texto) {
     plataforma::Mensagem(pai, QStringLiteral("Aviso"), texto, plataforma::Icone::Informacao);

@@ -440,3 +440,14 @@ void EsperarAte(const std::function<bool()>& pronto, int limiteMs) {
 }
 
 #include "moc_Conexao.cpp"
+
+void FecharClientSocket(int passoMs) {
+    QTcpSocket* s = Conexao().ClientSocket;
+    if (s->state() == QAbstractSocket::UnconnectedState)
+        return;
+    s->close();
+    for (int i = 0; i < 100 && s->state() != QAbstractSocket::UnconnectedState; ++i)
+        plataforma::EsperarProcessando(passoMs);
+    if (s->state() != QAbstractSocket::UnconnectedState)
+        s->abort();
+}

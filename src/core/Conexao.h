@@ -86,3 +86,7 @@ void EsperarAte(const std::function<bool()>& pronto, int limiteMs);
 // Reads one whole reply straight from the socket, processing no events, for at most the
 // current time-out. Bytes read into `destino`, or -2 when none came whole.
 int32_t LerRespostaDireta(uint8_t* destino, int capacidade);
+
+// Closes the client socket and waits, processing events, up to 100 steps of `passoMs` for it
+// to go down; aborts it if it has not.
+void FecharClientSocket(int passoMs);

@@ -72,16 +72,7 @@ bool LerSerie(uint8_t unidade, uint32_t& serie) {
 
 } // namespace
 
-void FecharConexaoModbus() {
-    QTcpSocket* s = Conexao().ClientSocket;
-    if (s->state() == QAbstractSocket::UnconnectedState)
-        return;
-    s->close();
-    for (int i = 0; i < 100 && s->state() != QAbstractSocket::UnconnectedState; ++i)
-        plataforma::EsperarProcessando(100);
-    if (s->state() != QAbstractSocket::UnconnectedState)
-        s->abort();
-}
+void FecharConexaoModbus() { FecharClientSocket(100); }
 
 // ---- The window ------------------------------------------------------------------------------
 
