@@ -28,6 +28,26 @@ QString Bcd(uint8_t valor) { return QStringLiteral("%1").arg(valor, 2, 16, QLati
 
 } // namespace
 
+uint8_t ParaBCD(int valor) {
+    const int v = ((valor % 100) + 100) % 100;
+    return static_cast<uint8_t>(((v / 10) << 4) | (v % 10));
+}
+
+int DeBCD(uint8_t bcd) { return (bcd >> 4) * 10 + (bcd & 0x0F); }
+
+ImagemRelogioBytes ImagemRelogio(const QDate& data, const QTime& hora) {
+    // Qt counts Monday as 1 and Sunday as 7; the devices count Sunday as 1.
+    const int diaSemana = data.dayOfWeek() % 7 + 1;
+    return {0,
+            ParaBCD(hora.second()),
+            ParaBCD(hora.minute()),
+            ParaBCD(hora.hour()),
+            static_cast<uint8_t>(diaSemana),
+            ParaBCD(data.day()),
+            ParaBCD(data.month()),
+            ParaBCD(data.year() % 100)};
+}
+
 int RegistroRelogio(int modelo) { return ModeloFamiliaNova(modelo) ? 42001 : 40129; }
 
 TextoRelogio DecodificarRelogio(const uint8_t (&b)[8]) {

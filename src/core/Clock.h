@@ -3,7 +3,10 @@
 #pragma once
 
 #include <QDialog>
+#include <QDate>
 #include <QString>
+#include <QTime>
+#include <array>
 #include <cstdint>
 
 class QHideEvent;
@@ -24,6 +27,17 @@ struct TextoRelogio {
     QString data;   // "dd/mm/yy"
 };
 TextoRelogio DecodificarRelogio(const uint8_t (&bytes)[8]);
+
+// BCD bytes: the two decimal digits of 0..99 written as hexadecimal digits (59 -> 0x59).
+// ParaBCD takes the value modulo 100; DeBCD reads each nibble as a decimal digit.
+uint8_t ParaBCD(int valor);
+int DeBCD(uint8_t bcd);
+
+// The eight bytes the devices take as their clock (four holding registers, byte 0 the
+// high byte of the first): 0, seconds, minutes, hours, weekday (1 Sunday to 7 Saturday,
+// a plain number), day, month and two-digit year, all but the weekday in BCD.
+using ImagemRelogioBytes = std::array<uint8_t, 8>;
+ImagemRelogioBytes ImagemRelogio(const QDate& data, const QTime& hora);
 
 class TFormClock : public QDialog {
     Q_OBJECT

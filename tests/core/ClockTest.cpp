@@ -80,6 +80,25 @@ TEST(RelogioDecodificacao, BytesBcdViramHoraEData) {
     }
 }
 
+TEST(RelogioDecodificacao, ImagemDoRelogioEmBcdComDomingoUm) {
+    struct Caso {
+        QDate data;
+        QTime hora;
+        ImagemRelogioBytes esperado;
+    };
+    const Caso casos[] = {
+        // A Tuesday: weekday 3.
+        {QDate(2024, 3, 5), QTime(10, 31, 7), {0x00, 0x07, 0x31, 0x10, 3, 0x05, 0x03, 0x24}},
+        // Sunday is 1, Saturday 7; the year keeps its last two digits.
+        {QDate(2023, 12, 31), QTime(23, 59, 59), {0x00, 0x59, 0x59, 0x23, 1, 0x31, 0x12, 0x23}},
+        {QDate(1999, 1, 2), QTime(0, 0, 0), {0x00, 0x00, 0x00, 0x00, 7, 0x02, 0x01, 0x99}},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(ImagemRelogio(c.data, c.hora), c.esperado) << c.data.toString(Qt::ISODate).toStdString();
+    for (int v = 0; v < 100; ++v) EXPECT_EQ(DeBCD(ParaBCD(v)), v);
+    EXPECT_EQ(DeBCD(0xFF), 165);  // a non-BCD byte still reads as its nibbles
+}
+
 TEST(RelogioDecodificacao, RegistroPorModelo) {
     for (int modelo : {160, 161, 176, 242, 245, 250})
         EXPECT_EQ(RegistroRelogio(modelo), 42001) << modelo;
