@@ -182,11 +182,14 @@ void TFormMain::DBGridCadastroCellClick() {
     }
     if (DBGridCadastro->isHidden())
         return;
+    const cadastro::LinhaMedidor escolhida = cadastro::LerLinha(t);
+    // The current device stays what it was: nothing is taken from an unreadable row.
+    if (!cadastro::LinhaLegivel(this, t, escolhida))
+        return;
     plataforma::CursorEspera(true);
     MenuMM->setEnabled(false);
     LimparCamposDispositivo();
     LimparRecursosDispositivo();
-    const cadastro::LinhaMedidor escolhida = cadastro::LerLinha(t);
     ModeloAtual = escolhida.Modelo;
     IPAtual = escolhida.IPClient;
     NSerieAtual = escolhida.NSerie;
@@ -271,6 +274,8 @@ void TFormMain::DBGridCadastroCellClick() {
 }
 
 void TFormMain::CarregarDispositivo() {
+    if (TTabela* t = Medidor(); t && !t->IsEmpty() && !cadastro::LinhaLegivel(this, t, cadastro::LerLinha(t)))
+        return;
     // Ratios: TP and TC as floats (least significant byte first), KE, connection type, TI.
     const int registro = 40001 + DeslocamentoRegistros(ModeloAtual, VersaoAtual);
     uint8_t b[12] = {};

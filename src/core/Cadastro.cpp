@@ -3,7 +3,10 @@
 #include "core/Cfg.h"
 #include "core/DataModule.h"
 #include "core/DispositivoAtual.h"
+#include "platform/Dialogos.h"
 #include "platform/Tabela.h"
+
+#include <QStringList>
 
 #include <functional>
 
@@ -153,6 +156,23 @@ LinhaMedidor LerLinha(TTabela* t) {
     LinhaMedidor l;
     if (t) ParaCadaColuna(l, LeitorLinha{t, l});
     return l;
+}
+
+bool LinhaLegivel(QWidget* pai, TTabela* t, const LinhaMedidor& linha) {
+    if (linha.OkTodos())
+        return true;
+    QStringList campos;
+    for (int i = 0; i < kColunas; ++i)
+        if (!linha.Ok(Coluna(i)))
+            campos << QStringLiteral("\"%1\" = \"%2\"").arg(NomeColuna(Coluna(i)), linha.Texto(Coluna(i)));
+    const int numero = t ? t->RecNo() : 0;
+    plataforma::Mensagem(pai, QStringLiteral("Erro"),
+                         QStringLiteral("A linha %1 do cadastro não pode ser lida: valor inválido no campo %2. "
+                                        "Corrija ou remova este dispositivo.")
+                             .arg(numero)
+                             .arg(campos.join(QStringLiteral(", "))),
+                         plataforma::Icone::Erro);
+    return false;
 }
 
 bool Gravar(QWidget* pai, TTabela* t, const AlteracaoMedidor& campos, CursorApos apos) {

@@ -155,6 +155,12 @@ enum class CursorApos {
 // The cursor's current row (a blank row when there is none).
 LinhaMedidor LerLinha(plataforma::TTabela* tabela);
 
+// A row holding a value its field cannot take (a text in a numeric column) is not used: the
+// operator is told which row and which fields, with `pai` as the message's parent, and the
+// caller takes nothing from it, so nothing read from it is written back. True when every field
+// of `linha` (read from the cursor's row) converted.
+bool LinhaLegivel(QWidget* pai, plataforma::TTabela* tabela, const LinhaMedidor& linha);
+
 // Writes the set fields into the current row (Gravar) or a new row (Incluir) in one
 // transaction. A failed write leaves the register as it was and shows the table's failure
 // once, with `pai` as the message's parent. A value the field cannot hold (a ratio that is not

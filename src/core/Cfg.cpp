@@ -57,8 +57,12 @@ bool SelecionarUltimoDispositivo() {
     plataforma::TTabela* t = Medidor();
     if (!t || t->IsEmpty())
         return false;
-    IPAtual = UltimoIPSelecionado().value_or(IPAtual);
-    cadastro::LocalizarIP(t, IPAtual);
+    const QString ip = UltimoIPSelecionado().value_or(IPAtual);
+    cadastro::LocalizarIP(t, ip);
+    // An unreadable row leaves the device in use as it was.
+    if (!cadastro::LinhaLegivel(principal::Janela(), t, cadastro::LerLinha(t)))
+        return true;
+    IPAtual = ip;
     principal::CarregarDispositivo();
     return true;
 }

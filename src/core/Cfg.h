@@ -61,8 +61,8 @@ void MostrarFalhaTabela(QWidget* pai, plataforma::TTabela* tabela);
 // Sets CadastroVazio; with avisar, an empty register also beeps and warns.
 void VerificarCadastroVazio(bool avisar);
 // Makes the last selected device (UltimoIPSelecionado) current again and loads it; when no row
-// holds that address, the row under the cursor is loaded. False, loading nothing, when the
-// register is empty.
+// holds that address, the row under the cursor is loaded. An unreadable row is reported and
+// nothing changes. False, loading nothing, when the register is empty.
 bool SelecionarUltimoDispositivo();
 // Stores the ratios of the current device in its register row.
 void GravarRelacoes();

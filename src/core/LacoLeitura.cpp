@@ -79,17 +79,37 @@ bool MoverNoCadastro(Movimento movimento, int32_t codigo) {
         return false;
     }
     if (movimento == Movimento::LinhaAtualNoProximo) {
+        if (!cadastro::LinhaLegivel(principal::Janela(), t, cadastro::LerLinha(t)))
+            return true;
         EnderecoAtual = EnderecoCadastro = 1;
         IPAtual = IPDaLinha(t);
     } else {
         // No wrap-around: at either end the cursor stays.
+        const int origem = t->RecNo();
         switch (codigo) {
         case kLeituraPrimeiro: t->First(); break;
         case kLeituraAnterior: t->Prior(); break;
         case kLeituraProximo: t->Next(); break;
         default: t->Last(); break;
         }
-        const cadastro::LinhaMedidor linha = cadastro::LerLinha(t);
+        // Unreadable rows are passed over (told once) in the move's direction; with none
+        // readable beyond them the current device stays.
+        const bool adiante = codigo == kLeituraPrimeiro || codigo == kLeituraProximo;
+        bool avisado = false;
+        cadastro::LinhaMedidor linha = cadastro::LerLinha(t);
+        while (!linha.OkTodos()) {
+            if (!avisado) {
+                cadastro::LinhaLegivel(principal::Janela(), t, linha);
+                avisado = true;
+            }
+            const int antes = t->RecNo();
+            adiante ? t->Next() : t->Prior();
+            if (t->RecNo() == antes) {
+                t->IrParaLinha(origem - 1);
+                return true;
+            }
+            linha = cadastro::LerLinha(t);
+        }
         EnderecoAtual = EnderecoCadastro = linha.EndModbus;
         IPAtual = linha.IPClient;
         // The connect puts the cursor back on NSerieAtual's row: make it this one.

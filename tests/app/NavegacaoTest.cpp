@@ -3,6 +3,8 @@
 #include "support/JanelaPrincipalTeste.h"
 #include "support/SelecaoRoteiro.h"
 
+#include "core/Cadastro.h"
+#include "core/Cfg.h"
 #include "core/DispositivoAtual.h"
 #include "core/Password.h"
 #include "core/Requisicoes.h"
@@ -12,6 +14,8 @@
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTableView>
 #include <atomic>
 
@@ -96,6 +100,38 @@ TEST_F(Navegacao, LerNavegaSemDarVoltaEReconectaNasPontas) {
     FormMain->BitBtnLerClick();
     EXPECT_EQ(EstadoLeitura, kLeituraSair);
     EXPECT_EQ(Medidor()->FieldByName(QStringLiteral("NSerie")).AsInteger(), 33);
+}
+
+// A serial number stored as text: choosing that row, or starting on it, tells which row and
+// field cannot be read and loads nothing from it; the device in use stays, the row is not
+// written and its device is never contacted.
+TEST_F(Navegacao, LinhaIlegivelNaoECarregadaNemGravada) {
+    TresDispositivos();
+    Clicar(0);
+    ASSERT_EQ(IPAtual, Sim(0).Endereco());
+    {
+        QSqlQuery q(QSqlDatabase::database(DataModule1->NomeConexao(), false));
+        ASSERT_TRUE(q.exec(QStringLiteral("UPDATE medidor SET NSerie = 'abc' WHERE NSerie = 22")));
+        ASSERT_TRUE(Medidor()->Refresh());
+    }
+    const QString aviso = QStringLiteral("A linha 2 do cadastro não pode ser lida: valor inválido no campo \"NSerie\" = \"abc\"");
+    const auto SemMudanca = [&] {
+        EXPECT_EQ(IPAtual, Sim(0).Endereco());
+        EXPECT_EQ(NSerieAtual, 11);
+        EXPECT_EQ(Sim(1).Conexoes(), 0);
+        ASSERT_TRUE(Medidor()->IrParaLinha(1));
+        EXPECT_EQ(cadastro::LerLinha(Medidor()).Texto(cadastro::Coluna::NSerie), QStringLiteral("abc"));
+        EXPECT_EQ(dialogos_.Pendentes(), 0);
+    };
+
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, aviso);
+    Clicar(1);
+    SemMudanca();
+
+    DefinirUltimoIP(Sim(1).Endereco());
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, aviso);
+    SelecionarUltimoDispositivo();
+    SemMudanca();
 }
 
 TEST_F(Navegacao, LerPeloMenuSelecionaEOCancelarNaoUsaMenosUm) {

@@ -17,6 +17,8 @@
 #include "support/Simulador.h"
 
 #include <QDialog>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTcpSocket>
 #include <memory>
 #include <vector>
@@ -178,6 +180,83 @@ TEST_F(LacoLeitura, CadaMovimentoPorCodigo) {
         EXPECT_EQ(leitura::Executar(laco), Fim::Sair);
         EXPECT_EQ(dialogos_.Pendentes(), 0);
     }
+}
+
+// A row whose serial number is a text is passed over with one message naming the row and
+// the field; nothing is taken from it, and with no readable row beyond it the device stays.
+TEST_F(LacoLeitura, LinhaIlegivelEPuladaComAvisoENadaETomadoDela) {
+    TresDispositivos();
+    const auto Estragar = [](int nserie) {
+        QSqlQuery q(QSqlDatabase::database(DataModule1->NomeConexao(), false));
+        ASSERT_TRUE(q.prepare(QStringLiteral("UPDATE medidor SET NSerie = 'abc' WHERE NSerie = ?")));
+        q.addBindValue(nserie);
+        ASSERT_TRUE(q.exec());
+        ASSERT_TRUE(Medidor()->Refresh());
+    };
+    Estragar(22);
+    const QString aviso = QStringLiteral("A linha 2 do cadastro não pode ser lida: valor inválido no campo \"NSerie\" = \"abc\"");
+    struct Caso {
+        int32_t codigo;
+        int de;          // row (and device) the move starts from
+        int para;        // row and device afterwards
+    };
+    for (const Caso& c : {Caso{kLeituraProximo, 0, 2}, Caso{kLeituraAnterior, 2, 0}}) {
+        SCOPED_TRACE(c.codigo);
+        Conexao().ClientSocket->abort();
+        ASSERT_TRUE(Medidor()->IrParaLinha(c.de));
+        IPAtual = Ip(c.de);
+        NSerieAtual = 11 * (c.de + 1);
+        chamadas_.clear();
+        dialogos_.EsperarMensagem(plataforma::BotaoOk, aviso);
+        Janela([&] {
+            EXPECT_EQ(LinhaAtual(), c.para);
+            EXPECT_EQ(IPAtual, Ip(c.para));
+            EXPECT_EQ(NSerieAtual, 11 * (c.para + 1));
+            EXPECT_EQ(EnderecoAtual, 5 + c.para);
+            EXPECT_EQ(chamadas_, QStringList({"carregar", "mostrar"}));
+            return kLeituraSair;
+        });
+        leitura::Laco laco = Basico(c.codigo);
+        laco.movimento = Movimento::LinhasCadastro;
+        EXPECT_EQ(leitura::Executar(laco), Fim::Sair);
+        EXPECT_EQ(dialogos_.Pendentes(), 0);
+    }
+
+    // Nothing readable after the first row: the move ends where it started, nothing loaded,
+    // one message for the run of bad rows.
+    Estragar(33);
+    ASSERT_TRUE(Medidor()->IrParaLinha(0));
+    IPAtual = Ip(0);
+    NSerieAtual = 11;
+    EnderecoAtual = 5;
+    chamadas_.clear();
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, aviso);
+    Janela([&] {
+        EXPECT_EQ(LinhaAtual(), 0);
+        EXPECT_EQ(IPAtual, Ip(0));
+        EXPECT_EQ(NSerieAtual, 11);
+        EXPECT_EQ(EnderecoAtual, 5);
+        EXPECT_TRUE(chamadas_.isEmpty());
+        return kLeituraSair;
+    });
+    leitura::Laco laco = Basico(kLeituraProximo);
+    laco.movimento = Movimento::LinhasCadastro;
+    EXPECT_EQ(leitura::Executar(laco), Fim::Sair);
+    EXPECT_EQ(dialogos_.Pendentes(), 0);
+
+    // The current row itself unreadable under "next from the current row": nothing taken.
+    ASSERT_TRUE(Medidor()->IrParaLinha(1));
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, aviso);
+    Janela([&] {
+        EXPECT_EQ(IPAtual, Ip(0));
+        EXPECT_EQ(EnderecoAtual, 5);
+        EXPECT_TRUE(chamadas_.isEmpty());
+        return kLeituraSair;
+    });
+    laco = Basico(kLeituraProximo);
+    laco.movimento = Movimento::LinhaAtualNoProximo;
+    EXPECT_EQ(leitura::Executar(laco), Fim::Sair);
+    EXPECT_EQ(dialogos_.Pendentes(), 0);
 }
 
 TEST_F(LacoLeitura, MovimentoComCadastroVazioAvisaETermina) {

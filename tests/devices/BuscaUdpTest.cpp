@@ -153,8 +153,9 @@ TEST(DatagramasUdp, FormatosEConversoes) {
         bool ok = false;
         const uint8_t v = ConverterHexByte(QString::fromLatin1(c.texto), c.p, c.q, &ok);
         EXPECT_EQ(ok, c.valor >= 0) << c.texto << " " << c.p;
-        if (c.valor >= 0)
+        if (c.valor >= 0) {
             EXPECT_EQ(v, c.valor) << c.texto;
+        }
     }
 }
 

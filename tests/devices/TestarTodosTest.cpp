@@ -388,8 +388,9 @@ TEST_F(TestarTodos, RegistroDe260LinhasTestaTodas) {
     EXPECT_TRUE(Celula(3, 2) == QLatin1String("1") || Celula(3, 2) == QLatin1String("2")) << Celula(3, 2).toStdString();
     for (int row = 2; row <= 260; ++row) {
         EXPECT_EQ(Linha(row).mid(0, 2), QStringList({QString::number(row), sim.Endereco()})) << row;
-        if (row > 2)
+        if (row > 2) {
             EXPECT_EQ(Celula(3, row), QStringLiteral("1")) << row;
+        }
         EXPECT_EQ(Linha(row).mid(4, 2), QStringList({"0", "100,0%"})) << row;
     }
     FormTestarTodos->SpeedButtonFechar->click();
