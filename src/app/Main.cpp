@@ -18,6 +18,7 @@
 #include "platform/Dialogos.h"
 #include "platform/Estado.h"
 #include "platform/Registro.h"
+#include "core/Sobre.h"
 #include "reading/PomekLer.h"
 
 #include <QAction>
@@ -157,6 +158,11 @@ void TFormMain::RegistrarGanchos() {
     g.MostrarParametros = [] { ::MostrarParametros(); };
     g.AdicionarPorEndereco = [](int32_t endereco) { ::AdicionarPorEndereco(endereco); };
     g.DefinirPainelStatus = [this](int painel, const QString& texto) { DefinirPainelStatus(painel, texto); };
+    g.PainelStatus = [this](int painel) { return PainelStatus(painel); };
+    g.NomeModelo = [this] { return EditModelo->text(); };
+    g.VersaoHardware = [this] { return EditVersaoHardware->text(); };
+    g.IniciarAlertaFirmware = [this] { TimerAlertaVersaoFirmware->start(); };
+    g.AlterarParametros = [this] { PopupAlterarClick(); };
     principal::Registrar(std::move(g));
 }
 
@@ -756,11 +762,6 @@ void HabilitarMenus(TFormMain* janela, bool habilitar) {
     for (QAction* a : {janela->MenuDisp, janela->MenuComandos, janela->MenuMM, janela->MenuSistema, janela->MenuAjuda,
                        janela->MenuManutencao})
         a->setEnabled(habilitar);
-}
-
-void MostrarVersao(QWidget* janela, const QString& texto) {
-    if (janela)
-        janela->setWindowTitle(QStringLiteral("%1 v%2 %3").arg(kNomePrograma, kVersao, texto.left(40)));
 }
 
 void MostrarDica(const QString& dica) {

@@ -1,6 +1,7 @@
 #include "core/Principal.h"
 
 #include <QDialog>
+#include <QString>
 #include <QWidget>
 
 namespace principal {
@@ -37,6 +38,11 @@ void AplicarAcessoRestrito() { Chamar(Atuais().AplicarAcessoRestrito); }
 void MostrarParametros() { Chamar(Atuais().MostrarParametros); }
 void AdicionarPorEndereco(int32_t endereco) { Chamar(Atuais().AdicionarPorEndereco, endereco); }
 void DefinirPainelStatus(int painel, const QString& texto) { Chamar(Atuais().DefinirPainelStatus, painel, texto); }
+QString PainelStatus(int painel) { return Atuais().PainelStatus ? Atuais().PainelStatus(painel) : QString(); }
+QString NomeModelo() { return Atuais().NomeModelo ? Atuais().NomeModelo() : QString(); }
+QString VersaoHardware() { return Atuais().VersaoHardware ? Atuais().VersaoHardware() : QString(); }
+void IniciarAlertaFirmware() { Chamar(Atuais().IniciarAlertaFirmware); }
+void AlterarParametros() { Chamar(Atuais().AlterarParametros); }
 
 bool Ocultar() {
     QWidget* j = Janela();

@@ -27,6 +27,12 @@ struct Ganchos {
     std::function<void()> MostrarParametros;          // the current device in the parameter panel
     std::function<void(int32_t)> AdicionarPorEndereco; // register the device found at a unit id
     std::function<void(int, const QString&)> DefinirPainelStatus; // text of a status-bar panel
+    // What the reading window copies from the main window or asks of it.
+    std::function<QString(int)> PainelStatus;          // text of a status-bar panel
+    std::function<QString()> NomeModelo;               // the current device's model name
+    std::function<QString()> VersaoHardware;           // the current device's hardware version
+    std::function<void()> IniciarAlertaFirmware;       // the one-shot firmware-version check
+    std::function<void()> AlterarParametros;           // the parameter change of the current device
 };
 
 // Registers the main window's side; an empty member keeps the default.
@@ -49,6 +55,11 @@ void AplicarAcessoRestrito();
 void MostrarParametros();
 void AdicionarPorEndereco(int32_t endereco);
 void DefinirPainelStatus(int painel, const QString& texto);
+QString PainelStatus(int painel);   // "" without a main window
+QString NomeModelo();
+QString VersaoHardware();
+void IniciarAlertaFirmware();
+void AlterarParametros();
 
 // Hides the main window when it is visible; true when it did.
 bool Ocultar();

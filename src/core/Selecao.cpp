@@ -6,6 +6,7 @@
 int32_t EstadoLeitura = 0;
 int32_t EnderecoAdicionar = 0;
 int32_t EnderecoAnterior = 0;
+int32_t UltimoEnderecoValido = 0;
 
 namespace {
 
@@ -21,6 +22,7 @@ plataforma::RegistroReset reset([] {
     EstadoLeitura = 0;
     EnderecoAdicionar = 0;
     EnderecoAnterior = 0;
+    UltimoEnderecoValido = 0;
     confirmado = {};
 });
 

@@ -12,6 +12,8 @@ extern int32_t EnderecoAdicionar;
 // Unit id remembered by the reading window; the read menu command restores EnderecoAtual
 // from it after a cancelled selection.
 extern int32_t EnderecoAnterior;
+// Unit id of the device the reading window was last laid out for.
+extern int32_t UltimoEnderecoValido;
 
 enum : int32_t {
     kLeituraIniciando = -1,          // read command starting

@@ -97,4 +97,9 @@ void TFormSobre::FormCreate() {
     ImageLogo->setPixmap(QPixmap(res.filePath(QStringLiteral("ulvar1.bmp"))));
 }
 
+void MostrarVersao(QWidget* janela, const QString& texto) {
+    if (janela)
+        janela->setWindowTitle(QStringLiteral("%1 v%2 %3").arg(kPrograma, kVersao, texto.left(40)));
+}
+
 #include "moc_Sobre.cpp"
