@@ -157,6 +157,7 @@ void TFormMain::RegistrarGanchos() {
     g.MostrarParametros = [] { ::MostrarParametros(); };
     g.AdicionarPorEndereco = [](int32_t endereco) { ::AdicionarPorEndereco(endereco); };
     g.DefinirPainelStatus = [this](int painel, const QString& texto) { DefinirPainelStatus(painel, texto); };
+    g.AdicionarManualmente = [this] { MenuDispAdicionarClick(); };
     principal::Registrar(std::move(g));
 }
 

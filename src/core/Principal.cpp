@@ -37,6 +37,7 @@ void AplicarAcessoRestrito() { Chamar(Atuais().AplicarAcessoRestrito); }
 void MostrarParametros() { Chamar(Atuais().MostrarParametros); }
 void AdicionarPorEndereco(int32_t endereco) { Chamar(Atuais().AdicionarPorEndereco, endereco); }
 void DefinirPainelStatus(int painel, const QString& texto) { Chamar(Atuais().DefinirPainelStatus, painel, texto); }
+void AdicionarManualmente() { Chamar(Atuais().AdicionarManualmente); }
 
 bool Ocultar() {
     QWidget* j = Janela();

@@ -27,6 +27,7 @@ struct Ganchos {
     std::function<void()> MostrarParametros;          // the current device in the parameter panel
     std::function<void(int32_t)> AdicionarPorEndereco; // register the device found at a unit id
     std::function<void(int, const QString&)> DefinirPainelStatus; // text of a status-bar panel
+    std::function<void()> AdicionarManualmente;       // the "add a device by hand" command
 };
 
 // Registers the main window's side; an empty member keeps the default.
@@ -49,6 +50,7 @@ void AplicarAcessoRestrito();
 void MostrarParametros();
 void AdicionarPorEndereco(int32_t endereco);
 void DefinirPainelStatus(int painel, const QString& texto);
+void AdicionarManualmente();
 
 // Hides the main window when it is visible; true when it did.
 bool Ocultar();
