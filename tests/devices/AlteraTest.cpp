@@ -433,7 +433,10 @@ TEST_F(Alterar, ProgramaOMedidorEAtualizaALinhaSoComAConfirmacao) {
                 dialogos_.EsperarMensagem(plataforma::BotaoOk, QString::fromUtf8(c.mensagem));
             if (c.alterado)
                 dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Dispositivo alterado!"));
+            // The interface's answer is awaited for up to the time-out floor.
+            plataforma::DefinirPisoTimeout(1000);
             FormAlterar->BitBtnAlterarClick();
+            EXPECT_TRUE(dialogos_.CursorEsperaLigado());
             EXPECT_EQ(FormAlterar->EditTP->text(), QStringLiteral("12,50"));
             EXPECT_EQ(FormAlterar->EditTC->text(), QStringLiteral("12,50"));
             EXPECT_FALSE(FormAlterar->BitBtnAlterar->isEnabled());
@@ -453,10 +456,14 @@ TEST_F(Alterar, ProgramaOMedidorEAtualizaALinhaSoComAConfirmacao) {
             EXPECT_EQ(registro.mid(4, 4), QByteArray::fromHex("7F000009"));
             EXPECT_EQ(registro.mid(16, 4), QByteArray::fromHex("7F0000FE"));
             EXPECT_EQ(uint8_t(registro.at(10)), 6);
-            EXPECT_TRUE(EsperarAte([&] { return dialogos_.Pendentes() == 0; }));
-            fechou = EsperarAte([] { return !FormAlterar->isVisible(); }, c.alterado ? 3000 : 300);
-            if (!fechou)
+            // Answered, refused or silent: the hourglass goes once the window knows.
+            EXPECT_TRUE(EsperarAte([&] { return dialogos_.Pendentes() == 0 && !dialogos_.CursorEsperaLigado(); }, 4000));
+            fechou = EsperarAte([] { return !FormAlterar->isVisible(); }, c.alterado ? 3000 : 100);
+            if (!fechou) {
+                // Left open with only "Cancelar" to press.
+                EXPECT_FALSE(FormAlterar->BitBtnAlterar->isEnabled());
                 FormAlterar->BitBtnCancelarClick();
+            }
         });
         EXPECT_EQ(fechou, c.alterado);
         EXPECT_EQ(EstadoLeitura, kLeituraSair);
@@ -559,21 +566,27 @@ TEST(RegrasDescobrirNSerie, InicioDaVarredura) {
 }
 
 TEST_F(Alterar, DescobertaPerguntaDe1a247EOfereceSoODesconhecido) {
-    // Unit 5 is a device the program knows (its serial is in the device table); unit 7 is not.
+    // Every unit id answers; the program knows them all (their records in use) but two: unit 5,
+    // known by its serial number in another record, and unit 7, a device it does not know.
     auto sim = std::make_unique<Simulador>(QStringLiteral("127.0.0.3"));
     ASSERT_TRUE(sim->Iniciar());
     plataforma::DefinirPortaModbus(sim->Endereco(), sim->Porta());
-    sim->AdicionarUnidade(5, 5555555);
-    sim->DefinirSlaveId(5, QByteArray::fromHex("940C"));
-    sim->DefinirInputBytes(5, 30001, SerieBE(5555555));
-    sim->AdicionarUnidade(7, 7777777);
+    for (int u = 1; u <= 247; ++u) {
+        const uint32_t serie = 1000000 + u;
+        sim->AdicionarUnidade(uint8_t(u), serie);
+        sim->DefinirSlaveId(uint8_t(u), QByteArray::fromHex("940C"));
+        sim->DefinirInputBytes(uint8_t(u), 30001, SerieBE(serie));
+        stDisp[u].Usado = u != 5 && u != 7;
+    }
+    stDisp[250].NSerie = 1000005;
+    // Model code 1 keeps its serial number in 30027.
     sim->DefinirSlaveId(7, QByteArray::fromHex("01"));
+    sim->DefinirInputBytes(7, 30001, SerieBE(0));
     sim->DefinirInputBytes(7, 30027, SerieBE(7777777));
-    stDisp[20].NSerie = 5555555;
     IPAtual = sim->Endereco();
     ConectarDispositivo();
     ASSERT_TRUE(SocketAtivo());
-    plataforma::DefinirPisoTimeout(10);
+    plataforma::DefinirPisoTimeout(200);
 
     FormDescobrirNSerie->show();
     EXPECT_EQ(FormDescobrirNSerie->RadioGroupOrdem->ItemIndex(), 0);
@@ -587,35 +600,38 @@ TEST_F(Alterar, DescobertaPerguntaDe1a247EOfereceSoODesconhecido) {
     EXPECT_TRUE(FormDescobrirNSerie->RadioGroupOrdem->isEnabled());
     EXPECT_FALSE(dialogos_.CursorEsperaLigado());
 
-    // One identification request per unit id, 1 to 247 in order, after the single-device one.
+    // One identification request per unit id, 1 to 247 in order, after the single-device one;
+    // the serial of unit 7 from 30027.
     QList<int> unidades;
-    for (const auto& r : sim->Requisicoes())
+    bool leu30027 = false;
+    for (const auto& r : sim->Requisicoes()) {
         if (r.funcao == 17 && r.unidade != 254)
             unidades << r.unidade;
+        leu30027 = leu30027 || (r.funcao == 4 && r.unidade == 7 && r.endereco == 26);
+    }
     ASSERT_EQ(unidades.size(), 247);
     for (int i = 0; i < 247; ++i)
         ASSERT_EQ(unidades[i], i + 1);
-    // The serial of model code 1 is read from 30027.
-    bool leu30027 = false;
-    for (const auto& r : sim->Requisicoes())
-        leu30027 = leu30027 || (r.funcao == 4 && r.unidade == 7 && r.endereco == 26);
     EXPECT_TRUE(leu30027);
 
-    // Descending after a scan that stopped at 100: 99 first.
+    // Descending after a scan that stopped at 10: 9 first, down to 1; the silent unit ids are
+    // passed over and unit 7 is offered again.
+    for (int u = 1; u <= 247; ++u)
+        if (u != 5 && u != 7)
+            sim->RemoverUnidade(uint8_t(u));
     sim->LimparRequisicoes();
-    FormDescobrirNSerie->EditEnd->setText(QStringLiteral("100"));
+    plataforma::DefinirPisoTimeout(500);
+    FormDescobrirNSerie->EditEnd->setText(QStringLiteral("10"));
     FormDescobrirNSerie->RadioGroupOrdem->DefinirItemIndex(1);
-    // Unit 7 offered again.
     dialogos_.EsperarMensagem(plataforma::BotaoNao, QStringLiteral("Este dispositivo não está cadastrado!"))
         .EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Não foi possível descobrir"));
     FormDescobrirNSerie->BitBtnDescobrirClick();
+    EXPECT_EQ(dialogos_.Pendentes(), 0);
     unidades.clear();
     for (const auto& r : sim->Requisicoes())
         if (r.funcao == 17 && r.unidade != 254)
             unidades << r.unidade;
-    ASSERT_EQ(unidades.size(), 99);
-    EXPECT_EQ(unidades.first(), 99);
-    EXPECT_EQ(unidades.last(), 1);
+    EXPECT_EQ(unidades, (QList<int>{9, 8, 7, 6, 5, 4, 3, 2, 1}));
     FormDescobrirNSerie->hide();
 }
 
@@ -629,7 +645,7 @@ TEST_F(Alterar, DescobertaCadastraPelaJanelaDeAdicionarEFecha) {
     IPAtual = sim->Endereco();
     ConectarDispositivo();
     ASSERT_TRUE(SocketAtivo());
-    plataforma::DefinirPisoTimeout(10);
+    plataforma::DefinirPisoTimeout(300);
 
     FormDescobrirNSerie->show();
     dialogos_.EsperarMensagem(plataforma::BotaoSim, QStringLiteral("Este dispositivo não está cadastrado!"));
