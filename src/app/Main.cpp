@@ -163,6 +163,7 @@ void TFormMain::RegistrarGanchos() {
     g.VersaoHardware = [this] { return EditVersaoHardware->text(); };
     g.IniciarAlertaFirmware = [this] { TimerAlertaVersaoFirmware->start(); };
     g.AlterarParametros = [this] { PopupAlterarClick(); };
+    g.AdicionarManualmente = [this] { MenuDispAdicionarClick(); };
     principal::Registrar(std::move(g));
 }
 

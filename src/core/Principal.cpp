@@ -43,6 +43,7 @@ QString NomeModelo() { return Atuais().NomeModelo ? Atuais().NomeModelo() : QStr
 QString VersaoHardware() { return Atuais().VersaoHardware ? Atuais().VersaoHardware() : QString(); }
 void IniciarAlertaFirmware() { Chamar(Atuais().IniciarAlertaFirmware); }
 void AlterarParametros() { Chamar(Atuais().AlterarParametros); }
+void AdicionarManualmente() { Chamar(Atuais().AdicionarManualmente); }
 
 bool Ocultar() {
     QWidget* j = Janela();

@@ -33,6 +33,7 @@ struct Ganchos {
     std::function<QString()> VersaoHardware;           // the current device's hardware version
     std::function<void()> IniciarAlertaFirmware;       // the one-shot firmware-version check
     std::function<void()> AlterarParametros;           // the parameter change of the current device
+    std::function<void()> AdicionarManualmente;       // the "add a device by hand" command
 };
 
 // Registers the main window's side; an empty member keeps the default.
@@ -60,6 +61,7 @@ QString NomeModelo();
 QString VersaoHardware();
 void IniciarAlertaFirmware();
 void AlterarParametros();
+void AdicionarManualmente();
 
 // Hides the main window when it is visible; true when it did.
 bool Ocultar();

@@ -470,6 +470,12 @@ bool AdicionarDispositivo(TFormAdicionar* janela) {
             return false;
     }
 
+    // Model code 0 is no device: nothing of it goes into the register.
+    if (ModeloNaoLocalizado(ModeloAtual)) {
+        IPAtual.clear();
+        return Recusar(janela, editEnd, QStringLiteral("Dispositivo não localizado!"), plataforma::Icone::Nenhum);
+    }
+
     // Description.
     QString descricao = editDescr->text();
     if (descricao.isEmpty()) {
@@ -708,14 +714,6 @@ void TFormAdicionar::BitBtnAdicionarClick() {
     }
     principal::AtualizarMenusCadastro();
     principal::HabilitarMenus(true);
-    if (ModeloNaoLocalizado(ModeloAtual)) {
-        principal::MostrarCadastro(false);
-        plataforma::Mensagem(this, kAtencao, QStringLiteral("Dispositivo não localizado!"), plataforma::Icone::Nenhum);
-        BitBtnAdicionar->setEnabled(true);
-        plataforma::CursorEspera(false);
-        Fechar();
-        return;
-    }
     principal::MostrarCadastro(true);
     principal::MostrarDispositivoSelecionado();
     plataforma::CursorEspera(false);

@@ -213,6 +213,7 @@ struct TUdpSearch::Trabalho {
     // acknowledgement from anywhere else, or after it was answered, is ignored.
     int pendente = 0;
     QHostAddress alvo;
+    int envios = 0;   // numbers each set-IP, so a late time-out never ends a newer one
 
     void Executar(int comando, const QByteArray& dados, const QString& destino);
     void Enviar(int comando, const QByteArray& datagrama, const QHostAddress& destino);
@@ -330,6 +331,16 @@ void TUdpSearch::Trabalho::Executar(int comando, const QByteArray& dados, const 
         pendente = comando;
         alvo = QHostAddress(destino);
         Enviar(comando, modulo ? MontarSetIpModulo(dados) : MontarSetIpDispositivo(dados), alvo);
+        if (comando == UdpMsgSetIpAlterar) {
+            // The change window learns of an interface that stays silent too.
+            const int envio = ++envios;
+            QTimer::singleShot(dono->esperaProgramacaoMs_.load(), socket, [this, envio] {
+                if (pendente != UdpMsgSetIpAlterar || envios != envio)
+                    return;
+                pendente = 0;
+                emit dono->RespostaProgramacaoInterna(UdpMsgSetIpAlterar, {});
+            });
+        }
         break;
     }
     case UdpMsgIpSetupByMac:
@@ -373,6 +384,11 @@ void TUdpSearch::Trabalho::Receber() {
 }
 
 void TUdpSearch::ProgramacaoNaGui(int comando, const QByteArray& resposta) {
+    // No reply in time (never an empty datagram, which is no answer): nothing to show.
+    if (resposta.isEmpty()) {
+        emit UdpMsgProgrammed();
+        return;
+    }
     UltimaResposta = resposta;
     const bool aceita = ConfirmacaoProgramacao(resposta);
     if (aceita)
@@ -424,6 +440,7 @@ void TUdpSearch::ProgramarIp(const QByteArray& envio, const QHostAddress& destin
 }
 void TUdpSearch::EnviarIpSetupByMac(const QByteArray& datagrama) { emit Comando(UdpMsgIpSetupByMac, datagrama, {}); }
 void TUdpSearch::ProgramarIpAlterar(const QByteArray& envio, const QString& ip) {
+    esperaProgramacaoMs_ = plataforma::TimeoutEfetivo(kEsperaRespostaProgramacaoMs);
     emit Comando(UdpMsgSetIpAlterar, envio, ip);
 }
 

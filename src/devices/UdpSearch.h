@@ -13,6 +13,7 @@
 #include <QThread>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -132,7 +133,8 @@ public:
 
 signals:
     void UdpMsgDeviceFound();
-    void UdpMsgProgrammed();            // after the reply to ProgramarIpAlterar was handled
+    void UdpMsgProgrammed();            // after the reply to ProgramarIpAlterar was handled,
+                                        // or when none came within the reply time-out
     void SetupChegou();                 // SetupRecebido is 1, EnvioUdp holds the record
     void ProgramacaoRespondida();       // the set-IP reply was handled (message shown)
     void IpSetupByMacEnviado();         // the broadcast left (ResultadoProgramacao is 0xBB)
@@ -158,6 +160,7 @@ private:
     bool podeBuscar_;
     QSemaphore pronto_;
     quint16 portaLocal_ = 0;
+    std::atomic<int> esperaProgramacaoMs_{0};   // set on the GUI thread with each set-IP
 
     mutable QMutex trava_;   // guards the table and ProximoNovo
     std::vector<UdpDeviceRecord> dispositivos_;

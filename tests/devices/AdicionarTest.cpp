@@ -344,19 +344,41 @@ TEST_F(Adicionar, SoPelaFuncao17ConfereASerieComOOperador) {
     EXPECT_EQ(dialogos_.Mostrados().at(0).titulo, QStringLiteral("ATENÇÃO"));
 }
 
-TEST_F(Adicionar, ModeloZeroFechaAJanelaEOcultaOCadastro) {
+TEST_F(Adicionar, ModeloZeroNaoEntraNoCadastro) {
     auto& sim = Dispositivo(2, 1, kSerie, 0);
     Relacoes(sim, 1);
-    dialogos_.EsperarModal([&](QDialog*) {
-        Preencher(kTextoSerie, sim.Endereco());
-        FormAdicionar->BitBtnAdicionarClick();
-        EXPECT_FALSE(FormAdicionar->isVisible());
-        return int(QDialog::Accepted);
-    });
-    dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Dispositivo não localizado!"));
-    FormMain->MenuDispAdicionarClick();
-    EXPECT_EQ(Medidor()->RecordCount(), 1);
-    EXPECT_TRUE(FormMain->GroupBoxSistema->isHidden());
+    // By the identification by serial number, and by function 17 alone.
+    auto& so17 = Dispositivo(3, 1, kSerie, 146);
+    so17.DefinirIdentificacao(1, QByteArray());
+    so17.DefinirSlaveId(1, QByteArray::fromHex("000000"));
+    so17.DefinirInputBytes(1, 30001, QByteArray::fromHex("0012D687"));
+    Relacoes(so17, 1);
+    plataforma::DefinirPisoTimeout(50);
+    const bool cadastroVisivel = !FormMain->GroupBoxSistema->isHidden();
+    for (Simulador* s : {&sim, &so17}) {
+        SCOPED_TRACE(s->Endereco().toStdString());
+        dialogos_.Limpar();
+        dialogos_.EsperarModal([&](QDialog*) {
+            Preencher(kTextoSerie, s->Endereco());
+            FormAdicionar->BitBtnAdicionarClick();
+            // Refused: the window stays for the operator to correct the address.
+            EXPECT_TRUE(FormAdicionar->isVisible());
+            EXPECT_TRUE(FormAdicionar->BitBtnAdicionar->isEnabled());
+            EXPECT_EQ(FormAdicionar->focusWidget(), FormAdicionar->EditEnd);
+            return int(QDialog::Rejected);
+        });
+        dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Dispositivo não localizado!"));
+        FormMain->MenuDispAdicionarClick();
+        EXPECT_EQ(dialogos_.Pendentes(), 0);
+        EXPECT_EQ(Mensagens().size(), 1);
+        EXPECT_TRUE(RegistroVazio());
+        EXPECT_TRUE(IPAtual.isEmpty());
+        EXPECT_TRUE(UltimoIP().isEmpty());
+        EXPECT_EQ(!FormMain->GroupBoxSistema->isHidden(), cadastroVisivel);
+        // Nothing past the identification was asked of it.
+        for (const auto& r : s->Requisicoes())
+            EXPECT_NE(r.funcao, 3) << "registro " << r.endereco;
+    }
 }
 
 // ---- Refusals ----------------------------------------------------------------------------------
