@@ -12,7 +12,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPalette>
 #include <QShowEvent>
 #include <QTimer>
 #include <cstring>
@@ -67,10 +66,7 @@ TForm_Flicker::TForm_Flicker(QWidget* parent) : QDialog(parent) {
     QFont negrito = Panel1->font();
     negrito.setBold(true);
     Panel1->setFont(negrito);
-    // The values stay legible in their disabled edits.
-    QPalette paleta = Panel1->palette();
-    paleta.setColor(QPalette::Disabled, QPalette::Text, paleta.color(QPalette::Active, QPalette::Text));
-    Panel1->setPalette(paleta);
+    TextoLegivelQuandoDesabilitado(Panel1);
     Panel1->setGeometry(56, 28, 314, 78);
 
     QLineEdit** const edits[2][3] = {{&EditPST1, &EditPST2, &EditPST3}, {&EditPLT1, &EditPLT2, &EditPLT3}};

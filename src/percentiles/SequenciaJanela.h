@@ -9,6 +9,9 @@
 #include <cstdint>
 #include <functional>
 
+class QTimer;
+class QWidget;
+
 // Marks the window busy for its scope and lets it disable its buttons; put back on every path.
 // A second sequence started while one runs is refused (Recusada()).
 class SequenciaJanela {
@@ -38,3 +41,33 @@ void HandlerQuandoLivre(Janela* janela, void (Janela::*handler)()) {
 
 // The unit id a request takes, or nothing for an address outside 0..255.
 bool UnidadeValida(int32_t endereco, uint8_t& unidade);
+
+// Display-only controls that are disabled so nobody types into them keep legible text.
+void TextoLegivelQuandoDesabilitado(QWidget* controle);
+
+// The guard of a window with a refresh timer: for its scope the timer is held, the window is
+// busy and its controls are set for that; afterwards the normal cursor, the controls set again
+// and the timer running again when it ran before (always with Religar) or when a tick came
+// meanwhile (`tickAdiado`).
+class OcupacaoRefresco {
+public:
+    enum class Modo { Religar, ComoEstava };
+    OcupacaoRefresco(QTimer* timer, bool& ocupada, bool& tickAdiado, std::function<void()> aplicar, Modo modo);
+    ~OcupacaoRefresco();
+    OcupacaoRefresco(const OcupacaoRefresco&) = delete;
+    OcupacaoRefresco& operator=(const OcupacaoRefresco&) = delete;
+
+private:
+    QTimer* timer_;
+    bool& ocupada_;
+    bool& tickAdiado_;
+    std::function<void()> aplicar_;
+    bool religar_;
+};
+
+// One tick of such a timer: the timer is held, and once no other request waits, a closed
+// window leaves it off and reads nothing; a busy one has the tick deferred to the end of what
+// it does; otherwise `refrescar` runs under the guard with the hourglass, and the timer goes on
+// with `intervalo`.
+void TiqueRefresco(QWidget* janela, QTimer* timer, bool& ocupada, bool& tickAdiado, std::function<void()> aplicar,
+                   int intervalo, std::function<void()> refrescar);

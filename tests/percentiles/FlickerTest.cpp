@@ -3,6 +3,8 @@
 // one tick at a time.
 #include "support/JanelaPrincipalTeste.h"
 
+#include "percentiles/BytesTeste.h"
+
 #include "core/DispositivoAtual.h"
 #include "core/Geral.h"
 #include "core/Requisicoes.h"
@@ -24,11 +26,7 @@ using teste::Simulador;
 constexpr uint8_t kUnidade = 3;
 constexpr int kSerie = 4410;
 
-QByteArray Float(float v) {
-    QByteArray b(4, '\0');
-    std::memcpy(b.data(), &v, 4);   // least significant byte first
-    return b;
-}
+QByteArray Float(float v) { return teste::BytesFloat(v); }
 
 class Flicker : public teste::JanelaPrincipalTeste {
 protected:

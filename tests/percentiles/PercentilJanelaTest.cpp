@@ -3,6 +3,8 @@
 // the two exports and the guard that keeps one request sequence at a time.
 #include "support/JanelaPrincipalTeste.h"
 
+#include "percentiles/BytesTeste.h"
+
 #include "core/DispositivoAtual.h"
 #include "core/Exportacao.h"
 #include "core/Password.h"
@@ -30,11 +32,7 @@ const SemanaPercentil kSemanas[] = {SemanaPercentil::Andamento, SemanaPercentil:
 // Protocol address of a percentile register (read with function 4).
 uint16_t I(int registro) { return static_cast<uint16_t>(registro - 30001); }
 
-QByteArray Float(float v) {
-    QByteArray b(4, '\0');
-    std::memcpy(b.data(), &v, 4);   // least significant byte first, as the device sends it
-    return b;
-}
+QByteArray Float(float v) { return teste::BytesFloat(v); }
 
 // The values a "generation" g of the memory holds, each telling where it stands, all exact in
 // single precision after scaling. s: week 0/1, f: sheet 0..7, p: phase 1..3, n: 1..40.
