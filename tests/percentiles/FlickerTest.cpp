@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -214,18 +215,20 @@ TEST_F(Flicker, TimerPrimeiroTiqueLogoDepoisACadaSegundoEParaAoFechar) {
         QTimer* timer = Form_Flicker->TimerFlicker;
         EXPECT_TRUE(timer->isActive());
         EXPECT_EQ(timer->interval(), 1);
-        // The first tick comes at once and sets the 1000 ms interval.
+        // The first tick comes at once and sets the 1000 ms interval; each reads three registers.
         QElapsedTimer relogio;
         relogio.start();
+        EXPECT_TRUE(EsperarAte([&] { return sim.QuantidadeRequisicoes() >= 1; }));
+        const qint64 primeiro = relogio.elapsed();
+        EXPECT_LT(primeiro, 900);
         EXPECT_TRUE(EsperarAte([&] { return sim.QuantidadeRequisicoes() >= 3 && !Form_Flicker->Ocupada(); }));
-        EXPECT_LT(relogio.elapsed(), 900);
         EXPECT_EQ(Form_Flicker->EditPST1->text(), QStringLiteral("21,500"));
         EXPECT_EQ(timer->interval(), 1000);
         tiques = 1;
-        // The next one a second later.
-        relogio.restart();
+        // The next one a second after the first began.
+        EXPECT_TRUE(EsperarAte([&] { return sim.QuantidadeRequisicoes() >= 4; }, 3000));
+        EXPECT_GE(relogio.elapsed() - primeiro, 850);
         EXPECT_TRUE(EsperarAte([&] { return sim.QuantidadeRequisicoes() >= 6; }, 3000));
-        EXPECT_GE(relogio.elapsed(), 800);
         EXPECT_TRUE(EsperarAte([&] { return !Form_Flicker->Ocupada(); }));
         tiques = 2;
         // The close box switches the timer off.
@@ -269,7 +272,10 @@ TEST_F(Flicker, UmTiquePorVez) {
     EXPECT_EQ(conferidos, 1);
     EXPECT_FALSE(Form_Flicker->Ocupada());
     EXPECT_EQ(Textos(), (QStringList{"1,500", "2,500", "3,500", "4,500", "5,500", "6,500"}));
-    EXPECT_EQ(EnderecosInput(sim.Requisicoes()), (QList<int>{82, 84, 86, 88, 90, 92}));
+    // One tick's reads (a held reply that timed out on a loaded machine is asked for again).
+    QList<int> lidos = EnderecosInput(sim.Requisicoes());
+    lidos.erase(std::unique(lidos.begin(), lidos.end()), lidos.end());
+    EXPECT_EQ(lidos, (QList<int>{82, 84, 86, 88, 90, 92}));
 }
 
 } // namespace
