@@ -38,9 +38,7 @@ constexpr int kCoilApagar = 107;
 constexpr int kPausaAposApagar = 7000;
 
 QLabel* Rotulo(QWidget* pai, const QString& texto, Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignVCenter) {
-    auto* l = new QLabel(texto, pai);
-    l->setAlignment(alinhamento);
-    return l;
+    return RotuloPercentil(pai, texto, {}, alinhamento);
 }
 
 } // namespace
@@ -293,9 +291,7 @@ void TFormPercentil::Button2Click() {
     // Coil 107 erases the aggregation, percentile and PRODIST memories: not at the read-only level.
     if (AcessoRestrito || ocupada_)
         return;
-    if (plataforma::Mensagem(this, QStringLiteral("Atenção"), QStringLiteral("Deseja Apagar Toda a Memória?"),
-                             plataforma::Icone::Pergunta, plataforma::BotaoSim | plataforma::BotaoNao) !=
-        plataforma::BotaoSim)
+    if (!ConfirmarApagarMemorias(this))
         return;
     QPointer<TFormPercentil> janela(this);
     ExecutarQuandoLivre([janela] {
@@ -305,6 +301,12 @@ void TFormPercentil::Button2Click() {
         plataforma::CursorEspera(true);
         ApagarMemoriasAnalisador(janela);
     });
+}
+
+bool ConfirmarApagarMemorias(QWidget* janela) {
+    return plataforma::Mensagem(janela, QStringLiteral("Atenção"), QStringLiteral("Deseja Apagar Toda a Memória?"),
+                                plataforma::Icone::Pergunta, plataforma::BotaoSim | plataforma::BotaoNao) ==
+           plataforma::BotaoSim;
 }
 
 void ApagarMemoriasAnalisador(QWidget* janela) {

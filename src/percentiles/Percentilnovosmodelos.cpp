@@ -45,15 +45,6 @@ constexpr int kIntervaloPrimeiro = 6000;
 constexpr int kIntervaloRefresco = 60000;
 constexpr int kGruposLimpos = 4;   // a tab change blanks "Dia 1" to "Dia 4" before reading
 
-QLabel* Rotulo(QWidget* pai, const QString& texto, const QString& dica = {},
-               Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignVCenter) {
-    auto* l = new QLabel(texto, pai);
-    l->setAlignment(alinhamento);
-    if (!dica.isEmpty())
-        l->setToolTip(dica);
-    return l;
-}
-
 } // namespace
 
 // While a refresh, the erase or an export runs: the timer is held and the tabs, "Exportar" and
@@ -176,7 +167,7 @@ QGroupBox* TFormPercentilNovosModelos::CriarGrupo(int grupo) {
     g->setVerticalSpacing(1);
     for (int lado = 0; lado < 2; ++lado)
         for (int p = 1; p <= 3; ++p)
-            g->addWidget(Rotulo(caixa, QStringLiteral("Fase %1").arg(p), {}, Qt::AlignCenter), 0, 4 * lado + p);
+            g->addWidget(RotuloPercentil(caixa, QStringLiteral("Fase %1").arg(p), {}, Qt::AlignCenter), 0, 4 * lado + p);
     // Value k of the record for each cell: left half rows 1-4, right half rows 1-3.
     struct Linha {
         const char* rotulo;
@@ -191,7 +182,7 @@ QGroupBox* TFormPercentilNovosModelos::CriarGrupo(int grupo) {
                              {"THD_A U", "THD de agrupamento da Tensão ", 2},
                              {"DTTxImp", "THD da Tensão (ordens ímpares não múltiplas de 3).", 4}};
     const auto linha = [&](const Linha& l, int row, int lado) {
-        g->addWidget(Rotulo(caixa, QString::fromUtf8(l.rotulo), QString::fromUtf8(l.dica)), row, 4 * lado);
+        g->addWidget(RotuloPercentil(caixa, QString::fromUtf8(l.rotulo), QString::fromUtf8(l.dica)), row, 4 * lado);
         for (int p = 1; p <= 3; ++p) {
             const int k = l.k == 19 ? l.k + (p - 1) : l.k + 6 * (p - 1);
             g->addWidget(edit(NomeEditValorPercentil(grupo, k), 66), row, 4 * lado + p);
@@ -203,9 +194,9 @@ QGroupBox* TFormPercentilNovosModelos::CriarGrupo(int grupo) {
         linha(direita[i], i + 1, 1);
     const QString deseq = QStringLiteral("Desequilíbrio de Tensão");
     const QString estampa = QStringLiteral("Estampa de Tempo");
-    g->addWidget(Rotulo(caixa, deseq, deseq), 5, 0, 1, 2);
+    g->addWidget(RotuloPercentil(caixa, deseq, deseq), 5, 0, 1, 2);
     g->addWidget(edit(NomeEditValorPercentil(grupo, 18), 66), 5, 2);
-    g->addWidget(Rotulo(caixa, estampa, estampa), 5, 4, 1, 2);
+    g->addWidget(RotuloPercentil(caixa, estampa, estampa), 5, 4, 1, 2);
     g->addWidget(edit(NomeEditEstampaPercentil(grupo), 120), 5, 6, 1, 2);
     g->setColumnStretch(8, 1);
     return caixa;
@@ -316,9 +307,7 @@ void TFormPercentilNovosModelos::ButtonApagarClick() {
     // Coil 107 erases the aggregation, percentile and PRODIST memories: not at the read-only level.
     if (AcessoRestrito || ocupada_)
         return;
-    if (plataforma::Mensagem(this, QStringLiteral("Atenção"), QStringLiteral("Deseja Apagar Toda a Memória?"),
-                             plataforma::Icone::Pergunta, plataforma::BotaoSim | plataforma::BotaoNao) !=
-        plataforma::BotaoSim)
+    if (!ConfirmarApagarMemorias(this))
         return;
     if (ocupada_ || AcessoRestrito)
         return;

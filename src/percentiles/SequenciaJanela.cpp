@@ -3,6 +3,7 @@
 #include "platform/Dialogos.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QPalette>
 #include <QPointer>
 #include <QTimer>
@@ -84,4 +85,12 @@ void TiqueRefresco(QWidget* janela, QTimer* timer, bool& ocupada, bool& tickAdia
         }
         QCoreApplication::processEvents();
     });
+}
+
+QLabel* RotuloPercentil(QWidget* pai, const QString& texto, const QString& dica, Qt::Alignment alinhamento) {
+    auto* l = new QLabel(texto, pai);
+    l->setAlignment(alinhamento);
+    if (!dica.isEmpty())
+        l->setToolTip(dica);
+    return l;
 }

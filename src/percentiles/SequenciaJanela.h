@@ -6,9 +6,12 @@
 #include "core/Requisicoes.h"
 
 #include <QPointer>
+#include <Qt>
 #include <cstdint>
 #include <functional>
 
+class QLabel;
+class QString;
 class QTimer;
 class QWidget;
 
@@ -41,6 +44,10 @@ void HandlerQuandoLivre(Janela* janela, void (Janela::*handler)()) {
 
 // The unit id a request takes, or nothing for an address outside 0..255.
 bool UnidadeValida(int32_t endereco, uint8_t& unidade);
+
+// A label of these windows, with its hint when given.
+QLabel* RotuloPercentil(QWidget* pai, const QString& texto, const QString& dica,
+                        Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignVCenter);
 
 // Display-only controls that are disabled so nobody types into them keep legible text.
 void TextoLegivelQuandoDesabilitado(QWidget* controle);

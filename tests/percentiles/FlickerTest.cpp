@@ -3,7 +3,7 @@
 // one tick at a time.
 #include "support/JanelaPrincipalTeste.h"
 
-#include "percentiles/BytesTeste.h"
+#include "percentiles/ApoioPercentilTeste.h"
 
 #include "core/DispositivoAtual.h"
 #include "core/Geral.h"

@@ -3,7 +3,7 @@
 // the two exports and the guard that keeps one request sequence at a time.
 #include "support/JanelaPrincipalTeste.h"
 
-#include "percentiles/BytesTeste.h"
+#include "percentiles/ApoioPercentilTeste.h"
 
 #include "core/DispositivoAtual.h"
 #include "core/Exportacao.h"
@@ -147,16 +147,8 @@ protected:
         plataforma::MostrarModal(FormPercentil);
     }
 
-    static QStringList Nomes(const QList<RequisicaoRegistrada>& rs) {
-        QStringList l;
-        for (const auto& r : rs)
-            l << QStringLiteral("f%1:%2x%3").arg(r.funcao).arg(r.endereco).arg(r.quantidade);
-        return l;
-    }
-    static QByteArray Ler(const QString& caminho) {
-        QFile f(caminho);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    static QStringList Nomes(const QList<RequisicaoRegistrada>& rs) { return teste::NomesRequisicoes(rs); }
+    static QByteArray Ler(const QString& caminho) { return teste::LerArquivo(caminho); }
 };
 
 TEST_F(PercentilJanela, UmaExibicaoLeAsDuasSemanasNaOrdem) {

@@ -4,7 +4,7 @@
 // the guard that keeps one request sequence at a time.
 #include "support/JanelaPrincipalTeste.h"
 
-#include "percentiles/BytesTeste.h"
+#include "percentiles/ApoioPercentilTeste.h"
 
 #include "core/DispositivoAtual.h"
 #include "core/Exportacao.h"
@@ -145,12 +145,7 @@ protected:
         FormMain->MenuPercentilClick();
     }
 
-    static QStringList Nomes(const QList<RequisicaoRegistrada>& rs) {
-        QStringList l;
-        for (const auto& r : rs)
-            l << QStringLiteral("f%1:%2x%3").arg(r.funcao).arg(r.endereco).arg(r.quantidade);
-        return l;
-    }
+    static QStringList Nomes(const QList<RequisicaoRegistrada>& rs) { return teste::NomesRequisicoes(rs); }
     // The request layer repeats a refused request: each run of equal requests counts once.
     static QStringList SemRepeticoes(const QStringList& l) {
         QStringList r;
@@ -170,10 +165,7 @@ protected:
     QStringList Arquivos() const {
         return QDir(DiretorioExportacao).entryList(QDir::Files, QDir::Name);
     }
-    static QByteArray Ler(const QString& caminho) {
-        QFile f(caminho);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    static QByteArray Ler(const QString& caminho) { return teste::LerArquivo(caminho); }
 };
 
 TEST(PercentilSemanas, MapaDeRegistrosEDecodificacao) {
