@@ -8,6 +8,7 @@
 #include "core/Requisicoes.h"
 #include "deviceview/LeiturasVisao.h"
 #include "percentiles/PercentilExportacao.h"
+#include "percentiles/SequenciaJanela.h"
 #include "platform/Controles.h"
 #include "platform/Dialogos.h"
 #include "platform/Tempo.h"
@@ -37,9 +38,7 @@ constexpr int kCoilApagar = 107;
 constexpr int kPausaAposApagar = 7000;
 
 QLabel* Rotulo(QWidget* pai, const QString& texto, Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignVCenter) {
-    auto* l = new QLabel(texto, pai);
-    l->setAlignment(alinhamento);
-    return l;
+    return RotuloPercentil(pai, texto, {}, alinhamento);
 }
 
 } // namespace
@@ -47,29 +46,11 @@ QLabel* Rotulo(QWidget* pai, const QString& texto, Qt::Alignment alinhamento = Q
 // While a fill, the erase or an export runs: the timer is held and the export and erase
 // buttons are off, so no second request sequence of this window starts while one of its
 // requests waits for a reply ("Fechar" stays live). Everything is put back on every path.
-class TFormPercentil::Ocupacao {
+class TFormPercentil::Ocupacao : public OcupacaoRefresco {
 public:
-    enum class Timer { Religar, ComoEstava };
-    Ocupacao(TFormPercentil* janela, Timer timer) : j_(janela) {
-        religar_ = timer == Timer::Religar || j_->Timer->isActive();
-        j_->Timer->stop();
-        j_->ocupada_ = true;
-        j_->AplicarBotoes();
-    }
-    ~Ocupacao() {
-        j_->ocupada_ = false;
-        j_->AplicarBotoes();
-        plataforma::CursorEspera(false);
-        if (religar_ || j_->tickAdiado_)
-            j_->Timer->start();
-        j_->tickAdiado_ = false;
-    }
-    Ocupacao(const Ocupacao&) = delete;
-    Ocupacao& operator=(const Ocupacao&) = delete;
-
-private:
-    TFormPercentil* j_;
-    bool religar_ = false;
+    using Timer = OcupacaoRefresco::Modo;
+    Ocupacao(TFormPercentil* j, Timer modo)
+        : OcupacaoRefresco(j->Timer, j->ocupada_, j->tickAdiado_, [j] { j->AplicarBotoes(); }, modo) {}
 };
 
 TFormPercentil::TFormPercentil(QWidget* parent) : QDialog(parent) {
@@ -263,29 +244,8 @@ void TFormPercentil::FormShow() {
 }
 
 void TFormPercentil::TimerTimer() {
-    // Off until this refresh is over, even when it has to wait for another request.
-    Timer->stop();
-    QPointer<TFormPercentil> janela(this);
-    ExecutarQuandoLivre([janela] {
-        if (!janela || !janela->isVisible()) {
-            // Closed: the timer stays off and nothing is read.
-            plataforma::CursorEspera(false);
-            return;
-        }
-        if (janela->ocupada_) {
-            // An export or the erase holds the timer: it runs again when they end.
-            janela->tickAdiado_ = true;
-            return;
-        }
-        {
-            Ocupacao ocupacao(janela, Ocupacao::Timer::Religar);
-            janela->Timer->setInterval(kIntervaloRefresco);
-            plataforma::CursorEspera(true);
-            QCoreApplication::processEvents();
-            janela->Preencher();
-        }
-        QCoreApplication::processEvents();
-    });
+    TiqueRefresco(this, Timer, ocupada_, tickAdiado_, [this] { AplicarBotoes(); }, kIntervaloRefresco,
+                  [this] { Preencher(); });
 }
 
 void TFormPercentil::Button1Click() { Exportar(SemanaPercentil::Andamento); }
@@ -331,9 +291,7 @@ void TFormPercentil::Button2Click() {
     // Coil 107 erases the aggregation, percentile and PRODIST memories: not at the read-only level.
     if (AcessoRestrito || ocupada_)
         return;
-    if (plataforma::Mensagem(this, QStringLiteral("Atenção"), QStringLiteral("Deseja Apagar Toda a Memória?"),
-                             plataforma::Icone::Pergunta, plataforma::BotaoSim | plataforma::BotaoNao) !=
-        plataforma::BotaoSim)
+    if (!ConfirmarApagarMemorias(this))
         return;
     QPointer<TFormPercentil> janela(this);
     ExecutarQuandoLivre([janela] {
@@ -341,24 +299,34 @@ void TFormPercentil::Button2Click() {
             return;
         Ocupacao ocupacao(janela, Ocupacao::Timer::ComoEstava);
         plataforma::CursorEspera(true);
-        const int32_t r = EnderecoValido(EnderecoCadastro)
-                              ? EscreverCoil(static_cast<uint8_t>(EnderecoCadastro), kCoilApagar, 1)
-                              : kSemResposta;
-        if (r != kFeito) {
-            plataforma::CursorEspera(false);
-            plataforma::Bip();
-            plataforma::Mensagem(janela, QStringLiteral("Atenção"),
-                                 QStringLiteral("Dispositivo desconectado, verifique alimentação ou comunicação!"),
-                                 plataforma::Icone::Erro);
-            return;
-        }
-        // The device needs this long before it answers again.
-        plataforma::Esperar(kPausaAposApagar);
+        ApagarMemoriasAnalisador(janela);
+    });
+}
+
+bool ConfirmarApagarMemorias(QWidget* janela) {
+    return plataforma::Mensagem(janela, QStringLiteral("Atenção"), QStringLiteral("Deseja Apagar Toda a Memória?"),
+                                plataforma::Icone::Pergunta, plataforma::BotaoSim | plataforma::BotaoNao) ==
+           plataforma::BotaoSim;
+}
+
+void ApagarMemoriasAnalisador(QWidget* janela) {
+    const int32_t r = EnderecoValido(EnderecoCadastro)
+                          ? EscreverCoil(static_cast<uint8_t>(EnderecoCadastro), kCoilApagar, 1)
+                          : kSemResposta;
+    if (r != kFeito) {
         plataforma::CursorEspera(false);
         plataforma::Bip();
-        plataforma::Mensagem(janela, QStringLiteral("Aviso"), QStringLiteral("Memória Apagada!"), plataforma::Icone::Aviso);
-        principal::DefinirPainelStatus(0, QString());
-    });
+        plataforma::Mensagem(janela, QStringLiteral("Atenção"),
+                             QStringLiteral("Dispositivo desconectado, verifique alimentação ou comunicação!"),
+                             plataforma::Icone::Erro);
+        return;
+    }
+    // The device needs this long before it answers again.
+    plataforma::Esperar(kPausaAposApagar);
+    plataforma::CursorEspera(false);
+    plataforma::Bip();
+    plataforma::Mensagem(janela, QStringLiteral("Aviso"), QStringLiteral("Memória Apagada!"), plataforma::Icone::Aviso);
+    principal::DefinirPainelStatus(0, QString());
 }
 
 void TFormPercentil::Button3Click() { reject(); }

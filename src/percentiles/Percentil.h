@@ -77,3 +77,10 @@ extern TFormPercentil* FormPercentil;
 // Fill one week of the window's edits from the current device.
 void PreencherAndamento(TFormPercentil* janela);
 void PreencherFinalizadas(TFormPercentil* janela);
+
+// "Deseja Apagar Toda a Memória?" (Yes/No): true for Yes.
+bool ConfirmarApagarMemorias(QWidget* janela);
+// Coil 107 at EnderecoCadastro erases the device's aggregation, percentile and PRODIST
+// memories. On failure the normal cursor, a beep and "Dispositivo desconectado, ..."; otherwise
+// the device's pause, "Memória Apagada!" and the status bar's first panel emptied.
+void ApagarMemoriasAnalisador(QWidget* janela);

@@ -26,3 +26,11 @@ using LeitorEditsPercentil = std::function<QString(const QString& nome)>;
 // The whole file as text (ISO-8859-1 characters, CR LF written out).
 QString TextoExportacaoPercentil(const CabecalhoPercentil& cabecalho, SemanaPercentil semana,
                                  const LeitorEditsPercentil& edit);
+
+// The file of one week (1..8) of the newer analysers: the header (without tag) and the week
+// banner, then the sections "Dia 1" to "Dia 7" and "Indicador Semanal" from the edits of the
+// group boxes 1 to 8. Together they are the whole file.
+QString TextoCabecalhoSemanaPercentil(const CabecalhoPercentil& cabecalho, int semana);
+QString TextoSecoesSemanaPercentil(const LeitorEditsPercentil& edit);
+// "Percentil_Semana<N>_Q41_ddMMyy_hhmmss<extensao>" ("Q42" for anything but model 161/50).
+QString NomeArquivoSemanaPercentil(int semana, int modelo, int versao, const QDateTime& momento, const QString& extensao);

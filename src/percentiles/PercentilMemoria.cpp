@@ -30,13 +30,13 @@ QString Folha(int folha) {
     return folha == kFolhaIndicador ? QStringLiteral("IS") : QStringLiteral("Dia%1").arg(folha + 1);
 }
 
+} // namespace
+
 int32_t LerInputsCadastro(int registro, int quantidade, uint8_t* dados, int capacidade) {
     if (!EnderecoValido(EnderecoCadastro))
         return kSemResposta;
     return LerInputRegisters(static_cast<uint8_t>(EnderecoCadastro), registro, quantidade, dados, capacidade);
 }
-
-} // namespace
 
 QString NomeEditPercentil(GrandezaPercentil grandeza, SemanaPercentil semana, int folha, int fase, int n) {
     const QString w = Semana(semana);

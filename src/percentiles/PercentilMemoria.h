@@ -72,6 +72,9 @@ IndicadoresPercentil DecodificarIndicadores(const uint8_t (&bytes)[kBytesIndicad
 
 // ---- Reads (unit EnderecoCadastro, function 4, data taken as received) ------------------
 
+// LerInputRegisters at EnderecoCadastro; -2 without sending for a unit id outside 0..255.
+int32_t LerInputsCadastro(int registro, int quantidade, uint8_t* dados, int capacidade);
+
 // The shown harmonic texts of the last phase block read, H1 first; empty at start-up.
 extern std::array<QString, kHarmonicasPercentil> TextosHarmonicas;
 

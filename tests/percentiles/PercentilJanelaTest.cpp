@@ -3,6 +3,8 @@
 // the two exports and the guard that keeps one request sequence at a time.
 #include "support/JanelaPrincipalTeste.h"
 
+#include "percentiles/ApoioPercentilTeste.h"
+
 #include "core/DispositivoAtual.h"
 #include "core/Exportacao.h"
 #include "core/Password.h"
@@ -30,11 +32,7 @@ const SemanaPercentil kSemanas[] = {SemanaPercentil::Andamento, SemanaPercentil:
 // Protocol address of a percentile register (read with function 4).
 uint16_t I(int registro) { return static_cast<uint16_t>(registro - 30001); }
 
-QByteArray Float(float v) {
-    QByteArray b(4, '\0');
-    std::memcpy(b.data(), &v, 4);   // least significant byte first, as the device sends it
-    return b;
-}
+QByteArray Float(float v) { return teste::BytesFloat(v); }
 
 // The values a "generation" g of the memory holds, each telling where it stands, all exact in
 // single precision after scaling. s: week 0/1, f: sheet 0..7, p: phase 1..3, n: 1..40.
@@ -149,16 +147,8 @@ protected:
         plataforma::MostrarModal(FormPercentil);
     }
 
-    static QStringList Nomes(const QList<RequisicaoRegistrada>& rs) {
-        QStringList l;
-        for (const auto& r : rs)
-            l << QStringLiteral("f%1:%2x%3").arg(r.funcao).arg(r.endereco).arg(r.quantidade);
-        return l;
-    }
-    static QByteArray Ler(const QString& caminho) {
-        QFile f(caminho);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    static QStringList Nomes(const QList<RequisicaoRegistrada>& rs) { return teste::NomesRequisicoes(rs); }
+    static QByteArray Ler(const QString& caminho) { return teste::LerArquivo(caminho); }
 };
 
 TEST_F(PercentilJanela, UmaExibicaoLeAsDuasSemanasNaOrdem) {
