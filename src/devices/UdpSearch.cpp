@@ -212,7 +212,7 @@ struct TUdpSearch::Trabalho {
     // The command whose reply is awaited and where it went; a set-up record or an
     // acknowledgement from anywhere else, or after it was answered, is ignored.
     int pendente = 0;
-    QHostAddress alvo;
+    QHostAddress alvo{};
     int envios = 0;   // numbers each set-IP, so a late time-out never ends a newer one
 
     void Executar(int comando, const QByteArray& dados, const QString& destino);

@@ -210,8 +210,9 @@ TEST_F(Alterar, IPCadastradoRecusaRepetidoEInvalidoEGravaONovo) {
 
     EXPECT_EQ(dialogos_.Pendentes(), 0);
     for (const auto& d : dialogos_.Mostrados())
-        if (d.tipo == DialogoMostrado::Mensagem && d.texto.startsWith(QStringLiteral("IP")))
+        if (d.tipo == DialogoMostrado::Mensagem && d.texto.startsWith(QStringLiteral("IP"))) {
             EXPECT_EQ(d.icone, Icone::Aviso) << d.texto.toStdString();
+        }
     EXPECT_EQ(dialogos_.Mostrados().last().titulo, QStringLiteral("Aviso"));
     EXPECT_EQ(EstadoLeitura, kLeituraSair);
     // The changed row is the current one, and the grid shows the new address on its serial.
