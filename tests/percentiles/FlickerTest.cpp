@@ -173,8 +173,9 @@ TEST_F(Flicker, RegistroDeOrdemDosFloats) {
         ASSERT_FALSE(sim.Requisicoes().isEmpty());
         EXPECT_EQ(sim.Requisicoes()[0].funcao, 3);
         EXPECT_EQ(sim.Requisicoes()[0].endereco, RegistroOrdem(c.modelo) - 40001);
-        if (!c.texto.isEmpty())
+        if (!c.texto.isEmpty()) {
             EXPECT_EQ(Form_Flicker->EditPST1->text(), c.texto);
+        }
         sim.LimparFalha();
     }
 }
