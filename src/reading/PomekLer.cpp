@@ -403,14 +403,7 @@ QWidget* TFormPomekLer::CriarIdentidade() {
     g->addWidget(NovoRotulo(area, QStringLiteral("LabelCodErro"), QStringLiteral("Codigo Erro")), 1, coluna++,
                  Qt::AlignLeft | Qt::AlignBottom);
     g->setColumnStretch(9, 1);
-    // Display only, and readable as such.
-    for (QLineEdit* e : area->findChildren<QLineEdit*>()) {
-        e->setEnabled(false);
-        QPalette p = e->palette();
-        p.setColor(QPalette::Disabled, QPalette::Text, p.color(QPalette::Active, QPalette::Text));
-        p.setColor(QPalette::Disabled, QPalette::Base, p.color(QPalette::Active, QPalette::Base));
-        e->setPalette(p);
-    }
+    // Display only (read-only, never focused), as every value edit of the window.
     return area;
 }
 
@@ -1148,15 +1141,14 @@ void TFormPomekLer::AplicarLeiaute() {
     EditINeutro->clear();
     EditIA->setText(QString::number(IAAtual));
     LimpaTelaLeitura(this);
-    QCoreApplication::processEvents();
+    // No event is processed while the window opens: the timers started here fire once the
+    // window is shown.
     UltimoEnderecoValido = EnderecoAtual;
     DefinirPainelStatus(1, principal::PainelStatus(1));
     if (l.iniciarAlertaFirmware)
         principal::IniciarAlertaFirmware();
-    QCoreApplication::processEvents();
     if (l.iniciarTimer1)
         Timer1->start();
-    QCoreApplication::processEvents();
 }
 
 void TFormPomekLer::FormActivate() {
