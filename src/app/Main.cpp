@@ -157,6 +157,9 @@ void TFormMain::RegistrarGanchos() {
     g.MostrarParametros = [] { ::MostrarParametros(); };
     g.AdicionarPorEndereco = [](int32_t endereco) { ::AdicionarPorEndereco(endereco); };
     g.DefinirPainelStatus = [this](int painel, const QString& texto) { DefinirPainelStatus(painel, texto); };
+    g.TextoIA = [this] { return EditIA->text(); };
+    g.TextoUnidadeIA = [this] { return LabelTempo->text(); };
+    g.MostrarVersao = [](QWidget* janela, const QString& texto) { ::MostrarVersao(janela, texto); };
     principal::Registrar(std::move(g));
 }
 

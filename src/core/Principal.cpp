@@ -1,6 +1,7 @@
 #include "core/Principal.h"
 
 #include <QDialog>
+#include <QString>
 #include <QWidget>
 
 namespace principal {
@@ -37,6 +38,9 @@ void AplicarAcessoRestrito() { Chamar(Atuais().AplicarAcessoRestrito); }
 void MostrarParametros() { Chamar(Atuais().MostrarParametros); }
 void AdicionarPorEndereco(int32_t endereco) { Chamar(Atuais().AdicionarPorEndereco, endereco); }
 void DefinirPainelStatus(int painel, const QString& texto) { Chamar(Atuais().DefinirPainelStatus, painel, texto); }
+QString TextoIA() { return Atuais().TextoIA ? Atuais().TextoIA() : QString(); }
+QString TextoUnidadeIA() { return Atuais().TextoUnidadeIA ? Atuais().TextoUnidadeIA() : QString(); }
+void MostrarVersao(QWidget* janela, const QString& texto) { Chamar(Atuais().MostrarVersao, janela, texto); }
 
 bool Ocultar() {
     QWidget* j = Janela();

@@ -27,6 +27,10 @@ struct Ganchos {
     std::function<void()> MostrarParametros;          // the current device in the parameter panel
     std::function<void(int32_t)> AdicionarPorEndereco; // register the device found at a unit id
     std::function<void(int, const QString&)> DefinirPainelStatus; // text of a status-bar panel
+    // The mass-memory interval of the parameter panel and its unit ("segundos", "minutos").
+    std::function<QString()> TextoIA;
+    std::function<QString()> TextoUnidadeIA;
+    std::function<void(QWidget*, const QString&)> MostrarVersao; // program title and version as a caption
 };
 
 // Registers the main window's side; an empty member keeps the default.
@@ -49,6 +53,9 @@ void AplicarAcessoRestrito();
 void MostrarParametros();
 void AdicionarPorEndereco(int32_t endereco);
 void DefinirPainelStatus(int painel, const QString& texto);
+QString TextoIA();          // empty without a main window
+QString TextoUnidadeIA();
+void MostrarVersao(QWidget* janela, const QString& texto);
 
 // Hides the main window when it is visible; true when it did.
 bool Ocultar();
