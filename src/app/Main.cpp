@@ -164,6 +164,8 @@ void TFormMain::RegistrarGanchos() {
     g.IniciarAlertaFirmware = [this] { TimerAlertaVersaoFirmware->start(); };
     g.AlterarParametros = [this] { PopupAlterarClick(); };
     g.AdicionarManualmente = [this] { MenuDispAdicionarClick(); };
+    g.TextoIA = [this] { return EditIA->text(); };
+    g.TextoUnidadeIA = [this] { return LabelTempo->text(); };
     principal::Registrar(std::move(g));
 }
 

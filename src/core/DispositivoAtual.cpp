@@ -15,6 +15,7 @@ int32_t EnderecoCadastro = 0;
 int32_t IAAtual = 0;
 uint8_t GravacaoAtual = 0;
 uint8_t CanaisMMAtual[10] = {};
+int32_t CanaisMMNGAtual[20] = {};
 float TPAtual = 0;
 float TCAtual = 0;
 int32_t KEAtual = 0;
@@ -31,6 +32,7 @@ plataforma::RegistroReset reset([] {
     IAAtual = 0;
     GravacaoAtual = 0;
     std::memset(CanaisMMAtual, 0, sizeof CanaisMMAtual);
+    std::memset(CanaisMMNGAtual, 0, sizeof CanaisMMNGAtual);
     TPAtual = TCAtual = FCAtual = 0;
     KEAtual = TIAtual = TipoLigacao = 0;
 });

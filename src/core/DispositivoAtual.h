@@ -15,6 +15,9 @@ extern int32_t EnderecoCadastro;  // unit id of the register row as confirmed by
 extern int32_t IAAtual;           // mass-memory integration interval
 extern uint8_t GravacaoAtual;     // mass-memory recording mode
 extern uint8_t CanaisMMAtual[10]; // mass-memory channel codes G1..G10
+// Quantity codes of mass-memory slots 1 to 20 last programmed into a model 160, 161 or 176
+// (65535: empty slot).
+extern int32_t CanaisMMNGAtual[20];
 // Ratios last read by the register views or the parameter window.
 extern float TPAtual;
 extern float TCAtual;

@@ -44,6 +44,8 @@ QString VersaoHardware() { return Atuais().VersaoHardware ? Atuais().VersaoHardw
 void IniciarAlertaFirmware() { Chamar(Atuais().IniciarAlertaFirmware); }
 void AlterarParametros() { Chamar(Atuais().AlterarParametros); }
 void AdicionarManualmente() { Chamar(Atuais().AdicionarManualmente); }
+QString TextoIA() { return Atuais().TextoIA ? Atuais().TextoIA() : QString(); }
+QString TextoUnidadeIA() { return Atuais().TextoUnidadeIA ? Atuais().TextoUnidadeIA() : QString(); }
 
 bool Ocultar() {
     QWidget* j = Janela();

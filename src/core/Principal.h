@@ -34,6 +34,9 @@ struct Ganchos {
     std::function<void()> IniciarAlertaFirmware;       // the one-shot firmware-version check
     std::function<void()> AlterarParametros;           // the parameter change of the current device
     std::function<void()> AdicionarManualmente;       // the "add a device by hand" command
+    // The mass-memory interval of the parameter panel and its unit ("segundos", "minutos").
+    std::function<QString()> TextoIA;
+    std::function<QString()> TextoUnidadeIA;
 };
 
 // Registers the main window's side; an empty member keeps the default.
@@ -62,6 +65,8 @@ QString VersaoHardware();
 void IniciarAlertaFirmware();
 void AlterarParametros();
 void AdicionarManualmente();
+QString TextoIA();          // empty without a main window
+QString TextoUnidadeIA();
 
 // Hides the main window when it is visible; true when it did.
 bool Ocultar();
