@@ -163,9 +163,9 @@ QString DecimalParaPonto(const QString& texto) {
     return resultado;
 }
 
-uint16_t CalculaCRC16(uint8_t quantidade, const uint8_t* dados, uint16_t inicial) {
+uint16_t CalculaCRC16(uint32_t quantidade, const uint8_t* dados, uint16_t inicial) {
     uint16_t crc = inicial;
-    for (unsigned i = 0; i < quantidade; ++i) {
+    for (uint32_t i = 0; i < quantidade; ++i) {
         crc ^= dados[i];
         for (int b = 0; b < 8; ++b)
             crc = (crc & 1u) ? uint16_t((crc >> 1) ^ 0xA001u) : uint16_t(crc >> 1);

@@ -63,8 +63,8 @@ QString NormalizarDecimal(const QString& texto);
 // Every decimal separator of the default locale becomes ".".
 QString DecimalParaPonto(const QString& texto);
 
-// CRC-16/MODBUS over `quantidade` bytes (at most 255); the callers start with 0xFFFF.
-uint16_t CalculaCRC16(uint8_t quantidade, const uint8_t* dados, uint16_t inicial);
+// CRC-16/MODBUS over `quantidade` bytes; the callers start with 0xFFFF.
+uint16_t CalculaCRC16(uint32_t quantidade, const uint8_t* dados, uint16_t inicial);
 
 // "%.Nf" with the default locale's decimal separator and no group separator.
 QString TextoDecimal(double valor, int casas);

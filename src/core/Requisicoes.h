@@ -81,6 +81,8 @@ constexpr int kMaximoRegistrosEscrita = 123;
 
 // Unit ids that fit a request frame.
 inline bool EnderecoValido(int32_t endereco) { return endereco >= 0 && endereco <= 255; }
+// Unit ids one device answers at (0 is the broadcast, 248 to 255 are reserved).
+inline bool EnderecoIndividual(int32_t endereco) { return endereco >= 1 && endereco <= 247; }
 
 // ---- Frames and reply checks (plain functions) -----------------------------------------
 

@@ -284,9 +284,16 @@ TEST(GeralTextos, CRC16Modbus) {
     // The initial value carries a running CRC across chunks.
     EXPECT_EQ(CalculaCRC16(5, digitos + 4, CalculaCRC16(4, digitos, 0xFFFF)), 0x4B37);
     EXPECT_EQ(CalculaCRC16(0, digitos, 0x1234), 0x1234);
-    // 255 bytes, the largest count.
+    // 255 bytes, the largest count that fits a byte.
     std::vector<uint8_t> grande(255, 0xA5);
     EXPECT_NE(CalculaCRC16(255, grande.data(), 0xFFFF), CalculaCRC16(254, grande.data(), 0xFFFF));
+    // A span longer than 255 bytes is one call, equal to the chain of shorter ones.
+    std::vector<uint8_t> longo(301);
+    for (size_t i = 0; i < longo.size(); ++i)
+        longo[i] = uint8_t(i * 37 + 11);
+    EXPECT_EQ(CalculaCRC16(301, longo.data(), 0xFFFF),
+              CalculaCRC16(46, longo.data() + 255, CalculaCRC16(255, longo.data(), 0xFFFF)));
+    EXPECT_NE(CalculaCRC16(301, longo.data(), 0xFFFF), CalculaCRC16(45, longo.data(), 0xFFFF));
 }
 
 // ---- Numbers with metric prefixes
