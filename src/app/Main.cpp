@@ -157,6 +157,9 @@ void TFormMain::RegistrarGanchos() {
     g.MostrarParametros = [] { ::MostrarParametros(); };
     g.AdicionarPorEndereco = [](int32_t endereco) { ::AdicionarPorEndereco(endereco); };
     g.DefinirPainelStatus = [this](int painel, const QString& texto) { DefinirPainelStatus(painel, texto); };
+    g.LerRelacoesTransformacao = [this] { return ::LerRelacoesTransformacao(this); };
+    g.TextoVersao = [this] { return EditVersao->text(); };
+    g.TextoVersaoHardware = [this] { return EditVersaoHardware->text(); };
     principal::Registrar(std::move(g));
 }
 

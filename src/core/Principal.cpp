@@ -1,6 +1,7 @@
 #include "core/Principal.h"
 
 #include <QDialog>
+#include <QString>
 #include <QWidget>
 
 namespace principal {
@@ -37,6 +38,11 @@ void AplicarAcessoRestrito() { Chamar(Atuais().AplicarAcessoRestrito); }
 void MostrarParametros() { Chamar(Atuais().MostrarParametros); }
 void AdicionarPorEndereco(int32_t endereco) { Chamar(Atuais().AdicionarPorEndereco, endereco); }
 void DefinirPainelStatus(int painel, const QString& texto) { Chamar(Atuais().DefinirPainelStatus, painel, texto); }
+bool LerRelacoesTransformacao() {
+    return Atuais().LerRelacoesTransformacao && Atuais().LerRelacoesTransformacao();
+}
+QString TextoVersao() { return Atuais().TextoVersao ? Atuais().TextoVersao() : QString(); }
+QString TextoVersaoHardware() { return Atuais().TextoVersaoHardware ? Atuais().TextoVersaoHardware() : QString(); }
 
 bool Ocultar() {
     QWidget* j = Janela();

@@ -27,6 +27,11 @@ struct Ganchos {
     std::function<void()> MostrarParametros;          // the current device in the parameter panel
     std::function<void(int32_t)> AdicionarPorEndereco; // register the device found at a unit id
     std::function<void(int, const QString&)> DefinirPainelStatus; // text of a status-bar panel
+    // Reads the current device's ratios into the parameter panel (mirrored into the open
+    // feature windows); false when the read failed or there is no main window.
+    std::function<bool()> LerRelacoesTransformacao;
+    std::function<QString()> TextoVersao;             // firmware as the panel shows it
+    std::function<QString()> TextoVersaoHardware;     // hardware version as the panel shows it
 };
 
 // Registers the main window's side; an empty member keeps the default.
@@ -49,6 +54,9 @@ void AplicarAcessoRestrito();
 void MostrarParametros();
 void AdicionarPorEndereco(int32_t endereco);
 void DefinirPainelStatus(int painel, const QString& texto);
+bool LerRelacoesTransformacao();
+QString TextoVersao();
+QString TextoVersaoHardware();
 
 // Hides the main window when it is visible; true when it did.
 bool Ocultar();
