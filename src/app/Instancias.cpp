@@ -165,6 +165,7 @@ void CriarJanelasDoPrograma() {
     Criar(FormConfigPercentil);
     Criar(FormConfigFlicker);
     Criar(FormAlteraOld);
+    MostrarVersao(FormAlteraOld, QStringLiteral("- Alterar"));
     Criar(FormMinimosMaximosTRP);
     Criar(FormSolar);
     Criar(FormSistemaCriptografia);

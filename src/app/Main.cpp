@@ -166,6 +166,8 @@ void TFormMain::RegistrarGanchos() {
     g.AdicionarManualmente = [this] { MenuDispAdicionarClick(); };
     g.TextoIA = [this] { return EditIA->text(); };
     g.TextoUnidadeIA = [this] { return LabelTempo->text(); };
+    g.LerRelacoesTransformacao = [this] { return ::LerRelacoesTransformacao(this); };
+    g.TextoVersao = [this] { return EditVersao->text(); };
     principal::Registrar(std::move(g));
 }
 

@@ -25,6 +25,7 @@ constexpr const char* kNomes[kColunas] = {
     "G3_NG",   "G4_NG",    "G5_NG",  "G6_NG",  "G7_NG",    "G8_NG",     "G9_NG",   "G10_NG",  "Serial1",
     "Serial2", "Config1",  "Config2", "EndModbus", "MMHabilitada", "EAHabilitada", "ESDigitaisHabilitada",
     "TemperaturaHabilitada", "MACClient", "MSRClient", "GateWayClient",
+    "FC",
 };
 
 const QString kFirstTime = QStringLiteral("FirstTime");
@@ -68,6 +69,7 @@ void ParaCadaColuna(Linha& l, F&& f) {
     f(Coluna::MACClient, l.MACClient);
     f(Coluna::MSRClient, l.MSRClient);
     f(Coluna::GateWayClient, l.GateWayClient);
+    f(Coluna::FC, l.FC);
 }
 
 // Sets the fields the caller gave a value. A value the field refuses is left out, as a single

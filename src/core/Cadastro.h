@@ -48,8 +48,9 @@ enum class Coluna {
     MACClient,       // the interface's MAC address, as discovered on the network
     MSRClient,       // subnet mask
     GateWayClient,
+    FC,              // consumption factor of model 113 (kept here only, never sent to the device)
 };
-constexpr int kColunas = int(Coluna::GateWayClient) + 1;
+constexpr int kColunas = int(Coluna::FC) + 1;
 constexpr int kCanaisMM = 10;
 
 // The column's name as the schema spells it.
@@ -93,6 +94,7 @@ struct LinhaMedidor {
     QString MACClient;
     QString MSRClient;
     QString GateWayClient;
+    double FC = 0;
 
     // False when the stored value could not be read as the field's type.
     bool Ok(Coluna c) const { return !falhas_[size_t(c)]; }
@@ -140,6 +142,7 @@ struct AlteracaoMedidor {
     std::optional<QString> MACClient;
     std::optional<QString> MSRClient;
     std::optional<QString> GateWayClient;
+    std::optional<double> FC;
 };
 
 // Where a write leaves the register's cursor, whether the write went through or not.

@@ -45,6 +45,7 @@ QList<DefinicaoCampo> CamposMedidor() {
         c << DefinicaoCampo{QStringLiteral("G%1_NG").arg(i), TipoCampo::Inteiro};
     for (const char* n : {"MMHabilitada", "EAHabilitada", "ESDigitaisHabilitada", "TemperaturaHabilitada"})
         c << DefinicaoCampo{QString::fromLatin1(n), TipoCampo::Logico};
+    c << DefinicaoCampo{QStringLiteral("FC"), TipoCampo::Real};
     return c;
 }
 

@@ -46,6 +46,10 @@ void AlterarParametros() { Chamar(Atuais().AlterarParametros); }
 void AdicionarManualmente() { Chamar(Atuais().AdicionarManualmente); }
 QString TextoIA() { return Atuais().TextoIA ? Atuais().TextoIA() : QString(); }
 QString TextoUnidadeIA() { return Atuais().TextoUnidadeIA ? Atuais().TextoUnidadeIA() : QString(); }
+bool LerRelacoesTransformacao() {
+    return Atuais().LerRelacoesTransformacao && Atuais().LerRelacoesTransformacao();
+}
+QString TextoVersao() { return Atuais().TextoVersao ? Atuais().TextoVersao() : QString(); }
 
 bool Ocultar() {
     QWidget* j = Janela();

@@ -37,6 +37,10 @@ struct Ganchos {
     // The mass-memory interval of the parameter panel and its unit ("segundos", "minutos").
     std::function<QString()> TextoIA;
     std::function<QString()> TextoUnidadeIA;
+    // Reads the current device's ratios into the parameter panel (mirrored into the open
+    // feature windows); false when the read failed or there is no main window.
+    std::function<bool()> LerRelacoesTransformacao;
+    std::function<QString()> TextoVersao;             // firmware as the panel shows it
 };
 
 // Registers the main window's side; an empty member keeps the default.
@@ -67,6 +71,8 @@ void AlterarParametros();
 void AdicionarManualmente();
 QString TextoIA();          // empty without a main window
 QString TextoUnidadeIA();
+bool LerRelacoesTransformacao();
+QString TextoVersao();
 
 // Hides the main window when it is visible; true when it did.
 bool Ocultar();

@@ -29,13 +29,6 @@ constexpr uint8_t kMascaraVelocidade = 0x07;
 constexpr uint8_t kMascaraFormato = 0x18;
 constexpr int kDeslocamentoFormato = 3;
 
-// The format items are listed "8N1", "8N2", "8O1", "8E1" while the device codes them
-// 8N1 = 0, 8N2 = 1, 8E1 = 2, 8O1 = 3: items 2 and 3 swap. The mapping is its own inverse.
-int FormatoItem(int valor) {
-    static constexpr int kTroca[4] = {0, 1, 3, 2};
-    return kTroca[valor & 3];
-}
-
 uint8_t Unidade() { return static_cast<uint8_t>(EnderecoAtual); }
 
 // Reads 40007 and sets both groups from it; the read's result (1: done). On a failed read
@@ -61,15 +54,28 @@ int32_t PreencherSerial(TFormSerial* janela) {
 
 } // namespace
 
+int FormatoItem(int valor) {
+    static constexpr int kTroca[4] = {0, 1, 3, 2};
+    return kTroca[valor & 3];
+}
+
 // ---- GrupoOpcoes ------------------------------------------------------------------------
 
 GrupoOpcoes::GrupoOpcoes(const QString& titulo, const QStringList& itens, QWidget* parent)
     : QGroupBox(titulo, parent), grupo_(new QButtonGroup(this)) {
-    auto* layout = new QVBoxLayout(this);
+    new QVBoxLayout(this);
+    DefinirItens(itens);
+}
+
+void GrupoOpcoes::DefinirItens(const QStringList& itens) {
+    for (QAbstractButton* b : grupo_->buttons()) {
+        grupo_->removeButton(b);
+        delete b;
+    }
     for (int i = 0; i < itens.size(); ++i) {
         auto* botao = new QRadioButton(itens.at(i), this);
         grupo_->addButton(botao, i);
-        layout->addWidget(botao);
+        layout()->addWidget(botao);
     }
 }
 

@@ -19,10 +19,17 @@ public:
     void DefinirItemIndex(int indice);   // -1 clears the choice
     QRadioButton* Item(int indice) const;
     int Quantidade() const;
+    // Replaces the options (none chosen afterwards).
+    void DefinirItens(const QStringList& itens);
+    QButtonGroup* Grupo() const { return grupo_; }
 
 private:
     QButtonGroup* grupo_;
 };
+
+// The format options are listed "8N1", "8N2", "8O1", "8E1" while the device codes them
+// 8N1 = 0, 8N2 = 1, 8E1 = 2, 8O1 = 3: options 2 and 3 swap. The mapping is its own inverse.
+int FormatoItem(int valor);
 
 class TFormSerial : public QDialog {
     Q_OBJECT

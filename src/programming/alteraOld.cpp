@@ -1,28 +1,928 @@
 #include "programming/alteraOld.h"
 
+#include "core/Cadastro.h"
+#include "core/DataModule.h"
+#include "core/DispositivoAtual.h"
+#include "core/Geral.h"
+#include "core/Modelos.h"
+#include "core/Principal.h"
+#include "core/RegrasModelo.h"
+#include "core/Requisicoes.h"
+#include "core/Selecao.h"
+#include "devices/Serial.h"
+#include "deviceview/EstadoDispositivo.h"
 #include "platform/Controles.h"
+#include "platform/Dialogos.h"
+#include "platform/Tabela.h"
+#include "programming/RegrasAlteraOld.h"
+#include "reports/ImpressaoConfiguracao.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
 
 TFormAlteraOld* FormAlteraOld = nullptr;
 
 using plataforma::Controle;
 
+namespace {
+
+QString T(const char* s) { return QString::fromUtf8(s); }
+
+QLineEdit* Edicao(QWidget* pai, QLineEdit*& membro, const char* nome, int maximo = 0) {
+    Controle(pai, membro, nome);
+    if (maximo > 0)
+        membro->setMaxLength(maximo);
+    return membro;
+}
+
+QSpinBox* Spin(QWidget* pai, QSpinBox*& membro, const char* nome, int minimo, int maximo) {
+    Controle(pai, membro, nome);
+    membro->setRange(minimo, maximo);
+    return membro;
+}
+
+void Visiveis(std::initializer_list<QWidget*> controles, bool visivel) {
+    for (QWidget* w : controles)
+        w->setVisible(visivel);
+}
+
+void Habilitados(std::initializer_list<QWidget*> controles, bool habilitado) {
+    for (QWidget* w : controles)
+        w->setEnabled(habilitado);
+}
+
+// Enabled fields have the window's colour, disabled ones the button face.
+void CorCampo(QWidget* campo, bool habilitado) {
+    QPalette p = campo->palette();
+    p.setColor(QPalette::Base, habilitado ? campo->style()->standardPalette().color(QPalette::Base)
+                                          : campo->style()->standardPalette().color(QPalette::Button));
+    campo->setPalette(p);
+}
+
+void HabilitarCampo(QLabel* rotulo, QWidget* campo, bool habilitado) {
+    rotulo->setEnabled(habilitado);
+    campo->setEnabled(habilitado);
+    CorCampo(campo, habilitado);
+}
+
+QTabWidget* AbasDe(QWidget* aba) {
+    for (QWidget* w = aba ? aba->parentWidget() : nullptr; w; w = w->parentWidget())
+        if (auto* t = qobject_cast<QTabWidget*>(w))
+            return t;
+    return nullptr;
+}
+
+// A grid of labelled rows: each row a caption and its controls.
+QGridLayout* Grade(QWidget* aba) {
+    auto* g = new QGridLayout(aba);
+    g->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    return g;
+}
+
+void Linha(QGridLayout* g, QWidget* rotulo, std::initializer_list<QWidget*> controles) {
+    const int linha = g->rowCount();
+    if (rotulo)
+        g->addWidget(rotulo, linha, 0);
+    int coluna = 1;
+    for (QWidget* c : controles)
+        g->addWidget(c, linha, coluna++);
+}
+
+// Edits of an address in four octets, side by side.
+QWidget* Octetos(QWidget* pai, std::array<QLineEdit*, 39>& edits, int primeiro, int quantidade = 4) {
+    auto* w = new QWidget(pai);
+    auto* l = new QHBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    for (int i = primeiro; i < primeiro + quantidade; ++i) {
+        const QByteArray nome = "Edit" + QByteArray::number(i);
+        edits[size_t(i)] = Controle<QLineEdit>(w, nome.constData());
+        edits[size_t(i)]->setMaxLength(3);
+        edits[size_t(i)]->setFixedWidth(40);
+        l->addWidget(edits[size_t(i)]);
+    }
+    l->addStretch();
+    return w;
+}
+
+template <size_t N>
+QWidget* Bytes(QWidget* pai, std::array<QLineEdit*, N>& edits, const char* prefixo) {
+    auto* w = new QWidget(pai);
+    auto* l = new QHBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    for (size_t i = 1; i < N; ++i) {
+        const QByteArray nome = QByteArray(prefixo) + QByteArray::number(int(i));
+        edits[i] = Controle<QLineEdit>(w, nome.constData());
+        edits[i]->setMaxLength(2);
+        edits[i]->setFixedWidth(32);
+        l->addWidget(edits[i]);
+    }
+    l->addStretch();
+    return w;
+}
+
+const QStringList kItensOrdemFloat{QStringLiteral("EXP"), QStringLiteral("F0"), QStringLiteral("F1"),
+                                   QStringLiteral("F2")};
+
+} // namespace
+
+// ---- Tabs ----------------------------------------------------------------------------------
+
+bool AbaVisivel(QWidget* aba) {
+    QTabWidget* t = AbasDe(aba);
+    return t && t->isTabVisible(t->indexOf(aba));
+}
+
+void MostrarAba(QWidget* aba, bool visivel) {
+    if (QTabWidget* t = AbasDe(aba))
+        t->setTabVisible(t->indexOf(aba), visivel);
+}
+
+// ---- Creation ------------------------------------------------------------------------------
+
 TFormAlteraOld::TFormAlteraOld(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormAlteraOld"));
-    EditTP = Controle<QLineEdit>(this, "EditTP");
-    EditTC = Controle<QLineEdit>(this, "EditTC");
-    EditKE = Controle<QLineEdit>(this, "EditKE");
-    EditTI = Controle<QLineEdit>(this, "EditTI");
-    ComboBoxTL = Controle<QComboBox>(this, "ComboBoxTL");
-    LabelCorrente = Controle<QLabel>(this, "LabelCorrente");
-    LabelCorrente->setText(QStringLiteral("Corrente"));
-    CheckBoxInverter = Controle<QCheckBox>(this, "CheckBoxInverter");
+    setWindowTitle(QStringLiteral("Alterar"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowStaysOnTopHint);
+    setFixedSize(703, 503);
+    CriarControles();
+    FormCreate();
 }
 
 TFormAlteraOld::~TFormAlteraOld() = default;
+
+void TFormAlteraOld::CriarControles() {
+    auto* raiz = new QVBoxLayout(this);
+
+    // Header.
+    Controle(this, PanelHeader, "PanelHeader");
+    PanelHeader->setFrameShape(QFrame::StyledPanel);
+    auto* cab = new QHBoxLayout(PanelHeader);
+    auto rotuloCab = [&](const QString& texto) { cab->addWidget(new QLabel(texto, PanelHeader)); };
+    rotuloCab(T("Modelo"));
+    cab->addWidget(Edicao(PanelHeader, EditModeloDesc, "EditModeloDesc"), 3);
+    Controle(PanelHeader, LabelSerie, "LabelSerie");
+    cab->addWidget(LabelSerie);
+    cab->addWidget(Edicao(PanelHeader, EditNSerie, "EditNSerie"), 1);
+    rotuloCab(T("Firmware"));
+    cab->addWidget(Edicao(PanelHeader, EditFirmware, "EditFirmware"), 1);
+    cab->addWidget(Controle(PanelHeader, LabelHardware, "LabelHardware", T("Hardware")));
+    cab->addWidget(Edicao(PanelHeader, EditHardware, "EditHardware"), 1);
+    for (QLineEdit* e : {EditModeloDesc, EditNSerie, EditFirmware, EditHardware}) {
+        e->setReadOnly(true);
+        e->setEnabled(false);
+    }
+    raiz->addWidget(PanelHeader);
+
+    Controle(this, PageControl1, "PageControl1");
+    raiz->addWidget(PageControl1, 1);
+    auto aba = [&](QTabWidget* abas, QWidget*& membro, const char* nome, const char* titulo) {
+        membro = Controle<QWidget>(abas, nome);
+        abas->addTab(membro, T(titulo));
+        return membro;
+    };
+
+    // General settings.
+    {
+        QWidget* p = aba(PageControl1, TabSheetConfigsGerais, "TabSheetConfigsGerais", "Configurações Gerais");
+        QGridLayout* g = Grade(p);
+        Controle(p, LabelCodigo, "LabelCodigo");
+        Edicao(p, EditModelo, "EditModelo")->setReadOnly(true);
+        Controle(p, LabelIP, "LabelIP", T("Endereço IP"));
+        Edicao(p, EditIP, "EditIP", 15);
+        Controle(p, LabelEndereco, "LabelEndereco");
+        Edicao(p, EditEnd, "EditEnd", 3);
+        Controle(p, LabelDescricao, "LabelDescricao");
+        Edicao(p, EditDescr, "EditDescr", 30);
+        Controle(p, LabelFC, "LabelFC");
+        Edicao(p, EditFC, "EditFC", 7);
+        Controle(p, LabelTP, "LabelTP");
+        Edicao(p, EditTP, "EditTP", 7);
+        Controle(p, LabelTC, "LabelTC");
+        Edicao(p, EditTC, "EditTC", 7);
+        Controle(p, LabelKE, "LabelKE");
+        Edicao(p, EditKE, "EditKE", 5);
+        Controle(p, LabelTL, "LabelTL");
+        Controle(p, ComboBoxTL, "ComboBoxTL");
+        // Long entries: the closed box shows what fits, the list shows them whole.
+        ComboBoxTL->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        ComboBoxTL->setMinimumContentsLength(24);
+        Controle(p, LabelTI, "LabelTI");
+        Edicao(p, EditTI, "EditTI", 2);
+        Controle(p, LabelCorrente, "LabelCorrente");
+        Controle(p, CheckBoxInverter, "CheckBoxInverter");
+        Controle(p, LabelSeqPF, "LabelSeqPF", T("Seq. PF"));
+        auto* pf = new QWidget(p);
+        auto* lpf = new QHBoxLayout(pf);
+        lpf->setContentsMargins(0, 0, 0, 0);
+        for (auto [membro, nome] : {std::pair{&ComboBoxPF1, "ComboBoxPF1"}, std::pair{&ComboBoxPF2, "ComboBoxPF2"},
+                                    std::pair{&ComboBoxPF3, "ComboBoxPF3"}, std::pair{&ComboBoxPF4, "ComboBoxPF4"}}) {
+            Controle(pf, *membro, nome);
+            lpf->addWidget(*membro);
+        }
+        lpf->addStretch();
+        ComboBoxPF1->addItems(kItensOrdemFloat);
+        Habilitados({ComboBoxPF2, ComboBoxPF3, ComboBoxPF4}, false);
+        Controle(p, LabelTHD, "LabelTHD", T("Tipo de Agrupamento :"));
+        Controle(p, RadioButtonGrupo, "RadioButtonGrupo", T("Grupo"));
+        Controle(p, RadioButtonSubGrupo, "RadioButtonSubGrupo", T("Subgrupo"));
+        auto* thd = new QWidget(p);
+        auto* lthd = new QHBoxLayout(thd);
+        lthd->setContentsMargins(0, 0, 0, 0);
+        lthd->addWidget(RadioButtonGrupo);
+        lthd->addWidget(RadioButtonSubGrupo);
+        lthd->addStretch();
+        Controle(p, Label19, "Label19", T("Horímetro"));
+        Controle(p, Label15, "Label15", T("Threshold:"));
+        Edicao(p, EditThreshold, "EditThreshold", 7);
+        // Left: the device's identity; right: its ratios and options.
+        const std::pair<QWidget*, QWidget*> esquerda[] = {
+            {LabelCodigo, EditModelo}, {LabelEndereco, EditEnd}, {LabelIP, EditIP}, {LabelDescricao, EditDescr},
+            {LabelCorrente, CheckBoxInverter}, {Label19, nullptr}, {Label15, EditThreshold}};
+        const std::pair<QWidget*, QWidget*> direita[] = {
+            {LabelFC, EditFC}, {LabelTP, EditTP}, {LabelTC, EditTC}, {LabelKE, EditKE},
+            {LabelTL, ComboBoxTL}, {LabelTI, EditTI}, {LabelSeqPF, pf}, {LabelTHD, thd}};
+        int linha = 0;
+        for (auto [rotulo, campo] : esquerda) {
+            g->addWidget(rotulo, linha, 0);
+            if (campo)
+                g->addWidget(campo, linha, 1);
+            ++linha;
+        }
+        linha = 0;
+        for (auto [rotulo, campo] : direita) {
+            g->addWidget(rotulo, linha, 2);
+            g->addWidget(campo, linha++, 3);
+        }
+        for (QLineEdit* e : {EditModelo, EditEnd, EditIP, EditDescr, EditThreshold})
+            e->setMaximumWidth(190);
+        g->setColumnStretch(3, 1);
+        g->setHorizontalSpacing(12);
+    }
+
+    // Ethernet.
+    {
+        QWidget* p = aba(PageControl1, TabSheetEthernet, "TabSheetEthernet", "Ethernet");
+        QGridLayout* g = Grade(p);
+        Controle(p, ComboBoxDHCP, "ComboBoxDHCP");
+        ComboBoxDHCP->addItems({QStringLiteral("ON"), QStringLiteral("OFF")});
+        Linha(g, new QLabel(T("DHCP:"), p), {ComboBoxDHCP});
+        Linha(g, new QLabel(T("IP:"), p), {Octetos(p, Edit, 1)});
+        Linha(g, new QLabel(T("Máscara:"), p), {Octetos(p, Edit, 5)});
+        Linha(g, new QLabel(T("Gateway:"), p), {Octetos(p, Edit, 9)});
+        Controle(p, CheckBoxHabDNS, "CheckBoxHabDNS", T("DNS"));
+        Linha(g, CheckBoxHabDNS, {Octetos(p, Edit, 13)});
+        Linha(g, new QLabel(T("MAC:"), p), {Bytes(p, mac, "mac")});
+    }
+
+    // Wireless.
+    {
+        QWidget* p = aba(PageControl1, TabSheetSemFio, "TabSheetSemFio", "Comunicação sem fio");
+        QGridLayout* g = Grade(p);
+        Controle(p, LabelComunicacao, "LabelComunicacao", T("Comunicação:"));
+        Controle(p, ComboBoxComunicacao, "ComboBoxComunicacao");
+        Linha(g, LabelComunicacao, {ComboBoxComunicacao});
+        Controle(p, LabelSSID, "LabelSSID", T("SSID:"));
+        Edicao(p, EditSSID, "EditSSID", 30);
+        Linha(g, LabelSSID, {EditSSID});
+        Controle(p, LabelSenha, "LabelSenha", T("Senha:"));
+        Edicao(p, EditSenha, "EditSenha", 30)->setEchoMode(QLineEdit::Password);
+        Controle(p, btSenha, "btSenha", T("Mostrar"));
+        btSenha->setCheckable(true);
+        connect(btSenha, &QPushButton::toggled, this, [this](bool ver) {
+            EditSenha->setEchoMode(ver ? QLineEdit::Normal : QLineEdit::Password);
+        });
+        Linha(g, LabelSenha, {EditSenha, btSenha});
+        Controle(p, LabelVersaoModulo, "LabelVersaoModulo", T("Versão do módulo:"));
+        Edicao(p, EditFirmwareWifi, "EditFirmwareWifi")->setReadOnly(true);
+        Linha(g, LabelVersaoModulo, {EditFirmwareWifi});
+        Controle(p, Label8, "Label8", T("DHCP:"));
+        Controle(p, ComboBoxDHCPWifi, "ComboBoxDHCPWifi");
+        ComboBoxDHCPWifi->addItems({QStringLiteral("ON"), QStringLiteral("OFF")});
+        Linha(g, Label8, {ComboBoxDHCPWifi});
+        Controle(p, Label9, "Label9", T("IP:"));
+        Linha(g, Label9, {Octetos(p, Edit, 17)});
+        Controle(p, Label10, "Label10", T("Máscara:"));
+        Linha(g, Label10, {Octetos(p, Edit, 21)});
+        Controle(p, Label11, "Label11", T("Gateway:"));
+        Linha(g, Label11, {Octetos(p, Edit, 25)});
+        Controle(p, Label12, "Label12", T("MAC:"));
+        Linha(g, Label12, {Octetos(p, Edit, 29, 6)});
+        Controle(p, LabelDNSWifi, "LabelDNSWifi", T("DNS:"));
+        Controle(p, CheckBoxHabDNSWifi, "CheckBoxHabDNSWifi", T("Habilitar"));
+        Linha(g, LabelDNSWifi, {Octetos(p, Edit, 35), CheckBoxHabDNSWifi});
+        Controle(p, Label21, "Label21", T("Bluetooth"));
+        Linha(g, Label21, {});
+        Controle(p, Label13, "Label13", T("Descrição:"));
+        Edicao(p, EditDescBluetooth, "EditDescBluetooth", 16);
+        Linha(g, Label13, {EditDescBluetooth});
+        Controle(p, Label14, "Label14", T("Senha:"));
+        Edicao(p, EditSenhaBluetooth, "EditSenhaBluetooth", 16);
+        Linha(g, Label14, {EditSenhaBluetooth});
+        Controle(p, Label36, "Label36", T("Mac:"));
+        Linha(g, Label36, {Bytes(p, EditMacBt, "EditMacBt")});
+        g->setColumnStretch(1, 1);
+    }
+
+    // SNTP.
+    {
+        QWidget* p = aba(PageControl1, TabSheetSNTP, "TabSheetSNTP", "SNTP");
+        QGridLayout* g = Grade(p);
+        Controle(p, ComboBoxSNTP, "ComboBoxSNTP");
+        ComboBoxSNTP->addItems({T("Habilitado"), T("Desabilitado")});
+        Linha(g, new QLabel(T("SNTP:"), p), {ComboBoxSNTP});
+        Linha(g, new QLabel(T("Servidor:"), p), {Edicao(p, EditServSNTP, "EditServSNTP", 30)});
+        Linha(g, new QLabel(T("Fuso horário:"), p), {Spin(p, CSpinEditFusoHorario, "CSpinEditFusoHorario", -12, 14)});
+        Linha(g, new QLabel(T("Intervalo de sincronismo:"), p),
+              {Spin(p, CSpinEditIntSinc, "CSpinEditIntSinc", 0, 65535)});
+    }
+
+    // IoT.
+    {
+        QWidget* p = aba(PageControl1, TabSheetIot, "TabSheetIot", "IoT");
+        auto* l = new QVBoxLayout(p);
+        Controle(p, PageControl2, "PageControl2");
+        l->addWidget(PageControl2);
+        QWidget* m = aba(PageControl2, TabSheetMqtt, "TabSheetMqtt", "MQTT");
+        QGridLayout* g = Grade(m);
+        Controle(m, ComboBoxPlataformaIOT, "ComboBoxPlataformaIOT");
+        ComboBoxPlataformaIOT->addItems({T("Habilitado"), T("Desabilitado")});
+        Linha(g, new QLabel(T("Plataforma IoT:"), m), {ComboBoxPlataformaIOT});
+        Controle(m, Label24, "Label24", T("Broker:"));
+        Controle(m, ComboBoxSelecaoBroker, "ComboBoxSelecaoBroker");
+        Linha(g, Label24, {ComboBoxSelecaoBroker});
+        Controle(m, LabeURL, "LabeURL", T("URL:"));
+        Linha(g, LabeURL, {Edicao(m, EditURL, "EditURL", 69)});
+        Controle(m, LabelPorta, "LabelPorta", T("Porta:"));
+        Linha(g, LabelPorta, {Edicao(m, EditPorta, "EditPorta", 5)});
+        Controle(m, LabelTopico, "LabelTopico", T("Tópico:"));
+        Linha(g, LabelTopico, {Edicao(m, EditTopico, "EditTopico", 39)});
+        Controle(m, LabelDescricaoIOT, "LabelDescricaoIOT", T("Descrição:"));
+        Linha(g, LabelDescricaoIOT, {Edicao(m, EditDescricaoIOT, "EditDescricaoIOT", 19)});
+        Controle(m, LabelDispositivo, "LabelDispositivo");
+        Linha(g, LabelDispositivo, {Edicao(m, EditDispositivo, "EditDispositivo", 25)});
+        Controle(m, LabelToken, "LabelToken");
+        Linha(g, LabelToken, {Edicao(m, EditToken, "EditToken", 59)});
+        Linha(g, new QLabel(T("Intervalo de envio:"), m), {Spin(m, CSpinEditInterv, "CSpinEditInterv", 0, 65535)});
+        Controle(m, CheckBoxVeskCloud, "CheckBoxVeskCloud", T("Nuvem do fabricante"));
+        Controle(m, CheckBoxTLS, "CheckBoxTLS", T("TLS"));
+        Controle(m, CheckBoxManterConexao, "CheckBoxManterConexao", T("Manter conexão"));
+        Controle(m, cbHoraCheia, "cbHoraCheia", T("Envio em hora cheia"));
+        Linha(g, nullptr, {CheckBoxVeskCloud, CheckBoxTLS});
+        Linha(g, nullptr, {CheckBoxManterConexao, cbHoraCheia});
+        Controle(m, ListBoxGrandDisponiveis, "ListBoxGrandDisponiveis");
+        Controle(m, ListBoxGrandSelecionadas, "ListBoxGrandSelecionadas");
+        Controle(m, bExibirLeituras, "bExibirLeituras", T("Exibir configurados"));
+        Linha(g, bExibirLeituras, {ListBoxGrandDisponiveis, ListBoxGrandSelecionadas});
+        g->setColumnStretch(1, 1);
+
+        QWidget* lo = aba(PageControl2, TabSheetLora, "TabSheetLora", "LoRa");
+        QGridLayout* gl = Grade(lo);
+        Controle(lo, ComboBoxDR, "ComboBoxDR");
+        Linha(gl, new QLabel(T("Data rate:"), lo), {ComboBoxDR});
+        Controle(lo, LabelLinkCheck, "LabelLinkCheck", T("Link check:"));
+        Controle(lo, LabelLinkCheckHoras, "LabelLinkCheckHoras", T("horas"));
+        Linha(gl, LabelLinkCheck, {Edicao(lo, EditLinkCheckLora, "EditLinkCheckLora", 5), LabelLinkCheckHoras});
+        Controle(lo, LabelRSSI, "LabelRSSI", T("RSSI:"));
+        Controle(lo, LabelRSSIUni, "LabelRSSIUni", T("dBm"));
+        Linha(gl, LabelRSSI, {Edicao(lo, EditRSSI, "EditRSSI"), LabelRSSIUni});
+        EditRSSI->setReadOnly(true);
+        Controle(lo, LabelPortaLora, "LabelPortaLora", T("Porta:"));
+        Controle(lo, LabelPortaLoraRange, "LabelPortaLoraRange", T("(1 - 223)"));
+        Linha(gl, LabelPortaLora, {Edicao(lo, EditPortaLora, "EditPortaLora", 3), LabelPortaLoraRange});
+
+        QWidget* c = aba(PageControl2, TabSheetCertificados, "TabSheetCertificados", "Certificados");
+        new QVBoxLayout(c);
+        QWidget* b = aba(PageControl2, TabSheetBlocosRetrans, "TabSheetBlocosRetrans", "Retransmitir blocos");
+        QGridLayout* gb = Grade(b);
+        Controle(b, LabelBlocosDisponiveis, "LabelBlocosDisponiveis");
+        Controle(b, LabelBlocosFila, "LabelBlocosFila");
+        Linha(gb, new QLabel(T("Blocos disponíveis:"), b), {LabelBlocosDisponiveis});
+        Linha(gb, new QLabel(T("Blocos na fila:"), b), {LabelBlocosFila});
+        Linha(gb, new QLabel(T("Quantidade:"), b), {Spin(b, CSpinEditQtdBlocos, "CSpinEditQtdBlocos", 0, 65535)});
+    }
+
+    // Clock.
+    {
+        QWidget* p = aba(PageControl1, TabSheetRelogio, "TabSheetRelogio", "Relógio");
+        QGridLayout* g = Grade(p);
+        Controle(p, RadioButtonPCLumbra, "RadioButtonPCLumbra", T("PC"));
+        Controle(p, RadioButtonManualLumbra, "RadioButtonManualLumbra", T("Manual"));
+        RadioButtonPCLumbra->setChecked(true);
+        Linha(g, RadioButtonPCLumbra, {RadioButtonManualLumbra});
+    }
+
+    // Serial.
+    {
+        QWidget* p = aba(PageControl1, TabSheetSerial, "TabSheetSerial", "Serial");
+        auto* l = new QHBoxLayout(p);
+        RadioGroupVelocidade = new GrupoOpcoes(T("Velocidade"), alteracao::VelocidadesSerial(0), p);
+        RadioGroupVelocidade->setObjectName(QStringLiteral("RadioGroupVelocidade"));
+        RadioGroupFormato = new GrupoOpcoes(
+            T("Formato"), {QStringLiteral("8N1"), QStringLiteral("8N2"), QStringLiteral("8O1"), QStringLiteral("8E1")}, p);
+        RadioGroupFormato->setObjectName(QStringLiteral("RadioGroupFormato"));
+        l->addWidget(RadioGroupVelocidade, 0, Qt::AlignTop);
+        l->addWidget(RadioGroupFormato, 0, Qt::AlignTop);
+        l->addStretch();
+        connect(RadioGroupVelocidade->Grupo(), &QButtonGroup::idClicked, this,
+                [this] { RadioGroupVelocidadeClick(); });
+        connect(RadioGroupFormato->Grupo(), &QButtonGroup::idClicked, this, [this] { RadioGroupFormatoClick(); });
+    }
+
+    // Inputs and outputs.
+    {
+        QWidget* p = aba(PageControl1, TabSheetES, "TabSheetES", "Entradas e saídas");
+        QGridLayout* g = Grade(p);
+        Linha(g, new QLabel(T("Debounce (ms):"), p), {Edicao(p, EditDebounce, "EditDebounce", 5)});
+        Controle(p, PageControlConfigSaidas, "PageControlConfigSaidas");
+        g->addWidget(PageControlConfigSaidas, g->rowCount(), 0, 1, 3);
+        for (auto [membro, nome, titulo, a, b, c] :
+             {std::tuple{&TabSheetSaida1, "TabSheetSaida1", "Saída 1", &CBAlarme1Rele1, &CBAlarme2Rele1, &CBAlarme3Rele1},
+              std::tuple{&TabSheetSaida2, "TabSheetSaida2", "Saída 2", &CBAlarme1Rele2, &CBAlarme2Rele2,
+                         &CBAlarme3Rele2}}) {
+            QWidget* s = aba(PageControlConfigSaidas, *membro, nome, titulo);
+            auto* ls = new QVBoxLayout(s);
+            const QByteArray rele = QByteArray(nome).right(1);
+            int n = 1;
+            for (QCheckBox** cb : {a, b, c}) {
+                const QByteArray nomeCb = "CBAlarme" + QByteArray::number(n) + "Rele" + rele;
+                *cb = Controle<QCheckBox>(s, nomeCb.constData(), T("Alarme %1").replace(QStringLiteral("%1"),
+                                                                                           QString::number(n)));
+                ls->addWidget(*cb);
+                ++n;
+            }
+            ls->addStretch();
+        }
+    }
+
+    // Display.
+    {
+        QWidget* p = aba(PageControl1, TabSheetDisplay, "TabSheetDisplay", "Display");
+        auto* g = new QGridLayout(p);
+        auto* lc = new QHBoxLayout;
+        lc->addWidget(new QLabel(T("Contraste (%)"), p));
+        lc->addWidget(Spin(p, CSpinEditContraste, "CSpinEditContraste", 5, 100));
+        CSpinEditContraste->setSingleStep(5);
+        lc->addStretch();
+        g->addLayout(lc, 0, 0, 1, 2);
+        auto grupo = [&](GrupoOpcoes*& membro, const char* nome, const char* titulo, const char* a, const char* b,
+                         int linha, int coluna) {
+            membro = new GrupoOpcoes(T(titulo), {T(a), T(b)}, p);
+            membro->setObjectName(QString::fromLatin1(nome));
+            g->addWidget(membro, linha, coluna);
+        };
+        grupo(RadioGroupRetorno, "RadioGroupRetorno", "Retorno para tela de abertura", "Desabilitado", "Habilitado", 1,
+              0);
+        grupo(RadioGroupBacklight, "RadioGroupBacklight", "Backlight", "Normal", "Econômico", 1, 1);
+        grupo(RadioGroupFundo, "RadioGroupFundo", "Cor de fundo", "Azul", "Branco", 2, 0);
+        grupo(RadioGroupIdioma, "RadioGroupIdioma", "Idioma", "Português", "Inglês", 2, 1);
+        g->setRowStretch(3, 1);
+    }
+
+    // Alarms.
+    {
+        QWidget* p = aba(PageControl1, TabSheetAlarmes, "TabSheetAlarmes", "Alarmes");
+        QGridLayout* g = Grade(p);
+        Controle(p, rbDelaySegundos, "rbDelaySegundos", T("Segundos"));
+        Controle(p, rbDelayMinutos, "rbDelayMinutos", T("Minutos"));
+        rbDelaySegundos->setChecked(true);
+        connect(rbDelaySegundos, &QRadioButton::clicked, this, [this] { rbDelaySegundosClick(); });
+        connect(rbDelayMinutos, &QRadioButton::clicked, this, [this] { rbDelayMinutosClick(); });
+        Linha(g, new QLabel(T("Atraso:"), p),
+              {Spin(p, CSpinEditAlarmeTimer, "CSpinEditAlarmeTimer", 0, 65535), rbDelaySegundos, rbDelayMinutos});
+        Linha(g, new QLabel(T("Duração:"), p), {Spin(p, CSpinEditAlarmeDuracao, "CSpinEditAlarmeDuracao", 0, 999)});
+        int n = 1;
+        for (auto [combo, nomeCombo, max, nomeMax, min, nomeMin] :
+             {std::tuple{&ComboBoxG1, "ComboBoxG1", &EditMaxG1, "EditMaxG1", &EditMinG1, "EditMinG1"},
+              std::tuple{&ComboBoxG2, "ComboBoxG2", &EditMaxG2, "EditMaxG2", &EditMinG2, "EditMinG2"},
+              std::tuple{&ComboBoxG3, "ComboBoxG3", &EditMaxG3, "EditMaxG3", &EditMinG3, "EditMinG3"}}) {
+            Controle(p, *combo, nomeCombo);
+            Linha(g, new QLabel(T("Grandeza %1:").replace(QStringLiteral("%1"), QString::number(n++)), p),
+                  {*combo, new QLabel(T("Máx.:"), p), Edicao(p, *max, nomeMax, 10), new QLabel(T("Mín.:"), p),
+                   Edicao(p, *min, nomeMin, 10)});
+        }
+        Linha(g, new QLabel(T("Histerese:"), p), {Edicao(p, EditCurvaHisterese, "EditCurvaHisterese", 10)});
+        Linha(g, new QLabel(T("Saída 1:"), p),
+              {Edicao(p, EditValorMinMax, "EditValorMinMax", 10), Edicao(p, EditHisterese, "EditHisterese", 10)});
+        Linha(g, new QLabel(T("Saída 2:"), p),
+              {Edicao(p, EditValorMinMax2, "EditValorMinMax2", 10), Edicao(p, EditHisterese2, "EditHisterese2", 10)});
+    }
+
+    // Consumption.
+    {
+        QWidget* p = aba(PageControl1, TabSheetControleConsumo, "TabSheetControleConsumo", "Consumo");
+        QGridLayout* g = Grade(p);
+        Linha(g, new QLabel(T("Grandeza 1 máx.:"), p), {Edicao(p, EditGrandeza1ConMax, "EditGrandeza1ConMax", 10)});
+        Linha(g, new QLabel(T("Grandeza 2 máx.:"), p), {Edicao(p, EditGrandeza2ConMax, "EditGrandeza2ConMax", 10)});
+        Linha(g, new QLabel(T("Grandeza 3 máx.:"), p), {Edicao(p, EditGrandeza3ConMax, "EditGrandeza3ConMax", 10)});
+        Linha(g, new QLabel(T("Histerese:"), p), {Edicao(p, EditHistereseCC, "EditHistereseCC", 10)});
+        Linha(g, new QLabel(T("Envio:"), p), {Spin(p, CSpinEditEnvio, "CSpinEditEnvio", 0, 99)});
+    }
+
+    // Buttons.
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    Controle(this, BitBtnAlterar, "BitBtnAlterar");
+    Controle(this, BitBtnCancelar, "BitBtnCancelar");
+    BitBtnAlterar->setAutoDefault(false);
+    BitBtnCancelar->setAutoDefault(false);
+    botoes->addWidget(BitBtnAlterar);
+    botoes->addWidget(BitBtnCancelar);
+    raiz->addLayout(botoes);
+    connect(BitBtnAlterar, &QPushButton::clicked, this, [this] { BitBtnAlterarClick(); });
+    connect(BitBtnCancelar, &QPushButton::clicked, this, [this] { BitBtnCancelarClick(); });
+
+    // Float order: the operator picks one entry after the other.
+    connect(ComboBoxPF1, &QComboBox::activated, this, [this] { ComboBoxPF1Change(); });
+    connect(ComboBoxPF2, &QComboBox::activated, this, [this] { ComboBoxPF2Change(); });
+    connect(ComboBoxPF3, &QComboBox::activated, this, [this] { ComboBoxPF3Change(); });
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(1000);
+    TimerAtualizaBlocos = new QTimer(this);
+    TimerAtualizaBlocos->setInterval(100);
+    TimerIniciaLeituras = new QTimer(this);
+    TimerIniciaLeituras->setInterval(500);
+    // The tick may come while a press waits for the device: the reading then follows it, and
+    // only if the window is still open.
+    connect(TimerIniciaLeituras, &QTimer::timeout, this, [this] {
+        TimerIniciaLeituras->stop();
+        ExecutarQuandoLivre([this] {
+            if (isVisible())
+                TimerIniciaLeiturasTimer();
+        });
+    });
+
+    // Enter moves to the next field; key releases check the numeric fields; the spin edits
+    // filter the keys typed.
+    for (QLineEdit* e : {EditEnd, EditIP, EditDescr, EditFC, EditTP, EditTC, EditKE, EditTI})
+        e->installEventFilter(this);
+    const std::pair<QLineEdit*, const char*> numericos[] = {
+        {EditEnd, "int"},          {EditFC, "float"},         {EditTP, "float"},           {EditTC, "float"},
+        {EditKE, "int"},           {EditTI, "int"},           {EditThreshold, "float"},    {EditLinkCheckLora, "int"},
+        {EditDebounce, "int"},     {EditValorMinMax, "float"}, {EditHisterese, "float"},   {EditValorMinMax2, "float"},
+        {EditHisterese2, "float"}, {EditMaxG1, "float"},       {EditMinG1, "float"},       {EditMaxG2, "float"},
+        {EditMinG2, "float"},      {EditMaxG3, "float"},       {EditMinG3, "float"},       {EditCurvaHisterese, "float"},
+        {EditGrandeza1ConMax, "float"}, {EditGrandeza2ConMax, "float"}, {EditGrandeza3ConMax, "float"},
+        {EditHistereseCC, "float"},
+    };
+    for (const auto& [edit, tipo] : numericos) {
+        tiposCampo_.insert(edit, QString::fromLatin1(tipo));
+        edit->installEventFilter(this);
+    }
+    const std::pair<QSpinBox*, int> spins[] = {
+        {CSpinEditAlarmeTimer, 5}, {CSpinEditFusoHorario, 2}, {CSpinEditIntSinc, 5}, {CSpinEditInterv, 5},
+        {CSpinEditQtdBlocos, 5},   {CSpinEditContraste, 3},   {CSpinEditEnvio, 2},   {CSpinEditAlarmeDuracao, 3},
+    };
+    for (const auto& [spin, digitos] : spins) {
+        digitosSpin_.insert(spin, digitos);
+        spin->installEventFilter(this);
+    }
+}
+
+void TFormAlteraOld::FormCreate() {
+    LabelCodigo->setText(T("Código"));
+    LabelSerie->setText(T("Série"));
+    LabelEndereco->setText(T("Endereço"));
+    LabelDescricao->setText(T("Descrição"));
+    LabelFC->setText(QStringLiteral("FC"));
+    LabelTP->setText(QStringLiteral("TP"));
+    LabelTC->setText(QStringLiteral("TC"));
+    LabelKE->setText(QStringLiteral("KE"));
+    LabelTL->setText(QStringLiteral("TL"));
+    LabelTI->setText(QStringLiteral("TI"));
+    BitBtnAlterar->setText(T("&Alterar"));
+    BitBtnCancelar->setText(T("&Cancelar"));
+    LabelCorrente->setText(QStringLiteral("Corrente"));
+    CheckBoxInverter->setText(QStringLiteral("Inverter"));
+    CheckBoxVeskCloud->setVisible(false);
+    bExibirLeituras->setVisible(true);
+    PrepararCamposNuvem(this);
+}
+
+// ---- Helpers ---------------------------------------------------------------------------------
+
+void MostrarHorimetro(TFormAlteraOld* j, bool visivel) { Visiveis({j->Label15, j->Label19, j->EditThreshold}, visivel); }
+
+void MostrarBluetooth(TFormAlteraOld* j, bool visivel) {
+    Visiveis({j->Label21, j->Label13, j->EditDescBluetooth, j->Label14, j->EditSenhaBluetooth, j->Label36}, visivel);
+    for (int i = 1; i <= 6; ++i)
+        j->EditMacBt[size_t(i)]->setVisible(visivel);
+}
+
+void HabilitarWifi(TFormAlteraOld* j, bool habilitado) {
+    Habilitados({j->LabelSSID, j->EditSSID, j->btSenha, j->EditSenha}, habilitado);
+}
+
+void HabilitarCamposSemFio(TFormAlteraOld* j, bool habilitado) {
+    Habilitados({j->EditDescBluetooth, j->Label13, j->EditSenhaBluetooth, j->Label14, j->EditFirmwareWifi, j->Label8,
+                 j->Label9, j->Label10, j->Label12, j->Label11, j->LabelDNSWifi, j->ComboBoxDHCPWifi,
+                 j->CheckBoxHabDNSWifi},
+                habilitado);
+    for (int i = 17; i <= 28; ++i)
+        j->Edit[size_t(i)]->setEnabled(habilitado);
+    for (int i = 35; i <= 38; ++i)
+        j->Edit[size_t(i)]->setEnabled(habilitado);
+}
+
+void MostrarReleAlarmes(TFormAlteraOld* j, bool visivel) {
+    Visiveis({j->CBAlarme1Rele1, j->CBAlarme2Rele1, j->CBAlarme3Rele1}, visivel && QuantidadeSaidas >= 1);
+    Visiveis({j->CBAlarme1Rele2, j->CBAlarme2Rele2, j->CBAlarme3Rele2}, visivel && QuantidadeSaidas == 2);
+}
+
+void PreencherListaTL(TFormAlteraOld* j) {
+    j->ComboBoxTL->clear();
+    j->ComboBoxTL->addItems(alteracao::ItensTL(ModeloAtual, VersaoAtual));
+}
+
+void PrepararCamposNuvem(TFormAlteraOld* j) {
+    // The cloud login takes the rows of the URL, port and topic, which the program fills.
+    Visiveis({j->LabeURL, j->EditURL, j->LabelPorta, j->EditPorta, j->LabelTopico, j->EditTopico}, false);
+    j->LabelDescricaoIOT->setText(QStringLiteral("Device ID"));
+    j->LabelDispositivo->setText(QStringLiteral("Access Key"));
+    j->LabelToken->setText(QStringLiteral("Access Secret"));
+}
+
+void AjustarAbas(TFormAlteraOld* j) {
+    j->PageControl1->setCurrentWidget(j->TabSheetConfigsGerais);
+    j->PageControlConfigSaidas->setCurrentWidget(j->TabSheetSaida1);
+    const alteracao::Abas a = alteracao::CalcularAbas(ModeloAtual, FirmwareAtual, InterfaceComunicacao,
+                                                      RecursosDispositivo, j->PlataformaIotHabilitada != 0,
+                                                      QuantidadeSaidas);
+    MostrarAba(j->TabSheetEthernet, a.ethernet);
+    MostrarAba(j->TabSheetSemFio, a.semFio);
+    MostrarAba(j->TabSheetSNTP, a.sntp);
+    MostrarAba(j->TabSheetIot, a.iot);
+    MostrarAba(j->TabSheetMqtt, a.mqtt);
+    MostrarAba(j->TabSheetLora, a.lora);
+    MostrarAba(j->TabSheetCertificados, a.certificados);
+    MostrarAba(j->TabSheetBlocosRetrans, a.blocos);
+    MostrarAba(j->TabSheetSerial, a.serial);
+    MostrarAba(j->TabSheetES, a.es);
+    MostrarAba(j->TabSheetSaida2, a.saida2);
+    MostrarAba(j->TabSheetDisplay, a.display);
+    MostrarAba(j->TabSheetAlarmes, a.alarmes);
+    MostrarAba(j->TabSheetControleConsumo, a.consumo);
+    if (a.saidas)
+        j->PageControlConfigSaidas->setVisible(true);
+    if (a.mqtt)
+        j->PageControl2->setCurrentWidget(j->TabSheetMqtt);
+    else if (a.lora)
+        j->PageControl2->setCurrentWidget(j->TabSheetLora);
+}
+
+// ---- Showing ---------------------------------------------------------------------------------
+
+void TFormAlteraOld::showEvent(QShowEvent* evento) {
+    QDialog::showEvent(evento);
+    // The window opens modally only; a plain show (the main window mirroring the ratios into
+    // an open window) leaves its contents alone.
+    if (!evento->spontaneous() && isModal())
+        FormShow();
+}
+
+void TFormAlteraOld::FormShow() {
+    // 1-3: what the previous showing left.
+    BitBtnAlterar->setEnabled(false);
+    LeituraInicialOk = false;
+    SsidLido.clear();
+    SenhaWifiLida.clear();
+    for (int i = 1; i <= 38; ++i)
+        Edit[size_t(i)]->setText(QStringLiteral("0"));
+    for (int i = 1; i <= 6; ++i) {
+        mac[size_t(i)]->setText(QStringLiteral("0"));
+        mac[size_t(i)]->setEnabled(false);
+    }
+    EditURL->setMaxLength(69);
+    EditPorta->setMaxLength(5);
+    EditTopico->setMaxLength(39);
+    EditDispositivo->setMaxLength(25);
+    EditToken->setMaxLength(59);
+    EditDescricaoIOT->setMaxLength(19);
+    EditFirmwareWifi->clear();
+    CheckBoxVeskCloud->setChecked(false);
+    CheckBoxTLS->setVisible(false);
+    MostrarBluetooth(this, false);
+    HabilitarWifi(this, false);
+    cbHoraCheia->setVisible(false);
+    Visiveis({Label24, ComboBoxSelecaoBroker}, false);
+    ComboBoxSelecaoBroker->clear();
+    ComboBoxSelecaoBroker->addItems({T("Padrão/AWS"), QStringLiteral("IBM")});
+    ComboBoxSelecaoBroker->setEnabled(true);
+    // 4: a new sequence may start from any entry.
+    for (QComboBox* c : {ComboBoxPF2, ComboBoxPF3, ComboBoxPF4}) {
+        c->clear();
+        c->addItems(kItensOrdemFloat);
+    }
+    // 5-6.
+    for (QLineEdit* e : {EditSSID, EditSenha, EditDescBluetooth, EditSenhaBluetooth})
+        e->clear();
+    Visiveis({LabelComunicacao, ComboBoxComunicacao}, false);
+    CheckBoxManterConexao->setEnabled(false);
+    Visiveis({LabelVersaoModulo, EditFirmwareWifi}, false);
+    MostrarHorimetro(this, false);
+    Visiveis({LabelLinkCheck, EditLinkCheckLora, LabelLinkCheckHoras, LabelPortaLora, EditPortaLora,
+              LabelPortaLoraRange},
+             false);
+    LabelBlocosDisponiveis->clear();
+    LabelBlocosFila->clear();
+    CSpinEditQtdBlocos->setValue(0);
+    Visiveis({LabelRSSI, EditRSSI, LabelRSSIUni, LabelHardware, EditHardware}, false);
+    // 7: the lists.
+    const alteracao::ControlesModelo c =
+        alteracao::CalcularControlesModelo(ModeloAtual, FirmwareAtual, InterfaceComunicacao, RecursosDispositivo[14] != 0);
+    ComboBoxComunicacao->clear();
+    ComboBoxComunicacao->addItems({QStringLiteral("Wifi"), QStringLiteral("Bluetooth"), QStringLiteral("Desabilitado")});
+    ComboBoxDR->clear();
+    for (int i = 0; i <= (c.dr6 ? 6 : 5); ++i)
+        ComboBoxDR->addItem(QStringLiteral("DR%1").arg(i));
+    // 8-9.
+    MostrarReleAlarmes(this, false);
+    CheckBoxManterConexao->setChecked(false);
+    ComboBoxTL->clear();
+    PageControlConfigSaidas->setVisible(false);
+    LeituraOk = 1;
+    ParametrosIotLidos = SsidSenhaAlterados = DhcpLigadoNaGravacao = 0;
+
+    // 10: the device as registered.
+    if (DataModule1 && DataModule1->Tablemedidor && DataModule1->Tablemedidor->Active() &&
+        !DataModule1->Tablemedidor->IsEmpty()) {
+        const cadastro::LinhaMedidor linha = cadastro::LerLinha(DataModule1->Tablemedidor);
+        EditNSerie->setText(QString::asprintf("%.7d", linha.NSerie));
+        NSerieAtual = linha.NSerie;
+        EnderecoAtual = linha.EndModbus;
+        EditEnd->setText(QString::number(linha.EndModbus));
+        EditDescr->setText(linha.Descricao);
+        EditIP->setText(linha.IPClient);
+        fcRegistrado_ = linha.FC;
+    }
+
+    // 11-12.
+    HabilitarCamposSemFio(this, true);
+    AjustarAbas(this);
+    switch (c.thd) {
+    case alteracao::Agrupamento::Mostrar: Visiveis({LabelTHD, RadioButtonGrupo, RadioButtonSubGrupo}, true); break;
+    case alteracao::Agrupamento::Ocultar: Visiveis({LabelTHD, RadioButtonGrupo, RadioButtonSubGrupo}, false); break;
+    case alteracao::Agrupamento::OcultarRotulo: LabelTHD->setVisible(false); break;
+    case alteracao::Agrupamento::Manter: break;
+    }
+    MostrarAba(TabSheetRelogio, c.relogio);
+    if (c.relogio && RadioButtonPCLumbra->isChecked())
+        Timer1->start();
+    if (c.sntp)
+        ComboBoxSNTP->setVisible(true);
+    if (c.manterConexao)
+        CheckBoxManterConexao->setEnabled(true);
+    if (c.tls)
+        CheckBoxTLS->setVisible(true);
+    if (c.bluetooth)
+        MostrarBluetooth(this, true);
+    if (c.escolhaSemFio)
+        Visiveis({LabelComunicacao, ComboBoxComunicacao}, true);
+    if (c.horimetro)
+        MostrarHorimetro(this, true);
+    if (c.wifi)
+        HabilitarWifi(this, true);
+    if (c.versaoModulo)
+        Visiveis({LabelVersaoModulo, EditFirmwareWifi}, true);
+    if (c.broker) {
+        Visiveis({Label24, ComboBoxSelecaoBroker}, true);
+        EditURL->setMaxLength(70);
+        EditPorta->setMaxLength(5);
+        EditTopico->setMaxLength(60);
+        EditDispositivo->setMaxLength(26);
+        EditToken->setMaxLength(70);
+        EditDescricaoIOT->setMaxLength(26);
+    }
+    if (c.maximoDispositivo > 0)
+        EditDispositivo->setMaxLength(c.maximoDispositivo);
+    ComboBoxSelecaoBroker->addItems(c.brokersExtras);
+    if (c.wifiMaisBluetooth)
+        ComboBoxComunicacao->addItem(QStringLiteral("Wifi + Bluetooth"));
+    if (c.linkCheck)
+        Visiveis({LabelLinkCheck, EditLinkCheckLora, LabelLinkCheckHoras}, true);
+    if (c.rssi)
+        Visiveis({LabelRSSI, EditRSSI, LabelRSSIUni}, true);
+    if (c.portaLora)
+        Visiveis({LabelPortaLora, EditPortaLora, LabelPortaLoraRange}, true);
+    if (c.horaCheia)
+        cbHoraCheia->setVisible(true);
+    if (c.brokerFixo) {
+        ComboBoxSelecaoBroker->setCurrentIndex(0);
+        ComboBoxSelecaoBroker->setEnabled(false);
+        CheckBoxTLS->setVisible(false);
+    }
+
+    // 13: header.
+    EditModelo->setText(CodigoModeloImpressao(ModeloAtual, VersaoAtual));
+    EditModeloDesc->setText(NomeModelo(true, ModeloAtual));
+    EditFirmware->setText(principal::TextoVersao());
+    if (c.hardware) {
+        Visiveis({LabelHardware, EditHardware}, true);
+        EditHardware->setText(principal::VersaoHardware());
+    }
+
+    // 14-15: ratio fields.
+    const alteracao::CamposRelacoes r = alteracao::CalcularCamposRelacoes(ModeloAtual, VersaoAtual, FirmwareAtual);
+    HabilitarCampo(LabelFC, EditFC, r.fc);
+    HabilitarCampo(LabelTP, EditTP, r.tpTc);
+    HabilitarCampo(LabelTC, EditTC, r.tpTc);
+    HabilitarCampo(LabelKE, EditKE, r.ke);
+    HabilitarCampo(LabelTL, ComboBoxTL, r.tl);
+    PreencherListaTL(this);
+    HabilitarCampo(LabelTI, EditTI, r.ti);
+    if (r.inverter != alteracao::Inversao::Manter) {
+        CheckBoxInverter->setEnabled(r.inverter == alteracao::Inversao::Habilitar);
+        CheckBoxInverter->setChecked(false);
+    }
+    LabelCorrente->setEnabled(CheckBoxInverter->isEnabled());
+    EditFC->setText(r.fc ? TextoDecimal(fcRegistrado_, 2) : QString());
+
+    // 16-18: what the device holds now.
+    const bool relacoes = principal::LerRelacoesTransformacao();
+    TPLido = EditTP->text();
+    TCLido = EditTC->text();
+    KELido = EditKE->text();
+    TLLido = ComboBoxTL->currentText();
+    TILido = EditTI->text();
+    const bool ordem = LerOrdemFloat(this);
+    LerSerial(this);
+    LeituraInicialOk = relacoes && ordem;
+
+    // 19-21.
+    TimerIniciaLeituras->setSingleShot(true);
+    TimerIniciaLeituras->start();
+    // The newer families enable "Alterar" once their own reading succeeded.
+    BitBtnAlterar->setEnabled(LeituraInicialOk && !ModeloEnderecoProprio(ModeloAtual));
+    principal::Ocultar();
+    QCoreApplication::processEvents();
+}
+
+// ---- Closing ---------------------------------------------------------------------------------
+
+void TFormAlteraOld::done(int resultado) {
+    FormClose();
+    QDialog::done(resultado);
+}
+
+void TFormAlteraOld::FormClose() {
+    // The main grid shows what a press stored.
+    if (DataModule1 && DataModule1->Tablemedidor)
+        cadastro::Reabrir(DataModule1->Tablemedidor, NSerieAtual);
+    BitBtnAlterar->setEnabled(true);
+    Timer1->stop();
+    TimerAtualizaBlocos->stop();
+    TimerIniciaLeituras->stop();
+    principal::Mostrar();
+    if (QWidget* m = principal::Janela()) {
+        m->raise();
+        m->activateWindow();
+    }
+    EstadoLeitura = kLeituraSair;
+}
+
+void TFormAlteraOld::BitBtnCancelarClick() {
+    Timer1->stop();
+    EstadoLeitura = kLeituraSair;
+    close();
+}
+
+bool TFormAlteraOld::eventFilter(QObject* objeto, QEvent* evento) {
+    if (evento->type() == QEvent::KeyPress) {
+        auto* tecla = static_cast<QKeyEvent*>(evento);
+        if (auto* spin = qobject_cast<QSpinBox*>(objeto); spin && digitosSpin_.contains(spin) &&
+                                                         !tecla->text().isEmpty()) {
+            QChar c = tecla->text().at(0);
+            FiltrarTeclaSpin(this, spin, c, digitosSpin_.value(spin));
+            return c.isNull();
+        }
+        if ((tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) && qobject_cast<QLineEdit*>(objeto)) {
+            focusNextChild();
+            return true;
+        }
+    } else if (evento->type() == QEvent::KeyRelease) {
+        if (auto* edit = qobject_cast<QLineEdit*>(objeto); edit && tiposCampo_.contains(edit))
+            ValidarCampoNumerico(this, edit, tiposCampo_.value(edit));
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
 
 #include "moc_alteraOld.cpp"

@@ -1,12 +1,46 @@
-// Parameter window of the meters.
+// Parameter window of the meters: every model except the analysers 160 and 161 and the
+// models 147 and 148. It shows the device's general settings and the tabs of the newer
+// families, reads them when it opens and writes them back on "Alterar".
+// alteraOld.cpp: creation, showing and closing; alteraOldLeitura.cpp: the reading;
+// alteraOldGravacao.cpp: the checks and the write path; alteraOldGeral.cpp: serial port,
+// display, float order and the numeric field checks.
 #pragma once
 
 #include <QDialog>
+#include <QHash>
+#include <QString>
+#include <QStringList>
 
+#include <array>
+#include <cstdint>
+
+class GrupoOpcoes;
 class QCheckBox;
 class QComboBox;
+class QFrame;
 class QLabel;
 class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTabWidget;
+class QTimer;
+
+// The IoT settings as the device had them, kept so the operator can switch between them and
+// the cloud defaults.
+struct leiturasiot {
+    int32_t broker = 0;
+    int32_t intervalo = 0;
+    QString descricao;
+    QString usuario;
+    QString token;
+    int32_t quantidadeGrandezas = 0;
+    std::array<QString, 50> grandezas;
+    uint8_t manterConexao = 0;
+    uint8_t tls = 0;
+    uint8_t horaCheia = 0;
+};
 
 class TFormAlteraOld : public QDialog {
     Q_OBJECT
@@ -14,16 +48,294 @@ public:
     explicit TFormAlteraOld(QWidget* parent = nullptr);
     ~TFormAlteraOld() override;
 
-    // Ratio fields and the connection-type list ("00 - ...", one item per code offered),
-    // filled from the main window's panel while the window is open.
+    // Handlers.
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+    void BitBtnCancelarClick();
+    void BitBtnAlterarClick();
+    void TimerIniciaLeiturasTimer();
+    void RadioGroupVelocidadeClick();
+    void RadioGroupFormatoClick();
+    void ComboBoxPF1Change();
+    void ComboBoxPF2Change();
+    void ComboBoxPF3Change();
+    void rbDelaySegundosClick();
+    void rbDelayMinutosClick();
+
+    // ---- Header ----
+    QFrame* PanelHeader = nullptr;
+    QLineEdit* EditModeloDesc = nullptr;
+    QLineEdit* EditNSerie = nullptr;
+    QLineEdit* EditFirmware = nullptr;
+    QLabel* LabelHardware = nullptr;
+    QLineEdit* EditHardware = nullptr;
+
+    // ---- Tabs ----
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TabSheetConfigsGerais = nullptr;
+    QWidget* TabSheetEthernet = nullptr;
+    QWidget* TabSheetSemFio = nullptr;
+    QWidget* TabSheetSNTP = nullptr;
+    QWidget* TabSheetIot = nullptr;
+    QTabWidget* PageControl2 = nullptr;
+    QWidget* TabSheetMqtt = nullptr;
+    QWidget* TabSheetLora = nullptr;
+    QWidget* TabSheetCertificados = nullptr;
+    QWidget* TabSheetBlocosRetrans = nullptr;
+    QWidget* TabSheetRelogio = nullptr;
+    QWidget* TabSheetSerial = nullptr;
+    QWidget* TabSheetES = nullptr;
+    QTabWidget* PageControlConfigSaidas = nullptr;
+    QWidget* TabSheetSaida1 = nullptr;
+    QWidget* TabSheetSaida2 = nullptr;
+    QWidget* TabSheetDisplay = nullptr;
+    QWidget* TabSheetAlarmes = nullptr;
+    QWidget* TabSheetControleConsumo = nullptr;
+
+    // ---- General settings ----
+    QLabel* LabelCodigo = nullptr;
+    QLineEdit* EditModelo = nullptr;
+    QLabel* LabelSerie = nullptr;
+    QLabel* LabelEndereco = nullptr;
+    QLineEdit* EditEnd = nullptr;
+    QLabel* LabelIP = nullptr;
+    QLineEdit* EditIP = nullptr;
+    QLabel* LabelDescricao = nullptr;
+    QLineEdit* EditDescr = nullptr;
+    QLabel* LabelFC = nullptr;
+    QLineEdit* EditFC = nullptr;
+    QLabel* LabelTP = nullptr;
     QLineEdit* EditTP = nullptr;
+    QLabel* LabelTC = nullptr;
     QLineEdit* EditTC = nullptr;
+    QLabel* LabelKE = nullptr;
     QLineEdit* EditKE = nullptr;
+    QLabel* LabelTL = nullptr;
+    QComboBox* ComboBoxTL = nullptr;   // "00 - ...": the two leading digits are the code
+    QLabel* LabelTI = nullptr;
     QLineEdit* EditTI = nullptr;
-    QComboBox* ComboBoxTL = nullptr;
     // Hidden for the solar variant of model 176.
     QLabel* LabelCorrente = nullptr;
     QCheckBox* CheckBoxInverter = nullptr;
+    QLabel* LabelSeqPF = nullptr;
+    QComboBox* ComboBoxPF1 = nullptr;
+    QComboBox* ComboBoxPF2 = nullptr;
+    QComboBox* ComboBoxPF3 = nullptr;
+    QComboBox* ComboBoxPF4 = nullptr;
+    QLabel* LabelTHD = nullptr;
+    QRadioButton* RadioButtonGrupo = nullptr;
+    QRadioButton* RadioButtonSubGrupo = nullptr;
+    QLabel* Label19 = nullptr;
+    QLabel* Label15 = nullptr;
+    QLineEdit* EditThreshold = nullptr;
+
+    // ---- Ethernet ----
+    std::array<QLineEdit*, 39> Edit{};   // Edit1 .. Edit38 (index 0 unused)
+    std::array<QLineEdit*, 7> mac{};     // mac1 .. mac6
+    QComboBox* ComboBoxDHCP = nullptr;
+    QCheckBox* CheckBoxHabDNS = nullptr;
+
+    // ---- Wireless ----
+    QLabel* LabelComunicacao = nullptr;
+    QComboBox* ComboBoxComunicacao = nullptr;
+    QLabel* LabelSSID = nullptr;
+    QLineEdit* EditSSID = nullptr;
+    QLabel* LabelSenha = nullptr;
+    QLineEdit* EditSenha = nullptr;
+    QPushButton* btSenha = nullptr;
+    QLabel* LabelVersaoModulo = nullptr;
+    QLineEdit* EditFirmwareWifi = nullptr;
+    QLabel* Label8 = nullptr;
+    QLabel* Label9 = nullptr;
+    QLabel* Label10 = nullptr;
+    QLabel* Label11 = nullptr;
+    QLabel* Label12 = nullptr;
+    QLabel* LabelDNSWifi = nullptr;
+    QComboBox* ComboBoxDHCPWifi = nullptr;
+    QCheckBox* CheckBoxHabDNSWifi = nullptr;
+    QLabel* Label21 = nullptr;
+    QLabel* Label13 = nullptr;
+    QLineEdit* EditDescBluetooth = nullptr;
+    QLabel* Label14 = nullptr;
+    QLineEdit* EditSenhaBluetooth = nullptr;
+    QLabel* Label36 = nullptr;
+    std::array<QLineEdit*, 7> EditMacBt{};   // EditMacBt1 .. EditMacBt6
+
+    // ---- SNTP ----
+    QComboBox* ComboBoxSNTP = nullptr;
+    QLineEdit* EditServSNTP = nullptr;
+    QSpinBox* CSpinEditFusoHorario = nullptr;
+    QSpinBox* CSpinEditIntSinc = nullptr;
+
+    // ---- IoT ----
+    QComboBox* ComboBoxPlataformaIOT = nullptr;
+    QCheckBox* CheckBoxVeskCloud = nullptr;
+    QCheckBox* CheckBoxTLS = nullptr;
+    QCheckBox* CheckBoxManterConexao = nullptr;
+    QCheckBox* cbHoraCheia = nullptr;
+    QLabel* Label24 = nullptr;
+    QComboBox* ComboBoxSelecaoBroker = nullptr;
+    QLabel* LabeURL = nullptr;
+    QLineEdit* EditURL = nullptr;
+    QLabel* LabelPorta = nullptr;
+    QLineEdit* EditPorta = nullptr;
+    QLabel* LabelTopico = nullptr;
+    QLineEdit* EditTopico = nullptr;
+    QLabel* LabelDescricaoIOT = nullptr;
+    QLineEdit* EditDescricaoIOT = nullptr;
+    QLabel* LabelDispositivo = nullptr;
+    QLineEdit* EditDispositivo = nullptr;
+    QLabel* LabelToken = nullptr;
+    QLineEdit* EditToken = nullptr;
+    QSpinBox* CSpinEditInterv = nullptr;
+    QListWidget* ListBoxGrandDisponiveis = nullptr;
+    QListWidget* ListBoxGrandSelecionadas = nullptr;
+    QPushButton* bExibirLeituras = nullptr;
+    QComboBox* ComboBoxDR = nullptr;
+    QLabel* LabelLinkCheck = nullptr;
+    QLineEdit* EditLinkCheckLora = nullptr;
+    QLabel* LabelLinkCheckHoras = nullptr;
+    QLabel* LabelRSSI = nullptr;
+    QLineEdit* EditRSSI = nullptr;
+    QLabel* LabelRSSIUni = nullptr;
+    QLabel* LabelPortaLora = nullptr;
+    QLineEdit* EditPortaLora = nullptr;
+    QLabel* LabelPortaLoraRange = nullptr;
+    QLabel* LabelBlocosDisponiveis = nullptr;
+    QLabel* LabelBlocosFila = nullptr;
+    QSpinBox* CSpinEditQtdBlocos = nullptr;
+
+    // ---- Clock ----
+    QRadioButton* RadioButtonPCLumbra = nullptr;
+    QRadioButton* RadioButtonManualLumbra = nullptr;
+
+    // ---- Serial ----
+    GrupoOpcoes* RadioGroupVelocidade = nullptr;
+    GrupoOpcoes* RadioGroupFormato = nullptr;
+
+    // ---- Inputs and outputs ----
+    QLineEdit* EditDebounce = nullptr;
+    QCheckBox* CBAlarme1Rele1 = nullptr;
+    QCheckBox* CBAlarme2Rele1 = nullptr;
+    QCheckBox* CBAlarme3Rele1 = nullptr;
+    QCheckBox* CBAlarme1Rele2 = nullptr;
+    QCheckBox* CBAlarme2Rele2 = nullptr;
+    QCheckBox* CBAlarme3Rele2 = nullptr;
+
+    // ---- Display ----
+    QSpinBox* CSpinEditContraste = nullptr;
+    GrupoOpcoes* RadioGroupRetorno = nullptr;
+    GrupoOpcoes* RadioGroupBacklight = nullptr;
+    GrupoOpcoes* RadioGroupFundo = nullptr;
+    GrupoOpcoes* RadioGroupIdioma = nullptr;
+
+    // ---- Alarms and consumption ----
+    QSpinBox* CSpinEditAlarmeTimer = nullptr;
+    QRadioButton* rbDelaySegundos = nullptr;
+    QRadioButton* rbDelayMinutos = nullptr;
+    QSpinBox* CSpinEditAlarmeDuracao = nullptr;
+    QComboBox* ComboBoxG1 = nullptr;
+    QComboBox* ComboBoxG2 = nullptr;
+    QComboBox* ComboBoxG3 = nullptr;
+    QLineEdit* EditMaxG1 = nullptr;
+    QLineEdit* EditMinG1 = nullptr;
+    QLineEdit* EditMaxG2 = nullptr;
+    QLineEdit* EditMinG2 = nullptr;
+    QLineEdit* EditMaxG3 = nullptr;
+    QLineEdit* EditMinG3 = nullptr;
+    QLineEdit* EditCurvaHisterese = nullptr;
+    QLineEdit* EditValorMinMax = nullptr;
+    QLineEdit* EditHisterese = nullptr;
+    QLineEdit* EditValorMinMax2 = nullptr;
+    QLineEdit* EditHisterese2 = nullptr;
+    QLineEdit* EditGrandeza1ConMax = nullptr;
+    QLineEdit* EditGrandeza2ConMax = nullptr;
+    QLineEdit* EditGrandeza3ConMax = nullptr;
+    QLineEdit* EditHistereseCC = nullptr;
+    QSpinBox* CSpinEditEnvio = nullptr;
+
+    // ---- Buttons and timers ----
+    QPushButton* BitBtnAlterar = nullptr;
+    QPushButton* BitBtnCancelar = nullptr;
+    QTimer* Timer1 = nullptr;                // clock display, 1000 ms
+    QTimer* TimerAtualizaBlocos = nullptr;   // 100 ms
+    QTimer* TimerIniciaLeituras = nullptr;   // 500 ms one-shot: the reading after the showing
+
+    // ---- State of a showing ----
+    uint8_t LeituraOk = 1;
+    uint8_t PlataformaIotHabilitada = 0;   // kept from the last reading
+    uint8_t PlataformaIotLida = 0;
+    uint8_t InverterLido = 0;
+    int ComunicacaoLida = 0;
+    int DhcpWifiLido = 0;
+    QString TPLido, TCLido, KELido, TLLido, TILido;
+    QString SsidLido;
+    QString SenhaWifiLida;
+    QString IpWifiLido;
+    uint8_t ParametrosIotLidos = 0;
+    uint8_t SsidSenhaAlterados = 0;
+    uint8_t DhcpLigadoNaGravacao = 0;
+    uint8_t ExibindoConfigurados = 0;
+    // False when the ratios or the float order could not be read at this showing: "Alterar"
+    // then stays disabled, so nothing of another device is written or stored.
+    bool LeituraInicialOk = false;
+    // Serial port as read at this showing, and whether the operator chose otherwise.
+    int VelocidadeSerialLida = 0;
+    int FormatoSerialLido = 0;
+    uint8_t VelocidadeSerialAlterada = 0;
+    uint8_t FormatoSerialAlterado = 0;
+    leiturasiot LeiturasIot;
+
+protected:
+    void showEvent(QShowEvent* evento) override;
+    void done(int resultado) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    void CriarControles();
+    double fcRegistrado_ = 0;
+    QHash<QObject*, QString> tiposCampo_;   // edits checked at key release: "int" or "float"
+    QHash<QObject*, int> digitosSpin_;      // spin edits and the digits they take
 };
 
 extern TFormAlteraOld* FormAlteraOld;
+
+// Helpers of the window (each takes the window).
+void MostrarHorimetro(TFormAlteraOld* j, bool visivel);
+void MostrarBluetooth(TFormAlteraOld* j, bool visivel);
+void HabilitarWifi(TFormAlteraOld* j, bool habilitado);
+void HabilitarCamposSemFio(TFormAlteraOld* j, bool habilitado);
+void MostrarReleAlarmes(TFormAlteraOld* j, bool visivel);
+void PreencherListaTL(TFormAlteraOld* j);
+void PrepararCamposNuvem(TFormAlteraOld* j);
+void AjustarAbas(TFormAlteraOld* j);
+// Reads the device's float byte order into the four boxes; false when the read failed.
+bool LerOrdemFloat(TFormAlteraOld* j);
+// Whether a tab is shown in its tab bar.
+bool AbaVisivel(QWidget* aba);
+void MostrarAba(QWidget* aba, bool visivel);
+
+// Reading (alteraOldLeitura.cpp).
+bool LerWifi(TFormAlteraOld* j);
+bool LerBluetooth(TFormAlteraOld* j);
+void LerEnderecosWifiLumbra(TFormAlteraOld* j);
+void LerDebounce(TFormAlteraOld* j);
+void GuardarLeiturasIot(TFormAlteraOld* j);
+// The maker-cloud broker host, compared when a reading recognises the cloud settings.
+extern const QString kHostNuvemFabricante;
+void ReconhecerNuvemFabricante(TFormAlteraOld* j);
+
+// Writing (alteraOldGravacao.cpp).
+void AvisarCampoInvalido(TFormAlteraOld* j, const QString& texto, QWidget* controle);
+int CodigoOrdemFloat(TFormAlteraOld* j, const QString& texto);
+bool GravarOrdemFloat(TFormAlteraOld* j);
+
+// Serial port, display and numeric fields (alteraOldGeral.cpp).
+void LerSerial(TFormAlteraOld* j);
+int32_t GravarSerial(TFormAlteraOld* j);
+bool LerDisplay(TFormAlteraOld* j);
+bool GravarDisplay(TFormAlteraOld* j);
+void ValidarCampoNumerico(TFormAlteraOld* j, QLineEdit* edit, const QString& tipo);
+// The key filter of the spin edits: `tecla` becomes the null character when refused.
+void FiltrarTeclaSpin(TFormAlteraOld* j, QObject* sender, QChar& tecla, int maximo);

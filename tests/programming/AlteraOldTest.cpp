@@ -1,0 +1,626 @@
+// The meters' parameter window end to end against the device simulator on loopback: the
+// showing by model, the reading helpers, the checks and the write path of "Alterar".
+#include "support/JanelaPrincipalTeste.h"
+
+#include "core/DispositivoAtual.h"
+#include "core/Password.h"
+#include "core/Requisicoes.h"
+#include "core/Selecao.h"
+#include "devices/Serial.h"
+#include "deviceview/EstadoDispositivo.h"
+#include "programming/alteraOld.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <cstring>
+
+namespace {
+
+using teste::Falha;
+using teste::RequisicaoRegistrada;
+using teste::Simulador;
+
+constexpr uint8_t kUnidade = 1;
+constexpr int kSerie = 4321;
+
+QByteArray Hex(const char* texto) { return QByteArray::fromHex(QByteArray(texto)); }
+uint16_t H(int registro) { return static_cast<uint16_t>(registro - 40001); }
+
+QByteArray Be32(uint32_t v) {
+    QByteArray b(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        b[i] = char(v >> (24 - 8 * i));
+    return b;
+}
+
+class AlteraOld : public teste::JanelaPrincipalTeste {
+protected:
+    void SetUp() override {
+        JanelaPrincipalTeste::SetUp();
+        FormAlteraOld = new TFormAlteraOld();
+        LoginNormal = 0;
+        PrimeiraAtivacao = 1;   // the main window comes back after a press, as after the login
+    }
+    void TearDown() override {
+        delete FormAlteraOld;
+        FormAlteraOld = nullptr;
+        JanelaPrincipalTeste::TearDown();
+    }
+
+    // A registered device of that model on 127.0.0.2, its serial at 30001, made current.
+    Simulador& Preparar(int modelo, int versao, int firmware, const QString& descricao = QStringLiteral("Painel")) {
+        Simulador& sim = Dispositivo(2, kUnidade, kSerie, modelo, versao, firmware);
+        sim.DefinirInputBytes(kUnidade, 30001, Be32(kSerie));
+        Cadastrar({kSerie, sim.Endereco(), modelo, versao, firmware, kUnidade, descricao});
+        ModeloAtual = modelo;
+        VersaoAtual = versao;
+        FirmwareAtual = firmware;
+        NSerieAtual = kSerie;
+        IPAtual = sim.Endereco();
+        EnderecoAtual = EnderecoCadastro = kUnidade;
+        ConectarDispositivo();
+        EXPECT_TRUE(SocketAtivo());
+        return sim;
+    }
+
+    // The window opened as the main window's command opens it (modally, so the showing runs).
+    // Its reading timer is left to the tests, which call the handler themselves.
+    void Abrir() {
+        FormAlteraOld->setModal(true);
+        FormAlteraOld->show();
+        EXPECT_TRUE(FormAlteraOld->TimerIniciaLeituras->isActive());
+        FormAlteraOld->TimerIniciaLeituras->stop();
+    }
+
+    static QList<RequisicaoRegistrada> De(const Simulador& sim, uint8_t funcao) {
+        QList<RequisicaoRegistrada> r;
+        for (const auto& q : sim.Requisicoes())
+            if (q.funcao == funcao)
+                r << q;
+        return r;
+    }
+    static bool Leu(const Simulador& sim, int registro) {
+        for (const auto& q : De(sim, 3))
+            if (q.endereco == H(registro))
+                return true;
+        return false;
+    }
+    // The data bytes of each function-16 write, by first register.
+    static QMap<int, QByteArray> Escritas(const Simulador& sim) {
+        QMap<int, QByteArray> m;
+        for (const auto& q : De(sim, 16))
+            m.insert(40001 + q.endereco, q.bytes.mid(13));
+        return m;
+    }
+    static QStringList Caixas() {
+        return {FormAlteraOld->ComboBoxPF1->currentText(), FormAlteraOld->ComboBoxPF2->currentText(),
+                FormAlteraOld->ComboBoxPF3->currentText(), FormAlteraOld->ComboBoxPF4->currentText()};
+    }
+};
+
+// ---- Showing -------------------------------------------------------------------------------
+
+TEST_F(AlteraOld, Modelo113MostraFCEOrdemPadraoSemLerOrdem) {
+    auto& sim = Preparar(113, 0, 0);
+    cadastro::AlteracaoMedidor fc;
+    fc.FC = 12.5;
+    ASSERT_TRUE(cadastro::Gravar(nullptr, Medidor(), fc, cadastro::CursorApos::LinhaGravada));
+    SemReordenar = 0;
+    Abrir();
+    EXPECT_TRUE(FormAlteraOld->EditFC->isEnabled());
+    EXPECT_EQ(FormAlteraOld->EditFC->text(), QStringLiteral("12,50"));
+    EXPECT_FALSE(FormAlteraOld->EditTP->isEnabled());
+    EXPECT_FALSE(FormAlteraOld->EditTC->isEnabled());
+    EXPECT_EQ(SemReordenar, 85);
+    EXPECT_EQ(Caixas(), (QStringList{"F2", "F1", "F0", "EXP"}));
+    EXPECT_FALSE(Leu(sim, 40301));
+    EXPECT_FALSE(Leu(sim, 42901));
+    EXPECT_TRUE(FormAlteraOld->BitBtnAlterar->isEnabled());
+    EXPECT_EQ(FormAlteraOld->EditNSerie->text(), QStringLiteral("0004321"));
+    EXPECT_EQ(FormAlteraOld->EditDescr->text(), QStringLiteral("Painel"));
+    EXPECT_EQ(FormAlteraOld->EditModelo->text(), QStringLiteral("71 00"));
+    EXPECT_TRUE(dialogos_.Mostrados().isEmpty());
+}
+
+TEST_F(AlteraOld, OrdemLidaDoDispositivo) {
+    struct Caso {
+        const char* bytes;
+        int semReordenar;
+        QStringList caixas;
+    };
+    for (const Caso& c : {Caso{"1032", 0, {"F0", "EXP", "F2", "F1"}}, Caso{"3210", 85, {"F2", "F1", "F0", "EXP"}}}) {
+        SCOPED_TRACE(c.bytes);
+        ASSERT_NO_FATAL_FAILURE(LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro));
+        simuladores_.clear();
+        auto& sim = Preparar(152, 255, 10);
+        sim.DefinirHoldingBytes(kUnidade, 40301, Hex(c.bytes));
+        Abrir();
+        EXPECT_TRUE(Leu(sim, 40301));
+        EXPECT_EQ(SemReordenar, c.semReordenar);
+        EXPECT_EQ(Caixas(), c.caixas);
+        EXPECT_TRUE(FormAlteraOld->BitBtnAlterar->isEnabled());
+        FormAlteraOld->hide();
+    }
+}
+
+TEST_F(AlteraOld, OrdemQueNaoVemDeixaAlterarDesabilitado) {
+    auto& sim = Preparar(152, 255, 10);
+    sim.DefinirFalhaNoEndereco(Falha::Excecao, 2, -1, 3, 40301);
+    OrdemFloat[0] = 0x12;
+    SemReordenar = 0;
+    Abrir();
+    EXPECT_EQ(EstadoLeitura, kLeituraSemComunicacao);
+    EXPECT_EQ(SemReordenar, 0);
+    EXPECT_EQ(OrdemFloat[0], 0x12);
+    EXPECT_FALSE(FormAlteraOld->BitBtnAlterar->isEnabled());
+    // And the press sends nothing.
+    sim.LimparRequisicoes();
+    FormAlteraOld->BitBtnAlterarClick();
+    EXPECT_EQ(sim.QuantidadeRequisicoes(), 0);
+}
+
+TEST_F(AlteraOld, CabecalhoEListasPorModelo) {
+    Preparar(176, 255, 63);
+    Abrir();
+    EXPECT_EQ(FormAlteraOld->EditModelo->text(), QStringLiteral("B0"));
+    EXPECT_TRUE(FormAlteraOld->ComboBoxComunicacao->isHidden());
+    EXPECT_TRUE(FormAlteraOld->EditDescBluetooth->isHidden());
+    EXPECT_TRUE(FormAlteraOld->cbHoraCheia->isHidden());
+    EXPECT_FALSE(FormAlteraOld->LabelTHD->isHidden());
+    EXPECT_TRUE(AbaVisivel(FormAlteraOld->TabSheetRelogio));
+    // The newer families wait for their own reading before "Alterar".
+    EXPECT_FALSE(FormAlteraOld->BitBtnAlterar->isEnabled());
+    FormAlteraOld->hide();
+
+    VersaoAtual = 3;
+    FirmwareAtual = 94;
+    Abrir();
+    EXPECT_EQ(FormAlteraOld->EditModelo->text(), QStringLiteral("B0 03"));
+    EXPECT_FALSE(FormAlteraOld->cbHoraCheia->isHidden());
+    EXPECT_FALSE(FormAlteraOld->ComboBoxComunicacao->isHidden());
+    EXPECT_FALSE(FormAlteraOld->EditDescBluetooth->isHidden());
+    FormAlteraOld->hide();
+
+    ModeloAtual = 244;
+    VersaoAtual = 255;
+    FirmwareAtual = 10;
+    Abrir();
+    QStringList tl;
+    for (int i = 0; i < FormAlteraOld->ComboBoxTL->count(); ++i)
+        tl << FormAlteraOld->ComboBoxTL->itemText(i).left(2);
+    EXPECT_EQ(tl, (QStringList{"00", "02", "48", "49"}));
+    EXPECT_FALSE(FormAlteraOld->ComboBoxTL->isEnabled());
+    FormAlteraOld->hide();
+}
+
+TEST_F(AlteraOld, CadaAberturaParteDasAbasDoProjeto) {
+    Preparar(243, 255, 30);
+    InterfaceComunicacao = 2;
+    Abrir();
+    EXPECT_FALSE(AbaVisivel(FormAlteraOld->TabSheetIot));
+    EXPECT_TRUE(AbaVisivel(FormAlteraOld->TabSheetSerial));
+    EXPECT_TRUE(AbaVisivel(FormAlteraOld->TabSheetAlarmes));
+    FormAlteraOld->hide();
+    ModeloAtual = 176;
+    FirmwareAtual = 60;
+    Abrir();
+    EXPECT_TRUE(AbaVisivel(FormAlteraOld->TabSheetIot));
+    EXPECT_TRUE(AbaVisivel(FormAlteraOld->TabSheetSerial));
+    EXPECT_TRUE(AbaVisivel(FormAlteraOld->TabSheetEthernet));
+    EXPECT_FALSE(AbaVisivel(FormAlteraOld->TabSheetAlarmes));
+    EXPECT_EQ(FormAlteraOld->PageControl1->currentWidget(), FormAlteraOld->TabSheetConfigsGerais);
+    FormAlteraOld->hide();
+}
+
+TEST_F(AlteraOld, LeituraSemFamiliaGuardaIotEMostraPadroes) {
+    auto& sim = Preparar(146, 255, 40);
+    Abrir();
+    FormAlteraOld->EditDispositivo->setText(QStringLiteral("antigo"));
+    FormAlteraOld->ExibindoConfigurados = 1;
+    FormAlteraOld->CheckBoxTLS->setChecked(true);
+    sim.LimparRequisicoes();
+    FormAlteraOld->TimerIniciaLeiturasTimer();
+    EXPECT_EQ(sim.QuantidadeRequisicoes(), 0);
+    EXPECT_FALSE(FormAlteraOld->TimerIniciaLeituras->isActive());
+    EXPECT_EQ(FormAlteraOld->ExibindoConfigurados, 0);
+    EXPECT_EQ(FormAlteraOld->LeiturasIot.usuario, QString());
+    EXPECT_EQ(FormAlteraOld->LeiturasIot.tls, 1);
+    EXPECT_FALSE(dialogos_.CursorEsperaLigado());
+}
+
+TEST_F(AlteraOld, TextosSemFioEBluetooth) {
+    const QByteArray ssid = QByteArray("0123456789abcdefghijABCDEFGHIJ");
+    ASSERT_EQ(ssid.size(), 30);
+    struct Caso {
+        int modelo;
+        QStringList mac;
+    };
+    for (const Caso& c : {Caso{243, {"06", "05", "04", "03", "02", "01"}}, Caso{176, {"01", "02", "03", "04", "05", "06"}}}) {
+        SCOPED_TRACE(c.modelo);
+        ASSERT_NO_FATAL_FAILURE(LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro));
+        simuladores_.clear();
+        auto& sim = Preparar(c.modelo, 255, 90);
+        sim.DefinirHoldingBytes(kUnidade, 43121, ssid);
+        sim.DefinirHoldingBytes(kUnidade, 43161, QByteArray("segredo") + QByteArray(23, '\0'));
+        sim.DefinirInputBytes(kUnidade, 39511, Hex("01021E04"));
+        sim.DefinirHoldingBytes(kUnidade, 43001, QByteArray("Medidor") + QByteArray(9, '\0'));
+        sim.DefinirInputBytes(kUnidade, 39507, Hex("010203040506"));
+        ASSERT_TRUE(LerWifi(FormAlteraOld));
+        EXPECT_EQ(FormAlteraOld->EditSSID->text(), QString::fromLatin1(ssid));
+        EXPECT_EQ(FormAlteraOld->SsidLido, QString::fromLatin1(ssid));
+        EXPECT_EQ(FormAlteraOld->SenhaWifiLida, QStringLiteral("segredo"));
+        EXPECT_EQ(FormAlteraOld->EditFirmwareWifi->text(), QStringLiteral("1.2.30.4"));
+        ASSERT_TRUE(LerBluetooth(FormAlteraOld));
+        EXPECT_EQ(FormAlteraOld->EditDescBluetooth->text(), QStringLiteral("Medidor"));
+        QStringList mac;
+        for (int i = 1; i <= 6; ++i)
+            mac << FormAlteraOld->EditMacBt[size_t(i)]->text();
+        EXPECT_EQ(mac, c.mac);
+    }
+}
+
+TEST_F(AlteraOld, TextoQueNaoVemRepeteEmPassadas) {
+    auto& sim = Preparar(243, 255, 30);
+    sim.DefinirFalhaNoEndereco(Falha::Excecao, 2, -1, 3, 43161);
+    EXPECT_FALSE(LerWifi(FormAlteraOld));
+    int senhas = 0, ssids = 0;
+    for (const auto& q : De(sim, 3)) {
+        senhas += q.endereco == H(43161);
+        ssids += q.endereco == H(43121);
+    }
+    // Six attempts of the request layer in each of four passes; the SSID only once.
+    EXPECT_EQ(ssids, 1);
+    EXPECT_GE(senhas, 4);
+    EXPECT_EQ(senhas % 4, 0);
+}
+
+TEST_F(AlteraOld, DebounceEEnderecosWifi) {
+    auto& sim = Preparar(243, 255, 30);
+    sim.DefinirHolding(kUnidade, 40171, 0x01F4);
+    RecursosDispositivo[6] = 1;
+    Abrir();
+    ASSERT_TRUE(AbaVisivel(FormAlteraOld->TabSheetES));
+    LerDebounce(FormAlteraOld);
+    EXPECT_EQ(FormAlteraOld->EditDebounce->text(), QStringLiteral("500"));
+    FormAlteraOld->hide();
+
+    sim.DefinirHoldingBytes(kUnidade, 43111, Hex("0A00A8C0" "00FFFFFF" "0100A8C0"));
+    sim.DefinirHoldingBytes(kUnidade, 43117, Hex("08080808"));
+    sim.DefinirHolding(kUnidade, 40007, 0x0020);
+    LerEnderecosWifiLumbra(FormAlteraOld);
+    EXPECT_EQ(FormAlteraOld->IpWifiLido, QStringLiteral("192.168.0.10"));
+    EXPECT_EQ(FormAlteraOld->Edit[21]->text(), QStringLiteral("255"));
+    EXPECT_EQ(FormAlteraOld->ComboBoxDHCPWifi->currentText(), QStringLiteral("ON"));
+    EXPECT_FALSE(FormAlteraOld->Edit[17]->isEnabled());
+    EXPECT_EQ(FormAlteraOld->LeituraOk, 1);
+}
+
+TEST_F(AlteraOld, NuvemDoFabricanteReconhecida) {
+    FormAlteraOld->EditURL->setText(kHostNuvemFabricante);
+    FormAlteraOld->EditPorta->setText(QStringLiteral("1883"));
+    FormAlteraOld->EditTopico->setText(QStringLiteral("tago/data/pos"));
+    ReconhecerNuvemFabricante(FormAlteraOld);
+    EXPECT_FALSE(FormAlteraOld->CheckBoxVeskCloud->isChecked());
+    FormAlteraOld->EditTopico->setText(QStringLiteral("tago/data/post"));
+    ReconhecerNuvemFabricante(FormAlteraOld);
+    EXPECT_TRUE(FormAlteraOld->CheckBoxVeskCloud->isChecked());
+}
+
+// ---- Checks --------------------------------------------------------------------------------
+
+TEST_F(AlteraOld, EnderecoInvalidoNaoChegaAoDispositivo) {
+    auto& sim = Preparar(146, 255, 40);
+    Abrir();
+    for (const char* texto : {"0", "248", "ab"}) {
+        SCOPED_TRACE(texto);
+        sim.LimparRequisicoes();
+        FormAlteraOld->EditEnd->setText(QString::fromLatin1(texto));
+        dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Endereço inválido!"));
+        FormAlteraOld->BitBtnAlterarClick();
+        EXPECT_EQ(dialogos_.Pendentes(), 0);
+        EXPECT_EQ(sim.QuantidadeRequisicoes(), 0);
+        EXPECT_EQ(EnderecoCadastro, kUnidade);
+        EXPECT_TRUE(FormAlteraOld->BitBtnAlterar->isEnabled());
+    }
+    FormAlteraOld->BitBtnCancelarClick();
+    EXPECT_EQ(EnderecoAtual, kUnidade);
+    EXPECT_EQ(EstadoLeitura, kLeituraSair);
+    EXPECT_FALSE(FormAlteraOld->isVisible());
+}
+
+TEST_F(AlteraOld, CamposRecusadosComSuasMensagens) {
+    teste::LocaleFixo pt(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    struct Caso {
+        int modelo;
+        const char *campo, *texto, *mensagem;
+    };
+    for (const Caso& c : {Caso{114, "EditKE", "4", "KE inválido!"}, Caso{146, "EditTP", "20000", "TP inválido!"},
+                          Caso{146, "EditTC", "x", "TC inválido!"}, Caso{146, "EditTI", "61", "TI inválido!"},
+                          Caso{146, "EditIP", "300.1.1.1", "Endereço IP inválido!"}}) {
+        SCOPED_TRACE(c.campo);
+        ASSERT_NO_FATAL_FAILURE(LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro));
+        simuladores_.clear();
+        auto& sim = Preparar(c.modelo, 255, 40);
+        Abrir();
+        FormAlteraOld->EditTP->setText(QStringLiteral("1"));
+        FormAlteraOld->EditTC->setText(QStringLiteral("5"));
+        FormAlteraOld->EditKE->setText(QStringLiteral("10"));
+        FormAlteraOld->findChild<QLineEdit*>(QString::fromLatin1(c.campo))->setText(QString::fromUtf8(c.texto));
+        sim.LimparRequisicoes();
+        const float tp = TPAtual;
+        dialogos_.EsperarMensagem(plataforma::BotaoOk, QString::fromUtf8(c.mensagem));
+        FormAlteraOld->BitBtnAlterarClick();
+        EXPECT_EQ(dialogos_.Pendentes(), 0);
+        EXPECT_EQ(sim.QuantidadeRequisicoes(), 0);
+        EXPECT_EQ(TPAtual, tp);
+        FormAlteraOld->hide();
+    }
+}
+
+TEST_F(AlteraOld, IPDeOutroDispositivoRecusado) {
+    auto& sim = Preparar(146, 255, 40);
+    Cadastrar({9999, QStringLiteral("127.0.0.9"), 146, 255, 40, 1, QStringLiteral("Outro")});
+    ASSERT_TRUE(cadastro::LocalizarSerie(Medidor(), kSerie));
+    Abrir();
+    FormAlteraOld->EditIP->setText(QStringLiteral("127.0.0.9"));
+    sim.LimparRequisicoes();
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("IP já cadastrado"));
+    FormAlteraOld->BitBtnAlterarClick();
+    EXPECT_EQ(dialogos_.Pendentes(), 0);
+    EXPECT_EQ(sim.QuantidadeRequisicoes(), 0);
+}
+
+TEST_F(AlteraOld, AcessoRestritoNaoGrava) {
+    auto& sim = Preparar(146, 255, 40);
+    Abrir();
+    AcessoRestrito = 1;
+    sim.LimparRequisicoes();
+    FormAlteraOld->BitBtnAlterarClick();
+    EXPECT_EQ(sim.QuantidadeRequisicoes(), 0);
+    EXPECT_TRUE(dialogos_.Mostrados().isEmpty());
+}
+
+TEST_F(AlteraOld, SequenciaDeOrdemPelaMetade) {
+    auto& sim = Preparar(146, 255, 40);
+    Abrir();
+    FormAlteraOld->ComboBoxPF1->setCurrentIndex(3);
+    FormAlteraOld->ComboBoxPF1Change();
+    EXPECT_EQ(FormAlteraOld->ComboBoxPF2->count(), 3);
+    sim.LimparRequisicoes();
+    dialogos_.EsperarMensagem(plataforma::BotaoOk,
+                              QStringLiteral("Termine a configuração da sequência de ponto flutuante para prosseguir!"));
+    FormAlteraOld->BitBtnAlterarClick();
+    EXPECT_EQ(dialogos_.Pendentes(), 0);
+    EXPECT_EQ(sim.QuantidadeRequisicoes(), 0);
+    // F2, F1, F0 leave EXP alone in the fourth box, and the sequence can start again.
+    FormAlteraOld->ComboBoxPF2->setCurrentText(QStringLiteral("F1"));
+    FormAlteraOld->ComboBoxPF2Change();
+    FormAlteraOld->ComboBoxPF3->setCurrentText(QStringLiteral("F0"));
+    FormAlteraOld->ComboBoxPF3Change();
+    EXPECT_EQ(FormAlteraOld->ComboBoxPF4->count(), 1);
+    EXPECT_EQ(FormAlteraOld->ComboBoxPF4->currentText(), QStringLiteral("EXP"));
+    EXPECT_TRUE(FormAlteraOld->ComboBoxPF1->isEnabled());
+}
+
+TEST_F(AlteraOld, CamposNumericosAoSoltarATecla) {
+    teste::LocaleFixo pt(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    Preparar(146, 255, 40);
+    FormAlteraOld->EditTP->setText(QStringLiteral("12,5"));
+    ValidarCampoNumerico(FormAlteraOld, FormAlteraOld->EditTP, QStringLiteral("float"));
+    EXPECT_EQ(FormAlteraOld->EditTP->text(), QStringLiteral("12,5"));
+    FormAlteraOld->EditTP->setText(QStringLiteral("12.5"));
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Valor informado não é um decimal válido!"));
+    ValidarCampoNumerico(FormAlteraOld, FormAlteraOld->EditTP, QStringLiteral("float"));
+    EXPECT_TRUE(FormAlteraOld->EditTP->text().isEmpty());
+    FormAlteraOld->EditEnd->setText(QStringLiteral("1a"));
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Valor não é um inteiro válido!"));
+    ValidarCampoNumerico(FormAlteraOld, FormAlteraOld->EditEnd, QStringLiteral("int"));
+    EXPECT_EQ(dialogos_.Pendentes(), 0);
+
+    // The spin edits' key filter: -12 in the time zone, no third digit, no minus after a digit.
+    QSpinBox* fuso = FormAlteraOld->CSpinEditFusoHorario;
+    QLineEdit* texto = fuso->findChild<QLineEdit*>();
+    ASSERT_NE(texto, nullptr);
+    texto->setText(QStringLiteral("-12"));
+    QChar tecla = QLatin1Char('3');
+    texto->setCursorPosition(3);
+    FiltrarTeclaSpin(FormAlteraOld, fuso, tecla, 2);
+    EXPECT_TRUE(tecla.isNull());
+    texto->setText(QStringLiteral("1"));
+    texto->setCursorPosition(1);
+    tecla = QLatin1Char('-');
+    FiltrarTeclaSpin(FormAlteraOld, fuso, tecla, 2);
+    EXPECT_TRUE(tecla.isNull());
+    tecla = QLatin1Char('2');
+    FiltrarTeclaSpin(FormAlteraOld, fuso, tecla, 2);
+    EXPECT_EQ(tecla, QLatin1Char('2'));
+    // Not a spin edit: the key passes.
+    tecla = QLatin1Char('x');
+    FiltrarTeclaSpin(FormAlteraOld, FormAlteraOld->EditTP, tecla, 2);
+    EXPECT_EQ(tecla, QLatin1Char('x'));
+}
+
+// ---- Writing -------------------------------------------------------------------------------
+
+TEST_F(AlteraOld, Modelo68AjustaTPAoGravar) {
+    teste::LocaleFixo pt(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    struct Caso {
+        const char* texto;
+        float gravado;
+    };
+    for (const Caso& c : {Caso{"0", 0.01f}, Caso{"9999,9", 9999.75f}}) {
+        SCOPED_TRACE(c.texto);
+        ASSERT_NO_FATAL_FAILURE(LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro));
+        simuladores_.clear();
+        auto& sim = Preparar(68, 0, 10);
+        JanelaPrincipalTeste::DefinirRelacoes(sim, kUnidade, 40001, 1.0f, 5.0f, 100, 0, 15);
+        Abrir();
+        FormAlteraOld->EditTP->setText(QString::fromLatin1(c.texto));
+        sim.LimparRequisicoes();
+        dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Dispositivo alterado!"));
+        FormAlteraOld->BitBtnAlterarClick();
+        EXPECT_EQ(dialogos_.Pendentes(), 0);
+        const auto escritas = Escritas(sim);
+        ASSERT_TRUE(escritas.contains(40001));
+        float tp = 0;
+        std::memcpy(&tp, escritas.value(40001).constData(), 4);
+        EXPECT_EQ(tp, c.gravado);
+        EXPECT_FALSE(escritas.contains(40003));
+        EXPECT_FALSE(escritas.contains(40005));
+        EXPECT_FALSE(escritas.contains(40006));
+    }
+}
+
+TEST_F(AlteraOld, SemMudancaSoAOrdemEGravada) {
+    struct Caso {
+        int modelo, versao;
+        int registro;
+        const char* bytes;
+    };
+    // 150 and 146 read their order at 40301 and write it back where their model keeps it; 226
+    // reads none and always writes the same pair.
+    for (const Caso& c : {Caso{150, 255, 40301, "3210"}, Caso{226, 0, 42901, "1032"}, Caso{146, 255, 42901, "2310"}}) {
+        SCOPED_TRACE(c.modelo);
+        ASSERT_NO_FATAL_FAILURE(LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro));
+        simuladores_.clear();
+        auto& sim = Preparar(c.modelo, c.versao, 30);
+        JanelaPrincipalTeste::DefinirRelacoes(sim, kUnidade, 40001, 1.0f, 5.0f, 100, 0, 15);
+        if (c.modelo != 226)
+            sim.DefinirHoldingBytes(kUnidade, 40301, Hex(c.bytes));
+        Abrir();
+        sim.LimparRequisicoes();
+        dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Dispositivo alterado!"));
+        FormAlteraOld->BitBtnAlterarClick();
+        EXPECT_EQ(dialogos_.Pendentes(), 0);
+        const auto escritas = Escritas(sim);
+        EXPECT_EQ(escritas.keys(), (QList<int>{c.registro}));
+        EXPECT_EQ(escritas.value(c.registro).toHex(), QByteArray(c.bytes));
+        EXPECT_EQ(sim.Holding(kUnidade, 40006), 0x000F);
+    }
+}
+
+TEST_F(AlteraOld, OutroNumeroDeSerieNadaGrava) {
+    auto& sim = Preparar(146, 255, 40);
+    Abrir();
+    sim.DefinirInputBytes(kUnidade, 30001, Be32(kSerie + 1));
+    FormAlteraOld->EditTP->setText(QStringLiteral("2"));
+    sim.LimparRequisicoes();
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Número de série inválido!"));
+    FormAlteraOld->BitBtnAlterarClick();
+    EXPECT_EQ(dialogos_.Pendentes(), 0);
+    EXPECT_TRUE(De(sim, 16).isEmpty());
+    EXPECT_TRUE(De(sim, 5).isEmpty());
+    EXPECT_FALSE(FormAlteraOld->BitBtnAlterar->isEnabled());
+    EXPECT_TRUE(FormAlteraOld->isVisible());
+}
+
+TEST_F(AlteraOld, SerieSemRespostaMostraOUltimoCodigo) {
+    auto& sim = Preparar(146, 255, 40);
+    Abrir();
+    SemReordenar = 7;
+    sim.DefinirFalhaNoEndereco(Falha::Excecao, 2, -1, 4, 30001);
+    sim.LimparRequisicoes();
+    dialogos_.EsperarMensagem(plataforma::BotaoOk);
+    FormAlteraOld->BitBtnAlterarClick();
+    EXPECT_EQ(dialogos_.Pendentes(), 0);
+    ASSERT_FALSE(dialogos_.Mostrados().isEmpty());
+    EXPECT_EQ(dialogos_.Mostrados().last().titulo, QStringLiteral("Erro"));
+    // Three tries, each with the request layer's own attempts.
+    EXPECT_GE(De(sim, 4).size(), 3);
+    EXPECT_EQ(SemReordenar, 7);
+    EXPECT_TRUE(De(sim, 16).isEmpty());
+    EXPECT_FALSE(FormAlteraOld->BitBtnAlterar->isEnabled());
+}
+
+TEST_F(AlteraOld, GravacaoCompletaDoModelo146) {
+    auto& sim = Preparar(146, 255, 40);
+    sim.DefinirIdentificacao(kUnidade, Hex("9212" "28"));
+    JanelaPrincipalTeste::DefinirRelacoes(sim, kUnidade, 40001, 1.0f, 5.0f, 100, 0, 15);
+    DefinirUltimoIP(QStringLiteral("127.0.0.50"));
+    cadastro::AlteracaoMedidor antes;
+    antes.Status2 = 1;
+    antes.Config1 = 3;
+    ASSERT_TRUE(cadastro::Gravar(nullptr, Medidor(), antes, cadastro::CursorApos::LinhaGravada));
+    Abrir();
+    FormAlteraOld->EditDescr->setText(QStringLiteral("Novo painel"));
+    FormAlteraOld->EditTC->setText(QStringLiteral("10"));
+    const int conexoes = sim.Conexoes();
+    sim.LimparRequisicoes();
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Dispositivo alterado!"));
+    FormAlteraOld->BitBtnAlterarClick();
+    EXPECT_EQ(dialogos_.Pendentes(), 0);
+    EXPECT_FALSE(FormAlteraOld->isVisible());
+    EXPECT_EQ(EstadoLeitura, kLeituraSair);
+    const auto escritas = Escritas(sim);
+    EXPECT_EQ(escritas.keys(), (QList<int>{40003, 42901}));
+    EXPECT_EQ(escritas.value(40003).toHex(), QByteArray("00002041"));
+    ASSERT_EQ(De(sim, 5).size(), 1);
+    EXPECT_EQ(De(sim, 5).first().endereco, 5);
+    EXPECT_GT(Conexoes(sim, conexoes + 1), conexoes);
+    EXPECT_EQ(CampoDaLinha(kSerie, "Status1"), 1);
+    EXPECT_EQ(CampoDaLinha(kSerie, "Status2"), 0);
+    EXPECT_EQ(CampoDaLinha(kSerie, "Config1"), 0);
+    EXPECT_EQ(CampoDaLinha(kSerie, "Config2"), 0);
+    EXPECT_EQ(CampoDaLinha(kSerie, "Modelo"), 0x92);
+    EXPECT_EQ(CampoDaLinha(kSerie, "Versao"), 0x12);
+    EXPECT_EQ(CampoDaLinha(kSerie, "TC"), 10);
+    EXPECT_EQ(cadastro::LerLinha(Medidor()).Descricao, QStringLiteral("Novo painel"));
+    EXPECT_EQ(UltimoIP(), sim.Endereco());
+}
+
+TEST_F(AlteraOld, PortaSerial) {
+    struct Caso {
+        int modelo;
+        uint16_t registro;
+        const char* velocidade;
+        const char* formato;
+        bool habilitada;
+    };
+    for (const Caso& c : {Caso{146, 0x000A, "38400", "8N2", true}, Caso{243, 0x000A, "19200", "8N2", true},
+                          Caso{146, 0x0010, "9600", "8E1", true}, Caso{247, 0x0003, "9600", "8N1", false}}) {
+        SCOPED_TRACE(c.modelo);
+        ASSERT_NO_FATAL_FAILURE(LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro));
+        simuladores_.clear();
+        auto& sim = Preparar(c.modelo, 255, 30);
+        sim.DefinirHolding(kUnidade, 40007, c.registro);
+        LerSerial(FormAlteraOld);
+        GrupoOpcoes* v = FormAlteraOld->RadioGroupVelocidade;
+        GrupoOpcoes* f = FormAlteraOld->RadioGroupFormato;
+        ASSERT_GE(v->ItemIndex(), 0);
+        EXPECT_EQ(v->Item(v->ItemIndex())->text(), QString::fromLatin1(c.velocidade));
+        EXPECT_EQ(f->Item(f->ItemIndex())->text(), QString::fromLatin1(c.formato));
+        EXPECT_EQ(v->isEnabled(), c.habilitada);
+    }
+    // 247: a format change writes speed 0; "8O1" is code 3 in bits 3-4; the other bits stay.
+    Simulador& sim = *simuladores_.back();
+    sim.DefinirHolding(kUnidade, 40007, 0xA5E3);
+    FormAlteraOld->RadioGroupFormato->Item(2)->click();
+    EXPECT_EQ(FormAlteraOld->FormatoSerialAlterado, 1);
+    EXPECT_EQ(FormAlteraOld->VelocidadeSerialAlterada, 0);
+    EXPECT_EQ(GravarSerial(FormAlteraOld), 0);
+    EXPECT_EQ(sim.Holding(kUnidade, 40007), 0xA5E0 | 0x18);
+}
+
+TEST_F(AlteraOld, DisplayGuardaOsOutrosBits) {
+    auto& sim = Preparar(246, 255, 20);
+    sim.DefinirHolding(kUnidade, 40015, 0x8FE7);
+    ASSERT_TRUE(LerDisplay(FormAlteraOld));
+    EXPECT_EQ(FormAlteraOld->CSpinEditContraste->value(), 35);
+    EXPECT_EQ(FormAlteraOld->RadioGroupRetorno->ItemIndex(), 1);
+    EXPECT_EQ(FormAlteraOld->RadioGroupIdioma->ItemIndex(), 0);
+    FormAlteraOld->CSpinEditContraste->setValue(100);
+    FormAlteraOld->RadioGroupRetorno->DefinirItemIndex(0);
+    FormAlteraOld->RadioGroupIdioma->DefinirItemIndex(1);
+    sim.LimparRequisicoes();
+    ASSERT_TRUE(GravarDisplay(FormAlteraOld));
+    EXPECT_EQ(sim.Holding(kUnidade, 40015), 0xC7F4);
+    ASSERT_EQ(De(sim, 5).size(), 1);
+}
+
+} // namespace
