@@ -12,6 +12,7 @@
 #include "core/Password.h"
 #include "core/Principal.h"
 #include "core/Requisicoes.h"
+#include "core/Sobre.h"
 #include "devices/Adicionar.h"
 #include "platform/Ambiente.h"
 #include "platform/Controles.h"
@@ -157,6 +158,33 @@ void TFormMain::RegistrarGanchos() {
     g.MostrarParametros = [] { ::MostrarParametros(); };
     g.AdicionarPorEndereco = [](int32_t endereco) { ::AdicionarPorEndereco(endereco); };
     g.DefinirPainelStatus = [this](int painel, const QString& texto) { DefinirPainelStatus(painel, texto); };
+    g.LerCabecalho = [this] {
+        principal::Cabecalho c;
+        c.RotuloSerie = LabelSerie->text();
+        c.RotuloEndereco = LabelEndereco->text();
+        c.RotuloDescricao = LabelDescricao->text();
+        c.RotuloIA = LabelIA->text();
+        c.RotuloMA = LabelMA->text();
+        c.Tempo = LabelTempo->text();
+        c.IA = EditIA->text();
+        c.GravacaoVisivel = !EditGravacao->isHidden();
+        c.Gravacao = EditGravacao->text();
+        c.PainelStatus1 = PainelStatus(1);
+        return c;
+    };
+    g.DicaCanalMM = [](int slot) {
+        const QWidget* rotulo = slot >= 1 && slot <= 50 ? CamposCanaisMM[51 + slot] : nullptr;
+        return rotulo ? rotulo->toolTip() : QString();
+    };
+    g.DefinirDicaCanalMM = [](int slot, const QString& dica) {
+        if (QWidget* rotulo = slot >= 1 && slot <= 50 ? CamposCanaisMM[51 + slot] : nullptr)
+            rotulo->setToolTip(dica);
+    };
+    g.MostrarCanaisMM = [this](const std::optional<QString>& intervalo, const std::optional<QString>& unidade,
+                               int canais) {
+        MostrarConfiguracaoMM(this, ConfiguracaoMMLida{intervalo, unidade, canais});
+        PreencherCamposCanaisMM(this);
+    };
     principal::Registrar(std::move(g));
 }
 
@@ -756,11 +784,6 @@ void HabilitarMenus(TFormMain* janela, bool habilitar) {
     for (QAction* a : {janela->MenuDisp, janela->MenuComandos, janela->MenuMM, janela->MenuSistema, janela->MenuAjuda,
                        janela->MenuManutencao})
         a->setEnabled(habilitar);
-}
-
-void MostrarVersao(QWidget* janela, const QString& texto) {
-    if (janela)
-        janela->setWindowTitle(QStringLiteral("%1 v%2 %3").arg(kNomePrograma, kVersao, texto.left(40)));
 }
 
 void MostrarDica(const QString& dica) {

@@ -416,8 +416,6 @@ extern uint8_t PrimeiraAtivacao;
 
 // Shows or hides the commands that need a logged-in operator.
 void HabilitarMenus(TFormMain* janela, bool habilitar);
-// Caption "Xelorread TCP/IP v1.99 <texto>" for any window.
-void MostrarVersao(QWidget* janela, const QString& texto);
 // The application's hint handler: shows a control's status text in panel 0.
 void MostrarDica(const QString& dica);
 // Shows or hides the register area and the selected-device buttons.

@@ -37,6 +37,12 @@ void AplicarAcessoRestrito() { Chamar(Atuais().AplicarAcessoRestrito); }
 void MostrarParametros() { Chamar(Atuais().MostrarParametros); }
 void AdicionarPorEndereco(int32_t endereco) { Chamar(Atuais().AdicionarPorEndereco, endereco); }
 void DefinirPainelStatus(int painel, const QString& texto) { Chamar(Atuais().DefinirPainelStatus, painel, texto); }
+Cabecalho LerCabecalho() { return Atuais().LerCabecalho ? Atuais().LerCabecalho() : Cabecalho{}; }
+QString DicaCanalMM(int slot) { return Atuais().DicaCanalMM ? Atuais().DicaCanalMM(slot) : QString(); }
+void DefinirDicaCanalMM(int slot, const QString& dica) { Chamar(Atuais().DefinirDicaCanalMM, slot, dica); }
+void MostrarCanaisMM(const std::optional<QString>& intervalo, const std::optional<QString>& unidade, int canais) {
+    Chamar(Atuais().MostrarCanaisMM, intervalo, unidade, canais);
+}
 
 bool Ocultar() {
     QWidget* j = Janela();

@@ -98,3 +98,8 @@ void TFormSobre::FormCreate() {
 }
 
 #include "moc_Sobre.cpp"
+
+void MostrarVersao(QWidget* janela, const QString& texto) {
+    if (janela)
+        janela->setWindowTitle(QStringLiteral("%1 v%2 %3").arg(kPrograma, kVersao, texto.left(40)));
+}
