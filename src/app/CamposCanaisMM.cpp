@@ -51,8 +51,7 @@ void PreencherCamposCanaisMM(TFormMain*) {
     }
 }
 
-namespace {
-void Mostrar(TFormMain* janela, const ConfiguracaoMMLida& lida) {
+void MostrarConfiguracaoMM(TFormMain* janela, const ConfiguracaoMMLida& lida) {
     if (!janela)
         return;
     if (lida.Intervalo)
@@ -62,9 +61,8 @@ void Mostrar(TFormMain* janela, const ConfiguracaoMMLida& lida) {
     if (lida.Canais > 0)
         ExibirCamposCanaisMM(janela, lida.Canais);
 }
-} // namespace
 
-void LerConfiguracaoMM() { Mostrar(FormMain, LerConfigMM()); }
-void LerCanaisMMTavik(TFormMain* janela) { Mostrar(janela, LerCanaisTavik()); }
-void LerCanaisMMLumbra(TFormMain* janela) { Mostrar(janela, LerCanaisLumbra()); }
-void LerCanaisMMLumbraDC(TFormMain* janela) { Mostrar(janela, LerCanaisLumbraDC()); }
+void LerConfiguracaoMM() { MostrarConfiguracaoMM(FormMain, LerConfigMM()); }
+void LerCanaisMMTavik(TFormMain* janela) { MostrarConfiguracaoMM(janela, LerCanaisTavik()); }
+void LerCanaisMMLumbra(TFormMain* janela) { MostrarConfiguracaoMM(janela, LerCanaisLumbra()); }
+void LerCanaisMMLumbraDC(TFormMain* janela) { MostrarConfiguracaoMM(janela, LerCanaisLumbraDC()); }

@@ -18,6 +18,8 @@ void PreencherCamposCanaisMM(TFormMain* janela);
 // The mass-memory readers of the current device with what they read shown in the panel
 // (interval, its time unit, the number of slots); the names are left in NomesCanaisMM.
 void LerConfiguracaoMM();
+// Shows what a reader found (interval, its unit, the number of slots) in the main window.
+void MostrarConfiguracaoMM(TFormMain* janela, const ConfiguracaoMMLida& lida);
 void LerCanaisMMTavik(TFormMain* janela);
 void LerCanaisMMLumbra(TFormMain* janela);
 void LerCanaisMMLumbraDC(TFormMain* janela);

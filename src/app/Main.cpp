@@ -12,13 +12,13 @@
 #include "core/Password.h"
 #include "core/Principal.h"
 #include "core/Requisicoes.h"
+#include "core/Sobre.h"
 #include "devices/Adicionar.h"
 #include "platform/Ambiente.h"
 #include "platform/Controles.h"
 #include "platform/Dialogos.h"
 #include "platform/Estado.h"
 #include "platform/Registro.h"
-#include "core/Sobre.h"
 #include "reading/PomekLer.h"
 
 #include <QAction>
@@ -168,6 +168,33 @@ void TFormMain::RegistrarGanchos() {
     g.TextoUnidadeIA = [this] { return LabelTempo->text(); };
     g.LerRelacoesTransformacao = [this] { return ::LerRelacoesTransformacao(this); };
     g.TextoVersao = [this] { return EditVersao->text(); };
+    g.LerCabecalho = [this] {
+        principal::Cabecalho c;
+        c.RotuloSerie = LabelSerie->text();
+        c.RotuloEndereco = LabelEndereco->text();
+        c.RotuloDescricao = LabelDescricao->text();
+        c.RotuloIA = LabelIA->text();
+        c.RotuloMA = LabelMA->text();
+        c.Tempo = LabelTempo->text();
+        c.IA = EditIA->text();
+        c.GravacaoVisivel = !EditGravacao->isHidden();
+        c.Gravacao = EditGravacao->text();
+        c.PainelStatus1 = PainelStatus(1);
+        return c;
+    };
+    g.DicaCanalMM = [](int slot) {
+        const QWidget* rotulo = slot >= 1 && slot <= 50 ? CamposCanaisMM[51 + slot] : nullptr;
+        return rotulo ? rotulo->toolTip() : QString();
+    };
+    g.DefinirDicaCanalMM = [](int slot, const QString& dica) {
+        if (QWidget* rotulo = slot >= 1 && slot <= 50 ? CamposCanaisMM[51 + slot] : nullptr)
+            rotulo->setToolTip(dica);
+    };
+    g.MostrarCanaisMM = [this](const std::optional<QString>& intervalo, const std::optional<QString>& unidade,
+                               int canais) {
+        MostrarConfiguracaoMM(this, ConfiguracaoMMLida{intervalo, unidade, canais});
+        PreencherCamposCanaisMM(this);
+    };
     principal::Registrar(std::move(g));
 }
 

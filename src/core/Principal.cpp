@@ -50,6 +50,12 @@ bool LerRelacoesTransformacao() {
     return Atuais().LerRelacoesTransformacao && Atuais().LerRelacoesTransformacao();
 }
 QString TextoVersao() { return Atuais().TextoVersao ? Atuais().TextoVersao() : QString(); }
+Cabecalho LerCabecalho() { return Atuais().LerCabecalho ? Atuais().LerCabecalho() : Cabecalho{}; }
+QString DicaCanalMM(int slot) { return Atuais().DicaCanalMM ? Atuais().DicaCanalMM(slot) : QString(); }
+void DefinirDicaCanalMM(int slot, const QString& dica) { Chamar(Atuais().DefinirDicaCanalMM, slot, dica); }
+void MostrarCanaisMM(const std::optional<QString>& intervalo, const std::optional<QString>& unidade, int canais) {
+    Chamar(Atuais().MostrarCanaisMM, intervalo, unidade, canais);
+}
 
 bool Ocultar() {
     QWidget* j = Janela();

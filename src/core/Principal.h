@@ -3,14 +3,26 @@
 // window existed.
 #pragma once
 
+#include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class QDialog;
 class QString;
 class QWidget;
 
 namespace principal {
+
+// What the download windows copy from the main window's selected-device panel when shown.
+struct Cabecalho {
+    QString RotuloSerie, RotuloEndereco, RotuloDescricao, RotuloIA, RotuloMA;   // label captions
+    QString Tempo;            // the interval's unit ("minutos", "segundos")
+    QString IA;               // the integration interval field
+    bool GravacaoVisivel = false;
+    QString Gravacao;         // the recording field
+    QString PainelStatus1;    // status panel 1
+};
 
 struct Ganchos {
     std::function<QWidget*()> Janela;                 // the main window, as a dialog parent
@@ -41,6 +53,13 @@ struct Ganchos {
     // feature windows); false when the read failed or there is no main window.
     std::function<bool()> LerRelacoesTransformacao;
     std::function<QString()> TextoVersao;             // firmware as the panel shows it
+    std::function<Cabecalho()> LerCabecalho;
+    // The mass-memory channel panel: the hint of slot n's numbered label (1..50), and a
+    // refresh from the channel names after a reader ran (interval and its unit when read,
+    // the number of slots shown when more than 0).
+    std::function<QString(int)> DicaCanalMM;
+    std::function<void(int, const QString&)> DefinirDicaCanalMM;
+    std::function<void(const std::optional<QString>&, const std::optional<QString>&, int)> MostrarCanaisMM;
 };
 
 // Registers the main window's side; an empty member keeps the default.
@@ -73,6 +92,10 @@ QString TextoIA();          // empty without a main window
 QString TextoUnidadeIA();
 bool LerRelacoesTransformacao();
 QString TextoVersao();
+Cabecalho LerCabecalho();
+QString DicaCanalMM(int slot);
+void DefinirDicaCanalMM(int slot, const QString& dica);
+void MostrarCanaisMM(const std::optional<QString>& intervalo, const std::optional<QString>& unidade, int canais);
 
 // Hides the main window when it is visible; true when it did.
 bool Ocultar();

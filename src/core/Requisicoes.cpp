@@ -380,6 +380,9 @@ int32_t ConferirSlaveId(const uint8_t* r, int n, const QByteArray& quadro, uint8
 }
 
 int32_t ConferirFileRecord(const uint8_t* r, int n, const QByteArray& quadro, uint8_t* buffer, int capacidade) {
+    // A device busy with its memory refuses a record with exception code 8.
+    if (n >= 9 && CabecalhoZerado(r) && r[6] == Byte(quadro, 6) && r[7] == 0x94 && r[8] == 8)
+        return kOperacaoIlegal;
     if (n < 10 || !CabecalhoZerado(r) || r[6] != Byte(quadro, 6) || r[7] != 0x14)
         return kSemResposta;
     // The response length must be the file response length plus one; a record that is

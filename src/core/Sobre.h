@@ -30,5 +30,5 @@ public:
 
 extern TFormSobre* FormSobre;
 
-// Caption "Xelorread TCP/IP v1.99 <texto>" for any window.
+// Caption "Xelorread TCP/IP v1.99 <texto>" for any window (`texto` cut at 40 characters).
 void MostrarVersao(QWidget* janela, const QString& texto);

@@ -87,6 +87,8 @@ struct DispositivoSimulado::Unidade {
     QByteArray identificacao;
     uint16_t partidas = 0;
     std::map<uint32_t, uint16_t> arquivos;   // (file << 16) | record -> register
+    std::map<uint32_t, QByteArray> inteiros; // (file << 16) | record -> whole record
+    std::map<int, QByteArray> inputsInteiros; // protocol address -> whole record (function 4)
     std::map<uint16_t, QByteArray> blocos;   // (reference << 8) | file -> 3 bytes a value
     std::map<uint8_t, QByteArray> parametros;
 };
@@ -243,6 +245,17 @@ void DispositivoSimulado::DefinirRegistroArquivo(uint8_t unidade, uint16_t arqui
         par.append('\0');
     for (int i = 0; i < par.size() / 2 && registro + i < kTamanhoMapa; ++i)
         u->arquivos[(static_cast<uint32_t>(arquivo) << 16) | static_cast<uint32_t>(registro + i)] = Be16(par, 2 * i);
+}
+
+void DispositivoSimulado::DefinirRegistroInteiro(uint8_t unidade, uint16_t arquivo, uint16_t registro,
+                                                 const QByteArray& dados) {
+    XEL_UNIDADE_OU_SAI()
+    u->inteiros[(static_cast<uint32_t>(arquivo) << 16) | registro] = dados;
+}
+
+void DispositivoSimulado::DefinirInputInteiro(uint8_t unidade, int registro, const QByteArray& dados) {
+    XEL_UNIDADE_OU_SAI()
+    u->inputsInteiros[registro - 30001] = dados;
 }
 
 void DispositivoSimulado::DefinirBloco(uint8_t unidade, uint8_t referencia, uint8_t arquivo,
@@ -446,6 +459,10 @@ QByteArray DispositivoSimulado::Atender(Unidade& u, const QByteArray& q) {
             return excecao(2);
         const std::vector<uint16_t>& mapa = funcao == 3 ? u.holding : u.input;
         r.append(static_cast<char>(2 * n));
+        if (const auto inteiro = u.inputsInteiros.find(endereco); funcao == 4 && inteiro != u.inputsInteiros.end()) {
+            r.append(inteiro->second.left(2 * n).leftJustified(2 * n, '\0'));
+            return Fechar(r);
+        }
         for (int i = 0; i < n; ++i)
             Anexa16(r, mapa[endereco + i]);
         return Fechar(r);
@@ -519,6 +536,11 @@ QByteArray DispositivoSimulado::Atender(Unidade& u, const QByteArray& q) {
                 return excecao(3);
             dados.append(static_cast<char>(1 + 2 * n));
             dados.append(static_cast<char>(6));
+            if (const auto inteiro = u.inteiros.find((arquivo << 16) | static_cast<uint32_t>(registro));
+                inteiro != u.inteiros.end()) {
+                dados.append(inteiro->second.left(2 * n).leftJustified(2 * n, '\0'));
+                continue;
+            }
             for (int i = 0; i < n; ++i) {
                 const auto it = u.arquivos.find((arquivo << 16) | static_cast<uint32_t>(registro + i));
                 Anexa16(dados, it == u.arquivos.end() ? 0 : it->second);

@@ -51,6 +51,13 @@ public:
     // Function 20: the data bytes are consecutive records (registers) from `registro` on.
     void DefinirRegistroArquivo(uint8_t unidade, uint16_t arquivo, uint16_t registro,
                                 const QByteArray& dados);
+    // Function 20 as the mass memories answer it: record `registro` of `arquivo` is a whole
+    // record of its own (not register `registro`); a request for it gets these bytes, padded
+    // with zeros or cut to the length asked. Takes precedence over the registers above.
+    void DefinirRegistroInteiro(uint8_t unidade, uint16_t arquivo, uint16_t registro, const QByteArray& dados);
+    // Function 4 the same way: a read that starts at input register `registro` gets these
+    // bytes (a record window, as model 128 numbers its records), whatever the map holds.
+    void DefinirInputInteiro(uint8_t unidade, int registro, const QByteArray& dados);
     // 0x64: the whole block of a reference and file, 3 bytes a value, value 0 first.
     void DefinirBloco(uint8_t unidade, uint8_t referencia, uint8_t arquivo, const QByteArray& valores);
     void DefinirIdentificacao(uint8_t unidade, const QByteArray& dados);

@@ -388,6 +388,12 @@ void Simulador::DefinirSlaveId(uint8_t unidade, const QByteArray& dados) { d->di
 void Simulador::DefinirRegistroArquivo(uint8_t unidade, uint16_t arquivo, uint16_t registro, const QByteArray& dados) {
     d->dispositivo.DefinirRegistroArquivo(unidade, arquivo, registro, dados);
 }
+void Simulador::DefinirRegistroInteiro(uint8_t unidade, uint16_t arquivo, uint16_t registro, const QByteArray& dados) {
+    d->dispositivo.DefinirRegistroInteiro(unidade, arquivo, registro, dados);
+}
+void Simulador::DefinirInputInteiro(uint8_t unidade, int registro, const QByteArray& dados) {
+    d->dispositivo.DefinirInputInteiro(unidade, registro, dados);
+}
 void Simulador::DefinirBloco(uint8_t unidade, uint8_t referencia, uint8_t arquivo, const QByteArray& valores) {
     d->dispositivo.DefinirBloco(unidade, referencia, arquivo, valores);
 }

@@ -80,6 +80,9 @@ public:
     void DefinirSlaveId(uint8_t unidade, const QByteArray& dados);                 // function 17
     void DefinirRegistroArquivo(uint8_t unidade, uint16_t arquivo, uint16_t registro,
                                 const QByteArray& dados);                           // function 20
+    void DefinirRegistroInteiro(uint8_t unidade, uint16_t arquivo, uint16_t registro,
+                                const QByteArray& dados);                           // function 20, record r whole
+    void DefinirInputInteiro(uint8_t unidade, int registro, const QByteArray& dados);  // function 4 from there
     void DefinirBloco(uint8_t unidade, uint8_t referencia, uint8_t arquivo,
                       const QByteArray& valores);                                   // 0x64, 3 bytes a value
     void DefinirIdentificacao(uint8_t unidade, const QByteArray& dados);            // 0x76

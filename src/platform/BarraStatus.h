@@ -1,0 +1,66 @@
+// The status bar of the download windows: four text panels side by side, a progress gauge
+// that covers panel 0 while that panel is drawn by its window, and two activity LEDs, green
+// over red, in panel 3. The last panel takes what room is left.
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QProgressBar;
+
+class TBarraStatusGauge : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kPaineis = 4;
+
+    explicit TBarraStatusGauge(QWidget* parent = nullptr);
+
+    QString Texto(int painel) const;
+    void SetTexto(int painel, const QString& texto);
+    int Largura(int painel) const;
+    void SetLargura(int painel, int largura);
+    void SetAlinhamento(int painel, Qt::Alignment alinhamento);
+    QLabel* Painel(int painel) const;   // nullptr outside 0..3
+
+    // Panel 0 drawn by the window: the gauge, when it is visible, covers the panel's text.
+    bool Panel0Desenhado() const { return desenhado_; }
+    void SetPanel0Desenhado(bool desenhado);
+    // The gauge's own visibility; it shows only over a drawn panel 0.
+    bool GaugeVisivel() const { return gaugeVisivel_; }
+    void SetGaugeVisivel(bool visivel);
+    bool GaugeNaTela() const;
+
+    // Progress: a value below the minimum shows as the minimum.
+    void SetGaugeMinimo(int minimo);
+    void SetGaugeMaximo(int maximo);
+    void SetGaugeProgresso(int progresso);
+    int GaugeMaximo() const { return maximo_; }
+    int GaugeProgresso() const { return progresso_; }
+
+    // LEDs: one blink inverts the green one, the red one shows while the green is off.
+    void PiscarLeds();
+    void LedParado();   // red on, green off
+    bool LedVerdeAceso() const { return verde_; }
+    bool LedVermelhoAceso() const { return !verde_; }
+
+    QProgressBar* CGauge = nullptr;
+    QLabel* ImageLedVerde = nullptr;
+    QLabel* ImageLedVermelho = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent* evento) override;
+
+private:
+    void Posicionar();
+    void AplicarGauge();
+    void AplicarLeds();
+
+    QLabel* paineis_[kPaineis] = {};
+    int larguras_[kPaineis] = {315, 100, 150, 25};
+    bool desenhado_ = false;
+    bool gaugeVisivel_ = false;
+    bool verde_ = false;
+    int minimo_ = 0;
+    int maximo_ = 100;
+    int progresso_ = 0;
+};
