@@ -116,8 +116,10 @@ CanaisLidosMM DecodificarCanaisMM(int modelo, int firmware, bool bancoB, const u
     if (modelo == 128 || modelo == 146 || modelo == 148) {
         r.intervalo = modelo == 128 ? PalavraLE(dados) : PalavraBE(dados);
         r.quantidade = modelo == 128 ? 6 : 10;
-        for (int i = 1; i <= r.quantidade; ++i)
+        for (int i = 1; i <= r.quantidade; ++i) {
+            r.codigos[i] = dados[1 + i];
             r.titulos[i] = NomeColunaMM(dados[1 + i], r.curtos[i]);
+        }
         return r;
     }
     r.intervalo = bancoB ? PalavraLE(dados) : PalavraBE(dados);
@@ -136,8 +138,10 @@ CanaisLidosMM DecodificarCanaisMM(int modelo, int firmware, bool bancoB, const u
         codigos[i] = c;
     }
     r.quantidade = CanaisRefrescoMM(modelo, firmware);
-    for (int i = 1; i <= r.quantidade; ++i)
+    for (int i = 1; i <= r.quantidade; ++i) {
+        r.codigos[i] = codigos[i];
         r.titulos[i] = NomeColunaMMNG(codigos[i], r.curtos[i]);
+    }
     return r;
 }
 

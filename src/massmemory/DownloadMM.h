@@ -62,6 +62,7 @@ struct CanaisLidosMM {
     int intervalo = 0;
     QString titulos[21];   // slots 1..20 (0 unused)
     QString curtos[21];
+    uint16_t codigos[21] = {};   // the codes read, slot by slot (after the end rule)
     int quantidade = 0;    // slots looked up
 };
 // Decodes a configuration read with LeiauteConfiguracaoMM. On the 16-bit layouts a code

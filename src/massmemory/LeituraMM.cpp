@@ -12,7 +12,9 @@
 #include "core/Sobre.h"
 #include "deviceview/ConfiguracaoMM.h"
 #include "deviceview/EstadoDispositivo.h"
+#include "deviceview/LeiturasVisao.h"
 #include "massmemory/DownloadMM.h"
+#include "platform/ArquivoTexto.h"
 #include "platform/BarraStatus.h"
 #include "platform/Controles.h"
 #include "platform/Dialogos.h"
@@ -382,7 +384,60 @@ void TFormLerMM::done(int resultado) {
 
 void TFormLerMM::FormClose() { principal::Mostrar(); }
 
-void TFormLerMM::SpeedButtonLerGravarClick() {}
+void TFormLerMM::SpeedButtonLerGravarClick() {
+    // Never while a download still fills the grid.
+    if (baixando_)
+        return;
+    const QString caminho = plataforma::Dialogos().SalvarArquivo(
+        this, QString(), QStringLiteral("Memo"),
+        QStringLiteral("Text File (*.txt)|*.txt|Comma-Separated Values (*.csv)|*.csv"), QStringLiteral("txt"));
+    if (caminho.isEmpty())
+        return;
+    plataforma::CursorEspera(true);
+    const auto Falhar = [this] {
+        plataforma::CursorEspera(false);
+        plataforma::Mensagem(this, QStringLiteral("Aviso"), QStringLiteral("Erro de arquivo!"), plataforma::Icone::Erro);
+        HabilitarBotoesLeitura(true, true);
+    };
+    plataforma::ArquivoTexto arquivo;
+    if (!arquivo.Abrir(caminho)) {
+        Falhar();
+        return;
+    }
+    const auto Par = [&arquivo](const QString& rotulo, const QString& valor) {
+        arquivo.EscreverLinha(QStringLiteral("%1: %2").arg(rotulo, valor));
+    };
+    Par(LabelSerie->text(), EditNSerie->text());
+    Par(LabelEndereco->text(), EditEnd->text());
+    if (ModeloEtiqueta(ModeloAtual, VersaoAtual))
+        Par(QStringLiteral("Descrição TAG"), LerEtiqueta(ZerosEtiqueta::Omitir).value_or(QString()));
+    Par(LabelDescricao->text(), EditDescr->text());
+    Par(LabelIA->text(), EditIA->text());
+    if (principal::LerCabecalho().GravacaoVisivel)
+        Par(LabelMA->text(), EditGravacao->text());
+    arquivo.EscreverLinha();
+
+    // One description a value column: the motor columns all describe slot 1.
+    for (int d = 0; d < StringGrid->ColCount() - 4; ++d) {
+        const int slot = motor_ ? (d < 3 ? 1 : d - 1) : d + 1;
+        arquivo.EscreverLinha(principal::DicaCanalMM(slot));
+    }
+    arquivo.EscreverLinha();
+    for (int linha = 0; linha < StringGrid->RowCount(); ++linha) {
+        QString texto;
+        const int ultima = StringGrid->ColCount() - 1;
+        for (int col = 0; col < ultima; ++col)
+            texto += StringGrid->Cells(col, linha).leftJustified(15) + QLatin1Char(';');
+        texto += StringGrid->Cells(ultima, linha).leftJustified(5);
+        arquivo.EscreverLinha(texto);
+    }
+    if (!arquivo.Fechar()) {
+        Falhar();
+        return;
+    }
+    HabilitarBotoesLeitura(true, true);
+    plataforma::CursorEspera(false);
+}
 
 void TFormLerMM::FimDownload(bool bip) {
     if (bip)
@@ -401,6 +456,7 @@ int32_t TFormLerMM::LerCanaisMM(bool inicio) {
     EstadoLeitura = 0;
     plataforma::Esperar(AtrasoReconexao);
 
+    std::fill(std::begin(codigosCanais_), std::end(codigosCanais_), uint16_t(0));
     const bool ng = ModeloLeiauteNG(ModeloAtual);
     const bool bancoB = ng && ModeloBancoMMB(ModeloAtual, FirmwareAtual) && RecursosDispositivo[0] &&
                         RecursosDispositivo[11];
@@ -416,6 +472,7 @@ int32_t TFormLerMM::LerCanaisMM(bool inicio) {
     const CanaisLidosMM lidos =
         DecodificarCanaisMM(ModeloAtual, FirmwareAtual, bancoB, dados, std::min<int>(r, leiaute.registros));
     EditIA->setText(QString::number(lidos.intervalo));
+    std::copy(std::begin(lidos.codigos), std::end(lidos.codigos), std::begin(codigosCanais_));
     for (int i = 1; i <= lidos.quantidade; ++i) {
         NomesCanaisMM[i].Nome = lidos.curtos[i];
         if (ng)
@@ -445,8 +502,13 @@ void TFormLerMM::GarantirColunas(int canais) {
         StringGrid->SetColWidths(col, 65);
 }
 
-void TFormLerMM::DecodificarRegistro(const uint8_t*, int, int, int) {
-    // The time stamp and values of a record are filled in by the record decoder.
+void TFormLerMM::DecodificarRegistro(const uint8_t* registro, int linha, int canais, int largura) {
+    decodificacao_.canais = canais;
+    decodificacao_.largura = largura;
+    if (ModeloAtual == 128)
+        DecodificarRegistro128(decodificacao_, registro, linha);
+    else
+        DecodificarRegistroMM(decodificacao_, registro, linha);
 }
 
 void TFormLerMM::SpeedButtonLerClick() {
@@ -597,6 +659,18 @@ void TFormLerMM::Baixar() {
     }
     StatusBar->SetPanel0Desenhado(true);
     GarantirColunas(canais);
+
+    // The decoder's state for this download: the scale codes of model 128 and of the newer
+    // analysers are the device's own, read by the channel refresh above.
+    decodificacao_ = DecodificacaoMM{};
+    decodificacao_.grade = StringGrid;
+    decodificacao_.motor = motor_;
+    decodificacao_.modelo = ModeloAtual;
+    decodificacao_.versao = VersaoAtual;
+    decodificacao_.firmware = FirmwareAtual;
+    decodificacao_.unidade = static_cast<uint8_t>(EnderecoAtual);
+    if (familia == FamiliaMM::Registros128 || familia == FamiliaMM::NG)
+        std::copy(std::begin(codigosCanais_), std::end(codigosCanais_), std::begin(decodificacao_.codigos));
 
     // Reads one record up to three times until its checksum matches; nothing: the read failed.
     const auto LerRegistro = [&](const std::function<int32_t()>& ler, int esperado, int cobertos)

@@ -2,6 +2,8 @@
 // into a grid, with the resume of an interrupted download, progress and stop.
 #pragma once
 
+#include "massmemory/DecodificacaoMM.h"
+
 #include <QDialog>
 #include <QString>
 #include <cstdint>
@@ -92,6 +94,8 @@ private:
     bool baixando_ = false;
     bool fecharAoTerminar_ = false;
     bool motor_ = false;          // the grid has the motor-module columns
+    uint16_t codigosCanais_[21] = {};   // channel codes of the last channel refresh
+    DecodificacaoMM decodificacao_;     // the running download's decoder state
     QString dica_;                // the grid's current hint
 };
 

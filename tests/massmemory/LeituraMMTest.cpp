@@ -6,6 +6,7 @@
 #include "core/DispositivoAtual.h"
 #include "core/Principal.h"
 #include "core/Requisicoes.h"
+#include "core/RegrasModelo.h"
 #include "core/Selecao.h"
 #include "deviceview/ConfiguracaoMM.h"
 #include "deviceview/EstadoDispositivo.h"
@@ -14,10 +15,12 @@
 #include "platform/BarraStatus.h"
 #include "platform/Grade.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QTimer>
 #include <QToolButton>
 
+#include <bit>
 #include <utility>
 #include <vector>
 
@@ -495,7 +498,8 @@ TEST_F(LeituraMM, ColunasDoMotorEValoresSobOProprioSlot) {
     EXPECT_EQ(Grade()->Cells(12, 0), QString());
     EXPECT_EQ(Grade()->Cells(13, 0), QStringLiteral("CS"));
     EXPECT_EQ(Grade()->Cells(13, 1), QStringLiteral("OK"));
-    EXPECT_EQ(Grade()->Cells(12, 1), QString());
+    for (int col = 3; col <= 12; ++col)
+        EXPECT_FALSE(Grade()->Cells(col, 1).isEmpty()) << col;
 }
 
 // Runs `acao` once the simulator has received `pedidos` requests, from the GUI thread while
@@ -597,6 +601,247 @@ TEST_F(LeituraMM, ExibicaoCopiaOCabecalhoDaJanelaPrincipal) {
     FormLerMM->FormShow();
     EXPECT_FALSE(FormLerMM->EditGravacao->isHidden());
     EXPECT_EQ(FormLerMM->EditGravacao->text(), QStringLiteral("Contínuo"));
+}
+
+
+// ---- Record decoding.
+
+// A record whose values are given (W = 3: the three upper bytes of each float).
+QByteArray RegistroValores(const QByteArray& carimbo, const std::vector<float>& valores, int largura) {
+    QByteArray r = carimbo;
+    for (float v : valores) {
+        const uint32_t bits = std::bit_cast<uint32_t>(v);
+        if (largura == 4)
+            r.append(char(bits));
+        r.append(char(bits >> 8)).append(char(bits >> 16)).append(char(bits >> 24));
+    }
+    r.append(char(ChecksumMM(reinterpret_cast<const uint8_t*>(r.constData()), static_cast<int>(r.size()))));
+    if (r.size() % 2)
+        r.append('\0');
+    return r;
+}
+const QByteArray kCarimbo = QByteArray::fromHex("3045D29124");   // 31/12/24 12:45:30
+
+TEST_F(LeituraMM, NGUsaOsCodigosLidosNoRefresco) {
+    teste::LocaleFixo br(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    // A model 146 left its G1 = 200 behind; the analyser's own code (3000) scales.
+    CanaisMMAtual[0] = 200;
+    Simulador& sim = Preparar(160);
+    sim.DefinirHolding(kUnidade, 42102, 3000);
+    sim.DefinirHolding(kUnidade, 42103, 2);
+    sim.DefinirInputBytes(kUnidade, 33931, Controle(1, 2, 1, 0));
+    sim.DefinirInput(kUnidade, 33935, 1);
+    sim.DefinirRegistroInteiro(kUnidade, 0, 0, RegistroValores(kCarimbo, {1234.0f, 230.5f}, 3));
+    FormLerMM->FormShow();
+    FormLerMM->SpeedButtonLerClick();
+    EXPECT_EQ(Grade()->Cells(1, 1), QStringLiteral("31/12/24"));
+    EXPECT_EQ(Grade()->Cells(2, 1), QStringLiteral("12:45:30"));
+    EXPECT_EQ(Grade()->Cells(3, 1), QStringLiteral("12,340"));
+    EXPECT_EQ(Grade()->Cells(4, 1), QStringLiteral("230,500"));
+    EXPECT_EQ(Cs(1), QStringLiteral("OK"));
+}
+
+TEST_F(LeituraMM, FamiliaPorFirmwareECodigosPorRegistro) {
+    teste::LocaleFixo c(QLocale::c());
+    struct Caso {
+        const char* nome;
+        int modelo, firmware, largura, canais;
+        int leituras42112, leituras42201;
+    };
+    const Caso casos[] = {
+        {"176 fw 87: 3 bytes", 176, 87, 3, 2, 0, 0},
+        {"176 fw 88: 4 bytes", 176, 88, 4, 2, 2, 0},
+        // One read of each more by the channel refresh of 242 and 247.
+        {"242 fw 66: sem 42201", 242, 66, 4, 8, 3, 0},
+        {"242 fw 67: 42201 por registro", 242, 67, 4, 8, 3, 3},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Simulador& sim = Preparar(c.modelo, 0, c.firmware);
+        const bool serie = ModeloSerie242(c.modelo);
+        sim.DefinirInputBytes(kUnidade, 33931, serie ? Controle242(1, c.canais, 2, 0, 2) : Controle(1, c.canais, 2, 0));
+        sim.DefinirInput(kUnidade, 33935, 2);
+        std::vector<float> valores(static_cast<size_t>(c.canais), 2.5f);
+        for (int r = 0; r < 2; ++r)
+            sim.DefinirRegistroInteiro(kUnidade, 0, static_cast<uint16_t>(r), RegistroValores(kCarimbo, valores, c.largura));
+        FormLerMM->FormShow();
+        sim.LimparRequisicoes();
+        FormLerMM->SpeedButtonLerClick();
+        EXPECT_EQ(Pedidos(sim, 3, 42112), c.leituras42112);
+        EXPECT_EQ(Pedidos(sim, 3, 42201), c.leituras42201);
+        EXPECT_EQ(Grade()->Cells(3, 2), QStringLiteral("2.500"));
+        EXPECT_EQ(Cs(2), QStringLiteral("OK"));
+        LimparEntreCasos({&sim}, kFecharSocket | kEsvaziarCadastro);
+        simuladores_.clear();
+    }
+}
+
+TEST_F(LeituraMM, QuatroBytesCodigosDos11Aos20SeguemDeUmRegistroAoOutro) {
+    teste::LocaleFixo c(QLocale::c());
+    Simulador& sim = Preparar(243, 0, 10);
+    sim.DefinirInputBytes(kUnidade, 33931, Controle242(1, 12, 2, 0, 2));
+    std::vector<float> valores(12, 0.5f);
+    for (int r = 0; r < 2; ++r)
+        sim.DefinirRegistroInteiro(kUnidade, 0, static_cast<uint16_t>(r), RegistroValores(kCarimbo, valores, 4));
+    sim.DefinirHolding(kUnidade, 42112, 4000);   // channel 11: harmonic, × 100
+    sim.DefinirHolding(kUnidade, 42113, 210);    // channel 12: demand, × 1000 below 1
+    // The channel refresh (six tries) and the first record's code read (six more) fail: that
+    // record's channels 11 and 12 stay unscaled.
+    sim.DefinirFalhaNoEndereco(Falha::Excecao, 2, 12, 3, 42112);
+    FormLerMM->FormShow();
+    FormLerMM->SpeedButtonLerClick();
+    EXPECT_EQ(Grade()->Cells(13, 1), QStringLiteral("0.500"));
+    EXPECT_EQ(Grade()->Cells(14, 1), QStringLiteral("0.500"));
+    EXPECT_EQ(Grade()->Cells(13, 2), QStringLiteral("50.000"));
+    EXPECT_EQ(Grade()->Cells(14, 2), QStringLiteral("500.000"));
+    EXPECT_EQ(Grade()->Cells(3, 2), QStringLiteral("0.500"));   // channels 1 to 10 unscaled
+}
+
+TEST_F(LeituraMM, FalhaDeConversaoMarcaInvalido) {
+    teste::LocaleFixo c(QLocale::c());
+    const float kSinal = std::bit_cast<float>(0x7F800100u);   // a signalling NaN
+    struct Caso {
+        const char* nome;
+        int modelo, firmware, canais, largura, falha;
+        int primeiroExtra = 0;   // 4-byte: channels after 20 on
+    };
+    const Caso casos[] = {
+        {"antigo C = 6, canal 3", 146, 0, 6, 3, 3},
+        {"4 bytes C = 20, canal 15", 243, 10, 20, 4, 15},
+        {"4 bytes C = 25, extras", 243, 34, 25, 4, 0},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        Simulador& sim = Preparar(k.modelo, 0, k.firmware);
+        std::vector<float> valores;
+        for (int i = 1; i <= k.canais; ++i)
+            valores.push_back(i == k.falha ? kSinal : float(i));
+        if (k.modelo == 146) {
+            sim.DefinirInputBytes(kUnidade, 30257, Controle(1, k.canais, 1, 0));
+            sim.DefinirInput(kUnidade, 30261, 1);
+        } else {
+            sim.DefinirInputBytes(kUnidade, 33931, Controle242(1, k.canais, 1, 0, 1));
+        }
+        sim.DefinirRegistroInteiro(kUnidade, 0, 0, RegistroValores(kCarimbo, valores, k.largura));
+        FormLerMM->FormShow();
+        FormLerMM->SpeedButtonLerClick();
+        const int ultima = Grade()->ColCount() - 1;
+        EXPECT_EQ(ultima, k.canais + 3);
+        for (int ch = 1; ch <= k.canais; ++ch) {
+            QString esperado;
+            if (k.falha == 0 || (ch <= 10 && k.falha > 0))
+                esperado = k.falha ? QStringLiteral("Inválido") : QStringLiteral("%1.000").arg(ch);
+            else if (ch < k.falha)
+                esperado = QStringLiteral("%1.000").arg(ch);
+            EXPECT_EQ(Grade()->Cells(ch + 2, 1), esperado) << "canal " << ch;
+        }
+        EXPECT_EQ(Cs(1), QStringLiteral("OK"));
+        LimparEntreCasos({&sim}, kFecharSocket | kEsvaziarCadastro);
+        simuladores_.clear();
+    }
+}
+
+TEST_F(LeituraMM, Modelo128EscalaPelosCodigosDoDispositivo) {
+    teste::LocaleFixo br(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    struct Caso {
+        const char* nome;
+        QByteArray registro;
+        uint8_t codigo3;
+        QStringList esperado;   // columns 1 to 9
+    };
+    QByteArray dez = QByteArray(23, '\0');
+    dez[11] = 0x00;
+    dez[12] = 0x20;
+    dez[13] = 0x41;   // channel 3: 10.0
+    dez.append(char(ChecksumMM(reinterpret_cast<const uint8_t*>(dez.constData()), 23)));
+    const QString Z = QStringLiteral("0,000");
+    const Caso casos[] = {
+        {"FF", QByteArray(24, char(0xFF)), 0, {"ERRO", "ERRO", "NAN", "NAN", "NAN", "NAN", "NAN", "NAN", "ERRO"}},
+        {"zeros", QByteArray(24, '\0'), 0, {" INVÁLIDO", "00:00:00", Z, Z, Z, Z, Z, Z, "OK"}},
+        {"THD", dez, 202, {" INVÁLIDO", "00:00:00", Z, Z, "1,000", Z, Z, Z, "OK"}},
+        {"LSTS", dez, 150, {" INVÁLIDO", "00:00:00", Z, Z, "10,000", Z, Z, Z, "OK"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Simulador& sim = Preparar(128);
+        QByteArray config = QByteArray::fromHex("0F00");
+        config.append('\0').append('\0').append(char(c.codigo3)).append(QByteArray(3, '\0'));
+        sim.DefinirHoldingBytes(kUnidade, 40257, config);
+        QByteArray controle = QByteArray::fromHex("01000000");
+        controle.append(char(1)).append('\0');
+        sim.DefinirInputBytes(kUnidade, 30257, controle);
+        sim.DefinirInputInteiro(kUnidade, 30258, c.registro);
+        FormLerMM->FormShow();
+        FormLerMM->SpeedButtonLerClick();
+        QStringList linha;
+        for (int col = 1; col < Grade()->ColCount(); ++col)
+            linha << Grade()->Cells(col, 1);
+        EXPECT_EQ(linha, c.esperado);
+        LimparEntreCasos({&sim}, kFecharSocket | kEsvaziarCadastro);
+        simuladores_.clear();
+    }
+}
+
+// ---- Text export.
+
+TEST_F(LeituraMM, ExportaCabecalhoDescricoesEGrade) {
+    Simulador& sim = Preparar(161, 48);
+    sim.DefinirHoldingBytes(kUnidade, 43301, QByteArray("ABC") + QByteArray(13, '\0'));
+    FormMain->EditGravacao->hide();
+    FormMain->EditIA->setText(QStringLiteral("15"));
+    FormLerMM->FormShow();
+    ASSERT_EQ(Grade()->ColCount(), 4);
+    Grade()->SetCells(1, 0, QStringLiteral("Título bem comprido"));
+    const QString caminho = Caminho(QStringLiteral("mm.txt"));
+    dialogos_.EsperarArquivo(caminho);
+    FormLerMM->SpeedButtonLerGravarClick();
+    EXPECT_EQ(dialogos_.Pendentes(), 0);
+    EXPECT_EQ(dialogos_.Mostrados().value(0).texto,
+              QStringLiteral("Text File (*.txt)|*.txt|Comma-Separated Values (*.csv)|*.csv"));
+    EXPECT_EQ(dialogos_.Mostrados().value(0).proposta, QStringLiteral("Memo"));
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString esperado = FormLerMM->LabelSerie->text() + QStringLiteral(": 0004321\r\n") +
+                             FormLerMM->LabelEndereco->text() + QStringLiteral(": 127.0.0.2\r\n") +
+                             QStringLiteral("Descrição TAG: ABC\r\n") + FormLerMM->LabelDescricao->text() +
+                             QStringLiteral(": Painel 3\r\n") + FormLerMM->LabelIA->text() +
+                             QStringLiteral(": 15\r\n\r\n\r\n") +
+                             QStringLiteral("Bloco          ;Título bem comprido;Hora           ;CS   \r\n") +
+                             QStringLiteral("               ;               ;               ;     \r\n");
+    EXPECT_EQ(f.readAll(), esperado.toLatin1());
+    EXPECT_FALSE(dialogos_.CursorEsperaLigado());
+}
+
+TEST_F(LeituraMM, ExportaUmaDescricaoPorColunaEAvisaDaFalha) {
+    Preparar(146);
+    NomesCanaisMM[1].Nome = QStringLiteral("U");
+    NomesCanaisMM[2].Nome = QStringLiteral("I");
+    principal::DefinirDicaCanalMM(1, QStringLiteral("U: Tensão Trifásica (V)"));
+    principal::DefinirDicaCanalMM(2, QStringLiteral("I: Corrente Trifásica (A)"));
+    FormMain->EditGravacao->show();
+    FormMain->EditGravacao->setText(QStringLiteral("Circular"));
+    FormLerMM->FormShow();
+    const QString caminho = Caminho(QStringLiteral("mm.csv"));
+    dialogos_.EsperarArquivo(caminho);
+    FormLerMM->SpeedButtonLerGravarClick();
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> linhas = f.readAll().split('\n');
+    ASSERT_GE(linhas.size(), 9);
+    EXPECT_EQ(linhas[4], (FormLerMM->LabelMA->text() + QStringLiteral(": Circular\r")).toLatin1());
+    EXPECT_EQ(linhas[5], QByteArray("\r"));
+    EXPECT_EQ(linhas[6], QStringLiteral("U: Tensão Trifásica (V)\r").toLatin1());
+    EXPECT_EQ(linhas[7], QStringLiteral("I: Corrente Trifásica (A)\r").toLatin1());
+    EXPECT_EQ(linhas[8], QByteArray("\r"));
+
+    dialogos_.Limpar();
+    dialogos_.EsperarArquivo(Caminho(QStringLiteral("nao/existe/mm.txt")));
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Erro de arquivo!"));
+    FormLerMM->SpeedButtonLerGravarClick();
+    EXPECT_EQ(dialogos_.Pendentes(), 0);
+    EXPECT_EQ(dialogos_.Mostrados().value(1).titulo, QStringLiteral("Aviso"));
+    EXPECT_FALSE(dialogos_.CursorEsperaLigado());
+    EXPECT_FALSE(LeituraMMEmCurso);
 }
 
 } // namespace
