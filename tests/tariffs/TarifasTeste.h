@@ -9,8 +9,9 @@ namespace teste {
 
 class TarifasTeste : public JanelaPrincipalTeste {
 protected:
-    Simulador& DispositivoAtual(uint8_t unidade, int serie, int modelo, int versao, int firmware) {
-        Simulador& sim = Dispositivo(2, unidade, uint32_t(serie), modelo, versao, firmware);
+    Simulador& DispositivoAtual(uint8_t unidade, int serie, int modelo, int versao, int firmware,
+                                std::function<void(const RequisicaoRegistrada&)> observador = {}) {
+        Simulador& sim = Dispositivo(2, unidade, uint32_t(serie), modelo, versao, firmware, std::move(observador));
         Cadastrar({serie, sim.Endereco(), modelo, versao, firmware, unidade, QStringLiteral("Cabine")});
         ModeloAtual = modelo;
         VersaoAtual = versao;
