@@ -92,8 +92,8 @@ QGroupBox* GrupoCampos(QWidget* pai, const QString& titulo,
 
 SpinDia::SpinDia(QWidget* pai, int minimo, int maximo, int inicial)
     : QSpinBox(pai), minimo_(minimo), maximo_(maximo) {
-    // The widest value a BCD byte decodes to: a read or a file may put any of them here.
-    setRange(0, 165);
+    // Any byte a read or a file may put here (a BCD byte decodes to 165 at most).
+    setRange(0, 255);
     setValue(inicial);
     lineEdit()->setReadOnly(true);
 }

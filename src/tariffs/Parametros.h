@@ -8,7 +8,9 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QRadioButton;
+class QShowEvent;
 
 class TFormParametros : public QDialog {
     Q_OBJECT
@@ -76,6 +78,28 @@ public:
     QLineEdit* EditSobI2Ret = nullptr;
     QLineEdit* EditSobC2 = nullptr;
     QLineEdit* EditSobC2Ret = nullptr;
+
+    QPushButton* BitBtnAlterar = nullptr;
+    QPushButton* BitBtnCancelar = nullptr;
+
+    // Handlers.
+    void FormShow();
+    void BitBtnAlterarClick();
+    void BitBtn1Click();
+    // Every field programming sends holds an accepted value (decimal fields rewritten with two
+    // decimals); otherwise "Valor inválido!", the focus on the first bad field, false.
+    bool ValidarParametros();
+    bool Programando() const { return programando_; }
+
+protected:
+    void showEvent(QShowEvent* evento) override;
+    // Enter in a field moves the focus to the next one.
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    void Organizar();
+    QWidget* ProximoComEnter(QObject* controle) const;
+    bool programando_ = false;
 };
 
 extern TFormParametros* FormParametros;

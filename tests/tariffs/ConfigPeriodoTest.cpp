@@ -1,6 +1,6 @@
 // The tariff-period window end to end against the device simulator on loopback: the first
 // showing's read, "Ler", programming one device and all devices, and the programming files.
-#include "support/JanelaPrincipalTeste.h"
+#include "TarifasTeste.h"
 
 #include "core/Conexao.h"
 #include "core/DispositivoAtual.h"
@@ -39,34 +39,23 @@ bool GravarArquivo(const QString& caminho, const QByteArray& bytes) {
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
-class ConfPeriodo : public teste::JanelaPrincipalTeste {
+class ConfPeriodo : public teste::TarifasTeste {
 protected:
     void SetUp() override {
-        JanelaPrincipalTeste::SetUp();
+        TarifasTeste::SetUp();
         FormConfPeriodo = new TFormConfPeriodo();
         plataforma::DefinirRelogioPC([] { return QDateTime(QDate(2025, 8, 14), QTime(9, 8, 7)); });
     }
     void TearDown() override {
         delete FormConfPeriodo;
         FormConfPeriodo = nullptr;
-        JanelaPrincipalTeste::TearDown();
+        TarifasTeste::TearDown();
     }
 
     TFormConfPeriodo* J() { return FormConfPeriodo; }
 
     // The current device, model 146 sub-model 16, connected.
-    Simulador& Preparar() {
-        Simulador& sim = Dispositivo(2, kUnidade, kSerie, 146, 16, 10);
-        Cadastrar({kSerie, sim.Endereco(), 146, 16, 10, kUnidade, QStringLiteral("Subestação")});
-        ModeloAtual = 146;
-        VersaoAtual = 16;
-        NSerieAtual = kSerie;
-        IPAtual = sim.Endereco();
-        EnderecoAtual = EnderecoCadastro = kUnidade;
-        ConectarDispositivo();
-        EXPECT_TRUE(SocketAtivo());
-        return sim;
-    }
+    Simulador& Preparar() { return DispositivoAtual(kUnidade, kSerie, 146, 16, 10); }
 
     static QList<RequisicaoRegistrada> DaFuncao(const Simulador& sim, uint8_t funcao) {
         QList<RequisicaoRegistrada> r;
