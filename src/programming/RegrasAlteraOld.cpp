@@ -307,6 +307,27 @@ QString TextoRegistros(const uint8_t* bytes, int tamanho, int maximo) {
 
 std::array<int, 4> OctetosInvertidos(const uint8_t* b) { return {b[3], b[2], b[1], b[0]}; }
 
+void BytesEnderecoInvertido(const std::array<int, 4>& o, uint8_t* d) {
+    for (int i = 0; i < 4; ++i)
+        d[i] = static_cast<uint8_t>(o[size_t(3 - i)] & 0xFF);
+}
+
+int ComunicacaoDosBits(uint8_t alto) {
+    switch (alto & 0x03) {
+    case 0x02: return 0;   // Bluetooth off: Wi-Fi
+    case 0x01: return 1;
+    case 0x03: return 2;
+    default: return 3;
+    }
+}
+
+uint8_t BitsDaComunicacao(int indice, uint8_t alto) {
+    static constexpr uint8_t kBits[4] = {0x02, 0x01, 0x03, 0x00};
+    if (indice < 0 || indice > 3)
+        return alto;
+    return static_cast<uint8_t>((alto & ~0x03) | kBits[indice]);
+}
+
 std::array<QString, 6> TextosMAC(const uint8_t* bytes, bool invertido) {
     std::array<QString, 6> t;
     for (int i = 0; i < 6; ++i)

@@ -148,6 +148,12 @@ QString TextoRegistros(const uint8_t* bytes, int tamanho, int maximo);
 // An IPv4 address kept in two registers whose four bytes carry the fourth, third, second
 // and first octet.
 std::array<int, 4> OctetosInvertidos(const uint8_t* bytes);
+// The inverse: the low eight bits of each octet, fourth octet first.
+void BytesEnderecoInvertido(const std::array<int, 4>& octetos, uint8_t* destino);
+// The wireless choice ("Wifi", "Bluetooth", "Desabilitado", "Wifi + Bluetooth") from the
+// off bits of the high byte of 40020 (0x01 Wi-Fi off, 0x02 Bluetooth off), and back.
+int ComunicacaoDosBits(uint8_t alto);
+uint8_t BitsDaComunicacao(int indice, uint8_t alto);
 // Six bytes as two upper-case hexadecimal digits each, byte 0 first, or reversed.
 std::array<QString, 6> TextosMAC(const uint8_t* bytes, bool invertido);
 // Four bytes as decimal numbers joined by ".".

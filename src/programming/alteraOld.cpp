@@ -208,6 +208,9 @@ void TFormAlteraOld::CriarControles() {
         Edicao(p, EditModelo, "EditModelo")->setReadOnly(true);
         Controle(p, LabelIP, "LabelIP", T("Endereço IP"));
         Edicao(p, EditIP, "EditIP", 15);
+        Controle(p, BitBtnAlteraIP, "BitBtnAlteraIP", T("Atualiza Cadastro"));
+        BitBtnAlteraIP->setAutoDefault(false);
+        connect(BitBtnAlteraIP, &QPushButton::clicked, this, [this] { BitBtnAlteraIPClick(); });
         Controle(p, LabelEndereco, "LabelEndereco");
         Edicao(p, EditEnd, "EditEnd", 3);
         Controle(p, LabelDescricao, "LabelDescricao");
@@ -256,13 +259,15 @@ void TFormAlteraOld::CriarControles() {
         // Left: the device's identity; right: its ratios and options.
         const std::pair<QWidget*, QWidget*> esquerda[] = {
             {LabelCodigo, EditModelo}, {LabelEndereco, EditEnd}, {LabelIP, EditIP}, {LabelDescricao, EditDescr},
-            {LabelCorrente, CheckBoxInverter}, {Label19, nullptr}, {Label15, EditThreshold}};
+            {nullptr, BitBtnAlteraIP}, {LabelCorrente, CheckBoxInverter}, {Label19, nullptr},
+            {Label15, EditThreshold}};
         const std::pair<QWidget*, QWidget*> direita[] = {
             {LabelFC, EditFC}, {LabelTP, EditTP}, {LabelTC, EditTC}, {LabelKE, EditKE},
             {LabelTL, ComboBoxTL}, {LabelTI, EditTI}, {LabelSeqPF, pf}, {LabelTHD, thd}};
         int linha = 0;
         for (auto [rotulo, campo] : esquerda) {
-            g->addWidget(rotulo, linha, 0);
+            if (rotulo)
+                g->addWidget(rotulo, linha, 0);
             if (campo)
                 g->addWidget(campo, linha, 1);
             ++linha;
@@ -301,15 +306,14 @@ void TFormAlteraOld::CriarControles() {
         Controle(p, ComboBoxComunicacao, "ComboBoxComunicacao");
         Linha(g, LabelComunicacao, {ComboBoxComunicacao});
         Controle(p, LabelSSID, "LabelSSID", T("SSID:"));
-        Edicao(p, EditSSID, "EditSSID", 30);
+        // No length limit here: the write refuses more than 30 characters with its message.
+        Edicao(p, EditSSID, "EditSSID");
         Linha(g, LabelSSID, {EditSSID});
         Controle(p, LabelSenha, "LabelSenha", T("Senha:"));
-        Edicao(p, EditSenha, "EditSenha", 30)->setEchoMode(QLineEdit::Password);
+        Edicao(p, EditSenha, "EditSenha")->setEchoMode(QLineEdit::Password);
         Controle(p, btSenha, "btSenha", T("Mostrar"));
-        btSenha->setCheckable(true);
-        connect(btSenha, &QPushButton::toggled, this, [this](bool ver) {
-            EditSenha->setEchoMode(ver ? QLineEdit::Normal : QLineEdit::Password);
-        });
+        btSenha->setAutoDefault(false);
+        connect(btSenha, &QPushButton::clicked, this, [this] { btSenhaClick(); });
         Linha(g, LabelSenha, {EditSenha, btSenha});
         Controle(p, LabelVersaoModulo, "LabelVersaoModulo", T("Versão do módulo:"));
         Edicao(p, EditFirmwareWifi, "EditFirmwareWifi")->setReadOnly(true);
@@ -332,11 +336,14 @@ void TFormAlteraOld::CriarControles() {
         Controle(p, Label21, "Label21", T("Bluetooth"));
         Linha(g, Label21, {});
         Controle(p, Label13, "Label13", T("Descrição:"));
-        Edicao(p, EditDescBluetooth, "EditDescBluetooth", 16);
+        Edicao(p, EditDescBluetooth, "EditDescBluetooth", 15);
         Linha(g, Label13, {EditDescBluetooth});
         Controle(p, Label14, "Label14", T("Senha:"));
-        Edicao(p, EditSenhaBluetooth, "EditSenhaBluetooth", 16);
-        Linha(g, Label14, {EditSenhaBluetooth});
+        Edicao(p, EditSenhaBluetooth, "EditSenhaBluetooth", 15)->setEchoMode(QLineEdit::Password);
+        Controle(p, btSenhaBluetooth, "btSenhaBluetooth", T("Mostrar"));
+        btSenhaBluetooth->setAutoDefault(false);
+        connect(btSenhaBluetooth, &QPushButton::clicked, this, [this] { btSenhaBluetoothClick(); });
+        Linha(g, Label14, {EditSenhaBluetooth, btSenhaBluetooth});
         Controle(p, Label36, "Label36", T("Mac:"));
         Linha(g, Label36, {Bytes(p, EditMacBt, "EditMacBt")});
         g->setColumnStretch(1, 1);
@@ -571,6 +578,21 @@ void TFormAlteraOld::CriarControles() {
         });
     });
 
+    // Network tabs: DHCP and DNS choices enable their address edits; leaving an address edit
+    // checks it (and, on the newer family, copies the one DNS to the other tab).
+    connect(ComboBoxDHCP, &QComboBox::activated, this, [this] { ComboBoxDHCPChange(); });
+    connect(ComboBoxDHCPWifi, &QComboBox::activated, this, [this] { ComboBoxDHCPWifiChange(); });
+    connect(CheckBoxHabDNS, &QCheckBox::toggled, this, [this] { CheckBoxHabDNSClick(); });
+    connect(CheckBoxHabDNSWifi, &QCheckBox::toggled, this, [this] { CheckBoxHabDNSWifiClick(); });
+    CheckBoxHabDNS->installEventFilter(this);
+    CheckBoxHabDNSWifi->installEventFilter(this);
+    for (int i = 1; i <= 38; ++i) {
+        if (i >= 29 && i <= 34)
+            continue;   // the Wi-Fi MAC is display only
+        octetos_.insert(Edit[size_t(i)], (i >= 13 && i <= 16) || i >= 35);
+        Edit[size_t(i)]->installEventFilter(this);
+    }
+
     // Enter moves to the next field; key releases check the numeric fields; the spin edits
     // filter the keys typed.
     for (QLineEdit* e : {EditEnd, EditIP, EditDescr, EditFC, EditTP, EditTC, EditKE, EditTI})
@@ -703,6 +725,12 @@ void TFormAlteraOld::FormShow() {
     // 1-3: what the previous showing left.
     BitBtnAlterar->setEnabled(false);
     LeituraInicialOk = false;
+    IpEthernetLido.clear();
+    MascaraEthernetLida.clear();
+    GatewayEthernetLido.clear();
+    DnsEthernetLido.clear();
+    IpWifiLido.clear();
+    DnsCompartilhadoLido = false;
     SsidLido.clear();
     SenhaWifiLida.clear();
     for (int i = 1; i <= 38; ++i)
@@ -891,6 +919,7 @@ void TFormAlteraOld::FormClose() {
     Timer1->stop();
     TimerAtualizaBlocos->stop();
     TimerIniciaLeituras->stop();
+    SenhaWifiLida.clear();
     principal::Mostrar();
     if (QWidget* m = principal::Janela()) {
         m->raise();
@@ -917,6 +946,15 @@ bool TFormAlteraOld::eventFilter(QObject* objeto, QEvent* evento) {
         if ((tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) && qobject_cast<QLineEdit*>(objeto)) {
             focusNextChild();
             return true;
+        }
+    } else if (evento->type() == QEvent::FocusOut) {
+        if (auto* edit = qobject_cast<QLineEdit*>(objeto); edit && octetos_.contains(edit)) {
+            if (ValidarOcteto(this, edit) && octetos_.value(edit) && ModeloLumbraOuDC(ModeloAtual))
+                SincronizarDns(this);
+        } else if (objeto == CheckBoxHabDNS) {
+            CheckBoxHabDNSExit();
+        } else if (objeto == CheckBoxHabDNSWifi) {
+            CheckBoxHabDNSWifiExit();
         }
     } else if (evento->type() == QEvent::KeyRelease) {
         if (auto* edit = qobject_cast<QLineEdit*>(objeto); edit && tiposCampo_.contains(edit))

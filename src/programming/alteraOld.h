@@ -62,6 +62,15 @@ public:
     void ComboBoxPF3Change();
     void rbDelaySegundosClick();
     void rbDelayMinutosClick();
+    void ComboBoxDHCPChange();
+    void ComboBoxDHCPWifiChange();
+    void CheckBoxHabDNSClick();
+    void CheckBoxHabDNSWifiClick();
+    void CheckBoxHabDNSExit();
+    void CheckBoxHabDNSWifiExit();
+    void btSenhaClick();
+    void btSenhaBluetoothClick();
+    void BitBtnAlteraIPClick();
 
     // ---- Header ----
     QFrame* PanelHeader = nullptr;
@@ -101,6 +110,7 @@ public:
     QLineEdit* EditEnd = nullptr;
     QLabel* LabelIP = nullptr;
     QLineEdit* EditIP = nullptr;
+    QPushButton* BitBtnAlteraIP = nullptr;   // "Atualiza Cadastro"
     QLabel* LabelDescricao = nullptr;
     QLineEdit* EditDescr = nullptr;
     QLabel* LabelFC = nullptr;
@@ -159,6 +169,7 @@ public:
     QLineEdit* EditDescBluetooth = nullptr;
     QLabel* Label14 = nullptr;
     QLineEdit* EditSenhaBluetooth = nullptr;
+    QPushButton* btSenhaBluetooth = nullptr;
     QLabel* Label36 = nullptr;
     std::array<QLineEdit*, 7> EditMacBt{};   // EditMacBt1 .. EditMacBt6
 
@@ -272,7 +283,11 @@ public:
     QString TPLido, TCLido, KELido, TLLido, TILido;
     QString SsidLido;
     QString SenhaWifiLida;
+    // Addresses as read at this showing ("a.b.c.d"); empty when not read, and then never
+    // written back.
+    QString IpEthernetLido, MascaraEthernetLida, GatewayEthernetLido, DnsEthernetLido;
     QString IpWifiLido;
+    bool DnsCompartilhadoLido = false;   // 40007's DNS bit and 43117 of the newer family
     uint8_t ParametrosIotLidos = 0;
     uint8_t SsidSenhaAlterados = 0;
     uint8_t DhcpLigadoNaGravacao = 0;
@@ -297,6 +312,7 @@ private:
     double fcRegistrado_ = 0;
     QHash<QObject*, QString> tiposCampo_;   // edits checked at key release: "int" or "float"
     QHash<QObject*, int> digitosSpin_;      // spin edits and the digits they take
+    QHash<QObject*, bool> octetos_;          // address edits; true for the DNS ones
 };
 
 extern TFormAlteraOld* FormAlteraOld;
@@ -326,8 +342,37 @@ void GuardarLeiturasIot(TFormAlteraOld* j);
 extern const QString kHostNuvemFabricante;
 void ReconhecerNuvemFabricante(TFormAlteraOld* j);
 
+// Ethernet, Wi-Fi and Bluetooth (alteraOldRede.cpp). Writers: 1 done, 0 failed. An address
+// not read at this showing is not written (1, nothing sent).
+int GravarIpEthernet(TFormAlteraOld* j);
+int GravarMascaraEthernet(TFormAlteraOld* j);
+int GravarGatewayEthernet(TFormAlteraOld* j);
+int GravarDnsEthernet(TFormAlteraOld* j);
+int GravarDnsCompartilhado(TFormAlteraOld* j);
+int GravarParametrosWifiLumbra(TFormAlteraOld* j);
+int GravarParametrosWifi(TFormAlteraOld* j);
+int GravarParametrosWifiTavik(TFormAlteraOld* j);
+int GravarSsidSenhaWifi(TFormAlteraOld* j);
+int GravarWifiTavik(TFormAlteraOld* j);
+int GravarBluetooth(TFormAlteraOld* j);
+// Readers.
+int LerParametrosWifi(TFormAlteraOld* j);
+void LerDnsCompartilhado(TFormAlteraOld* j);
+int LerWifiTavik();
+// The Ethernet block of model 176 (address, mask, gateway, MAC, DHCP), recorded as read.
+bool LerEthernetLumbra(TFormAlteraOld* j);
+// The wireless choice from the high byte of 40020 (-1: an entry the list does not have).
+void MostrarComunicacao(TFormAlteraOld* j, uint8_t alto40020);
+// An address edit left: an integer from 0 to 255, else the operator is told. False then.
+bool ValidarOcteto(TFormAlteraOld* j, QLineEdit* edit);
+// The newer family keeps one DNS for both tabs: the page shown is copied to the other.
+void SincronizarDns(TFormAlteraOld* j);
+
 // Writing (alteraOldGravacao.cpp).
 void AvisarCampoInvalido(TFormAlteraOld* j, const QString& texto, QWidget* controle);
+// The address a device is registered under: a dotted quad no other serial has. A refusal
+// beeps, tells the operator and puts the focus on `EditIP`.
+bool ConferirIPCadastro(TFormAlteraOld* j, const QString& ip, int nserie);
 int CodigoOrdemFloat(TFormAlteraOld* j, const QString& texto);
 bool GravarOrdemFloat(TFormAlteraOld* j);
 
