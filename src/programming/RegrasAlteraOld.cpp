@@ -240,6 +240,18 @@ std::array<int, 4> CodigosOrdemFloat(uint8_t alto, uint8_t baixo) {
     return {alto >> 4, alto & 0x0F, baixo >> 4, baixo & 0x0F};
 }
 
+int RegistroRelogioParametros(int modelo) {
+    return Em(modelo, {160, 161, 176, 243, 245, 248, 249}) ? 42001 : 40129;
+}
+
+std::array<uint8_t, 2> Int16LSBBytes(int valor) {
+    std::array<uint8_t, 2> b{};
+    Int16LSB(valor, b.data());
+    return b;
+}
+
+int FusoDosBytes(const uint8_t* b) { return static_cast<int16_t>(b[0] | (b[1] << 8)); }
+
 // ---- Serial port and display ------------------------------------------------------------
 
 QStringList VelocidadesSerial(int modelo) {

@@ -113,6 +113,13 @@ std::array<int, 4> CodigosOrdemFloat(uint8_t alto, uint8_t baixo);
 constexpr uint8_t kOrdemPadraoAlto = 0x32;
 constexpr uint8_t kOrdemPadraoBaixo = 0x10;
 
+// The clock frame's first register: 42001 on 160, 161, 176, 243, 245, 248 and 249, 40129 on
+// every other model.
+int RegistroRelogioParametros(int modelo);
+// Time zone (signed) and interval (unsigned) of 43201-43202, low byte first.
+std::array<uint8_t, 2> Int16LSBBytes(int valor);
+int FusoDosBytes(const uint8_t* b);
+
 // ---- Serial port and display ------------------------------------------------------------
 
 // Speeds offered: "9600" and "19200" on 243 to 246 and 248 to 250, four otherwise.

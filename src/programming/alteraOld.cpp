@@ -20,6 +20,8 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QTimeEdit>
 #include <QCoreApplication>
 #include <QFormLayout>
 #include <QFrame>
@@ -355,11 +357,18 @@ void TFormAlteraOld::CriarControles() {
         QGridLayout* g = Grade(p);
         Controle(p, ComboBoxSNTP, "ComboBoxSNTP");
         ComboBoxSNTP->addItems({T("Habilitado"), T("Desabilitado")});
+        connect(ComboBoxSNTP, &QComboBox::activated, this, [this] { ComboBoxSNTPClick(); });
         Linha(g, new QLabel(T("SNTP:"), p), {ComboBoxSNTP});
-        Linha(g, new QLabel(T("Servidor:"), p), {Edicao(p, EditServSNTP, "EditServSNTP", 30)});
-        Linha(g, new QLabel(T("Fuso horário:"), p), {Spin(p, CSpinEditFusoHorario, "CSpinEditFusoHorario", -12, 14)});
-        Linha(g, new QLabel(T("Intervalo de sincronismo:"), p),
-              {Spin(p, CSpinEditIntSinc, "CSpinEditIntSinc", 0, 65535)});
+        Controle(p, LabelFusoHorario, "LabelFusoHorario", T("Fuso Horário:"));
+        Controle(p, LabelHoras, "LabelHoras", T("hora(s)"));
+        Linha(g, LabelFusoHorario, {Spin(p, CSpinEditFusoHorario, "CSpinEditFusoHorario", -12, 12), LabelHoras});
+        Controle(p, LabelIntSinc, "LabelIntSinc", T("Int. de Sincronismo:"));
+        Controle(p, LabelMin, "LabelMin", T("minuto(s)"));
+        Linha(g, LabelIntSinc, {Spin(p, CSpinEditIntSinc, "CSpinEditIntSinc", 0, 65535), LabelMin});
+        Controle(p, LabelServSNTP, "LabelServSNTP", T("Servidor SNTP:"));
+        // No length limit here: the write refuses more than 30 characters with its message.
+        Linha(g, LabelServSNTP, {Edicao(p, EditServSNTP, "EditServSNTP")});
+        g->setColumnStretch(1, 1);
     }
 
     // IoT.
@@ -434,7 +443,18 @@ void TFormAlteraOld::CriarControles() {
         Controle(p, RadioButtonPCLumbra, "RadioButtonPCLumbra", T("PC"));
         Controle(p, RadioButtonManualLumbra, "RadioButtonManualLumbra", T("Manual"));
         RadioButtonPCLumbra->setChecked(true);
+        connect(RadioButtonPCLumbra, &QRadioButton::clicked, this, [this] { RadioButtonPCLumbraClick(); });
+        connect(RadioButtonManualLumbra, &QRadioButton::clicked, this, [this] { RadioButtonManualLumbraClick(); });
         Linha(g, RadioButtonPCLumbra, {RadioButtonManualLumbra});
+        Controle(p, LabelDataLumbra, "LabelDataLumbra", T("Data:"));
+        Controle(p, DateTimePickerDataLumbra, "DateTimePickerDataLumbra");
+        DateTimePickerDataLumbra->setCalendarPopup(true);
+        Controle(p, LabelHoraLumbra, "LabelHoraLumbra", T("Hora:"));
+        Controle(p, DateTimePickerHoraLumbra, "DateTimePickerHoraLumbra");
+        DateTimePickerHoraLumbra->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+        Linha(g, LabelDataLumbra, {DateTimePickerDataLumbra});
+        Linha(g, LabelHoraLumbra, {DateTimePickerHoraLumbra});
+        Habilitados({LabelDataLumbra, DateTimePickerDataLumbra, LabelHoraLumbra, DateTimePickerHoraLumbra}, false);
     }
 
     // Serial.
@@ -570,6 +590,7 @@ void TFormAlteraOld::CriarControles() {
     TimerIniciaLeituras->setInterval(500);
     // The tick may come while a press waits for the device: the reading then follows it, and
     // only if the window is still open.
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     connect(TimerIniciaLeituras, &QTimer::timeout, this, [this] {
         TimerIniciaLeituras->stop();
         ExecutarQuandoLivre([this] {
@@ -731,6 +752,9 @@ void TFormAlteraOld::FormShow() {
     DnsEthernetLido.clear();
     IpWifiLido.clear();
     DnsCompartilhadoLido = false;
+    SntpLido = false;
+    FusoHorarioLido = IntervaloSntpLido = 0;
+    ServidorSntpLido.clear();
     SsidLido.clear();
     SenhaWifiLida.clear();
     for (int i = 1; i <= 38; ++i)

@@ -17,6 +17,8 @@
 class GrupoOpcoes;
 class QCheckBox;
 class QComboBox;
+class QDateEdit;
+class QTimeEdit;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -71,6 +73,10 @@ public:
     void btSenhaClick();
     void btSenhaBluetoothClick();
     void BitBtnAlteraIPClick();
+    void RadioButtonManualLumbraClick();
+    void RadioButtonPCLumbraClick();
+    void Timer1Timer();
+    void ComboBoxSNTPClick();
 
     // ---- Header ----
     QFrame* PanelHeader = nullptr;
@@ -175,9 +181,14 @@ public:
 
     // ---- SNTP ----
     QComboBox* ComboBoxSNTP = nullptr;
-    QLineEdit* EditServSNTP = nullptr;
+    QLabel* LabelFusoHorario = nullptr;
     QSpinBox* CSpinEditFusoHorario = nullptr;
+    QLabel* LabelHoras = nullptr;
+    QLabel* LabelIntSinc = nullptr;
     QSpinBox* CSpinEditIntSinc = nullptr;
+    QLabel* LabelMin = nullptr;
+    QLabel* LabelServSNTP = nullptr;
+    QLineEdit* EditServSNTP = nullptr;
 
     // ---- IoT ----
     QComboBox* ComboBoxPlataformaIOT = nullptr;
@@ -220,6 +231,10 @@ public:
     // ---- Clock ----
     QRadioButton* RadioButtonPCLumbra = nullptr;
     QRadioButton* RadioButtonManualLumbra = nullptr;
+    QLabel* LabelDataLumbra = nullptr;
+    QDateEdit* DateTimePickerDataLumbra = nullptr;
+    QLabel* LabelHoraLumbra = nullptr;
+    QTimeEdit* DateTimePickerHoraLumbra = nullptr;
 
     // ---- Serial ----
     GrupoOpcoes* RadioGroupVelocidade = nullptr;
@@ -288,6 +303,11 @@ public:
     QString IpEthernetLido, MascaraEthernetLida, GatewayEthernetLido, DnsEthernetLido;
     QString IpWifiLido;
     bool DnsCompartilhadoLido = false;   // 40007's DNS bit and 43117 of the newer family
+    // SNTP settings as read at this showing; not written back when not read.
+    bool SntpLido = false;
+    int32_t FusoHorarioLido = 0;
+    int32_t IntervaloSntpLido = 0;
+    QString ServidorSntpLido;
     uint8_t ParametrosIotLidos = 0;
     uint8_t SsidSenhaAlterados = 0;
     uint8_t DhcpLigadoNaGravacao = 0;
@@ -367,6 +387,24 @@ void MostrarComunicacao(TFormAlteraOld* j, uint8_t alto40020);
 bool ValidarOcteto(TFormAlteraOld* j, QLineEdit* edit);
 // The newer family keeps one DNS for both tabs: the page shown is copied to the other.
 void SincronizarDns(TFormAlteraOld* j);
+
+// Clock and SNTP (alteraOldRelogio.cpp).
+// The clock frame to the device (EnderecoAtual): the PC's clock or the pickers. 1 done, 0
+// failed (normal cursor).
+int GravarRelogio(TFormAlteraOld* j);
+// The same from the window instance to 42001, the cursor left alone.
+int GravarRelogioTavik();
+// Time zone, interval and server where they changed since read. 1 done, 0 failed.
+int GravarSntp(TFormAlteraOld* j);
+// The SNTP tab from the device (43201-43202, 43205-43220); the newer family tells a failure
+// and clears LeituraOk. True when both reads succeeded.
+bool LerSntp(TFormAlteraOld* j);
+// The SNTP switch of 40007 (0x1000) as the reading shows it.
+void MostrarSntpHabilitado(TFormAlteraOld* j, bool habilitado);
+// The bytes up to the first zero, at most 71, as text.
+QString TextoAteNulo(const uint8_t* bytes, int tamanho);
+// Closes the window as "Cancelar" does after a failed reading, telling the main window.
+void FecharPorDesconexao(TFormAlteraOld* j);
 
 // Writing (alteraOldGravacao.cpp).
 void AvisarCampoInvalido(TFormAlteraOld* j, const QString& texto, QWidget* controle);
