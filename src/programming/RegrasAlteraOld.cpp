@@ -1,5 +1,6 @@
 #include "programming/RegrasAlteraOld.h"
 
+#include "core/Clock.h"
 #include "core/RegrasModelo.h"
 
 #include <QLocale>
@@ -251,6 +252,32 @@ std::array<uint8_t, 2> Int16LSBBytes(int valor) {
 }
 
 int FusoDosBytes(const uint8_t* b) { return static_cast<int16_t>(b[0] | (b[1] << 8)); }
+
+ConfigSaida ConfigSaidaDoRegistro(uint8_t alto, uint8_t baixo) {
+    ConfigSaida c;
+    c.funcao = (baixo & 0x03) == 3 ? -1 : baixo & 0x03;
+    for (int d = 0; d < 6; ++d)
+        c.dias[size_t(d)] = baixo & (0x04 << d);
+    c.dias[6] = alto & 0x01;
+    c.ativa = alto & 0x02;
+    c.grandeza = (alto >> 2) & 0x0F;
+    c.maior = alto & 0x80;
+    return c;
+}
+
+std::array<uint8_t, 2> RegistroDaConfigSaida(const ConfigSaida& c) {
+    uint8_t baixo = static_cast<uint8_t>(c.funcao == 1 || c.funcao == 2 ? c.funcao : 0);
+    for (int d = 0; d < 6; ++d)
+        if (c.dias[size_t(d)])
+            baixo |= static_cast<uint8_t>(0x04 << d);
+    uint8_t alto = c.dias[6] ? 0x01 : 0;
+    alto |= (c.ativa ? 0x02 : 0) | static_cast<uint8_t>((c.grandeza & 0x0F) << 2) | (c.maior ? 0x80 : 0);
+    return {alto, baixo};
+}
+
+std::array<uint8_t, 2> HoraSaida(int hora, int minuto) {
+    return {ParaBCD(minuto), ParaBCD(hora)};
+}
 
 // ---- Serial port and display ------------------------------------------------------------
 

@@ -120,6 +120,20 @@ int RegistroRelogioParametros(int modelo);
 std::array<uint8_t, 2> Int16LSBBytes(int valor);
 int FusoDosBytes(const uint8_t* b);
 
+// The function word of a relay output.
+struct ConfigSaida {
+    int funcao = 0;                 // 0 latch, 1 RTC, 2 alarm; -1 for the invalid code 3
+    std::array<bool, 7> dias{};     // Sunday to Saturday
+    bool ativa = false;             // relay action at the event
+    int grandeza = 0;               // monitored quantity, 0 to 9
+    bool maior = false;             // comparison "Maior que"
+};
+ConfigSaida ConfigSaidaDoRegistro(uint8_t alto, uint8_t baixo);
+std::array<uint8_t, 2> RegistroDaConfigSaida(const ConfigSaida& c);
+// Hour and minute of a relay output's time register: minute in the high byte, hour in the
+// low byte, both BCD.
+std::array<uint8_t, 2> HoraSaida(int hora, int minuto);
+
 // ---- Serial port and display ------------------------------------------------------------
 
 // Speeds offered: "9600" and "19200" on 243 to 246 and 248 to 250, four otherwise.

@@ -481,23 +481,53 @@ void TFormAlteraOld::CriarControles() {
         Linha(g, new QLabel(T("Debounce (ms):"), p), {Edicao(p, EditDebounce, "EditDebounce", 5)});
         Controle(p, PageControlConfigSaidas, "PageControlConfigSaidas");
         g->addWidget(PageControlConfigSaidas, g->rowCount(), 0, 1, 3);
-        for (auto [membro, nome, titulo, a, b, c] :
-             {std::tuple{&TabSheetSaida1, "TabSheetSaida1", "Saída 1", &CBAlarme1Rele1, &CBAlarme2Rele1, &CBAlarme3Rele1},
-              std::tuple{&TabSheetSaida2, "TabSheetSaida2", "Saída 2", &CBAlarme1Rele2, &CBAlarme2Rele2,
-                         &CBAlarme3Rele2}}) {
-            QWidget* s = aba(PageControlConfigSaidas, *membro, nome, titulo);
-            auto* ls = new QVBoxLayout(s);
-            const QByteArray rele = QByteArray(nome).right(1);
-            int n = 1;
-            for (QCheckBox** cb : {a, b, c}) {
-                const QByteArray nomeCb = "CBAlarme" + QByteArray::number(n) + "Rele" + rele;
-                *cb = Controle<QCheckBox>(s, nomeCb.constData(), T("Alarme %1").replace(QStringLiteral("%1"),
-                                                                                           QString::number(n)));
-                ls->addWidget(*cb);
-                ++n;
-            }
-            ls->addStretch();
+        for (int n = 1; n <= 2; ++n) {
+            PaginaSaida& sd = Saidas[size_t(n)];
+            const QByteArray sufixo = n == 1 ? QByteArray() : QByteArray("2");
+            const auto nome = [&](const char* base) { return QByteArray(base) + sufixo; };
+            QWidget* s = aba(PageControlConfigSaidas, n == 1 ? TabSheetSaida1 : TabSheetSaida2,
+                             n == 1 ? "TabSheetSaida1" : "TabSheetSaida2", n == 1 ? "Saída 1" : "Saída 2");
+            QGridLayout* gs = Grade(s);
+            sd.ComboBoxFuncRele = Controle<QComboBox>(s, nome("ComboBoxFuncRele").constData());
+            Linha(gs, new QLabel(T("Função:"), s), {sd.ComboBoxFuncRele});
+            sd.LabelReleEvento = Controle<QLabel>(s, nome("LabelReleEvento").constData(), T("Ação no evento:"));
+            sd.ComboBoxReleEvento = Controle<QComboBox>(s, nome("ComboBoxReleEvento").constData());
+            Linha(gs, sd.LabelReleEvento, {sd.ComboBoxReleEvento});
+            sd.LabelDias = Controle<QLabel>(s, nome("LabelDias").constData(), T("Dias:"));
+            sd.CheckListBoxDias = Controle<QListWidget>(s, nome("CheckListBoxDias").constData());
+            sd.CheckListBoxDias->setMaximumHeight(70);
+            Linha(gs, sd.LabelDias, {sd.CheckListBoxDias});
+            sd.LabelHoraInicio = Controle<QLabel>(s, nome("LabelHoraInicio").constData(), T("Início:"));
+            sd.DateTimePickerHoraInicio = Controle<QTimeEdit>(s, nome("DateTimePickerHoraInicio").constData());
+            sd.LabelHoraFinal = Controle<QLabel>(s, nome("LabelHoraFinal").constData(), T("Fim:"));
+            sd.DateTimePickerHoraFinal = Controle<QTimeEdit>(s, nome("DateTimePickerHoraFinal").constData());
+            for (QTimeEdit* t : {sd.DateTimePickerHoraInicio, sd.DateTimePickerHoraFinal})
+                t->setDisplayFormat(QStringLiteral("HH:mm"));
+            Linha(gs, sd.LabelHoraInicio, {sd.DateTimePickerHoraInicio, sd.LabelHoraFinal, sd.DateTimePickerHoraFinal});
+            sd.LabelGrandezaMoni = Controle<QLabel>(s, nome("LabelGrandezaMoni").constData(), T("Grandeza:"));
+            sd.ComboBoxGrandezaMoni = Controle<QComboBox>(s, nome("ComboBoxGrandezaMoni").constData());
+            Linha(gs, sd.LabelGrandezaMoni, {sd.ComboBoxGrandezaMoni});
+            sd.LabelComparacao = Controle<QLabel>(s, nome("LabelComparacao").constData(), T("Comparação:"));
+            sd.ComboBoxComparacao = Controle<QComboBox>(s, nome("ComboBoxComparacao").constData());
+            Linha(gs, sd.LabelComparacao, {sd.ComboBoxComparacao});
+            sd.LabelValorMinMax = Controle<QLabel>(s, nome("LabelValorMinMax").constData(),
+                                                   T("Valor máximo ou mínimo monitorado:"));
+            sd.EditValorMinMax = Controle<QLineEdit>(s, nome("EditValorMinMax").constData());
+            sd.LabelValorRange = Controle<QLabel>(s, nome("LabelValorRange").constData());
+            Linha(gs, sd.LabelValorMinMax, {sd.EditValorMinMax, sd.LabelValorRange});
+            sd.LabelHisterese = Controle<QLabel>(s, nome("LabelHisterese").constData(), T("Histerese(%):"));
+            sd.EditHisterese = Controle<QLineEdit>(s, nome("EditHisterese").constData());
+            sd.LabelHistereseRange = Controle<QLabel>(s, nome("LabelHistereseRange").constData());
+            Linha(gs, sd.LabelHisterese, {sd.EditHisterese, sd.LabelHistereseRange});
+            for (QLineEdit* e : {sd.EditValorMinMax, sd.EditHisterese})
+                e->setMaxLength(10);
+            connect(sd.ComboBoxFuncRele, &QComboBox::activated, this,
+                    [this, n] { n == 1 ? ComboBoxFuncReleChange() : ComboBoxFuncRele2Change(); });
         }
+        EditValorMinMax = Saidas[1].EditValorMinMax;
+        EditHisterese = Saidas[1].EditHisterese;
+        EditValorMinMax2 = Saidas[2].EditValorMinMax;
+        EditHisterese2 = Saidas[2].EditHisterese;
     }
 
     // Display.
@@ -547,10 +577,17 @@ void TFormAlteraOld::CriarControles() {
                    Edicao(p, *min, nomeMin, 10)});
         }
         Linha(g, new QLabel(T("Histerese:"), p), {Edicao(p, EditCurvaHisterese, "EditCurvaHisterese", 10)});
-        Linha(g, new QLabel(T("Saída 1:"), p),
-              {Edicao(p, EditValorMinMax, "EditValorMinMax", 10), Edicao(p, EditHisterese, "EditHisterese", 10)});
-        Linha(g, new QLabel(T("Saída 2:"), p),
-              {Edicao(p, EditValorMinMax2, "EditValorMinMax2", 10), Edicao(p, EditHisterese2, "EditHisterese2", 10)});
+        for (int rele = 1; rele <= 2; ++rele) {
+            QCheckBox** caixas[3] = {rele == 1 ? &CBAlarme1Rele1 : &CBAlarme1Rele2, rele == 1 ? &CBAlarme2Rele1 : &CBAlarme2Rele2,
+                                     rele == 1 ? &CBAlarme3Rele1 : &CBAlarme3Rele2};
+            for (int grupo = 1; grupo <= 3; ++grupo) {
+                const QByteArray nome = "CBAlarme" + QByteArray::number(grupo) + "Rele" + QByteArray::number(rele);
+                *caixas[grupo - 1] = Controle<QCheckBox>(p, nome.constData(), T("G%1").replace(QStringLiteral("%1"),
+                                                                                                 QString::number(grupo)));
+            }
+            Linha(g, new QLabel(T("Aciona relé %1:").replace(QStringLiteral("%1"), QString::number(rele)), p),
+                  {*caixas[0], *caixas[1], *caixas[2]});
+        }
     }
 
     // Consumption.
@@ -724,8 +761,10 @@ void AjustarAbas(TFormAlteraOld* j) {
     MostrarAba(j->TabSheetDisplay, a.display);
     MostrarAba(j->TabSheetAlarmes, a.alarmes);
     MostrarAba(j->TabSheetControleConsumo, a.consumo);
-    if (a.saidas)
+    if (a.saidas) {
+        preencheComboBoxesConfigSaidas();
         j->PageControlConfigSaidas->setVisible(true);
+    }
     if (a.mqtt)
         j->PageControl2->setCurrentWidget(j->TabSheetMqtt);
     else if (a.lora)
@@ -812,6 +851,7 @@ void TFormAlteraOld::FormShow() {
     ComboBoxTL->clear();
     PageControlConfigSaidas->setVisible(false);
     LeituraOk = 1;
+    SaidaLida = {};
     ParametrosIotLidos = SsidSenhaAlterados = DhcpLigadoNaGravacao = 0;
 
     // 10: the device as registered.

@@ -44,6 +44,29 @@ struct leiturasiot {
     uint8_t horaCheia = 0;
 };
 
+// The controls of one relay output page ("Saída 1", "Saída 2").
+struct PaginaSaida {
+    QComboBox* ComboBoxFuncRele = nullptr;      // "00 - Latch", "01 - RTC", "10 - Alarme"
+    QComboBox* ComboBoxReleEvento = nullptr;    // "Desativa", "Ativa"
+    QListWidget* CheckListBoxDias = nullptr;    // Sunday to Saturday, checkable
+    QTimeEdit* DateTimePickerHoraInicio = nullptr;
+    QTimeEdit* DateTimePickerHoraFinal = nullptr;
+    QComboBox* ComboBoxGrandezaMoni = nullptr;
+    QComboBox* ComboBoxComparacao = nullptr;    // "Menor que", "Maior que"
+    QLineEdit* EditValorMinMax = nullptr;
+    QLineEdit* EditHisterese = nullptr;
+    QLabel* LabelReleEvento = nullptr;
+    QLabel* LabelDias = nullptr;
+    QLabel* LabelHoraInicio = nullptr;
+    QLabel* LabelHoraFinal = nullptr;
+    QLabel* LabelGrandezaMoni = nullptr;
+    QLabel* LabelComparacao = nullptr;
+    QLabel* LabelValorMinMax = nullptr;
+    QLabel* LabelValorRange = nullptr;
+    QLabel* LabelHisterese = nullptr;
+    QLabel* LabelHistereseRange = nullptr;
+};
+
 class TFormAlteraOld : public QDialog {
     Q_OBJECT
 public:
@@ -77,6 +100,8 @@ public:
     void RadioButtonPCLumbraClick();
     void Timer1Timer();
     void ComboBoxSNTPClick();
+    void ComboBoxFuncReleChange();
+    void ComboBoxFuncRele2Change();
 
     // ---- Header ----
     QFrame* PanelHeader = nullptr;
@@ -271,6 +296,9 @@ public:
     QLineEdit* EditMaxG3 = nullptr;
     QLineEdit* EditMinG3 = nullptr;
     QLineEdit* EditCurvaHisterese = nullptr;
+    // Relay outputs 1 and 2 (index 0 unused); the edits of output 1 are EditValorMinMax and
+    // EditHisterese, of output 2 EditValorMinMax2 and EditHisterese2.
+    std::array<PaginaSaida, 3> Saidas{};
     QLineEdit* EditValorMinMax = nullptr;
     QLineEdit* EditHisterese = nullptr;
     QLineEdit* EditValorMinMax2 = nullptr;
@@ -321,6 +349,8 @@ public:
     uint8_t VelocidadeSerialAlterada = 0;
     uint8_t FormatoSerialAlterado = 0;
     leiturasiot LeiturasIot;
+    // Relay output pages read at this showing (index 1, 2): only those are written back.
+    std::array<bool, 3> SaidaLida{};
 
 protected:
     void showEvent(QShowEvent* evento) override;
@@ -405,6 +435,15 @@ void MostrarSntpHabilitado(TFormAlteraOld* j, bool habilitado);
 QString TextoAteNulo(const uint8_t* bytes, int tamanho);
 // Closes the window as "Cancelar" does after a failed reading, telling the main window.
 void FecharPorDesconexao(TFormAlteraOld* j);
+
+// Relay outputs (alteraOldSaidas.cpp), on the window instance.
+void preencheComboBoxesConfigSaidas();
+// Output 1 or 2 from the device into its page; false when a read failed (the page then
+// counts as not read).
+bool LerConfigSaida(int saida);
+// Output 1 or 2 from its page to the device; a page not read at this showing sends nothing.
+// False when a write failed.
+bool GravarConfigSaida(int saida);
 
 // Writing (alteraOldGravacao.cpp).
 void AvisarCampoInvalido(TFormAlteraOld* j, const QString& texto, QWidget* controle);
