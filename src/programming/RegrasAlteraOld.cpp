@@ -1,5 +1,6 @@
 #include "programming/RegrasAlteraOld.h"
 
+#include "core/Clock.h"
 #include "core/RegrasModelo.h"
 
 #include <QLocale>
@@ -240,6 +241,44 @@ std::array<int, 4> CodigosOrdemFloat(uint8_t alto, uint8_t baixo) {
     return {alto >> 4, alto & 0x0F, baixo >> 4, baixo & 0x0F};
 }
 
+int RegistroRelogioParametros(int modelo) {
+    return Em(modelo, {160, 161, 176, 243, 245, 248, 249}) ? 42001 : 40129;
+}
+
+std::array<uint8_t, 2> Int16LSBBytes(int valor) {
+    std::array<uint8_t, 2> b{};
+    Int16LSB(valor, b.data());
+    return b;
+}
+
+int FusoDosBytes(const uint8_t* b) { return static_cast<int16_t>(b[0] | (b[1] << 8)); }
+
+ConfigSaida ConfigSaidaDoRegistro(uint8_t alto, uint8_t baixo) {
+    ConfigSaida c;
+    c.funcao = (baixo & 0x03) == 3 ? -1 : baixo & 0x03;
+    for (int d = 0; d < 6; ++d)
+        c.dias[size_t(d)] = baixo & (0x04 << d);
+    c.dias[6] = alto & 0x01;
+    c.ativa = alto & 0x02;
+    c.grandeza = (alto >> 2) & 0x0F;
+    c.maior = alto & 0x80;
+    return c;
+}
+
+std::array<uint8_t, 2> RegistroDaConfigSaida(const ConfigSaida& c) {
+    uint8_t baixo = static_cast<uint8_t>(c.funcao == 1 || c.funcao == 2 ? c.funcao : 0);
+    for (int d = 0; d < 6; ++d)
+        if (c.dias[size_t(d)])
+            baixo |= static_cast<uint8_t>(0x04 << d);
+    uint8_t alto = c.dias[6] ? 0x01 : 0;
+    alto |= (c.ativa ? 0x02 : 0) | static_cast<uint8_t>((c.grandeza & 0x0F) << 2) | (c.maior ? 0x80 : 0);
+    return {alto, baixo};
+}
+
+std::array<uint8_t, 2> HoraSaida(int hora, int minuto) {
+    return {ParaBCD(minuto), ParaBCD(hora)};
+}
+
 // ---- Serial port and display ------------------------------------------------------------
 
 QStringList VelocidadesSerial(int modelo) {
@@ -306,6 +345,27 @@ QString TextoRegistros(const uint8_t* bytes, int tamanho, int maximo) {
 }
 
 std::array<int, 4> OctetosInvertidos(const uint8_t* b) { return {b[3], b[2], b[1], b[0]}; }
+
+void BytesEnderecoInvertido(const std::array<int, 4>& o, uint8_t* d) {
+    for (int i = 0; i < 4; ++i)
+        d[i] = static_cast<uint8_t>(o[size_t(3 - i)] & 0xFF);
+}
+
+int ComunicacaoDosBits(uint8_t alto) {
+    switch (alto & 0x03) {
+    case 0x02: return 0;   // Bluetooth off: Wi-Fi
+    case 0x01: return 1;
+    case 0x03: return 2;
+    default: return 3;
+    }
+}
+
+uint8_t BitsDaComunicacao(int indice, uint8_t alto) {
+    static constexpr uint8_t kBits[4] = {0x02, 0x01, 0x03, 0x00};
+    if (indice < 0 || indice > 3)
+        return alto;
+    return static_cast<uint8_t>((alto & ~0x03) | kBits[indice]);
+}
 
 std::array<QString, 6> TextosMAC(const uint8_t* bytes, bool invertido) {
     std::array<QString, 6> t;

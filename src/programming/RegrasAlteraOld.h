@@ -113,6 +113,27 @@ std::array<int, 4> CodigosOrdemFloat(uint8_t alto, uint8_t baixo);
 constexpr uint8_t kOrdemPadraoAlto = 0x32;
 constexpr uint8_t kOrdemPadraoBaixo = 0x10;
 
+// The clock frame's first register: 42001 on 160, 161, 176, 243, 245, 248 and 249, 40129 on
+// every other model.
+int RegistroRelogioParametros(int modelo);
+// Time zone (signed) and interval (unsigned) of 43201-43202, low byte first.
+std::array<uint8_t, 2> Int16LSBBytes(int valor);
+int FusoDosBytes(const uint8_t* b);
+
+// The function word of a relay output.
+struct ConfigSaida {
+    int funcao = 0;                 // 0 latch, 1 RTC, 2 alarm; -1 for the invalid code 3
+    std::array<bool, 7> dias{};     // Sunday to Saturday
+    bool ativa = false;             // relay action at the event
+    int grandeza = 0;               // monitored quantity, 0 to 9
+    bool maior = false;             // comparison "Maior que"
+};
+ConfigSaida ConfigSaidaDoRegistro(uint8_t alto, uint8_t baixo);
+std::array<uint8_t, 2> RegistroDaConfigSaida(const ConfigSaida& c);
+// Hour and minute of a relay output's time register: minute in the high byte, hour in the
+// low byte, both BCD.
+std::array<uint8_t, 2> HoraSaida(int hora, int minuto);
+
 // ---- Serial port and display ------------------------------------------------------------
 
 // Speeds offered: "9600" and "19200" on 243 to 246 and 248 to 250, four otherwise.
@@ -148,6 +169,12 @@ QString TextoRegistros(const uint8_t* bytes, int tamanho, int maximo);
 // An IPv4 address kept in two registers whose four bytes carry the fourth, third, second
 // and first octet.
 std::array<int, 4> OctetosInvertidos(const uint8_t* bytes);
+// The inverse: the low eight bits of each octet, fourth octet first.
+void BytesEnderecoInvertido(const std::array<int, 4>& octetos, uint8_t* destino);
+// The wireless choice ("Wifi", "Bluetooth", "Desabilitado", "Wifi + Bluetooth") from the
+// off bits of the high byte of 40020 (0x01 Wi-Fi off, 0x02 Bluetooth off), and back.
+int ComunicacaoDosBits(uint8_t alto);
+uint8_t BitsDaComunicacao(int indice, uint8_t alto);
 // Six bytes as two upper-case hexadecimal digits each, byte 0 first, or reversed.
 std::array<QString, 6> TextosMAC(const uint8_t* bytes, bool invertido);
 // Four bytes as decimal numbers joined by ".".

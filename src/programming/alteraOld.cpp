@@ -20,6 +20,8 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QTimeEdit>
 #include <QCoreApplication>
 #include <QFormLayout>
 #include <QFrame>
@@ -208,6 +210,9 @@ void TFormAlteraOld::CriarControles() {
         Edicao(p, EditModelo, "EditModelo")->setReadOnly(true);
         Controle(p, LabelIP, "LabelIP", T("Endereço IP"));
         Edicao(p, EditIP, "EditIP", 15);
+        Controle(p, BitBtnAlteraIP, "BitBtnAlteraIP", T("Atualiza Cadastro"));
+        BitBtnAlteraIP->setAutoDefault(false);
+        connect(BitBtnAlteraIP, &QPushButton::clicked, this, [this] { BitBtnAlteraIPClick(); });
         Controle(p, LabelEndereco, "LabelEndereco");
         Edicao(p, EditEnd, "EditEnd", 3);
         Controle(p, LabelDescricao, "LabelDescricao");
@@ -256,13 +261,15 @@ void TFormAlteraOld::CriarControles() {
         // Left: the device's identity; right: its ratios and options.
         const std::pair<QWidget*, QWidget*> esquerda[] = {
             {LabelCodigo, EditModelo}, {LabelEndereco, EditEnd}, {LabelIP, EditIP}, {LabelDescricao, EditDescr},
-            {LabelCorrente, CheckBoxInverter}, {Label19, nullptr}, {Label15, EditThreshold}};
+            {nullptr, BitBtnAlteraIP}, {LabelCorrente, CheckBoxInverter}, {Label19, nullptr},
+            {Label15, EditThreshold}};
         const std::pair<QWidget*, QWidget*> direita[] = {
             {LabelFC, EditFC}, {LabelTP, EditTP}, {LabelTC, EditTC}, {LabelKE, EditKE},
             {LabelTL, ComboBoxTL}, {LabelTI, EditTI}, {LabelSeqPF, pf}, {LabelTHD, thd}};
         int linha = 0;
         for (auto [rotulo, campo] : esquerda) {
-            g->addWidget(rotulo, linha, 0);
+            if (rotulo)
+                g->addWidget(rotulo, linha, 0);
             if (campo)
                 g->addWidget(campo, linha, 1);
             ++linha;
@@ -301,15 +308,14 @@ void TFormAlteraOld::CriarControles() {
         Controle(p, ComboBoxComunicacao, "ComboBoxComunicacao");
         Linha(g, LabelComunicacao, {ComboBoxComunicacao});
         Controle(p, LabelSSID, "LabelSSID", T("SSID:"));
-        Edicao(p, EditSSID, "EditSSID", 30);
+        // No length limit here: the write refuses more than 30 characters with its message.
+        Edicao(p, EditSSID, "EditSSID");
         Linha(g, LabelSSID, {EditSSID});
         Controle(p, LabelSenha, "LabelSenha", T("Senha:"));
-        Edicao(p, EditSenha, "EditSenha", 30)->setEchoMode(QLineEdit::Password);
+        Edicao(p, EditSenha, "EditSenha")->setEchoMode(QLineEdit::Password);
         Controle(p, btSenha, "btSenha", T("Mostrar"));
-        btSenha->setCheckable(true);
-        connect(btSenha, &QPushButton::toggled, this, [this](bool ver) {
-            EditSenha->setEchoMode(ver ? QLineEdit::Normal : QLineEdit::Password);
-        });
+        btSenha->setAutoDefault(false);
+        connect(btSenha, &QPushButton::clicked, this, [this] { btSenhaClick(); });
         Linha(g, LabelSenha, {EditSenha, btSenha});
         Controle(p, LabelVersaoModulo, "LabelVersaoModulo", T("Versão do módulo:"));
         Edicao(p, EditFirmwareWifi, "EditFirmwareWifi")->setReadOnly(true);
@@ -332,11 +338,14 @@ void TFormAlteraOld::CriarControles() {
         Controle(p, Label21, "Label21", T("Bluetooth"));
         Linha(g, Label21, {});
         Controle(p, Label13, "Label13", T("Descrição:"));
-        Edicao(p, EditDescBluetooth, "EditDescBluetooth", 16);
+        Edicao(p, EditDescBluetooth, "EditDescBluetooth", 15);
         Linha(g, Label13, {EditDescBluetooth});
         Controle(p, Label14, "Label14", T("Senha:"));
-        Edicao(p, EditSenhaBluetooth, "EditSenhaBluetooth", 16);
-        Linha(g, Label14, {EditSenhaBluetooth});
+        Edicao(p, EditSenhaBluetooth, "EditSenhaBluetooth", 15)->setEchoMode(QLineEdit::Password);
+        Controle(p, btSenhaBluetooth, "btSenhaBluetooth", T("Mostrar"));
+        btSenhaBluetooth->setAutoDefault(false);
+        connect(btSenhaBluetooth, &QPushButton::clicked, this, [this] { btSenhaBluetoothClick(); });
+        Linha(g, Label14, {EditSenhaBluetooth, btSenhaBluetooth});
         Controle(p, Label36, "Label36", T("Mac:"));
         Linha(g, Label36, {Bytes(p, EditMacBt, "EditMacBt")});
         g->setColumnStretch(1, 1);
@@ -348,11 +357,18 @@ void TFormAlteraOld::CriarControles() {
         QGridLayout* g = Grade(p);
         Controle(p, ComboBoxSNTP, "ComboBoxSNTP");
         ComboBoxSNTP->addItems({T("Habilitado"), T("Desabilitado")});
+        connect(ComboBoxSNTP, &QComboBox::activated, this, [this] { ComboBoxSNTPClick(); });
         Linha(g, new QLabel(T("SNTP:"), p), {ComboBoxSNTP});
-        Linha(g, new QLabel(T("Servidor:"), p), {Edicao(p, EditServSNTP, "EditServSNTP", 30)});
-        Linha(g, new QLabel(T("Fuso horário:"), p), {Spin(p, CSpinEditFusoHorario, "CSpinEditFusoHorario", -12, 14)});
-        Linha(g, new QLabel(T("Intervalo de sincronismo:"), p),
-              {Spin(p, CSpinEditIntSinc, "CSpinEditIntSinc", 0, 65535)});
+        Controle(p, LabelFusoHorario, "LabelFusoHorario", T("Fuso Horário:"));
+        Controle(p, LabelHoras, "LabelHoras", T("hora(s)"));
+        Linha(g, LabelFusoHorario, {Spin(p, CSpinEditFusoHorario, "CSpinEditFusoHorario", -12, 12), LabelHoras});
+        Controle(p, LabelIntSinc, "LabelIntSinc", T("Int. de Sincronismo:"));
+        Controle(p, LabelMin, "LabelMin", T("minuto(s)"));
+        Linha(g, LabelIntSinc, {Spin(p, CSpinEditIntSinc, "CSpinEditIntSinc", 0, 65535), LabelMin});
+        Controle(p, LabelServSNTP, "LabelServSNTP", T("Servidor SNTP:"));
+        // No length limit here: the write refuses more than 30 characters with its message.
+        Linha(g, LabelServSNTP, {Edicao(p, EditServSNTP, "EditServSNTP")});
+        g->setColumnStretch(1, 1);
     }
 
     // IoT.
@@ -427,7 +443,18 @@ void TFormAlteraOld::CriarControles() {
         Controle(p, RadioButtonPCLumbra, "RadioButtonPCLumbra", T("PC"));
         Controle(p, RadioButtonManualLumbra, "RadioButtonManualLumbra", T("Manual"));
         RadioButtonPCLumbra->setChecked(true);
+        connect(RadioButtonPCLumbra, &QRadioButton::clicked, this, [this] { RadioButtonPCLumbraClick(); });
+        connect(RadioButtonManualLumbra, &QRadioButton::clicked, this, [this] { RadioButtonManualLumbraClick(); });
         Linha(g, RadioButtonPCLumbra, {RadioButtonManualLumbra});
+        Controle(p, LabelDataLumbra, "LabelDataLumbra", T("Data:"));
+        Controle(p, DateTimePickerDataLumbra, "DateTimePickerDataLumbra");
+        DateTimePickerDataLumbra->setCalendarPopup(true);
+        Controle(p, LabelHoraLumbra, "LabelHoraLumbra", T("Hora:"));
+        Controle(p, DateTimePickerHoraLumbra, "DateTimePickerHoraLumbra");
+        DateTimePickerHoraLumbra->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+        Linha(g, LabelDataLumbra, {DateTimePickerDataLumbra});
+        Linha(g, LabelHoraLumbra, {DateTimePickerHoraLumbra});
+        Habilitados({LabelDataLumbra, DateTimePickerDataLumbra, LabelHoraLumbra, DateTimePickerHoraLumbra}, false);
     }
 
     // Serial.
@@ -454,23 +481,53 @@ void TFormAlteraOld::CriarControles() {
         Linha(g, new QLabel(T("Debounce (ms):"), p), {Edicao(p, EditDebounce, "EditDebounce", 5)});
         Controle(p, PageControlConfigSaidas, "PageControlConfigSaidas");
         g->addWidget(PageControlConfigSaidas, g->rowCount(), 0, 1, 3);
-        for (auto [membro, nome, titulo, a, b, c] :
-             {std::tuple{&TabSheetSaida1, "TabSheetSaida1", "Saída 1", &CBAlarme1Rele1, &CBAlarme2Rele1, &CBAlarme3Rele1},
-              std::tuple{&TabSheetSaida2, "TabSheetSaida2", "Saída 2", &CBAlarme1Rele2, &CBAlarme2Rele2,
-                         &CBAlarme3Rele2}}) {
-            QWidget* s = aba(PageControlConfigSaidas, *membro, nome, titulo);
-            auto* ls = new QVBoxLayout(s);
-            const QByteArray rele = QByteArray(nome).right(1);
-            int n = 1;
-            for (QCheckBox** cb : {a, b, c}) {
-                const QByteArray nomeCb = "CBAlarme" + QByteArray::number(n) + "Rele" + rele;
-                *cb = Controle<QCheckBox>(s, nomeCb.constData(), T("Alarme %1").replace(QStringLiteral("%1"),
-                                                                                           QString::number(n)));
-                ls->addWidget(*cb);
-                ++n;
-            }
-            ls->addStretch();
+        for (int n = 1; n <= 2; ++n) {
+            PaginaSaida& sd = Saidas[size_t(n)];
+            const QByteArray sufixo = n == 1 ? QByteArray() : QByteArray("2");
+            const auto nome = [&](const char* base) { return QByteArray(base) + sufixo; };
+            QWidget* s = aba(PageControlConfigSaidas, n == 1 ? TabSheetSaida1 : TabSheetSaida2,
+                             n == 1 ? "TabSheetSaida1" : "TabSheetSaida2", n == 1 ? "Saída 1" : "Saída 2");
+            QGridLayout* gs = Grade(s);
+            sd.ComboBoxFuncRele = Controle<QComboBox>(s, nome("ComboBoxFuncRele").constData());
+            Linha(gs, new QLabel(T("Função:"), s), {sd.ComboBoxFuncRele});
+            sd.LabelReleEvento = Controle<QLabel>(s, nome("LabelReleEvento").constData(), T("Ação no evento:"));
+            sd.ComboBoxReleEvento = Controle<QComboBox>(s, nome("ComboBoxReleEvento").constData());
+            Linha(gs, sd.LabelReleEvento, {sd.ComboBoxReleEvento});
+            sd.LabelDias = Controle<QLabel>(s, nome("LabelDias").constData(), T("Dias:"));
+            sd.CheckListBoxDias = Controle<QListWidget>(s, nome("CheckListBoxDias").constData());
+            sd.CheckListBoxDias->setMaximumHeight(70);
+            Linha(gs, sd.LabelDias, {sd.CheckListBoxDias});
+            sd.LabelHoraInicio = Controle<QLabel>(s, nome("LabelHoraInicio").constData(), T("Início:"));
+            sd.DateTimePickerHoraInicio = Controle<QTimeEdit>(s, nome("DateTimePickerHoraInicio").constData());
+            sd.LabelHoraFinal = Controle<QLabel>(s, nome("LabelHoraFinal").constData(), T("Fim:"));
+            sd.DateTimePickerHoraFinal = Controle<QTimeEdit>(s, nome("DateTimePickerHoraFinal").constData());
+            for (QTimeEdit* t : {sd.DateTimePickerHoraInicio, sd.DateTimePickerHoraFinal})
+                t->setDisplayFormat(QStringLiteral("HH:mm"));
+            Linha(gs, sd.LabelHoraInicio, {sd.DateTimePickerHoraInicio, sd.LabelHoraFinal, sd.DateTimePickerHoraFinal});
+            sd.LabelGrandezaMoni = Controle<QLabel>(s, nome("LabelGrandezaMoni").constData(), T("Grandeza:"));
+            sd.ComboBoxGrandezaMoni = Controle<QComboBox>(s, nome("ComboBoxGrandezaMoni").constData());
+            Linha(gs, sd.LabelGrandezaMoni, {sd.ComboBoxGrandezaMoni});
+            sd.LabelComparacao = Controle<QLabel>(s, nome("LabelComparacao").constData(), T("Comparação:"));
+            sd.ComboBoxComparacao = Controle<QComboBox>(s, nome("ComboBoxComparacao").constData());
+            Linha(gs, sd.LabelComparacao, {sd.ComboBoxComparacao});
+            sd.LabelValorMinMax = Controle<QLabel>(s, nome("LabelValorMinMax").constData(),
+                                                   T("Valor máximo ou mínimo monitorado:"));
+            sd.EditValorMinMax = Controle<QLineEdit>(s, nome("EditValorMinMax").constData());
+            sd.LabelValorRange = Controle<QLabel>(s, nome("LabelValorRange").constData());
+            Linha(gs, sd.LabelValorMinMax, {sd.EditValorMinMax, sd.LabelValorRange});
+            sd.LabelHisterese = Controle<QLabel>(s, nome("LabelHisterese").constData(), T("Histerese(%):"));
+            sd.EditHisterese = Controle<QLineEdit>(s, nome("EditHisterese").constData());
+            sd.LabelHistereseRange = Controle<QLabel>(s, nome("LabelHistereseRange").constData());
+            Linha(gs, sd.LabelHisterese, {sd.EditHisterese, sd.LabelHistereseRange});
+            for (QLineEdit* e : {sd.EditValorMinMax, sd.EditHisterese})
+                e->setMaxLength(10);
+            connect(sd.ComboBoxFuncRele, &QComboBox::activated, this,
+                    [this, n] { n == 1 ? ComboBoxFuncReleChange() : ComboBoxFuncRele2Change(); });
         }
+        EditValorMinMax = Saidas[1].EditValorMinMax;
+        EditHisterese = Saidas[1].EditHisterese;
+        EditValorMinMax2 = Saidas[2].EditValorMinMax;
+        EditHisterese2 = Saidas[2].EditHisterese;
     }
 
     // Display.
@@ -520,10 +577,17 @@ void TFormAlteraOld::CriarControles() {
                    Edicao(p, *min, nomeMin, 10)});
         }
         Linha(g, new QLabel(T("Histerese:"), p), {Edicao(p, EditCurvaHisterese, "EditCurvaHisterese", 10)});
-        Linha(g, new QLabel(T("Saída 1:"), p),
-              {Edicao(p, EditValorMinMax, "EditValorMinMax", 10), Edicao(p, EditHisterese, "EditHisterese", 10)});
-        Linha(g, new QLabel(T("Saída 2:"), p),
-              {Edicao(p, EditValorMinMax2, "EditValorMinMax2", 10), Edicao(p, EditHisterese2, "EditHisterese2", 10)});
+        for (int rele = 1; rele <= 2; ++rele) {
+            QCheckBox** caixas[3] = {rele == 1 ? &CBAlarme1Rele1 : &CBAlarme1Rele2, rele == 1 ? &CBAlarme2Rele1 : &CBAlarme2Rele2,
+                                     rele == 1 ? &CBAlarme3Rele1 : &CBAlarme3Rele2};
+            for (int grupo = 1; grupo <= 3; ++grupo) {
+                const QByteArray nome = "CBAlarme" + QByteArray::number(grupo) + "Rele" + QByteArray::number(rele);
+                *caixas[grupo - 1] = Controle<QCheckBox>(p, nome.constData(), T("G%1").replace(QStringLiteral("%1"),
+                                                                                                 QString::number(grupo)));
+            }
+            Linha(g, new QLabel(T("Aciona relé %1:").replace(QStringLiteral("%1"), QString::number(rele)), p),
+                  {*caixas[0], *caixas[1], *caixas[2]});
+        }
     }
 
     // Consumption.
@@ -563,6 +627,7 @@ void TFormAlteraOld::CriarControles() {
     TimerIniciaLeituras->setInterval(500);
     // The tick may come while a press waits for the device: the reading then follows it, and
     // only if the window is still open.
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     connect(TimerIniciaLeituras, &QTimer::timeout, this, [this] {
         TimerIniciaLeituras->stop();
         ExecutarQuandoLivre([this] {
@@ -570,6 +635,21 @@ void TFormAlteraOld::CriarControles() {
                 TimerIniciaLeiturasTimer();
         });
     });
+
+    // Network tabs: DHCP and DNS choices enable their address edits; leaving an address edit
+    // checks it (and, on the newer family, copies the one DNS to the other tab).
+    connect(ComboBoxDHCP, &QComboBox::activated, this, [this] { ComboBoxDHCPChange(); });
+    connect(ComboBoxDHCPWifi, &QComboBox::activated, this, [this] { ComboBoxDHCPWifiChange(); });
+    connect(CheckBoxHabDNS, &QCheckBox::toggled, this, [this] { CheckBoxHabDNSClick(); });
+    connect(CheckBoxHabDNSWifi, &QCheckBox::toggled, this, [this] { CheckBoxHabDNSWifiClick(); });
+    CheckBoxHabDNS->installEventFilter(this);
+    CheckBoxHabDNSWifi->installEventFilter(this);
+    for (int i = 1; i <= 38; ++i) {
+        if (i >= 29 && i <= 34)
+            continue;   // the Wi-Fi MAC is display only
+        octetos_.insert(Edit[size_t(i)], (i >= 13 && i <= 16) || i >= 35);
+        Edit[size_t(i)]->installEventFilter(this);
+    }
 
     // Enter moves to the next field; key releases check the numeric fields; the spin edits
     // filter the keys typed.
@@ -681,8 +761,10 @@ void AjustarAbas(TFormAlteraOld* j) {
     MostrarAba(j->TabSheetDisplay, a.display);
     MostrarAba(j->TabSheetAlarmes, a.alarmes);
     MostrarAba(j->TabSheetControleConsumo, a.consumo);
-    if (a.saidas)
+    if (a.saidas) {
+        preencheComboBoxesConfigSaidas();
         j->PageControlConfigSaidas->setVisible(true);
+    }
     if (a.mqtt)
         j->PageControl2->setCurrentWidget(j->TabSheetMqtt);
     else if (a.lora)
@@ -703,6 +785,15 @@ void TFormAlteraOld::FormShow() {
     // 1-3: what the previous showing left.
     BitBtnAlterar->setEnabled(false);
     LeituraInicialOk = false;
+    IpEthernetLido.clear();
+    MascaraEthernetLida.clear();
+    GatewayEthernetLido.clear();
+    DnsEthernetLido.clear();
+    IpWifiLido.clear();
+    DnsCompartilhadoLido = false;
+    SntpLido = false;
+    FusoHorarioLido = IntervaloSntpLido = 0;
+    ServidorSntpLido.clear();
     SsidLido.clear();
     SenhaWifiLida.clear();
     for (int i = 1; i <= 38; ++i)
@@ -760,6 +851,7 @@ void TFormAlteraOld::FormShow() {
     ComboBoxTL->clear();
     PageControlConfigSaidas->setVisible(false);
     LeituraOk = 1;
+    SaidaLida = {};
     ParametrosIotLidos = SsidSenhaAlterados = DhcpLigadoNaGravacao = 0;
 
     // 10: the device as registered.
@@ -891,6 +983,7 @@ void TFormAlteraOld::FormClose() {
     Timer1->stop();
     TimerAtualizaBlocos->stop();
     TimerIniciaLeituras->stop();
+    SenhaWifiLida.clear();
     principal::Mostrar();
     if (QWidget* m = principal::Janela()) {
         m->raise();
@@ -917,6 +1010,15 @@ bool TFormAlteraOld::eventFilter(QObject* objeto, QEvent* evento) {
         if ((tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) && qobject_cast<QLineEdit*>(objeto)) {
             focusNextChild();
             return true;
+        }
+    } else if (evento->type() == QEvent::FocusOut) {
+        if (auto* edit = qobject_cast<QLineEdit*>(objeto); edit && octetos_.contains(edit)) {
+            if (ValidarOcteto(this, edit) && octetos_.value(edit) && ModeloLumbraOuDC(ModeloAtual))
+                SincronizarDns(this);
+        } else if (objeto == CheckBoxHabDNS) {
+            CheckBoxHabDNSExit();
+        } else if (objeto == CheckBoxHabDNSWifi) {
+            CheckBoxHabDNSWifiExit();
         }
     } else if (evento->type() == QEvent::KeyRelease) {
         if (auto* edit = qobject_cast<QLineEdit*>(objeto); edit && tiposCampo_.contains(edit))

@@ -17,6 +17,8 @@
 class GrupoOpcoes;
 class QCheckBox;
 class QComboBox;
+class QDateEdit;
+class QTimeEdit;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -42,6 +44,29 @@ struct leiturasiot {
     uint8_t horaCheia = 0;
 };
 
+// The controls of one relay output page ("Saída 1", "Saída 2").
+struct PaginaSaida {
+    QComboBox* ComboBoxFuncRele = nullptr;      // "00 - Latch", "01 - RTC", "10 - Alarme"
+    QComboBox* ComboBoxReleEvento = nullptr;    // "Desativa", "Ativa"
+    QListWidget* CheckListBoxDias = nullptr;    // Sunday to Saturday, checkable
+    QTimeEdit* DateTimePickerHoraInicio = nullptr;
+    QTimeEdit* DateTimePickerHoraFinal = nullptr;
+    QComboBox* ComboBoxGrandezaMoni = nullptr;
+    QComboBox* ComboBoxComparacao = nullptr;    // "Menor que", "Maior que"
+    QLineEdit* EditValorMinMax = nullptr;
+    QLineEdit* EditHisterese = nullptr;
+    QLabel* LabelReleEvento = nullptr;
+    QLabel* LabelDias = nullptr;
+    QLabel* LabelHoraInicio = nullptr;
+    QLabel* LabelHoraFinal = nullptr;
+    QLabel* LabelGrandezaMoni = nullptr;
+    QLabel* LabelComparacao = nullptr;
+    QLabel* LabelValorMinMax = nullptr;
+    QLabel* LabelValorRange = nullptr;
+    QLabel* LabelHisterese = nullptr;
+    QLabel* LabelHistereseRange = nullptr;
+};
+
 class TFormAlteraOld : public QDialog {
     Q_OBJECT
 public:
@@ -62,6 +87,21 @@ public:
     void ComboBoxPF3Change();
     void rbDelaySegundosClick();
     void rbDelayMinutosClick();
+    void ComboBoxDHCPChange();
+    void ComboBoxDHCPWifiChange();
+    void CheckBoxHabDNSClick();
+    void CheckBoxHabDNSWifiClick();
+    void CheckBoxHabDNSExit();
+    void CheckBoxHabDNSWifiExit();
+    void btSenhaClick();
+    void btSenhaBluetoothClick();
+    void BitBtnAlteraIPClick();
+    void RadioButtonManualLumbraClick();
+    void RadioButtonPCLumbraClick();
+    void Timer1Timer();
+    void ComboBoxSNTPClick();
+    void ComboBoxFuncReleChange();
+    void ComboBoxFuncRele2Change();
 
     // ---- Header ----
     QFrame* PanelHeader = nullptr;
@@ -101,6 +141,7 @@ public:
     QLineEdit* EditEnd = nullptr;
     QLabel* LabelIP = nullptr;
     QLineEdit* EditIP = nullptr;
+    QPushButton* BitBtnAlteraIP = nullptr;   // "Atualiza Cadastro"
     QLabel* LabelDescricao = nullptr;
     QLineEdit* EditDescr = nullptr;
     QLabel* LabelFC = nullptr;
@@ -159,14 +200,20 @@ public:
     QLineEdit* EditDescBluetooth = nullptr;
     QLabel* Label14 = nullptr;
     QLineEdit* EditSenhaBluetooth = nullptr;
+    QPushButton* btSenhaBluetooth = nullptr;
     QLabel* Label36 = nullptr;
     std::array<QLineEdit*, 7> EditMacBt{};   // EditMacBt1 .. EditMacBt6
 
     // ---- SNTP ----
     QComboBox* ComboBoxSNTP = nullptr;
-    QLineEdit* EditServSNTP = nullptr;
+    QLabel* LabelFusoHorario = nullptr;
     QSpinBox* CSpinEditFusoHorario = nullptr;
+    QLabel* LabelHoras = nullptr;
+    QLabel* LabelIntSinc = nullptr;
     QSpinBox* CSpinEditIntSinc = nullptr;
+    QLabel* LabelMin = nullptr;
+    QLabel* LabelServSNTP = nullptr;
+    QLineEdit* EditServSNTP = nullptr;
 
     // ---- IoT ----
     QComboBox* ComboBoxPlataformaIOT = nullptr;
@@ -209,6 +256,10 @@ public:
     // ---- Clock ----
     QRadioButton* RadioButtonPCLumbra = nullptr;
     QRadioButton* RadioButtonManualLumbra = nullptr;
+    QLabel* LabelDataLumbra = nullptr;
+    QDateEdit* DateTimePickerDataLumbra = nullptr;
+    QLabel* LabelHoraLumbra = nullptr;
+    QTimeEdit* DateTimePickerHoraLumbra = nullptr;
 
     // ---- Serial ----
     GrupoOpcoes* RadioGroupVelocidade = nullptr;
@@ -245,6 +296,9 @@ public:
     QLineEdit* EditMaxG3 = nullptr;
     QLineEdit* EditMinG3 = nullptr;
     QLineEdit* EditCurvaHisterese = nullptr;
+    // Relay outputs 1 and 2 (index 0 unused); the edits of output 1 are EditValorMinMax and
+    // EditHisterese, of output 2 EditValorMinMax2 and EditHisterese2.
+    std::array<PaginaSaida, 3> Saidas{};
     QLineEdit* EditValorMinMax = nullptr;
     QLineEdit* EditHisterese = nullptr;
     QLineEdit* EditValorMinMax2 = nullptr;
@@ -272,7 +326,16 @@ public:
     QString TPLido, TCLido, KELido, TLLido, TILido;
     QString SsidLido;
     QString SenhaWifiLida;
+    // Addresses as read at this showing ("a.b.c.d"); empty when not read, and then never
+    // written back.
+    QString IpEthernetLido, MascaraEthernetLida, GatewayEthernetLido, DnsEthernetLido;
     QString IpWifiLido;
+    bool DnsCompartilhadoLido = false;   // 40007's DNS bit and 43117 of the newer family
+    // SNTP settings as read at this showing; not written back when not read.
+    bool SntpLido = false;
+    int32_t FusoHorarioLido = 0;
+    int32_t IntervaloSntpLido = 0;
+    QString ServidorSntpLido;
     uint8_t ParametrosIotLidos = 0;
     uint8_t SsidSenhaAlterados = 0;
     uint8_t DhcpLigadoNaGravacao = 0;
@@ -286,6 +349,8 @@ public:
     uint8_t VelocidadeSerialAlterada = 0;
     uint8_t FormatoSerialAlterado = 0;
     leiturasiot LeiturasIot;
+    // Relay output pages read at this showing (index 1, 2): only those are written back.
+    std::array<bool, 3> SaidaLida{};
 
 protected:
     void showEvent(QShowEvent* evento) override;
@@ -297,6 +362,7 @@ private:
     double fcRegistrado_ = 0;
     QHash<QObject*, QString> tiposCampo_;   // edits checked at key release: "int" or "float"
     QHash<QObject*, int> digitosSpin_;      // spin edits and the digits they take
+    QHash<QObject*, bool> octetos_;          // address edits; true for the DNS ones
 };
 
 extern TFormAlteraOld* FormAlteraOld;
@@ -326,8 +392,64 @@ void GuardarLeiturasIot(TFormAlteraOld* j);
 extern const QString kHostNuvemFabricante;
 void ReconhecerNuvemFabricante(TFormAlteraOld* j);
 
+// Ethernet, Wi-Fi and Bluetooth (alteraOldRede.cpp). Writers: 1 done, 0 failed. An address
+// not read at this showing is not written (1, nothing sent).
+int GravarIpEthernet(TFormAlteraOld* j);
+int GravarMascaraEthernet(TFormAlteraOld* j);
+int GravarGatewayEthernet(TFormAlteraOld* j);
+int GravarDnsEthernet(TFormAlteraOld* j);
+int GravarDnsCompartilhado(TFormAlteraOld* j);
+int GravarParametrosWifiLumbra(TFormAlteraOld* j);
+int GravarParametrosWifi(TFormAlteraOld* j);
+int GravarParametrosWifiTavik(TFormAlteraOld* j);
+int GravarSsidSenhaWifi(TFormAlteraOld* j);
+int GravarWifiTavik(TFormAlteraOld* j);
+int GravarBluetooth(TFormAlteraOld* j);
+// Readers.
+int LerParametrosWifi(TFormAlteraOld* j);
+void LerDnsCompartilhado(TFormAlteraOld* j);
+int LerWifiTavik();
+// The Ethernet block of model 176 (address, mask, gateway, MAC, DHCP), recorded as read.
+bool LerEthernetLumbra(TFormAlteraOld* j);
+// The wireless choice from the high byte of 40020 (-1: an entry the list does not have).
+void MostrarComunicacao(TFormAlteraOld* j, uint8_t alto40020);
+// An address edit left: an integer from 0 to 255, else the operator is told. False then.
+bool ValidarOcteto(TFormAlteraOld* j, QLineEdit* edit);
+// The newer family keeps one DNS for both tabs: the page shown is copied to the other.
+void SincronizarDns(TFormAlteraOld* j);
+
+// Clock and SNTP (alteraOldRelogio.cpp).
+// The clock frame to the device (EnderecoAtual): the PC's clock or the pickers. 1 done, 0
+// failed (normal cursor).
+int GravarRelogio(TFormAlteraOld* j);
+// The same from the window instance to 42001, the cursor left alone.
+int GravarRelogioTavik();
+// Time zone, interval and server where they changed since read. 1 done, 0 failed.
+int GravarSntp(TFormAlteraOld* j);
+// The SNTP tab from the device (43201-43202, 43205-43220); the newer family tells a failure
+// and clears LeituraOk. True when both reads succeeded.
+bool LerSntp(TFormAlteraOld* j);
+// The SNTP switch of 40007 (0x1000) as the reading shows it.
+void MostrarSntpHabilitado(TFormAlteraOld* j, bool habilitado);
+// The bytes up to the first zero, at most 71, as text.
+QString TextoAteNulo(const uint8_t* bytes, int tamanho);
+// Closes the window as "Cancelar" does after a failed reading, telling the main window.
+void FecharPorDesconexao(TFormAlteraOld* j);
+
+// Relay outputs (alteraOldSaidas.cpp), on the window instance.
+void preencheComboBoxesConfigSaidas();
+// Output 1 or 2 from the device into its page; false when a read failed (the page then
+// counts as not read).
+bool LerConfigSaida(int saida);
+// Output 1 or 2 from its page to the device; a page not read at this showing sends nothing.
+// False when a write failed.
+bool GravarConfigSaida(int saida);
+
 // Writing (alteraOldGravacao.cpp).
 void AvisarCampoInvalido(TFormAlteraOld* j, const QString& texto, QWidget* controle);
+// The address a device is registered under: a dotted quad no other serial has. A refusal
+// beeps, tells the operator and puts the focus on `EditIP`.
+bool ConferirIPCadastro(TFormAlteraOld* j, const QString& ip, int nserie);
 int CodigoOrdemFloat(TFormAlteraOld* j, const QString& texto);
 bool GravarOrdemFloat(TFormAlteraOld* j);
 

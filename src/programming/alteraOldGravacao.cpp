@@ -160,21 +160,9 @@ bool ConferirCampos(TFormAlteraOld* j, const cadastro::LinhaMedidor& linha, Valo
         return false;
     }
     v.endereco = static_cast<int>(*endereco);
-    // The registered address: a dotted quad no other device has.
-    const QString ip = j->EditIP->text();
-    if (!EnderecoIPValido(ip)) {
-        AvisarCampoInvalido(j, QStringLiteral("Endereço IP inválido!"), j->EditIP);
+    if (!ConferirIPCadastro(j, j->EditIP->text(), linha.NSerie)) {
+        j->BitBtnAlterar->setEnabled(true);
         return false;
-    }
-    if (ip != linha.IPClient) {
-        plataforma::TTabela* t = Medidor();
-        const bool outro = cadastro::LocalizarIP(t, ip) && cadastro::LerLinha(t).NSerie != linha.NSerie;
-        cadastro::LocalizarSerie(t, linha.NSerie);
-        if (outro) {
-            AvisarCampoInvalido(j, QStringLiteral("IP já cadastrado, informe um novo endereço IP e tente novamente!"),
-                                j->EditIP);
-            return false;
-        }
     }
     v.fc = FCAtual;
     v.tp = TPAtual;
@@ -300,6 +288,25 @@ void AvisarCampoInvalido(TFormAlteraOld* j, const QString& texto, QWidget* contr
     plataforma::Bip();
     plataforma::Mensagem(j, QStringLiteral("Atenção"), texto, plataforma::Icone::Erro);
     controle->setFocus();
+}
+
+bool ConferirIPCadastro(TFormAlteraOld* j, const QString& ip, int nserie) {
+    const auto recusar = [j](const QString& texto) {
+        plataforma::Bip();
+        plataforma::Mensagem(j, QStringLiteral("Atenção"), texto, plataforma::Icone::Erro);
+        j->EditIP->setFocus();
+        return false;
+    };
+    if (!EnderecoIPValido(ip))
+        return recusar(QStringLiteral("Endereço IP inválido!"));
+    plataforma::TTabela* t = Medidor();
+    if (t && cadastro::LocalizarIP(t, ip)) {
+        const bool outro = cadastro::LerLinha(t).NSerie != nserie;
+        cadastro::LocalizarSerie(t, nserie);
+        if (outro)
+            return recusar(QStringLiteral("IP já cadastrado, informe um novo endereço IP e tente novamente!"));
+    }
+    return true;
 }
 
 int CodigoOrdemFloat(TFormAlteraOld*, const QString& texto) { return alteracao::CodigoOrdemFloat(texto); }

@@ -42,11 +42,14 @@ bool LerInput(int registro, int quantidade, uint8_t* buffer, int capacidade) {
 }
 
 // Items read in passes: each pass reads the items not yet done, waiting after each failure;
-// a pass that leaves a failure is followed by another, at most four in all. An item that does
+// a pass that leaves a failure waits once more and is followed by another, at most four in
+// all. An item that does
 // not apply is never read and counts as neither done nor failed.
+// A failed item that is not essential starts no new pass and does not fail the reading.
 struct Item {
     bool aplica = true;
     std::function<bool()> ler;
+    bool essencial = true;
 };
 
 bool LerEmPassadas(std::vector<Item> itens) {
@@ -55,8 +58,6 @@ bool LerEmPassadas(std::vector<Item> itens) {
     QCoreApplication::processEvents();
     bool falhou = false;
     for (int passada = 0; passada < kPassadasLeitura; ++passada) {
-        if (passada > 0)
-            plataforma::Esperar(kEsperaFalhaMs);
         falhou = false;
         for (size_t i = 0; i < itens.size(); ++i) {
             if (!itens[i].aplica || estados[i] == Feito)
@@ -65,12 +66,13 @@ bool LerEmPassadas(std::vector<Item> itens) {
                 estados[i] = Feito;
             } else {
                 estados[i] = Falhou;
-                falhou = true;
+                falhou = falhou || itens[i].essencial;
                 plataforma::Esperar(kEsperaFalhaMs);
             }
         }
         if (!falhou)
             break;
+        plataforma::Esperar(kEsperaFalhaMs);
     }
     QCoreApplication::processEvents();
     return !falhou;
@@ -164,8 +166,11 @@ void GuardarLeiturasIot(TFormAlteraOld* j) {
     l.horaCheia = j->cbHoraCheia->isChecked();
 }
 
-bool LerWifi(TFormAlteraOld* j) {
-    const bool versao = (ModeloAtual == 176 && FirmwareAtual > 64) || (ModeloAtual >= 243 && ModeloAtual <= 250);
+namespace {
+
+// SSID and password into their edits and the values as read; the module version when it
+// applies.
+bool LerTextosWifi(TFormAlteraOld* j, bool versao, bool versaoEssencial) {
     return LerEmPassadas({
         ItemTexto(43121, 15, 30,
                   [j](const QString& t) {
@@ -184,8 +189,26 @@ bool LerWifi(TFormAlteraOld* j) {
                  return false;
              j->EditFirmwareWifi->setText(alteracao::TextoVersaoModulo(b));
              return true;
-         }},
+         },
+         versaoEssencial},
     });
+}
+
+} // namespace
+
+bool LerWifi(TFormAlteraOld* j) {
+    return LerTextosWifi(j, (ModeloAtual == 176 && FirmwareAtual > 64) || (ModeloAtual >= 243 && ModeloAtual <= 250),
+                         true);
+}
+
+int LerWifiTavik() {
+    TFormAlteraOld* j = FormAlteraOld;
+    if (!j)
+        return 0;
+    plataforma::CursorEspera(true);
+    const bool lido = LerTextosWifi(j, FirmwareAtual > 20, false);
+    plataforma::CursorEspera(false);
+    return lido ? 1 : 0;
 }
 
 bool LerBluetooth(TFormAlteraOld* j) {
