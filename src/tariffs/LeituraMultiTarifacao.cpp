@@ -7,6 +7,7 @@
 #include "core/Modelos.h"
 #include "core/Password.h"
 #include "core/Requisicoes.h"
+#include "core/Sobre.h"
 #include "platform/Controles.h"
 #include "platform/Dialogos.h"
 #include "platform/Estado.h"
@@ -85,7 +86,7 @@ QString TextoUltimoFechamento(const uint8_t* b) {
 TFormLeituraMultiTarifacao::TFormLeituraMultiTarifacao(QWidget* parent) : QDialog(parent) {
     using plataforma::Controle;
     setObjectName(QStringLiteral("FormLeituraMultiTarifacao"));
-    setWindowTitle(QStringLiteral("Multi-Tarifação - Leitura"));
+    MostrarVersao(this, QStringLiteral("- Multi-Tarifação - Leitura"));
 
     auto* topo = new QGridLayout();
     int coluna = 0;

@@ -10,6 +10,7 @@
 #include "core/Password.h"
 #include "core/Requisicoes.h"
 #include "core/Selecao.h"
+#include "core/Sobre.h"
 #include "platform/Controles.h"
 #include "platform/Dialogos.h"
 #include "platform/Tempo.h"
@@ -81,7 +82,7 @@ QLineEdit* EditCabecalho(QWidget* pai, const char* nome) {
 TFormMultiTarifacao::TFormMultiTarifacao(QWidget* parent) : QDialog(parent) {
     using plataforma::Controle;
     setObjectName(QStringLiteral("FormMultiTarifacao"));
-    setWindowTitle(QStringLiteral("Multi-Tarifação - Configuração"));
+    MostrarVersao(this, QStringLiteral("- Multi-Tarifação - Configuração"));
 
     // Top panel.
     auto* topo = new QGridLayout();

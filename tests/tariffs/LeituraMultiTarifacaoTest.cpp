@@ -62,6 +62,7 @@ TEST_F(LeituraMultiTarifacao, ValoresEUnidades) {
         p1 += Float(v);
     sim.DefinirInputBytes(kUnidade, 34101, p1);
     J()->show();
+    EXPECT_EQ(J()->windowTitle(), QStringLiteral("Xelorread TCP/IP v1.99 - Multi-Tarifação - Leitura"));
     J()->TimerLeiturasTimer();
     EXPECT_EQ(J()->TimerLeituras->interval(), 4000);
     EXPECT_TRUE(dialogos_.Mostrados().isEmpty());

@@ -85,6 +85,7 @@ TEST_F(MultiTarifacao, LeituraNaOrdemComSeusSubstitutos) {
         }
         Simulador& sim = Preparar(modelo);
         Tabela(sim);
+        EXPECT_EQ(J()->windowTitle(), QStringLiteral("Xelorread TCP/IP v1.99 - Multi-Tarifação - Configuração"));
         // Hour 24 in the FPI time, year byte 100 in entry 2, 30/02 in entry 7.
         sim.DefinirHoldingBytes(kUnidade, 44013, Hex("00180000"));
         sim.DefinirHoldingBytes(kUnidade, 44053, Hex("01640101"));
