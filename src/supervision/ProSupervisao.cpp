@@ -75,6 +75,12 @@ QRadioButton* NovoRadio(QWidget* pai, QRadioButton*& membro, const char* nome, c
     return r;
 }
 
+QGroupBox* Caixa(QWidget* pai, const char* nome, const QString& titulo) {
+    auto* caixa = Controle<QGroupBox>(pai, nome);
+    caixa->setTitle(titulo);
+    return caixa;
+}
+
 void Desmarcar(QRadioButton* botao) {
     // An exclusive button cannot be unchecked while it is the checked one of its box.
     botao->setAutoExclusive(false);
@@ -145,13 +151,13 @@ TFormProg_Supervisao::TFormProg_Supervisao(QWidget* parent) : QDialog(parent) {
     principal->addWidget(GroupBox8);
 
     // The twelve alarm rows.
-    auto* grupos = Controle<QGroupBox>(this, "GroupBoxGrupoAlarmes", QStringLiteral(" Grupo de Alarmes 1 e 2  "));
+    auto* grupos = Caixa(this, "GroupBoxGrupoAlarmes", QStringLiteral(" Grupo de Alarmes 1 e 2  "));
     auto* grade = new QGridLayout(grupos);
     for (int k = 0; k < kLinhas; ++k) {
         const QString n = QString::number(k + 1);
         const QByteArray nomeCaixa = QStringLiteral("GroupBoxAlarme%1").arg(n).toLatin1();
-        QGroupBox* caixa = Controle<QGroupBox>(grupos, GroupBoxAlarme[k], nomeCaixa.constData(),
-                                               QStringLiteral(" Alarme %1 ").arg(n));
+        QGroupBox* caixa = GroupBoxAlarme[k] =
+            Caixa(grupos, nomeCaixa.constData(), QStringLiteral(" Alarme %1 ").arg(n));
         auto* linha = new QGridLayout(caixa);
         const QByteArray nomeCombo = QStringLiteral("ComboBoxGrand%1").arg(n).toLatin1();
         QComboBox* combo = Controle<QComboBox>(caixa, ComboBoxGrand[k], nomeCombo.constData());
@@ -189,7 +195,7 @@ TFormProg_Supervisao::TFormProg_Supervisao(QWidget* parent) : QDialog(parent) {
 
     // Release settings and options.
     auto* opcoes = new QHBoxLayout;
-    auto* liberacao = Controle<QGroupBox>(this, "GroupBoxLiberacao", QStringLiteral("Libera a supervisão"));
+    auto* liberacao = Caixa(this, "GroupBoxLiberacao", QStringLiteral("Libera a supervisão"));
     auto* gl = new QGridLayout(liberacao);
     NovoEdit(liberacao, EditRetFreq, QStringLiteral("EditRetFreq"), 2,
              QStringLiteral("Frequência de liberação da supervisão (44 - 72Hz)"), 50);
@@ -206,7 +212,7 @@ TFormProg_Supervisao::TFormProg_Supervisao(QWidget* parent) : QDialog(parent) {
     const auto par = [&](const char* nome, const QString& titulo, QRadioButton*& a, const char* nomeA,
                          const QString& textoA, const QString& dicaA, QRadioButton*& b, const char* nomeB,
                          const QString& textoB, const QString& dicaB) {
-        auto* caixa = Controle<QGroupBox>(this, nome, titulo);
+        auto* caixa = Caixa(this, nome, titulo);
         auto* l = new QVBoxLayout(caixa);
         l->addWidget(NovoRadio(caixa, a, nomeA, textoA, dicaA));
         l->addWidget(NovoRadio(caixa, b, nomeB, textoB, dicaB));

@@ -10,6 +10,7 @@
 #include "supervision/ProSupervisao.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -234,6 +235,11 @@ TEST_F(JanelaSupervisao, AbrirPeloMenuLeEMostraAProgramacao) {
     ModeloAtual = 148;
     FormMain->ProgSupervisaoClick();
     EXPECT_TRUE(sim.Requisicoes().isEmpty());
+
+    EXPECT_EQ(J()->windowTitle(), QStringLiteral("Programação da Supervisão"));
+    EXPECT_EQ(J()->GroupBoxAlarme[0]->title(), QStringLiteral(" Alarme 1 "));
+    EXPECT_EQ(J()->GroupBoxAlarme[11]->title(), QStringLiteral(" Alarme 12 "));
+    EXPECT_EQ(J()->RadioButtonNF_RL2->parentWidget()->property("title").toString(), QStringLiteral(" Contato do Relé 2 "));
 
     ModeloAtual = 152;
     bool verificado = false;
