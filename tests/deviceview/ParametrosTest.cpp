@@ -60,18 +60,7 @@ protected:
     // A registered, connected current device of that model on 127.0.0.2.
     Simulador& Preparar(int modelo, int versao, int firmware,
                         std::function<void(const RequisicaoRegistrada&)> observador = {}) {
-        Simulador& sim = Dispositivo(2, kUnidade, kSerie, modelo, versao, firmware, std::move(observador));
-        Cadastrar({kSerie, sim.Endereco(), modelo, versao, firmware, kUnidade, QStringLiteral("Painel")});
-        ModeloAtual = modelo;
-        VersaoAtual = versao;
-        FirmwareAtual = firmware;
-        NSerieAtual = kSerie;
-        IPAtual = sim.Endereco();
-        DescricaoAtual = QStringLiteral("Painel");
-        EnderecoAtual = EnderecoCadastro = kUnidade;
-        ConectarDispositivo();
-        EXPECT_TRUE(SocketAtivo());
-        return sim;
+        return DispositivoAtual(kUnidade, kSerie, modelo, versao, firmware, QStringLiteral("Painel"), std::move(observador));
     }
 
     static QList<RequisicaoRegistrada> Leituras(const Simulador& sim) {

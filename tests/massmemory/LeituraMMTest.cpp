@@ -77,17 +77,7 @@ protected:
     }
 
     Simulador& Preparar(int modelo, int versao = 0, int firmware = 0) {
-        Simulador& sim = Dispositivo(2, kUnidade, kSerie, modelo, versao, firmware);
-        Cadastrar({kSerie, sim.Endereco(), modelo, versao, firmware, kUnidade, QStringLiteral("Painel 3")});
-        ModeloAtual = modelo;
-        VersaoAtual = versao;
-        FirmwareAtual = firmware;
-        NSerieAtual = kSerie;
-        IPAtual = sim.Endereco();
-        EnderecoAtual = EnderecoCadastro = kUnidade;
-        ConectarDispositivo();
-        EXPECT_TRUE(SocketAtivo());
-        return sim;
+        return DispositivoAtual(kUnidade, kSerie, modelo, versao, firmware, QStringLiteral("Painel 3"));
     }
 
     // Model 146/148 memory: `blocos` files of `porBloco` records from block `primeiro`.

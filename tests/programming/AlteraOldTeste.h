@@ -49,17 +49,8 @@ protected:
 
     // A registered device of that model on 127.0.0.2, its serial at 30001, made current.
     Simulador& Preparar(int modelo, int versao, int firmware, const QString& descricao = QStringLiteral("Painel")) {
-        Simulador& sim = Dispositivo(2, kUnidade, kSerie, modelo, versao, firmware);
+        Simulador& sim = DispositivoAtual(kUnidade, kSerie, modelo, versao, firmware, descricao);
         sim.DefinirInputBytes(kUnidade, 30001, Be32(kSerie));
-        Cadastrar({kSerie, sim.Endereco(), modelo, versao, firmware, kUnidade, descricao});
-        ModeloAtual = modelo;
-        VersaoAtual = versao;
-        FirmwareAtual = firmware;
-        NSerieAtual = kSerie;
-        IPAtual = sim.Endereco();
-        EnderecoAtual = EnderecoCadastro = kUnidade;
-        ConectarDispositivo();
-        EXPECT_TRUE(SocketAtivo());
         return sim;
     }
 

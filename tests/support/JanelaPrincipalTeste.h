@@ -6,6 +6,7 @@
 #include "core/Cadastro.h"
 #include "core/Conexao.h"
 #include "core/DataModule.h"
+#include "core/DispositivoAtual.h"
 #include "core/SelecioneDisp.h"
 #include "devices/Alert.h"
 #include "devices/Alterarip.h"
@@ -88,6 +89,25 @@ protected:
         plataforma::DefinirPortaModbus(sim->Endereco(), sim->Porta());
         simuladores_.push_back(std::move(sim));
         return *simuladores_.back();
+    }
+
+    // A registered device on 127.0.0.2 (unit id `unidade`, serial `serie`) made the current,
+    // connected device, as choosing its row leaves it.
+    Simulador& DispositivoAtual(uint8_t unidade, int serie, int modelo, int versao, int firmware,
+                                const QString& descricao = QStringLiteral("Painel"),
+                                std::function<void(const RequisicaoRegistrada&)> observador = {}) {
+        Simulador& sim = Dispositivo(2, unidade, uint32_t(serie), modelo, versao, firmware, std::move(observador));
+        Cadastrar({serie, sim.Endereco(), modelo, versao, firmware, unidade, descricao});
+        ModeloAtual = modelo;
+        VersaoAtual = versao;
+        FirmwareAtual = firmware;
+        NSerieAtual = serie;
+        IPAtual = sim.Endereco();
+        DescricaoAtual = descricao;
+        EnderecoAtual = EnderecoCadastro = unidade;
+        ConectarDispositivo();
+        EXPECT_TRUE(SocketAtivo());
+        return sim;
     }
 
     void Cadastrar(const LinhaMedidor& l) {
