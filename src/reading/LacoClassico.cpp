@@ -1,6 +1,10 @@
 #include "reading/LacoClassico.h"
 
+#include "core/Geral.h"
 #include "core/RegrasModelo.h"
+
+#include <QLocale>
+#include <tuple>
 
 TabelaRegistrosLeitura TabelaRegistrosDoModelo(int modelo, int versao) {
     TabelaRegistrosLeitura t;
@@ -70,4 +74,54 @@ int RegistroOrdemFloatLeitura(int modelo, int versao, int firmware, bool item45)
     if (ModeloComOrdemFloat(modelo, versao, firmware))
         return 40301;
     return 0;
+}
+
+namespace {
+
+// Energies and charges: the large unit from a magnitude of 1 up, below it the small unit
+// with the value scaled by 1000.
+GrandezaConsumo Energia(const QString& nome, float valor, const char* grande, const char* pequena) {
+    const float sinal = valor > 0 ? 1.0f : -1.0f;
+    float magnitude = valor * sinal;
+    QString unidade = QString::fromUtf8(grande);
+    if (!(magnitude >= 1.0f)) {
+        magnitude *= 1000.0f;
+        unidade = QString::fromUtf8(pequena);
+    }
+    return {nome, unidade, TextoDecimal(double(sinal * magnitude), 3)};
+}
+
+} // namespace
+
+GrandezaConsumo FormatarGrandezaConsumo(int codigo, float valor, int modelo) {
+    if (Em(codigo, {94, 96, 98})) {
+        QLocale local;
+        local.setNumberOptions(QLocale::OmitGroupSeparator);
+        return {QStringLiteral("EDP-%1").arg((codigo - 94) / 2 + 1), QStringLiteral("Pulsos"),
+                local.toString(double(valor), 'g', 15)};
+    }
+    if (Em(codigo, {160, 162, 164}))
+        return {QStringLiteral("Horímetro %1").arg((codigo - 160) / 2 + 1), QStringLiteral("Horas"),
+                QString::number(double(valor), 'f', 2)};
+    const bool par = codigo % 2 == 0;
+    if (!ModeloLumbraDC(modelo) && par && codigo >= 200 && codigo <= 206) {
+        const char* const nomes[] = {"EA+", "ER+", "EA-", "ER-"};
+        const int k = (codigo - 200) / 2;
+        const bool reativa = k % 2 == 1;
+        return Energia(QString::fromLatin1(nomes[k]), valor, reativa ? "kVArh" : "kWh", reativa ? "VArh" : "Wh");
+    }
+    // The DC meter: energies from 200, charges from 240, 19 codes each with three gaps.
+    if (ModeloLumbraDC(modelo) && par) {
+        const char* const energias[] = {"E",   "E-",  "E1", "E2", "E3", nullptr, "E1-", "E2-", "E3-", nullptr,
+                                        "Et",  "Et1", "Et2", "Et3", nullptr, "ErD", "ErD1", "ErD2", "ErD3"};
+        const char* const cargas[] = {"Ah",  "Ah-",  "Ah1",  "Ah2",  "Ah3", nullptr, "Ah1-", "Ah2-", "Ah3-", nullptr,
+                                      "AhT", "AhT1", "AhT2", "AhT3", nullptr, "AhR", "AhR1", "AhR2", "AhR3"};
+        for (const auto& [primeiro, nomes, grande, pequena] :
+             {std::tuple{200, energias, "kWh", "Wh"}, std::tuple{240, cargas, "kAh", "Ah"}}) {
+            const int k = (codigo - primeiro) / 2;
+            if (codigo >= primeiro && k < 19 && nomes[k])
+                return Energia(QString::fromLatin1(nomes[k]), valor, grande, pequena);
+        }
+    }
+    return {std::nullopt, QString(), QStringLiteral("Não definida")};
 }

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 // First registers of the blocks a pass reads, by the device's family; 0: no such block.
 struct TabelaRegistrosLeitura {
@@ -32,3 +33,12 @@ QString TextoOrdemFloat(int nibble);
 // 151 from firmware 20 with sub-model 255 the answer of item 45 decides (`item45` true when
 // it returned 1).
 int RegistroOrdemFloatLeitura(int modelo, int versao, int firmware, bool item45);
+
+// How the reading window shows a partial-consumption value by its source code: the
+// quantity's name (none: the name label is left as it is), its unit and the value text.
+struct GrandezaConsumo {
+    std::optional<QString> nome;
+    QString unidade;
+    QString valor;
+};
+GrandezaConsumo FormatarGrandezaConsumo(int codigo, float valor, int modelo);

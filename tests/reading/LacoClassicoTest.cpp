@@ -375,4 +375,47 @@ TEST_F(LacoClassico, THDEmDecimosOuCentesimos) {
     }
 }
 
+TEST(GrandezaConsumoLeitura, NomeUnidadeEValorPorCodigo) {
+    teste::LocaleFixo c(QLocale::c());
+    struct Caso {
+        int codigo;
+        float valor;
+        int modelo;
+        const char* nome;   // nullptr: the name label is not written
+        const char* unidade;
+        const char* valor_;
+    };
+    const Caso casos[] = {
+        {200, 0.25f, 176, "EA+", "Wh", "250.000"},
+        {202, -3.5f, 243, "ER+", "kVArh", "-3.500"},
+        {206, 0.0f, 176, "ER-", "VArh", "0.000"},
+        {96, 1500.0f, 176, "EDP-2", "Pulsos", "1500"},
+        {98, 2.5f, 244, "EDP-3", "Pulsos", "2.5"},
+        {162, 12.5f, 176, "Horímetro 2", "Horas", "12.50"},
+        {0, 5.0f, 176, nullptr, "", "Não definida"},
+        {208, 5.0f, 176, nullptr, "", "Não definida"},
+        // The DC meter: its own energy and charge names; a value in the small unit is scaled.
+        {202, 0.5f, 244, "E-", "Wh", "500.000"},
+        {236, 1.0f, 244, "ErD3", "kWh", "1.000"},
+        {210, 1.0f, 244, nullptr, "", "Não definida"},
+        {240, 2.0f, 244, "Ah", "kAh", "2.000"},
+        {268, 2.0f, 244, nullptr, "", "Não definida"},
+        {276, 0.001f, 244, "AhR3", "Ah", "1.000"},
+        {278, 1.0f, 244, nullptr, "", "Não definida"},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.codigo);
+        const GrandezaConsumo g = FormatarGrandezaConsumo(k.codigo, k.valor, k.modelo);
+        EXPECT_EQ(g.nome.has_value(), k.nome != nullptr);
+        if (k.nome)
+            EXPECT_EQ(*g.nome, QString::fromUtf8(k.nome));
+        EXPECT_EQ(g.unidade, QString::fromUtf8(k.unidade));
+        EXPECT_EQ(g.valor, QString::fromUtf8(k.valor_));
+    }
+    // Pulse counts with the regional separator.
+    teste::LocaleFixo pt(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    EXPECT_EQ(FormatarGrandezaConsumo(94, 2.5f, 176).valor, QStringLiteral("2,5"));
+    EXPECT_EQ(FormatarGrandezaConsumo(94, 123456.0f, 176).valor, QStringLiteral("123456"));
+}
+
 } // namespace
