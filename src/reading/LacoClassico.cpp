@@ -76,11 +76,7 @@ int RegistroOrdemFloatLeitura(int modelo, int versao, int firmware, bool item45)
     return 0;
 }
 
-namespace {
-
-// Energies and charges: the large unit from a magnitude of 1 up, below it the small unit
-// with the value scaled by 1000.
-GrandezaConsumo Energia(const QString& nome, float valor, const char* grande, const char* pequena) {
+ValorComUnidade EnergiaComUnidade(float valor, const char* grande, const char* pequena) {
     const float sinal = valor > 0 ? 1.0f : -1.0f;
     float magnitude = valor * sinal;
     QString unidade = QString::fromUtf8(grande);
@@ -88,7 +84,14 @@ GrandezaConsumo Energia(const QString& nome, float valor, const char* grande, co
         magnitude *= 1000.0f;
         unidade = QString::fromUtf8(pequena);
     }
-    return {nome, unidade, TextoDecimal(double(sinal * magnitude), 3)};
+    return {TextoDecimal(double(sinal * magnitude), 3), unidade};
+}
+
+namespace {
+
+GrandezaConsumo Energia(const QString& nome, float valor, const char* grande, const char* pequena) {
+    const ValorComUnidade v = EnergiaComUnidade(valor, grande, pequena);
+    return {nome, v.unidade, v.texto};
 }
 
 } // namespace

@@ -34,6 +34,15 @@ QString TextoOrdemFloat(int nibble);
 // it returned 1).
 int RegistroOrdemFloatLeitura(int modelo, int versao, int firmware, bool item45);
 
+// An energy, demand or charge as the reading window shows it: the large unit from a
+// magnitude of 1 up, below it the small unit with the value scaled by 1000; "%.3f" with the
+// locale's separator, the sign kept.
+struct ValorComUnidade {
+    QString texto;
+    QString unidade;
+};
+ValorComUnidade EnergiaComUnidade(float valor, const char* grande, const char* pequena);
+
 // How the reading window shows a partial-consumption value by its source code: the
 // quantity's name (none: the name label is left as it is), its unit and the value text.
 struct GrandezaConsumo {

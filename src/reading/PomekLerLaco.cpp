@@ -374,15 +374,9 @@ bool Execucao::TensoesLinhaTHDMaximos() {
 // One energy or demand: the base unit from 1 up, the small one (×1000) below.
 bool Execucao::Energia(int byte, QLineEdit* edit, QLabel* rotulo, const char* base, const char* pequena,
                        int linhaPeriodo, bool variante) {
-    const float valor = LerFloat(buffer_ + byte);
-    const float sinal = valor > 0 ? 1.0f : -1.0f;
-    float magnitude = valor * sinal;
-    QString unidade = QString::fromLatin1(base);
-    if (!(magnitude >= 1.0f)) {
-        magnitude *= 1000.0f;
-        unidade = QString::fromLatin1(pequena);
-    }
-    const QString texto = TextoDecimal(double(sinal * magnitude), 3);
+    const ValorComUnidade v = EnergiaComUnidade(LerFloat(buffer_ + byte), base, pequena);
+    const QString& texto = v.texto;
+    const QString& unidade = v.unidade;
     rotulo->setText(unidade);
     if (variante)
         edit->clear();
