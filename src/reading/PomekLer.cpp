@@ -581,9 +581,12 @@ void TFormPomekLer::CriarAbas() {
                                   const char* unidadeES = nullptr) {
         QGroupBox* g = Grupo(pai, nome, titulo);
         QGridLayout* l = GradeDe(g);
+        // The totals group names its unit labels: the loop writes the prefixed units there.
+        const bool totais = rotuloES != nullptr;
+        const char* const nomesUnidades[] = {"LabelEADPUni", "LabelERDPUni", "LabelEADNUni", "LabelERDNUni"};
         for (int i = 0; i < 5; ++i)
-            Linha(l, i, i == 4 ? rotuloES : nullptr, N(rotulos[i]), edits[i], i == 4 ? unidadeES : nullptr,
-                  N(unidades[i]), 100);
+            Linha(l, i, i == 4 ? rotuloES : nullptr, N(rotulos[i]), edits[i],
+                  i == 4 ? unidadeES : (totais ? nomesUnidades[i] : nullptr), N(unidades[i]), 100);
         return g;
     };
     {
@@ -1334,18 +1337,17 @@ void TFormPomekLer::SpeedButtonFecharClick() {
     principal::Mostrar();
 }
 
-void TFormPomekLer::BOT_DESLIGADOClick() {
-    if (ComunicacaoDesligada == 0) {
-        // Switching off: the running loop leaves at its next check.
-        BOT_LIGADO->hide();
-        BOT_DESLIGADO->show();
-        Dica(BOT_DESLIGADO, kDicaDesligado);
-        PiscaLedStatus(this, 0);
-        ComunicacaoDesligada = 1;
-        EstadoLeitura = kLeituraSemComunicacao;
-        ReiniciarMinMaxPC = 1;
-        DefinirPainelStatus(0, QString());
-    }
+void TFormPomekLer::MostrarChaveDesligada() {
+    BOT_LIGADO->hide();
+    BOT_DESLIGADO->show();
+    Dica(BOT_DESLIGADO, kDicaDesligado);
+    PiscaLedStatus(this, 0);
+}
+
+void TFormPomekLer::MostrarChaveLigada() {
+    BOT_LIGADO->show();
+    BOT_DESLIGADO->hide();
+    Dica(BOT_LIGADO, kDicaLigado);
 }
 
 void TFormPomekLer::SpeedButtonSalvarClick() {
@@ -1503,15 +1505,12 @@ void LimpaTelaLeitura(TFormPomekLer* j) {
 void ErroComunicacao(TFormPomekLer* j, int codigo) {
     if (!j)
         return;
-    j->BOT_LIGADO->hide();
-    j->BOT_DESLIGADO->show();
-    PiscaLedStatus(j, 0);
+    j->MostrarChaveDesligada();
     ComunicacaoDesligada = 1;
     j->DefinirPainelStatus(0, QStringLiteral("STATUS: Erro de comunicação"));
     plataforma::Bip();
     MostrarErro(codigo);
     EstadoLeitura = kLeituraSair;
-    Dica(j->BOT_DESLIGADO, kDicaDesligado);
     j->LabelCodErro->setText(QStringLiteral("ERRO %1").arg(codigo));
     if (Visivel(FormDravik) && LoginNormal == 1)
         FormDravik->close();

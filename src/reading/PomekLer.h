@@ -132,7 +132,7 @@ extern uint8_t EstadoPiscaLed;
     X(LabelERN) X(LabelES) X(LabelEAPuni) X(LabelERPuni) X(LabelEANuni) X(LabelERNuni) X(LabelESuni)      \
     X(LabelDA) X(LabelDAM) X(LabelDS) X(LabelDSM) X(LabelDR) X(LabelDRMAX) X(LabelDI) X(LabelDIMAX)       \
     X(LabelDAuni) X(LabelDAMuni) X(LabelDSuni) X(LabelDSMuni) X(LabelDRuni) X(LabelDRMAXuni) X(LabelDIuni) \
-    X(LabelDIMAXuni) X(Label18) X(LabelESDUni) X(LabelTipoEA1) X(LabelTipoEA2) X(LabelAna1Uni)            \
+    X(LabelDIMAXuni) X(Label18) X(LabelESDUni) X(LabelEADPUni) X(LabelERDPUni) X(LabelEADNUni) X(LabelERDNUni) X(LabelTipoEA1) X(LabelTipoEA2) X(LabelAna1Uni)            \
     X(LabelAna2Uni) X(LabelFN) X(LabelFF) X(LabelAl1) X(LabelAl2) X(LabelHorasGMG) X(LabelHorasGMGUni)    \
     X(LabelPartidasGMG) X(LabelG1Consumo) X(LabelG2Consumo) X(LabelG3Consumo) X(LabelUnitG1Consumo)       \
     X(LabelUnitG2Consumo) X(LabelUnitG3Consumo) X(LabelRSSI) X(LabelRSSIUni) X(PanelStatus1)              \
@@ -233,8 +233,12 @@ public:
     void FormKeyUp(int tecla);
     void MostrarDicaLeitura(const QString& dica);
 
-    // Toolbar.
+    // Toolbar. The communication switch: switches polling on and runs the loop until it
+    // ends, or (called from inside the running loop) switches it off.
     void BOT_DESLIGADOClick();
+    // The switch's pictures and hints: not polling (with the LED red) / polling.
+    void MostrarChaveDesligada();
+    void MostrarChaveLigada();
     void SpeedButtonPrimeiroClick();
     void SpeedButtonAnteriorClick();
     void SpeedButtonProximoClick();
