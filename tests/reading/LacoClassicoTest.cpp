@@ -407,8 +407,9 @@ TEST(GrandezaConsumoLeitura, NomeUnidadeEValorPorCodigo) {
         SCOPED_TRACE(k.codigo);
         const GrandezaConsumo g = FormatarGrandezaConsumo(k.codigo, k.valor, k.modelo);
         EXPECT_EQ(g.nome.has_value(), k.nome != nullptr);
-        if (k.nome)
+        if (k.nome && g.nome) {
             EXPECT_EQ(*g.nome, QString::fromUtf8(k.nome));
+        }
         EXPECT_EQ(g.unidade, QString::fromUtf8(k.unidade));
         EXPECT_EQ(g.valor, QString::fromUtf8(k.valor_));
     }
