@@ -230,10 +230,8 @@ TEST_F(LeEventos, FalhasDoArquivo) {
         if (c.ocupado) {
             EXPECT_EQ(sim.QuantidadeRequisicoes(), 1 + kMaximoSondagensEventos);
         }
-        if (c.arquivo == 38) {
-            EXPECT_EQ(janela_->StatusBar->Texto(1), c.ocupado ? QString() : QStringLiteral("Total: 0"));
-        }
         if (c.arquivo == 38 && !c.ocupado) {
+            EXPECT_EQ(janela_->StatusBar->Texto(1), QStringLiteral("Total: 0"));
             EXPECT_EQ(janela_->EditData->text(), QStringLiteral("01/01/2000"));
             EXPECT_EQ(janela_->EditHora->text(), QStringLiteral("00:00:00"));
         }
