@@ -61,7 +61,6 @@ plataforma::RegistroReset reset([] {
 const QString kNomePrograma = QStringLiteral("Xelorread TCP/IP");
 const QString kVersao = QStringLiteral("1.99");
 const QString kChaveEdicao = QStringLiteral("Software\\Ulvar\\XelorreadDOREZ\\");
-const QString kChaveFabricante = QStringLiteral("Software\\VESK\\FendroTCP\\Criptografia");
 
 // "curta|longa": the short part is the tooltip, the long one goes to the status bar.
 void DefinirDica(QAction* a, const QString& dica) {

@@ -7,6 +7,7 @@
 #include <QTemporaryFile>
 
 QString DiretorioExportacao;
+const QString kChaveFabricante = QStringLiteral("Software\\VESK\\FendroTCP\\Criptografia");
 uint8_t CriptografarExportacao = 1;
 uint8_t ExportacaoCancelada = 0;
 

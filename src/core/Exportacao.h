@@ -14,6 +14,8 @@ class QWidget;
 extern QString DiretorioExportacao;      // export folder
 extern uint8_t CriptografarExportacao;   // 1: the exports that support it write scrambled text
 extern uint8_t ExportacaoCancelada;      // 1 when the export-settings window was cancelled
+// The maker's registry key: "Criptografar" and the saving folder "diretorioSalvar".
+extern const QString kChaveFabricante;
 
 // 1 when a file can be created in DiretorioExportacao, else shows
 // "Local para salvar os arquivos é inválido!" and returns 0. Probes with a uniquely named

@@ -1,11 +1,714 @@
 #include "events/Le_Eventos.h"
 
+#include "core/Cfg.h"
+#include "core/Conexao.h"
+#include "core/DispositivoAtual.h"
+#include "core/Exportacao.h"
+#include "core/Geral.h"
+#include "core/Password.h"
+#include "core/Principal.h"
+#include "core/Requisicoes.h"
+#include "core/Selecao.h"
+#include "events/ArquivoEventos.h"
+#include "platform/BarraStatus.h"
+#include "platform/Controles.h"
+#include "platform/Dialogos.h"
+#include "platform/Estado.h"
+#include "platform/Grade.h"
+#include "platform/Registro.h"
+#include "platform/Tempo.h"
+#include "prodist/FormatarTensao.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDate>
+#include <QDateEdit>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QStatusTipEvent>
+#include <QTime>
+#include <QTimeEdit>
+#include <QTimer>
+#include <QUrl>
+
 TFormLeEventos* FormLeEventos = nullptr;
+int32_t TipoLigacaoEventosTela = 0;
+
+namespace {
+
+plataforma::RegistroReset reset([] { TipoLigacaoEventosTela = 0; });
+
+const QString kAtencao = QStringLiteral("Atenção");
+const QString kDesconectado = QStringLiteral("Dispositivo desconectado, verifique alimentação ou comunicação!");
+
+// Keeps a flag set for a scope.
+struct Marca {
+    bool& flag;
+    explicit Marca(bool& f) : flag(f) { flag = true; }
+    ~Marca() { flag = false; }
+};
+
+bool ModeloEventos(int modelo) { return modelo == 160 || modelo == 161; }
+bool LeiautePorFase(int versao) { return versao >= 16 && versao <= 19; }
+
+} // namespace
 
 TFormLeEventos::TFormLeEventos(QWidget* parent) : QDialog(parent) {
+    using plataforma::Controle;
     setObjectName(QStringLiteral("FormLeEventos"));
+    setFixedWidth(532);
+    resize(532, 715);
+    QFont negrito = font();
+    negrito.setBold(true);
+
+    const auto Campo = [&](QLabel*& rotulo, const char* nomeRotulo, const QString& texto, QLineEdit*& edit,
+                           const char* nomeEdit, int x, int y, int w) {
+        Controle(this, rotulo, nomeRotulo, texto)->setGeometry(x, y - 15, w + 40, 14);
+        Controle(this, edit, nomeEdit)->setGeometry(x, y, w, 21);
+        edit->setEnabled(false);
+        edit->setFont(negrito);
+    };
+    Campo(LabelSerie, "LabelSerie", QStringLiteral("Série"), EditNSerie, "EditNSerie", 8, 18, 60);
+    Campo(LabelEndereco, "LabelEndereco", QStringLiteral("Endereço IP"), EditEnd, "EditEnd", 71, 18, 95);
+    Campo(LabelDescricao, "LabelDescricao", QStringLiteral("Descrição"), EditDescr, "EditDescr", 171, 18, 217);
+    Campo(LabelTipoEvento, "LabelTipoEvento", QStringLiteral("Evento"), EditEventos, "EditEventos", 8, 58, 113);
+    Campo(LabelDATA, "LabelDATA", QStringLiteral("Data:"), EditData, "EditData", 122, 58, 84);
+    Campo(LabelHORA, "LabelHORA", QStringLiteral("Hora:"), EditHora, "EditHora", 207, 58, 60);
+    Campo(Label55, "Label55", QStringLiteral("Arquivos serão salvos em"), EditPasta, "EditPasta", 8, 98, 369);
+    EditPasta->setFont(font());
+    Controle(this, ButtonAbrirPasta, "ButtonAbrirPasta", QStringLiteral("Abrir"))->setGeometry(382, 98, 48, 21);
+
+    Controle(this, GroupBoxTRef, "GroupBoxTRef", QString())->setTitle(QStringLiteral("Tensão de Referência"));
+    GroupBoxTRef->setGeometry(8, 120, 425, 89);
+    const auto Referencia = [&](QLabel*& rotulo, const char* nomeRotulo, const QString& texto, QLineEdit*& edit,
+                                const char* nomeEdit, int x) {
+        Controle(GroupBoxTRef, rotulo, nomeRotulo, texto)->setGeometry(x - 50, 27, 48, 14);
+        Controle(GroupBoxTRef, edit, nomeEdit)->setGeometry(x, 24, 81, 21);
+        edit->setReadOnly(true);
+    };
+    Referencia(LabelFATRef, "LabelFATRef", QStringLiteral("Fase A:"), EditFATRef, "EditFATRef", 56);
+    Referencia(LabelFBTRef, "LabelFBTRef", QStringLiteral("Fase B:"), EditFBTRef, "EditFBTRef", 192);
+    Referencia(LabelFCTRef, "LabelFCTRef", QStringLiteral("Fase C:"), EditFCTRef, "EditFCTRef", 328);
+    Controle(GroupBoxTRef, CheckBoxTRefFixa, "CheckBoxTRefFixa", QStringLiteral("Fixa"))->setGeometry(56, 56, 80, 20);
+    Controle(GroupBoxTRef, CheckBoxTRefDeslizante, "CheckBoxTRefDeslizante", QStringLiteral("Deslizante"))
+        ->setGeometry(192, 56, 110, 20);
+    CheckBoxTRefFixa->setEnabled(false);
+    CheckBoxTRefDeslizante->setEnabled(false);
+
+    Controle(this, GroupBoxLeituras, "GroupBoxLeituras")->setTitle(QStringLiteral("Leitura de Eventos"));
+    GroupBoxLeituras->setGeometry(8, 214, 545, 115);
+    QPushButton** botoes[kTiposEventos] = {&ButtonAfundamentoF1, &ButtonAfundamentoF2, &ButtonAfundamentoF3,
+                                           &ButtonAfundamento,   &ButtonElevacaoF1,    &ButtonElevacaoF2,
+                                           &ButtonElevacaoF3,    &ButtonElevacao,      &ButtonInt1,
+                                           &ButtonInt2,          &ButtonInt3,          &ButtonInterrupcao};
+    static const char* const nomes[kTiposEventos] = {
+        "ButtonAfundamentoF1", "ButtonAfundamentoF2", "ButtonAfundamentoF3", "ButtonAfundamento",
+        "ButtonElevacaoF1",    "ButtonElevacaoF2",    "ButtonElevacaoF3",    "ButtonElevacao",
+        "ButtonInt1",          "ButtonInt2",          "ButtonInt3",          "ButtonInterrupcao"};
+    static const int colunas[] = {16, 152, 296, 416};
+    for (int i = 0; i < kTiposEventos; ++i) {
+        Controle(GroupBoxLeituras, *botoes[i], nomes[i], QString::fromUtf8(kTabelaEventos[i].legenda))
+            ->setGeometry(colunas[i % 4], 16 + 32 * (i / 4), 105, 25);
+        connect(*botoes[i], &QPushButton::clicked, this, [this, i] { BaixarEventos(i); });
+    }
+
+    Controle(this, GroupBoxComandos, "GroupBoxComandos")->setGeometry(8, 329, 425, 46);
+    Controle(GroupBoxComandos, BitBtnApagarMemoria, "BitBtnApagarMemoria", QStringLiteral("Apagar Memória"))
+        ->setGeometry(16, 12, 105, 25);
+    Controle(GroupBoxComandos, BitBtnPararLeitura, "BitBtnPararLeitura", QStringLiteral("Parar Leitura"))
+        ->setGeometry(152, 12, 105, 25);
+    Controle(GroupBoxComandos, BitBtnExportar, "BitBtnExportar", QStringLiteral("Exportar"))
+        ->setGeometry(296, 12, 105, 25);
+    BitBtnExportar->setEnabled(false);
+    connect(BitBtnApagarMemoria, &QPushButton::clicked, this, [this] { BitBtnApagarMemoriaClick(); });
+    connect(BitBtnPararLeitura, &QPushButton::clicked, this, [this] { BitBtnPararLeituraClick(); });
+
+    Controle(this, GroupBoxFatorDeImpacto, "GroupBoxFatorDeImpacto")->setTitle(QStringLiteral("Fator de Impacto"));
+    GroupBoxFatorDeImpacto->setGeometry(8, 384, 425, 161);
+    Controle(GroupBoxFatorDeImpacto, ButtonLeitura, "ButtonLeitura", QStringLiteral("Leitura"))
+        ->setGeometry(16, 20, 105, 25);
+    Controle(GroupBoxFatorDeImpacto, ButtonCalcula, "ButtonCalcula", QStringLiteral("Calcula FI"))
+        ->setGeometry(152, 20, 105, 25);
+    Controle(GroupBoxFatorDeImpacto, BitBtnImprimeFatorDeImpacto, "BitBtnImprimeFatorDeImpacto",
+             QStringLiteral("Exportar"))
+        ->setGeometry(296, 20, 105, 25);
+    BitBtnImprimeFatorDeImpacto->setEnabled(false);
+    Controle(GroupBoxFatorDeImpacto, GroupBoxDataFatorDeImpacto, "GroupBoxDataFatorDeImpacto")
+        ->setTitle(QStringLiteral("Periodo para o cálculo do Fator de Impacto"));
+    GroupBoxDataFatorDeImpacto->setGeometry(8, 50, 255, 105);
+    Controle(GroupBoxDataFatorDeImpacto, DateTimePickerInicial, "DateTimePickerInicial")->setGeometry(8, 20, 110, 21);
+    Controle(GroupBoxDataFatorDeImpacto, DateTimePickerHoraInicial, "DateTimePickerHoraInicial")
+        ->setGeometry(124, 20, 90, 21);
+    Controle(GroupBoxDataFatorDeImpacto, DateTimePickerFinal, "DateTimePickerFinal")->setGeometry(8, 46, 110, 21);
+    Controle(GroupBoxDataFatorDeImpacto, DateTimePickerHoraFinal, "DateTimePickerHoraFinal")
+        ->setGeometry(124, 46, 90, 21);
+    Controle(GroupBoxDataFatorDeImpacto, EditFatorDeImapcto, "EditFatorDeImapcto")->setGeometry(8, 74, 110, 21);
+    EditFatorDeImapcto->setReadOnly(true);
+    Controle(GroupBoxFatorDeImpacto, GroupBoxPeriodoEventos, "GroupBoxPeriodoEventos")
+        ->setTitle(QStringLiteral("Periodo dos Eventos"));
+    GroupBoxPeriodoEventos->setGeometry(268, 50, 150, 105);
+    const auto Periodo = [&](QLineEdit*& e, const char* nome, int x, int y, int w) {
+        Controle(GroupBoxPeriodoEventos, e, nome)->setGeometry(x, y, w, 21);
+        e->setEnabled(false);
+    };
+    Periodo(EditDataInicial, "EditDataInicial", 6, 20, 80);
+    Periodo(EditHoraInicial, "EditHoraInicial", 88, 20, 56);
+    Periodo(EditDataFinal, "EditDataFinal", 6, 46, 80);
+    Periodo(EditHoraFinal, "EditHoraFinal", 88, 46, 56);
+
+    Controle(this, Bevel1, "Bevel1")->setFrameShape(QFrame::HLine);
+    Controle(this, StringGrid, "StringGrid");
+    StringGrid->SetDefaultColWidth(65);
+    StringGrid->SetDefaultRowHeight(20);
+    StringGrid->SetColCount(4);
+    StringGrid->SetRowCount(2);
+    StringGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    QFont arial(QStringLiteral("Liberation Sans"));
+    arial.setPointSize(9);
+    StringGrid->setFont(arial);
+    Controle(this, StatusBar, "StatusBar");
+    StatusBar->SetLargura(0, 180);
+    StatusBar->SetLargura(1, 70);
+    StatusBar->SetLargura(2, 150);
+    StatusBar->SetLargura(3, 25);
+    StatusBar->SetAlinhamento(2, Qt::AlignCenter);
+    StatusBar->SetGaugeMinimo(1);
+    StatusBar->SetGaugeMaximo(5400);
+
+    TimerEventos = new QTimer(this);
+    TimerEventos->setObjectName(QStringLiteral("TimerEventos"));
+    TimerEventos->setSingleShot(true);
+    TimerEventos->setInterval(3000);
+    connect(TimerEventos, &QTimer::timeout, this, [this] { ExecutarQuandoLivre([this] { TimerTensaoRef(); }); });
+    connect(ButtonAbrirPasta, &QPushButton::clicked, this, [this] { ButtonAbrirPastaClick(); });
+    FormCreate();
 }
 
 TFormLeEventos::~TFormLeEventos() = default;
 
-#include "moc_Le_Eventos.cpp"
+QPushButton* TFormLeEventos::BotaoTipo(int indice) const {
+    QPushButton* const botoes[kTiposEventos] = {ButtonAfundamentoF1, ButtonAfundamentoF2, ButtonAfundamentoF3,
+                                                ButtonAfundamento,   ButtonElevacaoF1,    ButtonElevacaoF2,
+                                                ButtonElevacaoF3,    ButtonElevacao,      ButtonInt1,
+                                                ButtonInt2,          ButtonInt3,          ButtonInterrupcao};
+    return indice >= 0 && indice < kTiposEventos ? botoes[indice] : nullptr;
+}
+
+void TFormLeEventos::FormCreate() {
+    setWindowTitle(QStringLiteral("Leitura de Eventos"));
+    const principal::Cabecalho c = principal::LerCabecalho();
+    if (!c.RotuloSerie.isEmpty()) {
+        LabelSerie->setText(c.RotuloSerie);
+        LabelEndereco->setText(c.RotuloEndereco);
+        LabelDescricao->setText(c.RotuloDescricao);
+    }
+    MostrarLedVermelho();
+}
+
+void TFormLeEventos::showEvent(QShowEvent* evento) {
+    QDialog::showEvent(evento);
+    if (!evento->spontaneous())
+        FormShow();
+}
+
+void TFormLeEventos::resizeEvent(QResizeEvent* evento) {
+    QDialog::resizeEvent(evento);
+    Posicionar();
+}
+
+void TFormLeEventos::Posicionar() {
+    // The grid fills what the upper area and the status bar leave.
+    Bevel1->setGeometry(0, 0, width(), 2);
+    StatusBar->setGeometry(0, height() - 19, width(), 19);
+    StringGrid->setGeometry(0, alturaSuperior_, width(), std::max(0, height() - 19 - alturaSuperior_));
+}
+
+bool TFormLeEventos::event(QEvent* evento) {
+    if (evento->type() == QEvent::StatusTip) {
+        MostrarDicaEventos(static_cast<QStatusTipEvent*>(evento)->tip());
+        return true;
+    }
+    return QDialog::event(evento);
+}
+
+void TFormLeEventos::MostrarDicaEventos(const QString& dica) {
+    if (!StatusBar->Panel0Desenhado())
+        StatusBar->SetTexto(0, dica);
+}
+
+void TFormLeEventos::MostrarLedVermelho() { StatusBar->LedParado(); }
+
+void TFormLeEventos::FormShow() {
+    AjustarTelaEventos();
+    TipoLigacaoEventosTela = TipoLigacaoEventos;
+    if (!SocketAtivo())
+        ConectarDispositivo();
+    MostrarLedVermelho();
+    StatusBar->SetGaugeProgresso(1);
+    EditEnd->setText(IPAtual);
+    EditDescr->setText(DescricaoAtual);
+    EditNSerie->setText(QStringLiteral("%1").arg(NSerieAtual, 6, 10, QLatin1Char('0')));
+    EditEventos->clear();
+    EditData->clear();
+    EditHora->clear();
+    StringGrid->SetColCount(6);
+    LimparGradeEventos();
+    if (!TimerEventos->isActive())
+        TimerEventos->start();
+    StringGrid->SetRowCount(2);
+    for (int p = 0; p < 3; ++p) StatusBar->SetTexto(p, QString());
+    BitBtnExportar->setEnabled(false);
+    DefinirRegistrosStatusEventos(ModeloAtual, VersaoAtual);
+    if (ModeloAtual == 161 && (VersaoAtual == 50 || VersaoAtual == 51)) {
+        GroupBoxDataFatorDeImpacto->setEnabled(false);
+        ButtonCalcula->setEnabled(false);
+    }
+    EditPasta->setText(DiretorioExportacao);
+    {
+        plataforma::Registro reg;
+        if (reg.OpenKey(kChaveFabricante, true)) {
+            if (reg.ValueExists(QStringLiteral("Criptografar")))
+                EditPasta->setText(reg.ReadString(QStringLiteral("diretorioSalvar")));
+            reg.CloseKey();
+        }
+    }
+    LimparPeriodoFatorImpacto();
+    LimparGradeEventos();
+}
+
+void TFormLeEventos::AjustarTelaEventos() {
+    if (!ModeloEventos(ModeloAtual))
+        return;
+    GroupBoxLeituras->resize(425, GroupBoxLeituras->height());
+    alturaSuperior_ = 368;
+    const bool porFase = LeiautePorFase(VersaoAtual);
+    const bool fi = ModeloAtual == 161 && (VersaoAtual == 50 || VersaoAtual == 51);
+    int altura = 696;
+    if (VersaoAtual == 1)
+        altura = 606;
+    else if (porFase)
+        altura = 622;
+    GroupBoxLeituras->setGeometry(8, porFase ? 237 : 220, 425, porFase ? 121 : 81);
+    GroupBoxComandos->move(8, porFase ? 358 : (VersaoAtual == 1 ? 303 : 301));
+    GroupBoxFatorDeImpacto->setVisible(false);
+
+    QPushButton* fases[] = {ButtonAfundamentoF1, ButtonAfundamentoF2, ButtonAfundamentoF3,
+                            ButtonElevacaoF1,    ButtonElevacaoF2,    ButtonElevacaoF3};
+    for (QPushButton* b : fases) b->setVisible(porFase);
+    ButtonAfundamento->setVisible(!porFase);
+    ButtonElevacao->setVisible(!porFase);
+    ButtonInterrupcao->setVisible(!porFase);
+    if (porFase) {
+        for (QPushButton* b : {ButtonInt1, ButtonInt2, ButtonInt3}) b->move(b->x(), 80);
+    } else {
+        ButtonAfundamento->move(ButtonAfundamentoF1->x(), 16);
+        ButtonElevacao->move(ButtonAfundamentoF2->x(), 16);
+        ButtonInterrupcao->move(ButtonAfundamentoF3->x(), 16);
+        ButtonInt1->move(ButtonInt1->x(), ButtonElevacaoF1->y());
+        ButtonInt2->move(ButtonInt2->x(), ButtonElevacaoF2->y());
+        ButtonInt3->move(ButtonInt3->x(), ButtonElevacaoF3->y());
+        ButtonInterrupcao->setEnabled(true);
+    }
+    if (fi && !porFase && VersaoAtual != 1) {
+        ButtonLeitura->setEnabled(true);
+        ButtonCalcula->setEnabled(true);
+        const int topo = GroupBoxComandos->y() + GroupBoxComandos->height() + 2;
+        GroupBoxFatorDeImpacto->setGeometry(8, topo, 425, 161);
+        GroupBoxFatorDeImpacto->setVisible(true);
+        alturaSuperior_ = topo + 161 + 7;
+    }
+    resize(532, altura - 30);   // the designed heights count the title bar
+
+    LerTipoLigacao();
+    const int tipo = TipoLigacaoEventos;
+    LabelFBTRef->setVisible(tipo != 1 && tipo != 2);
+    EditFBTRef->setVisible(tipo != 1 && tipo != 2);
+    LabelFCTRef->setVisible(tipo != 2);
+    EditFCTRef->setVisible(tipo != 2);
+    const bool fase2 = tipo != 1 && tipo != 2;
+    const bool fase3 = tipo != 2;
+    ButtonInt2->setEnabled(fase2);
+    ButtonInt3->setEnabled(fase3);
+    if (porFase) {
+        ButtonAfundamentoF2->setEnabled(fase2);
+        ButtonElevacaoF2->setEnabled(fase2);
+        ButtonAfundamentoF3->setEnabled(fase3);
+        ButtonElevacaoF3->setEnabled(fase3);
+    } else {
+        ButtonInterrupcao->setEnabled(tipo != 2);
+    }
+    Posicionar();
+}
+
+void TFormLeEventos::TimerTensaoRef() {
+    TimerEventos->stop();
+    if (!isVisible() || ocupado_)
+        return;
+    const uint8_t unidade = static_cast<uint8_t>(EnderecoAtual);
+    // The float order is borrowed for this read only; other windows keep theirs.
+    const int32_t semReordenar = SemReordenar;
+    const int32_t ordem[2] = {OrdemFloat[0], OrdemFloat[1]};
+    const auto restaurar = [&] {
+        SemReordenar = semReordenar;
+        OrdemFloat[0] = ordem[0];
+        OrdemFloat[1] = ordem[1];
+    };
+    uint8_t b[12] = {};
+    if (LerHoldingRegisters(unidade, 42901, 1, b, 2) == 1)
+        SemReordenar = (b[0] == 0x32 && b[1] == 0x10) ? 85 : 0;
+    OrdemFloat[0] = b[0];
+    OrdemFloat[1] = b[1];
+    uint8_t t[2] = {};
+    const int32_t r = LerHoldingRegisters(unidade, (ModeloEventos(ModeloAtual) && VersaoAtual == 20) ? 41007 : 40007,
+                                          1, t, 2);
+    if (r < 0) {
+        restaurar();
+        TimerEventos->stop();
+        plataforma::CursorEspera(false);
+        MostrarErro(r);
+        return;
+    }
+    const bool deslizante = (t[0] & 0x08) != 0;
+    CheckBoxTRefDeslizante->setChecked(deslizante);
+    CheckBoxTRefFixa->setChecked(!deslizante);
+    if (LerInputRegisters(unidade, 38001, 6, b, sizeof b) == 6) {
+        EditFATRef->setText(FormatarTensao(LerFloat(b)));
+        EditFBTRef->setText(FormatarTensao(LerFloat(b + 4)));
+        EditFCTRef->setText(FormatarTensao(LerFloat(b + 8)));
+    }
+    restaurar();
+    LerTipoLigacao();
+    if (TipoLigacaoEventos != TipoLigacaoEventosTela) {
+        StringGrid->SetRowCount(2);
+        StringGrid->LimparCelulas();
+        EditEventos->clear();
+        EditData->clear();
+        EditHora->clear();
+        AjustarTelaEventos();
+        TipoLigacaoEventosTela = TipoLigacaoEventos;
+    }
+}
+
+void TFormLeEventos::LimparGradeEventos() {
+    StringGrid->SetFixedRows(0);
+    StringGrid->SetFixedCols(0);
+    StringGrid->SetRowCount(1);
+    StringGrid->LimparCelulas();
+    QCoreApplication::processEvents();
+}
+
+void TFormLeEventos::LimparPeriodoFatorImpacto() {
+    for (QLineEdit* e : {EditDataInicial, EditDataFinal, EditHoraInicial, EditHoraFinal, EditFatorDeImapcto})
+        e->clear();
+    const QDate hoje = QDate::currentDate();
+    const QTime agora = QTime::currentTime();
+    const QTime segundos(agora.hour(), agora.minute(), agora.second());
+    DateTimePickerInicial->setDate(hoje);
+    DateTimePickerFinal->setDate(hoje);
+    DateTimePickerHoraInicial->setTime(segundos);
+    DateTimePickerHoraFinal->setTime(segundos);
+}
+
+void TFormLeEventos::ButtonAbrirPastaClick() {
+    const QString pasta = EditPasta->text();
+    if (!pasta.isEmpty() && QDir(pasta).exists())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(pasta));
+}
+
+void TFormLeEventos::DefinirOcupado(bool ocupado) {
+    ocupado_ = ocupado;
+    // Nested readings would mix the shared globals and the grid.
+    for (QPushButton* b : {ButtonAfundamentoF1, ButtonAfundamentoF2, ButtonAfundamentoF3, ButtonAfundamento,
+                           ButtonElevacaoF1, ButtonElevacaoF2, ButtonElevacaoF3, ButtonElevacao, ButtonInt1,
+                           ButtonInt2, ButtonInt3, ButtonInterrupcao, BitBtnApagarMemoria, ButtonLeitura,
+                           ButtonCalcula, BitBtnExportar, BitBtnImprimeFatorDeImpacto}) {
+        if (ocupado) {
+            b->setProperty("antes", b->isEnabled());
+            b->setEnabled(false);
+        } else {
+            b->setEnabled(b->property("antes").toBool());
+        }
+    }
+}
+
+void TFormLeEventos::done(int resultado) {
+    if (ocupado_) {
+        fecharAoTerminar_ = true;
+        return;
+    }
+    QDialog::done(resultado);
+    FormClose();
+}
+
+void TFormLeEventos::FormClose() {
+    TimerEventos->stop();
+    principal::MostrarParametros();
+    principal::Mostrar();
+}
+
+void TFormLeEventos::ErroComunicacao() {
+    plataforma::Bip();
+    plataforma::Mensagem(this, kAtencao, QStringLiteral("ERRO DE COMUNICAÇÃO"), plataforma::Icone::Aviso);
+}
+
+void TFormLeEventos::BaixarEventos(int indice) {
+    if (ocupado_ || indice < 0 || indice >= kTiposEventos)
+        return;
+    const TipoEvento& tipo = kTabelaEventos[indice];
+    EventoAfundamento = tipo.afundamento;
+    EventoElevacao = tipo.elevacao;
+    VerificarCadastroVazio(true);
+    // Nothing to ask a device that is not registered.
+    if (CadastroVazio)
+        return;
+    if (indice == 0 || indice == 1)
+        EnderecoCadastro = EnderecoAtual;
+    plataforma::Bip();
+    if (plataforma::Mensagem(this, kAtencao, QStringLiteral("%1 %2?").arg(QString::fromUtf8(tipo.pergunta), IPAtual),
+                             plataforma::Icone::Pergunta, plataforma::BotaoSim | plataforma::BotaoNao) !=
+        plataforma::BotaoSim)
+        return;
+    TimerEventos->stop();
+    DefinirOcupado(true);
+    bool exportar = false;
+    {
+        const uint8_t unidade = static_cast<uint8_t>(EnderecoAtual);
+        plataforma::CursorEspera(true);
+        QCoreApplication::processEvents();
+        const auto fim = [&] { plataforma::CursorEspera(false); };
+        const ResultadoEventos r = ComandarEventos(unidade, tipo.coil, [this] {
+            StatusBar->SetTexto(0, QStringLiteral("Transferindo para a área de Leitura..."));
+        });
+        if (r == ResultadoEventos::CoilRecusado) {
+            TimerEventos->stop();
+            fim();
+            plataforma::Bip();
+            plataforma::Mensagem(this, kAtencao, kDesconectado, plataforma::Icone::Erro);
+        } else if (r == ResultadoEventos::ErroComunicacao) {
+            fim();
+            ErroComunicacao();
+        } else {
+            StatusBar->SetTexto(0, QString());
+            const int32_t arquivo = LerArquivoPronto(unidade);
+            if (arquivo < 0) {
+                fim();
+                ErroComunicacao();
+            } else if (arquivo == 0) {
+                plataforma::Bip();
+                plataforma::Mensagem(this, kAtencao, QStringLiteral("Não existe arquivo para ser lido!"),
+                                     plataforma::Icone::Aviso);
+                fim();
+            } else {
+                PrepararGradeEventos();
+                uint8_t b[2] = {};
+                const int32_t lidos = LerInputRegisters(unidade, RegistroTotalEventos, 1, b, 2);
+                if (lidos > 0 && b[0] == 0 && b[1] == 0) {
+                    plataforma::Bip();
+                    StatusBar->SetTexto(1, QStringLiteral("Total: 0"));
+                    plataforma::Mensagem(this, kAtencao, QString::fromUtf8(tipo.semRegistro),
+                                         plataforma::Icone::Aviso);
+                    fim();
+                } else {
+                    exportar = lidos > 0 || indice == 0;
+                    fim();
+                    ArquivoEventos = tipo.arquivo;
+                    TamanhoRegistroEventos = tipo.tamanho;
+                    LerArquivoEventos();
+                    if (tipo.textoDoBotao)
+                        EditEventos->setText(QString::fromUtf8(tipo.textoTipo));
+                }
+            }
+        }
+    }
+    DefinirOcupado(false);
+    BitBtnExportar->setEnabled(exportar);
+    BitBtnImprimeFatorDeImpacto->setEnabled(false);
+    if (fecharAoTerminar_) {
+        fecharAoTerminar_ = false;
+        done(QDialog::Rejected);
+    }
+}
+
+void TFormLeEventos::PrepararGradeEventos() {
+    MostrarLedVermelho();
+    StatusBar->SetGaugeProgresso(1);
+    StringGrid->SetRowCount(2);
+    if (EventoAfundamento == 1 || EventoElevacao == 1) {
+        if (ModeloEventos(ModeloAtual))
+            StringGrid->SetColCount(LeiautePorFase(VersaoAtual) ? 4 : 5);
+    } else {
+        StringGrid->SetColCount(4);
+    }
+    for (int c = 0; c < StringGrid->ColCount(); ++c) StringGrid->SetCells(c, 1, QString());
+    const uint8_t unidade = static_cast<uint8_t>(EnderecoAtual);
+    uint8_t b[6] = {};
+    int32_t r = LerInputRegisters(unidade, RegistroArquivoEventos, 1, b, 2);
+    int arquivo = 0;
+    if (r <= 0) {
+        plataforma::CursorEspera(false);
+        MostrarErro(r);
+    } else {
+        arquivo = b[1];
+    }
+    const auto Titulo = [this](int col, const QString& texto, int largura) {
+        if (col >= StringGrid->ColCount())
+            return;
+        StringGrid->SetCells(col, 0, texto);
+        if (largura > 0)
+            StringGrid->SetColWidths(col, largura);
+    };
+    Titulo(0, QStringLiteral("Evento"), 45);
+    const QString estampa = QStringLiteral("Estampa de tempo");
+    const QString duracao = QStringLiteral("Duração do evento");
+    switch (arquivo) {
+    case 38: case 39: case 40: case 54: case 55: case 56:
+        Titulo(1, estampa, 120);
+        Titulo(2, duracao, 100);
+        Titulo(3, QStringLiteral("Tensão"), 80);
+        Titulo(4, QStringLiteral("Fase"), 0);
+        break;
+    case 19: case 20: {
+        // The three-phase files always get their phase column.
+        if (StringGrid->ColCount() < 5)
+            StringGrid->SetColCount(5);
+        const QString texto = arquivo == 19 ? QStringLiteral("Afundamento") : QStringLiteral("Elevação");
+        Titulo(1, estampa, 120);
+        Titulo(2, duracao, 100);
+        Titulo(4, QStringLiteral("Fase"), 80);
+        Titulo(3, texto, 70);
+        EditEventos->setText(texto);
+        ArquivoEventos = arquivo;
+        TamanhoRegistroEventos = 9;
+        break;
+    }
+    case 21: case 22: case 23: case 24: {
+        static const char* const textos[] = {"Interrupção", "Int. fase 1", "Int. fase 2", "Int. fase 3"};
+        Titulo(1, QStringLiteral("Estampa de tempo (Início)"), 130);
+        Titulo(2, QStringLiteral("Estampa de tempo (Fim)"), 130);
+        Titulo(3, duracao, 105);
+        EditEventos->setText(QString::fromUtf8(textos[arquivo - 21]));
+        ArquivoEventos = arquivo;
+        TamanhoRegistroEventos = 11;
+        break;
+    }
+    default:
+        break;
+    }
+    r = LerInputRegisters(unidade, RegistroDataEventos, 3, b, 6);
+    EditData->clear();
+    EditHora->clear();
+    if (r <= 0) {
+        plataforma::CursorEspera(false);
+        MostrarErro(r);
+    } else if (const DataEventos d = DecodificarDataEventos(b); d.valida) {
+        const QLocale local;
+        EditHora->setText(local.toString(QTime(d.hora, d.minuto, d.segundo), QStringLiteral("HH:mm:ss")));
+        EditData->setText(local.toString(QDate(d.ano, d.mes, d.dia), QLocale::ShortFormat));
+    }
+    StringGrid->setFocus();
+    StatusBar->SetTexto(2, principal::LerCabecalho().PainelStatus1);
+}
+
+void TFormLeEventos::LerArquivoEventos() {
+    plataforma::CursorEspera(true);
+    StringGrid->SetRowCount(2);
+    StatusBar->SetGaugeProgresso(0);
+    EstadoLeitura = 0;
+    QCoreApplication::processEvents();
+    const uint8_t unidade = static_cast<uint8_t>(EnderecoAtual);
+    const int32_t total = LerTotalEventos(unidade);
+    if (total < 0) {
+        plataforma::CursorEspera(false);
+        MostrarErro(total);
+        return;
+    }
+    StatusBar->SetTexto(1, QStringLiteral("Total: %1").arg(total));
+    StatusBar->SetGaugeMaximo(total);
+    StatusBar->SetGaugeVisivel(true);
+    StatusBar->SetPanel0Desenhado(true);
+    const bool variacao = EventoAfundamento == 1 || EventoElevacao == 1;
+    const auto decodificar = [&](int indice, const uint8_t* registro) {
+        const int linha = indice + 1;
+        StatusBar->PiscarLeds();
+        StatusBar->SetGaugeProgresso(linha);
+        if (linha > 1)
+            StringGrid->SetRowCount(StringGrid->RowCount() + 1);
+        StringGrid->SetCells(0, linha, QString::number(linha));
+        const LinhaEvento l =
+            DecodificarRegistroEvento(registro, variacao, ArquivoEventos, ModeloAtual, VersaoAtual, TipoLigacaoEventos);
+        for (int c = 1; c < 5; ++c)
+            if (l.celulas[c] && c < StringGrid->ColCount())
+                StringGrid->SetCells(c, linha, *l.celulas[c]);
+    };
+    const auto parar = [] {
+        QCoreApplication::processEvents();
+        return EstadoLeitura == 1;
+    };
+    const int32_t r = LerRegistrosEventos(unidade, ArquivoEventos, TamanhoRegistroEventos, total, decodificar, parar);
+    StatusBar->SetPanel0Desenhado(false);
+    StatusBar->SetGaugeVisivel(false);
+    MostrarLedVermelho();
+    plataforma::CursorEspera(false);
+    if (r <= 0) {
+        MostrarErro(r);
+        return;
+    }
+    plataforma::Bip();
+}
+
+void TFormLeEventos::BitBtnApagarMemoriaClick() {
+    if (ocupado_)
+        return;
+    VerificarCadastroVazio(true);
+    if (CadastroVazio)
+        return;
+    // The restricted login only reads.
+    if (AcessoRestrito)
+        return;
+    plataforma::Bip();
+    if (plataforma::Mensagem(
+            this, kAtencao,
+            QStringLiteral("%1 %2?").arg(QStringLiteral("Deseja apagar todos os eventos armazenados no dispositivo"),
+                                         IPAtual),
+            plataforma::Icone::Pergunta, plataforma::BotaoSim | plataforma::BotaoNao) != plataforma::BotaoSim)
+        return;
+    TimerEventos->stop();
+    DefinirOcupado(true);
+    plataforma::CursorEspera(true);
+    QCoreApplication::processEvents();
+    const ResultadoEventos r = ComandarEventos(static_cast<uint8_t>(EnderecoAtual), kCoilApagarEventos, [this] {
+        StatusBar->SetTexto(0, QStringLiteral("Apagando Memória de Eventos..."));
+    });
+    plataforma::CursorEspera(false);
+    DefinirOcupado(false);
+    if (r == ResultadoEventos::CoilRecusado) {
+        plataforma::Bip();
+        plataforma::Mensagem(this, kAtencao, kDesconectado, plataforma::Icone::Erro);
+    } else if (r != ResultadoEventos::Feito) {
+        ErroComunicacao();
+    } else {
+        StatusBar->SetTexto(0, QString());
+        LimparGradeEventos();
+        LimparPeriodoFatorImpacto();
+        plataforma::Bip();
+        plataforma::Mensagem(this, QStringLiteral("Aviso"), QStringLiteral("Memória Apagada!"), plataforma::Icone::Aviso);
+    }
+    if (fecharAoTerminar_) {
+        fecharAoTerminar_ = false;
+        done(QDialog::Rejected);
+    }
+}
+
+void TFormLeEventos::BitBtnPararLeituraClick() {
+    plataforma::CursorEspera(false);
+    MostrarLedVermelho();
+    StatusBar->SetGaugeVisivel(false);
+    StatusBar->SetPanel0Desenhado(false);
+    EstadoLeitura = 1;
+}

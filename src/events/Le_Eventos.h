@@ -1,13 +1,131 @@
-// Voltage-events window.
+// Voltage-events window: the device's reference voltages, the download of one event file
+// into the grid, the erase of the event memory and the impact-factor group.
 #pragma once
 
 #include <QDialog>
+#include <QString>
+#include <cstdint>
+
+class QCheckBox;
+class QDateEdit;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimeEdit;
+class QTimer;
+class TBarraStatusGauge;
+class TStringGrid;
+struct TipoEvento;
+
+// The connection type the window was last laid out for.
+extern int32_t TipoLigacaoEventosTela;
 
 class TFormLeEventos : public QDialog {
     Q_OBJECT
 public:
     explicit TFormLeEventos(QWidget* parent = nullptr);
     ~TFormLeEventos() override;
+
+    QLabel* LabelSerie = nullptr;
+    QLineEdit* EditNSerie = nullptr;
+    QLabel* LabelEndereco = nullptr;
+    QLineEdit* EditEnd = nullptr;
+    QLabel* LabelDescricao = nullptr;
+    QLineEdit* EditDescr = nullptr;
+    QLabel* LabelTipoEvento = nullptr;
+    QLineEdit* EditEventos = nullptr;
+    QLabel* LabelDATA = nullptr;
+    QLineEdit* EditData = nullptr;
+    QLabel* LabelHORA = nullptr;
+    QLineEdit* EditHora = nullptr;
+    QLabel* Label55 = nullptr;
+    QLineEdit* EditPasta = nullptr;
+    QPushButton* ButtonAbrirPasta = nullptr;
+    QGroupBox* GroupBoxTRef = nullptr;
+    QLabel* LabelFATRef = nullptr;
+    QLineEdit* EditFATRef = nullptr;
+    QLabel* LabelFBTRef = nullptr;
+    QLineEdit* EditFBTRef = nullptr;
+    QLabel* LabelFCTRef = nullptr;
+    QLineEdit* EditFCTRef = nullptr;
+    QCheckBox* CheckBoxTRefFixa = nullptr;
+    QCheckBox* CheckBoxTRefDeslizante = nullptr;
+    QGroupBox* GroupBoxLeituras = nullptr;
+    QPushButton* ButtonAfundamentoF1 = nullptr;
+    QPushButton* ButtonAfundamentoF2 = nullptr;
+    QPushButton* ButtonAfundamentoF3 = nullptr;
+    QPushButton* ButtonAfundamento = nullptr;
+    QPushButton* ButtonElevacaoF1 = nullptr;
+    QPushButton* ButtonElevacaoF2 = nullptr;
+    QPushButton* ButtonElevacaoF3 = nullptr;
+    QPushButton* ButtonElevacao = nullptr;
+    QPushButton* ButtonInt1 = nullptr;
+    QPushButton* ButtonInt2 = nullptr;
+    QPushButton* ButtonInt3 = nullptr;
+    QPushButton* ButtonInterrupcao = nullptr;
+    QGroupBox* GroupBoxComandos = nullptr;
+    QPushButton* BitBtnApagarMemoria = nullptr;
+    QPushButton* BitBtnPararLeitura = nullptr;
+    QPushButton* BitBtnExportar = nullptr;
+    QGroupBox* GroupBoxFatorDeImpacto = nullptr;
+    QPushButton* ButtonLeitura = nullptr;
+    QPushButton* ButtonCalcula = nullptr;
+    QPushButton* BitBtnImprimeFatorDeImpacto = nullptr;
+    QGroupBox* GroupBoxDataFatorDeImpacto = nullptr;
+    QDateEdit* DateTimePickerInicial = nullptr;
+    QDateEdit* DateTimePickerFinal = nullptr;
+    QTimeEdit* DateTimePickerHoraInicial = nullptr;
+    QTimeEdit* DateTimePickerHoraFinal = nullptr;
+    QLineEdit* EditFatorDeImapcto = nullptr;
+    QGroupBox* GroupBoxPeriodoEventos = nullptr;
+    QLineEdit* EditDataInicial = nullptr;
+    QLineEdit* EditDataFinal = nullptr;
+    QLineEdit* EditHoraInicial = nullptr;
+    QLineEdit* EditHoraFinal = nullptr;
+    QFrame* Bevel1 = nullptr;
+    TStringGrid* StringGrid = nullptr;
+    TBarraStatusGauge* StatusBar = nullptr;
+    QTimer* TimerEventos = nullptr;
+
+    // The twelve kind buttons in the order of the kind table.
+    QPushButton* BotaoTipo(int indice) const;
+
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+    void TimerTensaoRef();
+    void ButtonAbrirPastaClick();
+    void AjustarTelaEventos();
+    void LimparGradeEventos();
+    void LimparPeriodoFatorImpacto();
+    void MostrarLedVermelho();
+    void MostrarDicaEventos(const QString& dica);
+
+    // A kind button (index into the kind table).
+    void BaixarEventos(int indice);
+    void PrepararGradeEventos();
+    void LerArquivoEventos();
+    void BitBtnApagarMemoriaClick();
+    void BitBtnPararLeituraClick();
+
+    // A download or an erase is running (until it has returned).
+    bool Ocupado() const { return ocupado_; }
+    void done(int resultado) override;
+
+protected:
+    void showEvent(QShowEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
+    bool event(QEvent* evento) override;
+
+private:
+    void Posicionar();
+    void DefinirOcupado(bool ocupado);
+    void ErroComunicacao();
+    bool ocupado_ = false;
+    bool fecharAoTerminar_ = false;
+    int alturaSuperior_ = 561;   // the upper area above the grid
 };
 
 extern TFormLeEventos* FormLeEventos;

@@ -153,26 +153,7 @@ TEST(GeralTextos, TextoParaIntComoAtoi) {
 
 namespace {
 
-// Pins the TZ environment variable for the scope.
-class FusoFixo {
-public:
-    explicit FusoFixo(const char* tz) {
-        if (const char* atual = std::getenv("TZ"))
-            anterior_ = atual;
-        setenv("TZ", tz, 1);
-        tzset();
-    }
-    ~FusoFixo() {
-        if (anterior_)
-            setenv("TZ", anterior_->c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::optional<std::string> anterior_;
-};
+using teste::FusoFixo;
 
 int64_t Utc(int ano, int mes, int dia, int h, int m, int s) {
     return QDateTime(QDate(ano, mes, dia), QTime(h, m, s), Qt::UTC).toSecsSinceEpoch();

@@ -492,19 +492,7 @@ TEST_F(LeituraMM, ColunasDoMotorEValoresSobOProprioSlot) {
         EXPECT_FALSE(Grade()->Cells(col, 1).isEmpty()) << col;
 }
 
-// Runs `acao` once the simulator has received `pedidos` requests, from the GUI thread while
-// the download waits.
-void QuandoChegarem(Simulador& sim, int pedidos, std::function<void()> acao) {
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, &sim, pedidos, acao = std::move(acao)] {
-        if (sim.QuantidadeRequisicoes() < pedidos)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        acao();
-    });
-    timer->start(2);
-}
+using teste::QuandoChegarem;
 
 TEST_F(LeituraMM, PararSoDevolveOsBotoesQuandoODownloadVolta) {
     Simulador& sim = Preparar(146);

@@ -8,7 +8,11 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <cstdlib>
+#include <ctime>
 #include <initializer_list>
+#include <optional>
+#include <string>
 
 namespace teste {
 
@@ -46,6 +50,27 @@ public:
 
 private:
     QLocale anterior_;
+};
+
+// Pins the TZ environment variable for the scope.
+class FusoFixo {
+public:
+    explicit FusoFixo(const char* tz) {
+        if (const char* atual = std::getenv("TZ"))
+            anterior_ = atual;
+        setenv("TZ", tz, 1);
+        tzset();
+    }
+    ~FusoFixo() {
+        if (anterior_)
+            setenv("TZ", anterior_->c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+
+private:
+    std::optional<std::string> anterior_;
 };
 
 } // namespace teste

@@ -178,4 +178,18 @@ protected:
     std::vector<std::unique_ptr<Simulador>> simuladores_;
 };
 
+// Runs `acao` once the simulator has received `pedidos` requests, from the GUI thread while
+// a download waits.
+inline void QuandoChegarem(Simulador& sim, int pedidos, std::function<void()> acao) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, &sim, pedidos, acao = std::move(acao)] {
+        if (sim.QuantidadeRequisicoes() < pedidos)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        acao();
+    });
+    timer->start(2);
+}
+
 } // namespace teste

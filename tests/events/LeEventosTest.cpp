@@ -1,0 +1,309 @@
+// The voltage-events window end to end against the device simulator on loopback: layout by
+// model and connection type, the reference-voltage tick, the kind buttons with their coils,
+// files and messages, the erase, stop and the guards.
+#include "support/JanelaPrincipalTeste.h"
+
+#include "core/DispositivoAtual.h"
+#include "core/Password.h"
+#include "core/Requisicoes.h"
+#include "core/Selecao.h"
+#include "events/ArquivoEventos.h"
+#include "events/Le_Eventos.h"
+#include "platform/BarraStatus.h"
+#include "platform/Grade.h"
+#include "events/RegistrosEventosTeste.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+using teste::Falha;
+using teste::QuandoChegarem;
+using teste::Simulador;
+
+constexpr uint8_t kUnidade = 4;
+constexpr uint32_t kSerie = 1234;
+
+QByteArray Float(float v) { return teste::FloatEvento(v); }
+
+QByteArray Sag(uint8_t fase, float volts) {
+    return teste::RegistroVariacao(fase, QByteArray::fromHex("1503241020301234"), QByteArray::fromHex("0001020304"),
+                                   volts);
+}
+
+class LeEventos : public teste::JanelaPrincipalTeste {
+protected:
+    void SetUp() override {
+        JanelaPrincipalTeste::SetUp();
+        janela_ = new TFormLeEventos();
+    }
+    void TearDown() override {
+        delete janela_;
+        JanelaPrincipalTeste::TearDown();
+    }
+
+    // A registered model/sub-model device with connection type `tipo`, idle, with file
+    // `arquivo` of `total` records in its reading area.
+    Simulador& Preparar(int modelo, int versao, int tipo = 0, int arquivo = 38, int total = 0) {
+        Simulador& sim = Dispositivo(2, kUnidade, kSerie, modelo, versao);
+        Cadastrar({kSerie, sim.Endereco(), modelo, versao, 0, kUnidade, QStringLiteral("Painel 1")});
+        ModeloAtual = modelo;
+        VersaoAtual = versao;
+        NSerieAtual = kSerie;
+        IPAtual = sim.Endereco();
+        EnderecoAtual = EnderecoCadastro = kUnidade;
+        sim.DefinirHolding(kUnidade, versao == 20 ? 41006 : 40006, uint16_t(tipo << 8));
+        const int base = (modelo == 161 && (versao == 50 || versao == 51)) ? 33905 : 33911;
+        sim.DefinirInput(kUnidade, base, 0);
+        sim.DefinirInput(kUnidade, base + 1, uint16_t(arquivo));
+        sim.DefinirInputBytes(kUnidade, base + 2, QByteArray::fromHex("150324102030"));
+        sim.DefinirInput(kUnidade, base + 5, uint16_t(total));
+        return sim;
+    }
+    void Mostrar() {
+        janela_->show();
+        janela_->TimerEventos->stop();
+    }
+    static int Coils(const Simulador& sim) {
+        int n = 0;
+        for (const auto& r : sim.Requisicoes())
+            if (r.funcao == 5) ++n;
+        return n;
+    }
+    static std::vector<std::pair<int, int>> Registros(const Simulador& sim) {
+        std::vector<std::pair<int, int>> v;
+        for (const auto& r : sim.Requisicoes())
+            if (r.funcao == 20) {
+                const auto* b = reinterpret_cast<const uint8_t*>(r.bytes.constData());
+                v.emplace_back((b[10] << 8) | b[11], (b[12] << 8) | b[13]);
+            }
+        return v;
+    }
+    teste::FusoFixo fuso_{"America/Sao_Paulo"};
+    TFormLeEventos* janela_ = nullptr;
+};
+
+TEST_F(LeEventos, LeiautePorModeloETipoDeLigacao) {
+    Preparar(161, 17, 2);
+    Mostrar();
+    for (int i = 0; i < kTiposEventos; ++i) {
+        QPushButton* b = janela_->BotaoTipo(i);
+        if (!b->isVisible()) continue;
+        const bool fase1 = i == 0 || i == 4 || i == 8;
+        EXPECT_EQ(b->isEnabled(), fase1) << b->text().toStdString();
+    }
+    EXPECT_TRUE(janela_->EditFATRef->isVisible());
+    EXPECT_FALSE(janela_->EditFBTRef->isVisible());
+    EXPECT_FALSE(janela_->EditFCTRef->isVisible());
+    janela_->hide();
+    LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro);
+
+    Preparar(161, 0, 1);
+    Mostrar();
+    EXPECT_FALSE(janela_->LabelFBTRef->isVisible());
+    EXPECT_TRUE(janela_->LabelFCTRef->isVisible());
+    EXPECT_FALSE(janela_->ButtonInt2->isEnabled());
+    EXPECT_TRUE(janela_->ButtonInt3->isEnabled());
+    EXPECT_TRUE(janela_->ButtonInterrupcao->isVisible());
+    EXPECT_FALSE(janela_->ButtonAfundamentoF1->isVisible());
+    EXPECT_FALSE(janela_->GroupBoxFatorDeImpacto->isVisible());
+    janela_->hide();
+}
+
+TEST_F(LeEventos, Modelo161Versao50UsaOPrimeiroBanco) {
+    Simulador& sim = Preparar(161, 50, 0, 38, 1);
+    sim.DefinirRegistroInteiro(kUnidade, 38, 0, Sag(1, 120.0f));
+    Mostrar();
+    EXPECT_TRUE(janela_->GroupBoxFatorDeImpacto->isVisible());
+    EXPECT_FALSE(janela_->ButtonCalcula->isEnabled());
+    EXPECT_FALSE(janela_->GroupBoxDataFatorDeImpacto->isEnabled());
+    EXPECT_TRUE(janela_->ButtonLeitura->isEnabled());
+    dialogos_.EsperarMensagem(plataforma::BotaoSim);
+    janela_->BaixarEventos(0);
+    int status = 0;
+    for (const auto& r : sim.Requisicoes())
+        if (r.funcao == 4) {
+            ++status;
+            EXPECT_GE(r.endereco + 30001, 33905);
+            EXPECT_LE(r.endereco + 30001, 33910);
+        }
+    EXPECT_GT(status, 3);
+    janela_->hide();
+}
+
+TEST_F(LeEventos, TensoesDeReferencia) {
+    Simulador& sim = Preparar(161, 0);
+    sim.DefinirHolding(kUnidade, 42901, 0x3210);
+    sim.DefinirHolding(kUnidade, 40007, 0x0800);
+    sim.DefinirInputBytes(kUnidade, 38001,
+                          Float(-5.0f) + Float(std::numeric_limits<float>::quiet_NaN()) + Float(1500.0f));
+    Mostrar();
+    SemReordenar = 0;
+    OrdemFloat[0] = 0x10;
+    OrdemFloat[1] = 0x32;
+    janela_->EditFATRef->setText(QStringLiteral("x"));
+    janela_->TimerTensaoRef();
+    EXPECT_EQ(janela_->EditFATRef->text(), QString());
+    EXPECT_EQ(janela_->EditFBTRef->text(), QStringLiteral("0,00 V"));
+    EXPECT_EQ(janela_->EditFCTRef->text(), QStringLiteral("1,50 kV"));
+    EXPECT_TRUE(janela_->CheckBoxTRefDeslizante->isChecked());
+    EXPECT_FALSE(janela_->CheckBoxTRefFixa->isChecked());
+    EXPECT_EQ(SemReordenar, 0);
+    EXPECT_EQ(OrdemFloat[0], 0x10);
+    EXPECT_EQ(OrdemFloat[1], 0x32);
+    EXPECT_FALSE(janela_->TimerEventos->isActive());
+    janela_->hide();
+}
+
+TEST_F(LeEventos, BotoesDeTipoComandamOArquivo) {
+    Simulador& sim = Preparar(161, 17, 0, 39, 2);
+    for (uint16_t i = 0; i < 2; ++i) sim.DefinirRegistroInteiro(kUnidade, 39, i, Sag(2, 100.0f));
+    Mostrar();
+    sim.LimparRequisicoes();
+    dialogos_.EsperarMensagem(plataforma::BotaoSim);
+    janela_->ButtonAfundamentoF2->click();
+    ASSERT_FALSE(dialogos_.Mostrados().isEmpty());
+    EXPECT_EQ(dialogos_.Mostrados()[0].texto,
+              QStringLiteral("Deseja gerar arquivo de leitura dos eventos do tipo 'Afundamento F2' do dispositivo "
+                             "127.0.0.2?"));
+    EXPECT_TRUE(sim.Coil(kUnidade, 115));
+    EXPECT_EQ(Registros(sim), (std::vector<std::pair<int, int>>{{39, 0}, {39, 1}}));
+    for (const auto& r : sim.Requisicoes()) {
+        if (r.funcao == 20) {
+            EXPECT_EQ((uint8_t(r.bytes[14]) << 8) | uint8_t(r.bytes[15]), 9);
+        }
+    }
+    EXPECT_EQ(janela_->EditEventos->text(), QStringLiteral("Afun. fase 2"));
+    EXPECT_EQ(janela_->EditData->text(), QStringLiteral("15/03/2024"));
+    EXPECT_EQ(janela_->EditHora->text(), QStringLiteral("10:20:30"));
+    EXPECT_EQ(janela_->StringGrid->Cells(1, 2), QStringLiteral("15/03/24 10:20:30,1234"));
+    EXPECT_EQ(janela_->StringGrid->Cells(3, 1), QStringLiteral("100,000 V"));
+    EXPECT_EQ(janela_->StringGrid->RowCount(), 3);
+    EXPECT_EQ(janela_->StatusBar->Texto(1), QStringLiteral("Total: 2"));
+    EXPECT_TRUE(janela_->BitBtnExportar->isEnabled());
+
+    // Interruption: coil 103, file 21, 11 registers.
+    LimparEntreCasos({&sim});
+    sim.DefinirInput(kUnidade, 33912, 21);
+    sim.DefinirInput(kUnidade, 33916, 1);
+    sim.DefinirRegistroInteiro(kUnidade, 21, 0, QByteArray::fromHex("15032410203012341503241021300000000100000000"));
+    dialogos_.EsperarMensagem(plataforma::BotaoSim);
+    janela_->BaixarEventos(11);
+    EXPECT_TRUE(sim.Coil(kUnidade, 103));
+    EXPECT_EQ(Registros(sim), (std::vector<std::pair<int, int>>{{21, 0}}));
+    EXPECT_EQ(janela_->EditEventos->text(), QStringLiteral("Interrupção"));
+    EXPECT_EQ(janela_->StringGrid->Cells(3, 1), QStringLiteral("00:01:00,0000"));
+    janela_->hide();
+}
+
+TEST_F(LeEventos, FalhasDoArquivo) {
+    Simulador& sim = Preparar(161, 0, 0, 0, 0);
+    Mostrar();
+    struct Caso {
+        int arquivo, total;
+        uint16_t ocupado;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {0, 0, 0, "Não existe arquivo para ser lido!"},
+        {38, 0, 0, "Não foram gerados Eventos do tipo Afundamento da fase 1!"},
+        {38, 0, 1, "ERRO DE COMUNICAÇÃO"},
+    };
+    for (const Caso& c : casos) {
+        LimparEntreCasos({&sim});
+        sim.DefinirInput(kUnidade, 33911, c.ocupado);
+        sim.DefinirInput(kUnidade, 33912, uint16_t(c.arquivo));
+        sim.DefinirInput(kUnidade, 33916, uint16_t(c.total));
+        sim.DefinirInputBytes(kUnidade, 33913, QByteArray(6, '\0'));
+        dialogos_.EsperarMensagem(plataforma::BotaoSim).EsperarMensagem(plataforma::BotaoOk, QString::fromUtf8(c.mensagem));
+        janela_->BaixarEventos(0);
+        EXPECT_TRUE(Registros(sim).empty());
+        EXPECT_FALSE(janela_->BitBtnExportar->isEnabled());
+        if (c.ocupado) {
+            EXPECT_EQ(sim.QuantidadeRequisicoes(), 1 + kMaximoSondagensEventos);
+        }
+        if (c.arquivo == 38 && !c.ocupado) {
+            EXPECT_EQ(janela_->StatusBar->Texto(1), QStringLiteral("Total: 0"));
+            EXPECT_EQ(janela_->EditData->text(), QStringLiteral("01/01/2000"));
+            EXPECT_EQ(janela_->EditHora->text(), QStringLiteral("00:00:00"));
+        }
+    }
+    janela_->hide();
+}
+
+TEST_F(LeEventos, RegistroQueFalhaEParar) {
+    Simulador& sim = Preparar(161, 0, 0, 38, 5);
+    for (uint16_t i = 0; i < 5; ++i) sim.DefinirRegistroInteiro(kUnidade, 38, i, Sag(6, 100.0f));
+    Mostrar();
+    sim.LimparRequisicoes();
+    // Requests: coil, busy, file, grid file, date, count, count, record 0 (held).
+    sim.DefinirFalha(Falha::Reter, 0, 1, 20);
+    QuandoChegarem(sim, 8, [&] {
+        sim.DefinirFalha(Falha::Excecao, 2, -1, 20);
+        sim.LiberarRetida();
+    });
+    // Record 1 fails: row 1 stays, with the error shown.
+    dialogos_.EsperarMensagem(plataforma::BotaoSim).EsperarMensagem(plataforma::BotaoOk);
+    janela_->BaixarEventos(0);
+    EXPECT_EQ(IndiceRegistroEventos, 1);
+    EXPECT_EQ(janela_->StringGrid->RowCount(), 2);
+    EXPECT_EQ(janela_->StringGrid->Cells(4, 1), QStringLiteral("VB,VC"));
+    EXPECT_FALSE(janela_->StatusBar->GaugeNaTela());
+
+    // Stop while record 0 is read: it is still written, then the beep.
+    sim.LimparFalha();
+    LimparEntreCasos({&sim});
+    sim.DefinirFalha(Falha::Reter, 0, 1, 20);
+    bool outroIgnorado = false;
+    QuandoChegarem(sim, 8, [&] {
+        janela_->BitBtnPararLeituraClick();
+        const int antes = sim.QuantidadeRequisicoes();
+        janela_->BaixarEventos(11);   // no second download inside the first
+        outroIgnorado = sim.QuantidadeRequisicoes() == antes && janela_->Ocupado() &&
+                        !janela_->ButtonInterrupcao->isEnabled();
+        sim.LiberarRetida();
+    });
+    dialogos_.EsperarMensagem(plataforma::BotaoSim);
+    const int bips = dialogos_.Bips();
+    janela_->BaixarEventos(0);
+    EXPECT_TRUE(outroIgnorado);
+    EXPECT_EQ(Registros(sim).size(), 1u);
+    EXPECT_EQ(janela_->StringGrid->Cells(0, 1), QStringLiteral("1"));
+    EXPECT_EQ(janela_->StringGrid->RowCount(), 2);
+    EXPECT_EQ(dialogos_.Bips(), bips + 2);   // the question and the end of the reading
+    EXPECT_TRUE(janela_->ButtonInterrupcao->isEnabled());
+    janela_->hide();
+}
+
+TEST_F(LeEventos, ApagarMemoriaECadastroVazio) {
+    Simulador& sim = Preparar(161, 0);
+    Mostrar();
+    sim.LimparRequisicoes();
+    dialogos_.EsperarMensagem(plataforma::BotaoSim).EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Memória Apagada!"));
+    janela_->BitBtnApagarMemoriaClick();
+    EXPECT_TRUE(sim.Coil(kUnidade, 100));
+
+    LimparEntreCasos({&sim});
+    sim.DefinirCoil(kUnidade, 100, false);
+    AcessoRestrito = 1;
+    janela_->BitBtnApagarMemoriaClick();
+    EXPECT_EQ(Coils(sim), 0);
+    AcessoRestrito = 0;
+
+    // Empty register: the notice, and nothing sent.
+    LimparEntreCasos({&sim}, teste::TesteAmbiente::kEsvaziarCadastro);
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Nenhum dispositivo foi cadastrado!"));
+    janela_->BaixarEventos(3);
+    EXPECT_EQ(sim.QuantidadeRequisicoes(), 0);
+    janela_->hide();
+}
+
+} // namespace
