@@ -279,6 +279,36 @@ std::array<uint8_t, 2> HoraSaida(int hora, int minuto) {
     return {ParaBCD(minuto), ParaBCD(hora)};
 }
 
+std::optional<QTime> HoraBCD(uint8_t hora, uint8_t minuto) {
+    const auto bcd = [](uint8_t b) { return (b >> 4) <= 9 && (b & 0x0F) <= 9; };
+    if (!bcd(hora) || !bcd(minuto) || DeBCD(hora) > 23 || DeBCD(minuto) > 59)
+        return std::nullopt;
+    return QTime(DeBCD(hora), DeBCD(minuto));
+}
+
+CamposAlarme CalcularCamposAlarme(int modelo, int firmware) {
+    // First firmware with the duration, the relay boxes and the delay.
+    struct Linha {
+        int duracao, reles, atraso;
+    };
+    Linha l{};
+    switch (modelo) {
+    case 242: case 247: l = {60, 60, 68}; break;
+    case 176: l = {0, 0, 99}; break;
+    case 243: case 248: l = {22, 23, 35}; break;
+    case 246: case 250: l = {15, 15, 25}; break;
+    case 245: case 249: l = {14, 14, 27}; break;
+    case 244: l = {18, 18, 28}; break;
+    default: return {};
+    }
+    CamposAlarme c;
+    c.soPowerFail = (modelo == 242 || modelo == 247) && firmware < 60;
+    c.duracao = firmware >= l.duracao;
+    c.reles = firmware >= l.reles;
+    c.atraso = firmware >= l.atraso;
+    return c;
+}
+
 // ---- Serial port and display ------------------------------------------------------------
 
 QStringList VelocidadesSerial(int modelo) {

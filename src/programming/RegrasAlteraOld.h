@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTime>
 
 #include <array>
 #include <cstdint>
@@ -133,6 +134,27 @@ std::array<uint8_t, 2> RegistroDaConfigSaida(const ConfigSaida& c);
 // Hour and minute of a relay output's time register: minute in the high byte, hour in the
 // low byte, both BCD.
 std::array<uint8_t, 2> HoraSaida(int hora, int minuto);
+// A time kept as two BCD bytes; nothing when a byte is no BCD number or the hour or minute
+// is out of range.
+std::optional<QTime> HoraBCD(uint8_t hora, uint8_t minuto);
+
+// ---- Alarms and consumption control ------------------------------------------------------
+
+// The fields of the alarm tab a model and firmware have (the tab itself: CalcularAbas).
+struct CamposAlarme {
+    bool soPowerFail = false;   // 242 and 247 below firmware 60: only the power-fail alarm
+    bool duracao = false;       // maximum alarm duration
+    bool reles = false;         // the relay boxes of the groups
+    bool atraso = false;        // activation delay
+};
+CamposAlarme CalcularCamposAlarme(int modelo, int firmware);
+// Quantity lists of the alarm and consumption groups (GrandezasAlteraOld.cpp), entry 0 "no
+// quantity"; the code of an entry is the number of its first four characters (-1: none).
+QStringList GrandezasAlarme(int modelo, int firmware);
+QStringList GrandezasConsumo(int modelo, int firmware);
+int CodigoGrandeza(const QString& item);
+// Entry 0 is stored as 0xFFFF.
+constexpr uint16_t kSemGrandeza = 0xFFFF;
 
 // ---- Serial port and display ------------------------------------------------------------
 

@@ -108,6 +108,33 @@ void Linha(QGridLayout* g, QWidget* rotulo, std::initializer_list<QWidget*> cont
         g->addWidget(c, linha, coluna++);
 }
 
+// Controls of one row side by side, so that a wide one does not widen the other rows.
+QWidget* Fila(QWidget* pai, std::initializer_list<QWidget*> controles) {
+    auto* w = new QWidget(pai);
+    auto* l = new QHBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* c : controles) {
+        if (auto* combo = qobject_cast<QComboBox*>(c))
+            combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        if (auto* edit = qobject_cast<QLineEdit*>(c))
+            edit->setFixedWidth(80);
+        l->addWidget(c);
+    }
+    l->addStretch();
+    return w;
+}
+
+// A panel with the unit choice "Segundos" / "Minutos", seconds checked.
+void PainelUnidade(QWidget* pai, QWidget*& painel, const char* nome, QRadioButton*& segundos, const char* nomeSegundos,
+                   QRadioButton*& minutos, const char* nomeMinutos) {
+    Controle(pai, painel, nome);
+    auto* l = new QHBoxLayout(painel);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(Controle(painel, segundos, nomeSegundos, T("Segundos")));
+    l->addWidget(Controle(painel, minutos, nomeMinutos, T("Minutos")));
+    segundos->setChecked(true);
+}
+
 // Edits of an address in four octets, side by side.
 QWidget* Octetos(QWidget* pai, std::array<QLineEdit*, 39>& edits, int primeiro, int quantidade = 4) {
     auto* w = new QWidget(pai);
@@ -558,25 +585,50 @@ void TFormAlteraOld::CriarControles() {
     {
         QWidget* p = aba(PageControl1, TabSheetAlarmes, "TabSheetAlarmes", "Alarmes");
         QGridLayout* g = Grade(p);
-        Controle(p, rbDelaySegundos, "rbDelaySegundos", T("Segundos"));
-        Controle(p, rbDelayMinutos, "rbDelayMinutos", T("Minutos"));
-        rbDelaySegundos->setChecked(true);
+        const auto fila = [p](std::initializer_list<QWidget*> controles) { return Fila(p, controles); };
+        const QStringList desabHab{T("Desabilitado"), T("Habilitado")};
+        Controle(p, LabelPowerFail, "LabelPowerFail", T("Alarme Power Fail:"));
+        Controle(p, ComboBoxPowerFail, "ComboBoxPowerFail");
+        ComboBoxPowerFail->addItems(desabHab);
+        Linha(g, LabelPowerFail, {ComboBoxPowerFail});
+        Controle(p, LabelAlarme, "LabelAlarme", T("Alarme Curva de Carga:"));
+        Controle(p, ComboBoxAlarme, "ComboBoxAlarme");
+        ComboBoxAlarme->addItems(desabHab);
+        Linha(g, LabelAlarme, {ComboBoxAlarme});
+        Controle(p, LabelIntervAlarme, "LabelIntervAlarme", T("Intervalo de envio (0 = Intervalo igual o IoT):"));
+        Controle(p, LabelSegundosInterv, "LabelSegundosInterv", T("Segundos"));
+        PainelUnidade(p, PanelRadioIntervalo, "PanelRadioIntervalo", rbIntervSegundos, "rbIntervSegundos",
+                      rbIntervMinutos, "rbIntervMinutos");
+        g->addWidget(LabelIntervAlarme, g->rowCount(), 0, 1, 2);
+        Linha(g, nullptr, {fila({Spin(p, CSpinEditEnvio, "CSpinEditEnvio", 0, 60), LabelSegundosInterv,
+                                 PanelRadioIntervalo})});
+        Controle(p, LabelIntervDuracao, "LabelIntervDuracao", T("Tempo máximo alarme:"));
+        Controle(p, LabelDuracao, "LabelDuracao", T("Minutos"));
+        Linha(g, LabelIntervDuracao, {fila({Spin(p, CSpinEditAlarmeDuracao, "CSpinEditAlarmeDuracao", 0, 255), LabelDuracao})});
+        Controle(p, LabelAlarmeTimer, "LabelAlarmeTimer", T("Delay para ativação:"));
+        PainelUnidade(p, PanelRadioDelay, "PanelRadioDelay", rbDelaySegundos, "rbDelaySegundos", rbDelayMinutos,
+                      "rbDelayMinutos");
         connect(rbDelaySegundos, &QRadioButton::clicked, this, [this] { rbDelaySegundosClick(); });
         connect(rbDelayMinutos, &QRadioButton::clicked, this, [this] { rbDelayMinutosClick(); });
-        Linha(g, new QLabel(T("Atraso:"), p),
-              {Spin(p, CSpinEditAlarmeTimer, "CSpinEditAlarmeTimer", 0, 65535), rbDelaySegundos, rbDelayMinutos});
-        Linha(g, new QLabel(T("Duração:"), p), {Spin(p, CSpinEditAlarmeDuracao, "CSpinEditAlarmeDuracao", 0, 999)});
+        Linha(g, LabelAlarmeTimer, {fila({Spin(p, CSpinEditAlarmeTimer, "CSpinEditAlarmeTimer", 0, 65535), PanelRadioDelay})});
         int n = 1;
         for (auto [combo, nomeCombo, max, nomeMax, min, nomeMin] :
              {std::tuple{&ComboBoxG1, "ComboBoxG1", &EditMaxG1, "EditMaxG1", &EditMinG1, "EditMinG1"},
               std::tuple{&ComboBoxG2, "ComboBoxG2", &EditMaxG2, "EditMaxG2", &EditMinG2, "EditMinG2"},
               std::tuple{&ComboBoxG3, "ComboBoxG3", &EditMaxG3, "EditMaxG3", &EditMinG3, "EditMinG3"}}) {
             Controle(p, *combo, nomeCombo);
-            Linha(g, new QLabel(T("Grandeza %1:").replace(QStringLiteral("%1"), QString::number(n++)), p),
-                  {*combo, new QLabel(T("Máx.:"), p), Edicao(p, *max, nomeMax, 10), new QLabel(T("Mín.:"), p),
-                   Edicao(p, *min, nomeMin, 10)});
+            const QByteArray num = QByteArray::number(n);
+            LabelG[size_t(n)] = Controle<QLabel>(p, ("LabelG" + num).constData(), T("Grandeza %1:").arg(n));
+            LabelMaxG[size_t(n)] = Controle<QLabel>(p, ("LabelMaxG" + num).constData(), T("Máx.:"));
+            LabelMinG[size_t(n)] = Controle<QLabel>(p, ("LabelMinG" + num).constData(), T("Mín.:"));
+            Linha(g, LabelG[size_t(n)],
+                  {fila({*combo, LabelMaxG[size_t(n)], Edicao(p, *max, nomeMax, 10), LabelMinG[size_t(n)],
+                         Edicao(p, *min, nomeMin, 10)})});
+            ++n;
         }
-        Linha(g, new QLabel(T("Histerese:"), p), {Edicao(p, EditCurvaHisterese, "EditCurvaHisterese", 10)});
+        Controle(p, LabelHist, "LabelHist", T("Histerese(%):"));
+        Controle(p, LabelHistRange, "LabelHistRange", T("(0,01% - 100%)"));
+        Linha(g, LabelHist, {fila({Edicao(p, EditCurvaHisterese, "EditCurvaHisterese", 10), LabelHistRange})});
         for (int rele = 1; rele <= 2; ++rele) {
             QCheckBox** caixas[3] = {rele == 1 ? &CBAlarme1Rele1 : &CBAlarme1Rele2, rele == 1 ? &CBAlarme2Rele1 : &CBAlarme2Rele2,
                                      rele == 1 ? &CBAlarme3Rele1 : &CBAlarme3Rele2};
@@ -586,7 +638,7 @@ void TFormAlteraOld::CriarControles() {
                                                                                                  QString::number(grupo)));
             }
             Linha(g, new QLabel(T("Aciona relé %1:").replace(QStringLiteral("%1"), QString::number(rele)), p),
-                  {*caixas[0], *caixas[1], *caixas[2]});
+                  {fila({*caixas[0], *caixas[1], *caixas[2]})});
         }
     }
 
@@ -594,11 +646,37 @@ void TFormAlteraOld::CriarControles() {
     {
         QWidget* p = aba(PageControl1, TabSheetControleConsumo, "TabSheetControleConsumo", "Consumo");
         QGridLayout* g = Grade(p);
-        Linha(g, new QLabel(T("Grandeza 1 máx.:"), p), {Edicao(p, EditGrandeza1ConMax, "EditGrandeza1ConMax", 10)});
-        Linha(g, new QLabel(T("Grandeza 2 máx.:"), p), {Edicao(p, EditGrandeza2ConMax, "EditGrandeza2ConMax", 10)});
-        Linha(g, new QLabel(T("Grandeza 3 máx.:"), p), {Edicao(p, EditGrandeza3ConMax, "EditGrandeza3ConMax", 10)});
-        Linha(g, new QLabel(T("Histerese:"), p), {Edicao(p, EditHistereseCC, "EditHistereseCC", 10)});
-        Linha(g, new QLabel(T("Envio:"), p), {Spin(p, CSpinEditEnvio, "CSpinEditEnvio", 0, 99)});
+        const auto fila = [p](std::initializer_list<QWidget*> controles) { return Fila(p, controles); };
+        Controle(p, cbControleConsumo, "cbControleConsumo");
+        cbControleConsumo->addItems({T("Desabilitado"), T("Habilitado")});
+        Linha(g, new QLabel(T("Controle de consumo:"), p), {fila({cbControleConsumo})});
+        int n = 1;
+        for (auto [combo, nomeCombo, max, nomeMax, r1, nomeR1, r2, nomeR2] :
+             {std::tuple{&cbGrandeza1Con, "cbGrandeza1Con", &EditGrandeza1ConMax, "EditGrandeza1ConMax", &cbCon1Rele1,
+                         "cbCon1Rele1", &cbCon1Rele2, "cbCon1Rele2"},
+              std::tuple{&cbGrandeza2Con, "cbGrandeza2Con", &EditGrandeza2ConMax, "EditGrandeza2ConMax", &cbCon2Rele1,
+                         "cbCon2Rele1", &cbCon2Rele2, "cbCon2Rele2"},
+              std::tuple{&cbGrandeza3Con, "cbGrandeza3Con", &EditGrandeza3ConMax, "EditGrandeza3ConMax", &cbCon3Rele1,
+                         "cbCon3Rele1", &cbCon3Rele2, "cbCon3Rele2"}}) {
+            Controle(p, *combo, nomeCombo);
+            Controle(p, *r1, nomeR1, T("Aciona relé 1"));
+            Controle(p, *r2, nomeR2, T("Aciona relé 2"));
+            Linha(g, new QLabel(T("Grandeza %1:").arg(n++), p),
+                  {fila({*combo, new QLabel(T("Máx.:"), p), Edicao(p, *max, nomeMax, 10)})});
+            Linha(g, nullptr, {fila({*r1, *r2})});
+        }
+        Controle(p, LabelHistereseCC, "LabelHistereseCC", T("Histerese:"));
+        Controle(p, LabelHistereseCC2, "LabelHistereseCC2", T("%"));
+        Linha(g, LabelHistereseCC, {fila({Edicao(p, EditHistereseCC, "EditHistereseCC", 10), LabelHistereseCC2})});
+        Controle(p, cbDirAlarme, "cbDirAlarme");
+        cbDirAlarme->addItems({T("Ativa"), T("Desativa")});
+        Linha(g, new QLabel(T("Direção do relê na janela permitida:"), p), {fila({cbDirAlarme})});
+        Controle(p, dtpInicioControle, "dtpInicioControle");
+        Controle(p, dtpLimiteControle, "dtpLimiteControle");
+        for (QTimeEdit* t : {dtpInicioControle, dtpLimiteControle})
+            t->setDisplayFormat(QStringLiteral("HH:mm"));
+        Linha(g, new QLabel(T("Horário inicial do controle:"), p), {fila({dtpInicioControle})});
+        Linha(g, new QLabel(T("Horário final do controle:"), p), {fila({dtpLimiteControle})});
     }
 
     // Buttons.
@@ -761,6 +839,10 @@ void AjustarAbas(TFormAlteraOld* j) {
     MostrarAba(j->TabSheetDisplay, a.display);
     MostrarAba(j->TabSheetAlarmes, a.alarmes);
     MostrarAba(j->TabSheetControleConsumo, a.consumo);
+    if (a.alarmes)
+        PreencherListaAlarmes(j);
+    if (a.consumo)
+        PreencherListaConsumo(j);
     if (a.saidas) {
         preencheComboBoxesConfigSaidas();
         j->PageControlConfigSaidas->setVisible(true);
@@ -852,6 +934,7 @@ void TFormAlteraOld::FormShow() {
     PageControlConfigSaidas->setVisible(false);
     LeituraOk = 1;
     SaidaLida = {};
+    AlarmesLidos = ConsumoLido = false;
     ParametrosIotLidos = SsidSenhaAlterados = DhcpLigadoNaGravacao = 0;
 
     // 10: the device as registered.

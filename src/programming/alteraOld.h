@@ -308,6 +308,42 @@ public:
     QLineEdit* EditGrandeza3ConMax = nullptr;
     QLineEdit* EditHistereseCC = nullptr;
     QSpinBox* CSpinEditEnvio = nullptr;
+    // Alarm tab: power fail, load-curve alarm, send interval and its unit, duration, delay,
+    // and the captions of the three groups (index 1 to 3).
+    QLabel* LabelPowerFail = nullptr;
+    QComboBox* ComboBoxPowerFail = nullptr;   // "Desabilitado", "Habilitado"
+    QLabel* LabelAlarme = nullptr;
+    QComboBox* ComboBoxAlarme = nullptr;      // "Desabilitado", "Habilitado"
+    QLabel* LabelIntervAlarme = nullptr;
+    QLabel* LabelSegundosInterv = nullptr;
+    QWidget* PanelRadioIntervalo = nullptr;
+    QRadioButton* rbIntervSegundos = nullptr;
+    QRadioButton* rbIntervMinutos = nullptr;
+    QLabel* LabelIntervDuracao = nullptr;
+    QLabel* LabelDuracao = nullptr;
+    QLabel* LabelAlarmeTimer = nullptr;
+    QWidget* PanelRadioDelay = nullptr;
+    std::array<QLabel*, 4> LabelG{};
+    std::array<QLabel*, 4> LabelMaxG{};
+    std::array<QLabel*, 4> LabelMinG{};
+    QLabel* LabelHist = nullptr;
+    QLabel* LabelHistRange = nullptr;
+    // Consumption tab.
+    QComboBox* cbControleConsumo = nullptr;   // "Desabilitado", "Habilitado"
+    QComboBox* cbDirAlarme = nullptr;         // "Ativa", "Desativa"
+    QComboBox* cbGrandeza1Con = nullptr;
+    QComboBox* cbGrandeza2Con = nullptr;
+    QComboBox* cbGrandeza3Con = nullptr;
+    QCheckBox* cbCon1Rele1 = nullptr;
+    QCheckBox* cbCon2Rele1 = nullptr;
+    QCheckBox* cbCon3Rele1 = nullptr;
+    QCheckBox* cbCon1Rele2 = nullptr;
+    QCheckBox* cbCon2Rele2 = nullptr;
+    QCheckBox* cbCon3Rele2 = nullptr;
+    QTimeEdit* dtpInicioControle = nullptr;
+    QTimeEdit* dtpLimiteControle = nullptr;
+    QLabel* LabelHistereseCC = nullptr;
+    QLabel* LabelHistereseCC2 = nullptr;
 
     // ---- Buttons and timers ----
     QPushButton* BitBtnAlterar = nullptr;
@@ -351,6 +387,9 @@ public:
     leiturasiot LeiturasIot;
     // Relay output pages read at this showing (index 1, 2): only those are written back.
     std::array<bool, 3> SaidaLida{};
+    // Alarm and consumption tabs read at this showing: only those are written back.
+    bool AlarmesLidos = false;
+    bool ConsumoLido = false;
 
 protected:
     void showEvent(QShowEvent* evento) override;
@@ -444,6 +483,17 @@ bool LerConfigSaida(int saida);
 // Output 1 or 2 from its page to the device; a page not read at this showing sends nothing.
 // False when a write failed.
 bool GravarConfigSaida(int saida);
+
+// Alarms and consumption control (alteraOldAlarmes.cpp). The fill routines reset their tab
+// for the device; the readers return false at the first failed read (a time that is no BCD
+// counts as one); the writers send nothing for a tab not read at this showing and return
+// false at the first failed request or unreadable number.
+void PreencherListaAlarmes(TFormAlteraOld* j);
+bool LerAlarmes(TFormAlteraOld* j);
+bool GravarAlarmes(TFormAlteraOld* j);
+void PreencherListaConsumo(TFormAlteraOld* j);
+bool LerControleConsumo(TFormAlteraOld* j);
+bool GravarControleConsumo(TFormAlteraOld* j);
 
 // Writing (alteraOldGravacao.cpp).
 void AvisarCampoInvalido(TFormAlteraOld* j, const QString& texto, QWidget* controle);

@@ -82,15 +82,6 @@ void AjustarFuncao(TFormAlteraOld* j, PaginaSaida& p) {
     p.LabelHistereseRange->setEnabled(p.EditHisterese->isEnabled());
 }
 
-// A time of the output registers: hour and minute in BCD; nothing when a byte is no BCD
-// number or out of range.
-std::optional<QTime> Hora(uint8_t hora, uint8_t minuto) {
-    const auto bcd = [](uint8_t b) { return (b >> 4) <= 9 && (b & 0x0F) <= 9; };
-    if (!bcd(hora) || !bcd(minuto) || DeBCD(hora) > 23 || DeBCD(minuto) > 59)
-        return std::nullopt;
-    return QTime(DeBCD(hora), DeBCD(minuto));
-}
-
 } // namespace
 
 void preencheComboBoxesConfigSaidas() {
@@ -118,7 +109,7 @@ bool LerConfigSaida(int saida) {
         LerHoldingRegisters(Unidade(), base + 1, 4, valores, sizeof valores) != 4 ||
         LerHoldingRegisters(Unidade(), base + 5, 2, horas, sizeof horas) != 2)
         return false;
-    const std::optional<QTime> inicio = Hora(horas[1], horas[0]), fim = Hora(horas[3], horas[2]);
+    const std::optional<QTime> inicio = alteracao::HoraBCD(horas[1], horas[0]), fim = alteracao::HoraBCD(horas[3], horas[2]);
     if (!inicio || !fim)
         return false;
     const alteracao::ConfigSaida c = alteracao::ConfigSaidaDoRegistro(palavra[0], palavra[1]);
