@@ -26,6 +26,7 @@ constexpr int32_t kSemResposta = -2;             // no valid reply
 constexpr int32_t kExcecaoFuncaoIlegal = -3;     // exception code 1
 constexpr int32_t kExcecaoEnderecoIlegal = -4;   // exception code 2
 constexpr int32_t kExcecaoOutra = -5;            // any other exception code
+constexpr int32_t kErroProgramacao = -8;         // a written value did not read back
 constexpr int32_t kOperacaoIlegal = -9;          // exception code 8 to a file-record read
 
 // ---- State shared by every request ----------------------------------------------------

@@ -48,7 +48,6 @@ constexpr int kClasseC = 2;
 constexpr int kCoilAplicar = 6;
 constexpr int kRegistroRelacoes = 40001;
 constexpr int kRegistroLigacao = 40006;
-constexpr int kErroProgramacao = -8;
 constexpr double kRelacaoMaxima = 9999.99;
 constexpr int kTIMaximo = 60;
 

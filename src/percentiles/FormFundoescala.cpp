@@ -32,7 +32,6 @@ constexpr int kCoilAplicar = 6;
 constexpr int kPausaEntreEscritas = 1000;
 constexpr int kPausaAntesDaConferencia = 400;
 constexpr int kBytesConferidos = 12;   // the phase voltage is not compared
-constexpr int32_t kErroProgramacao = -8;
 constexpr double kWPorkW = 1000.0;
 
 enum Valor { kCorrente, kTensaoFF, kPotencia, kTensaoFN };

@@ -2,6 +2,7 @@
 // request's result (kErroProgramacao when a value did not read back).
 #pragma once
 
+#include "core/Requisicoes.h"
 #include "programming/RegrasAlteraNG.h"
 
 #include <QDate>
@@ -12,9 +13,6 @@
 #include <functional>
 
 namespace alteracao_ng {
-
-// A written value that did not read back (shown as "ERROR_PROGRAMMING").
-constexpr int32_t kErroProgramacao = -8;
 
 // A voltage field's number in its unit, in V as the device takes it.
 float TensaoEmVolts(double numero, Unidade unidade);
