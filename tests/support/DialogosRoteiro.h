@@ -21,8 +21,8 @@ struct DialogoMostrado {
     QString texto;            // message text, input label, file filter or window object name
     plataforma::Icone icone = plataforma::Icone::Nenhum;
     int botoes = 0;
-    QString proposta;         // file dialogs: the name or folder proposed
-    QString sufixo;           // save dialog: the default suffix
+    QString proposta{};       // file dialogs: the name or folder proposed
+    QString sufixo{};         // save dialog: the default suffix
 };
 
 class DialogosRoteiro final : public plataforma::FachadaDialogos {
