@@ -274,6 +274,8 @@ TEST_F(Alterar, AbreComALinhaOTipoDeLigacaoEAMascaraDaInterface) {
             EXPECT_EQ(FormAlterar->EditTI->text(), QStringLiteral("15"));
             EXPECT_TRUE(FormAlterar->ComboBoxTL->isEnabled());
             // The address from the row, the gateway and mask from the interface's record.
+            // The responder records a request on its own thread, a moment after it answers.
+            EXPECT_TRUE(respondedor_.EsperarDatagramas(1));
             EXPECT_EQ(respondedor_.Recebidos().value(0), PedidoSetup());
             EXPECT_EQ(FormAlterar->EditIP4->text(), QStringLiteral("1"));
             EXPECT_EQ(FormAlterar->EditGW1->text(), QStringLiteral("127"));
