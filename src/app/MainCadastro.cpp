@@ -82,7 +82,7 @@ bool ConectarPassagens() {
     const int limite = std::max(plataforma::PausaEfetiva(200 * 5), plataforma::TimeoutEfetivo(200 * 5));
     for (int passe = 0; passe < 3; ++passe) {
         s->abort();
-        s->connectToHost(IPAtual, plataforma::PortaModbus(IPAtual));
+        plataforma::ConectarTcp(s, IPAtual, plataforma::PortaModbus(IPAtual));
         plataforma::Esperar(250);
         bool expirou = false;
         QTimer prazo;

@@ -153,7 +153,7 @@ void RenovarConexao(TConexao& c) {
     const quint16 porta = s->peerPort();
     s->abort();
     AbortarEspera = 0;
-    s->connectToHost(endereco, porta);
+    plataforma::ConectarTcp(s, endereco.toString(), porta);
     EsperarAte([] { return SocketAtivo() || AbortarEspera; }, LimiteConexaoMs());
     if (!SocketAtivo()) {
         s->abort();
@@ -268,7 +268,7 @@ void ConectarDispositivo() {
         // abort() closes at once, so there is no closing socket to wait for.
         c.ClientSocket->abort();
         AbortarEspera = 0;
-        c.ClientSocket->connectToHost(IPAtual, plataforma::PortaModbus(IPAtual));
+        plataforma::ConectarTcp(c.ClientSocket, IPAtual, plataforma::PortaModbus(IPAtual));
         plataforma::Esperar(200);
         EsperarAte([] { return SocketAtivo() || AbortarEspera; }, limiteConexao);
         if (ConcluirTentativaConexao())

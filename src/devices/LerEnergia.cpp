@@ -194,7 +194,7 @@ bool ConectarEnergia() {
         }
         plataforma::Esperar(200);
         AbortarEspera = 0;
-        s->connectToHost(IPAtual, plataforma::PortaModbus(IPAtual));
+        plataforma::ConectarTcp(s, IPAtual, plataforma::PortaModbus(IPAtual));
         // An error event (refused, unreachable) sets AbortarEspera: nothing more will come.
         EsperarAte([&] { return SocketAtivo() || AbortarEspera || Parado(); }, limiteAbrir);
         if (ConcluirTentativaConexao())

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QHash>
+#include <QAbstractSocket>
 #include <QHostAddress>
 #include <QStandardPaths>
 
@@ -98,6 +99,27 @@ uint16_t PortaModbus(const QString& ip) {
 
 void DefinirPortaModbus(const QString& ip, uint16_t porta) { portasModbus.insert(ip, porta); }
 void LimparPortasModbus() { portasModbus.clear(); }
+
+namespace {
+bool somenteLoopback = false;
+}
+
+bool EnderecoLoopback(const QString& ip) {
+    QHostAddress a;
+    return a.setAddress(ip.trimmed()) && a.protocol() == QAbstractSocket::IPv4Protocol && a.isLoopback();
+}
+
+void DefinirSomenteLoopback(bool ligado) { somenteLoopback = ligado; }
+
+void ConectarTcp(QAbstractSocket* s, const QString& ip, uint16_t porta) {
+    if (somenteLoopback && !EnderecoLoopback(ip)) {
+        qWarning("Conexão a %s recusada: só loopback é permitido aqui.", qPrintable(ip));
+        // The discard port of loopback: nothing listens there, so the attempt is refused.
+        s->connectToHost(QHostAddress(QHostAddress::LocalHost), 9);
+        return;
+    }
+    s->connectToHost(ip, porta);
+}
 
 QString DestinoUdp() {
     if (udpDefinido)

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QString>
+
+class QAbstractSocket;
 #include <cstdint>
 
 namespace plataforma {
@@ -30,6 +32,13 @@ void DefinirArquivoBanco(const QString& caminho);
 uint16_t PortaModbus(const QString& ip);
 void DefinirPortaModbus(const QString& ip, uint16_t porta);   // test seam
 void LimparPortasModbus();
+
+// Opens a TCP connection to a device. With the loopback guard on (the tests turn it on), an
+// address outside 127.0.0.0/8 is never contacted: the connection goes to a closed loopback
+// port instead and fails as an unreachable device does.
+void ConectarTcp(QAbstractSocket* s, const QString& ip, uint16_t porta);
+void DefinirSomenteLoopback(bool ligado);   // test seam
+bool EnderecoLoopback(const QString& ip);
 
 // UDP discovery target. Empty: the program's own default (broadcast). The environment
 // variable XELORREAD_DESTINO_UDP ("127.0.0.1" or "127.0.0.1:30718") or a test setting

@@ -32,6 +32,8 @@ void TesteAmbiente::SetUp() {
         QFile::copy(QStringLiteral(XEL_PASTA_FONTE "/res/") + QLatin1String(nome),
                     raiz + QStringLiteral("/res/") + QLatin1String(nome));
     plataforma::LimparPortasModbus();
+    // No test ever reaches a device outside loopback, whatever address a register row holds.
+    plataforma::DefinirSomenteLoopback(true);
     plataforma::LimparUdp();
     // Discovery stays on loopback in every test, even one that shows a window by the way:
     // the discard port of 127.0.0.1 unless a test aims it at its responder.
