@@ -189,6 +189,7 @@ void TFormAlterarNG::CriarControles() {
                                const char* dica = nullptr) {
             g->addWidget(Controle(a, rotulo, nomeRotulo), linha, 0);
             g->addWidget(Edicao(a, edit, nome, maximo), linha, 1);
+            edit->setFixedWidth(180);
             if (dica)
                 g->addWidget(new QLabel(T(dica), a), linha, 2);
             ++linha;
@@ -201,8 +202,10 @@ void TFormAlterarNG::CriarControles() {
         campo(LabelTC, "LabelTC", EditTC, "EditTC", 7, "(0,01 - 9999,99)");
         campo(LabelKE, "LabelKE", EditKE, "EditKE", 5, "(0 - 65535)");
         g->addWidget(Controle(a, LabelTL, "LabelTL"), linha, 0);
-        g->addWidget(Controle(a, ComboBoxTL, "ComboBoxTL"), linha, 1, 1, 3);
+        g->addWidget(Controle(a, ComboBoxTL, "ComboBoxTL"), linha, 1, 1, 2);
         ComboBoxTL->addItems(ItensTipoLigacao());
+        ComboBoxTL->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        g->setColumnStretch(3, 1);
         ++linha;
         campo(LabelTI, "LabelTI", EditTI, "EditTI", 2, "(0 - 60)");
         g->addWidget(Controle(a, LabelCorrente, "LabelCorrente"), linha, 0);
@@ -212,6 +215,7 @@ void TFormAlterarNG::CriarControles() {
         LabelDescricaoTAG->setText(T("Descrição TAG:"));
         g->addWidget(Controle(a, LabelEndereco, "LabelEndereco"), linha, 0);
         g->addWidget(Edicao(a, EditIP, "EditIP", 15), linha, 1);
+        EditIP->setFixedWidth(180);
         EditIP->setToolTip(T("Endereço IP no cadastro do dispositivo."));
         g->addWidget(Controle(a, BitBtnAlteraIP, "BitBtnAlteraIP", T("Cadastro")), linha, 2);
         ++linha;
@@ -293,6 +297,7 @@ void TFormAlterarNG::CriarControles() {
         // PRODIST.
         Grupo(a, GroupBoxProdist, "GroupBoxProdist", T("Prodist"));
         auto* gp = new QGridLayout(GroupBoxProdist);
+        gp->setAlignment(Qt::AlignTop);
         QWidget* p = GroupBoxProdist;
         const auto limite = [&](int linha, const char* titulo, QLineEdit*& edit, const char* nome, QRadioButton*& v,
                                 const char* nv, QRadioButton*& kv, const char* nkv, QRadioButton*& mv,
@@ -318,23 +323,30 @@ void TFormAlterarNG::CriarControles() {
                RadioButtonMV_CriticaInf, "RadioButtonMV_CriticaInf");
         RadioButtonV_AdequadaInf->setChecked(true);
         RadioButtonV_CriticaInf->setChecked(true);
+        // The TRP options in a grid of their own below the limits.
+        auto* opcoesTrp = new QWidget(p);
+        auto* gtrp = new QGridLayout(opcoesTrp);
+        gtrp->setContentsMargins(0, 0, 0, 0);
+        gp->addWidget(opcoesTrp, 6, 0, 1, 3);
         const auto trp = [&](int linha, int coluna, QGroupBox*& grupo, const char* nome, const char* titulo,
                              QRadioButton*& a1, const char* n1, const char* t1, QRadioButton*& a2, const char* n2,
                              const char* t2) {
-            Grupo(p, grupo, nome, T(titulo));
+            Grupo(opcoesTrp, grupo, nome, T(titulo));
+            // The title decides the width: the choices are narrower.
+            grupo->setMinimumWidth(grupo->fontMetrics().horizontalAdvance(T(titulo)) + 24);
             auto* l = new QHBoxLayout(grupo);
             l->addWidget(Controle(grupo, a1, n1, T(t1)));
             l->addWidget(Controle(grupo, a2, n2, T(t2)));
-            gp->addWidget(grupo, linha, coluna, 1, coluna ? 2 : 1);
+            gtrp->addWidget(grupo, linha, coluna);
         };
-        trp(6, 0, GroupBoxExpurgTRP, "GroupBoxExpurgTRP", " Expurgar TRP Eventos Momentâneos", RadioButtonExpurgTRPSim,
+        trp(0, 0, GroupBoxExpurgTRP, "GroupBoxExpurgTRP", " Expurgar TRP Eventos Momentâneos", RadioButtonExpurgTRPSim,
             "RadioButtonExpurgTRPSim", "Sim", RadioButtonExpurgTRPNao, "RadioButtonExpurgTRPNao", "Não");
-        trp(6, 1, GroupBoxModoTRP, "GroupBoxModoTRP", " Modo de Armazenamento da TRP", RadioButtonTRPCircular,
+        trp(0, 1, GroupBoxModoTRP, "GroupBoxModoTRP", " Modo de Armazenamento da TRP", RadioButtonTRPCircular,
             "RadioButtonTRPCircular", "Circular", RadioButtonTRPLinear, "RadioButtonTRPLinear", "Linear");
-        trp(7, 0, GroupBoxExpurgTRPTemp, "GroupBoxExpurgTRPTemp", " Expurgar TRP Eventos Temporários",
+        trp(1, 0, GroupBoxExpurgTRPTemp, "GroupBoxExpurgTRPTemp", " Expurgar TRP Eventos Temporários",
             RadioButtonExpurgTRPTempSim, "RadioButtonExpurgTRPTempSim", "Sim", RadioButtonExpurgTRPTempNao,
             "RadioButtonExpurgTRPTempNao", "Não");
-        trp(7, 1, GroupBoxExpurgTRPInterrupLonga, "GroupBoxExpurgTRPInterrupLonga",
+        trp(1, 1, GroupBoxExpurgTRPInterrupLonga, "GroupBoxExpurgTRPInterrupLonga",
             " Expurgar TRP Interrupções Longas", RadioButtonExpurgTRPInterrupLongaSim,
             "RadioButtonExpurgTRPInterrupLongaSim", "Sim", RadioButtonExpurgTRPInterrupLongaNao,
             "RadioButtonExpurgTRPInterrupLongaNao", "Não");
@@ -412,6 +424,14 @@ void TFormAlterarNG::CriarControles() {
         EditCampanhaHora->setFixedWidth(40);
         EditCampanhaMinuto->setFixedWidth(30);
         RadioButtonCampanhaAgora->setChecked(true);
+        // The start's controls keep their room while hidden, so showing them moves nothing.
+        for (QWidget* w : {static_cast<QWidget*>(DateTimePickerCampanha), static_cast<QWidget*>(LabelCampanhaHora),
+                           static_cast<QWidget*>(EditCampanhaHora), static_cast<QWidget*>(LabelCampanhaMinuto),
+                           static_cast<QWidget*>(EditCampanhaMinuto), static_cast<QWidget*>(LabelCampanhaMinutoZero)}) {
+            QSizePolicy politica = w->sizePolicy();
+            politica.setRetainSizeWhenHidden(true);
+            w->setSizePolicy(politica);
+        }
         Visiveis({DateTimePickerCampanha, LabelCampanhaHora, EditCampanhaHora, LabelCampanhaMinuto,
                   EditCampanhaMinuto, LabelCampanhaMinutoZero},
                  false);

@@ -318,6 +318,8 @@ TEST_F(JanelaAlteraNG, CampanhaRecusadaRespondeNaoNadaEnvia) {
 TEST_F(JanelaAlteraNG, NadaMudadoGravaRelogioConfereEAplica) {
     Simulador& sim = Aberto();
     plataforma::DefinirRelogioPC([] { return QDateTime(QDate(2025, 3, 9), QTime(14, 7, 5)); });
+    // The description goes to the register row only.
+    FormAlterarNG->EditDescr->setText(QStringLiteral("Painel novo"));
     dialogos_.EsperarMensagem(plataforma::BotaoSim).EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Dispositivo alterado!"));
     FormAlterarNG->BitBtnAlterarClick();
     plataforma::DefinirRelogioPC({});
@@ -337,6 +339,8 @@ TEST_F(JanelaAlteraNG, NadaMudadoGravaRelogioConfereEAplica) {
     EXPECT_EQ(Comandos(sim, 53), 1);
     EXPECT_EQ(Comandos(sim, 107), 0);
     EXPECT_EQ(Comandos(sim, 6), 0);
+    ASSERT_TRUE(cadastro::LocalizarSerie(Medidor(), kSerie));
+    EXPECT_EQ(cadastro::LerLinha(Medidor()).Descricao, QStringLiteral("Painel novo"));
     EXPECT_EQ(EstadoLeitura, kLeituraSair);
     EXPECT_TRUE(Fechou());
     EXPECT_TRUE(principal::Visivel());
