@@ -320,6 +320,11 @@ TEST_F(JanelaAlteraNG, NadaMudadoGravaRelogioConfereEAplica) {
     plataforma::DefinirRelogioPC([] { return QDateTime(QDate(2025, 3, 9), QTime(14, 7, 5)); });
     // The description goes to the register row only.
     FormAlterarNG->EditDescr->setText(QStringLiteral("Painel novo"));
+    // While the pass waits for the device, neither button takes a second press.
+    bool desabilitados = false;
+    teste::QuandoChegarem(sim, 1, [&desabilitados] {
+        desabilitados = !FormAlterarNG->BitBtnAlterar->isEnabled() && !FormAlterarNG->BitBtnAlterareReinicia->isEnabled();
+    });
     dialogos_.EsperarMensagem(plataforma::BotaoSim).EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Dispositivo alterado!"));
     FormAlterarNG->BitBtnAlterarClick();
     plataforma::DefinirRelogioPC({});
@@ -339,6 +344,7 @@ TEST_F(JanelaAlteraNG, NadaMudadoGravaRelogioConfereEAplica) {
     EXPECT_EQ(Comandos(sim, 53), 1);
     EXPECT_EQ(Comandos(sim, 107), 0);
     EXPECT_EQ(Comandos(sim, 6), 0);
+    EXPECT_TRUE(desabilitados);
     ASSERT_TRUE(cadastro::LocalizarSerie(Medidor(), kSerie));
     EXPECT_EQ(cadastro::LerLinha(Medidor()).Descricao, QStringLiteral("Painel novo"));
     EXPECT_EQ(EstadoLeitura, kLeituraSair);
@@ -536,6 +542,17 @@ TEST_F(JanelaAlteraNG, HoraOuMinutoInvalidosNadaApagam) {
         EXPECT_EQ(sim.QuantidadeRequisicoes(), 0);
         EXPECT_TRUE(j->isVisible());
     }
+}
+
+TEST_F(JanelaAlteraNG, ReinicioComCampoRecusadoNadaApaga) {
+    Simulador& sim = Aberto();
+    FormAlterarNG->EditTP->setText("10000");
+    dialogos_.EsperarMensagem(plataforma::BotaoSim).EsperarMensagem(plataforma::BotaoOk, QString::fromUtf8("TP inválido!"));
+    FormAlterarNG->BitBtnAlterareReiniciaClick();
+    EXPECT_EQ(dialogos_.Pendentes(), 0);
+    EXPECT_EQ(sim.QuantidadeRequisicoes(), 0);
+    EXPECT_EQ(FormAlterarNG->ReiniciandoCampanha, 0);
+    EXPECT_TRUE(FormAlterarNG->BitBtnAlterareReinicia->isEnabled());
 }
 
 TEST_F(JanelaAlteraNG, ReinicioSemGrupoDeCampanhaSoApagaEGrava) {
