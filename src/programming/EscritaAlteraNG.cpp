@@ -45,9 +45,11 @@ int32_t EscreverEVerificar(uint8_t unidade, int registro, int quantidade, const 
 }
 
 int32_t AlterarConfiguracao(uint8_t unidade, int registro, const std::function<void(uint8_t&, uint8_t&)>& alterar,
-                            bool verificar) {
+                            bool verificar, bool* leituraFalhou) {
     uint8_t b[2] = {};
     const int32_t r = LerHoldingRegisters(unidade, registro, 1, b, sizeof b);
+    if (leituraFalhou)
+        *leituraFalhou = r < 0;
     if (r < 0)
         return r;
     alterar(b[0], b[1]);

@@ -24,9 +24,10 @@ std::array<uint8_t, 4> BytesPercentil(int agregacao, int pst);
 // Writes the registers, reads them back at once and compares bytes [de, ate).
 int32_t EscreverEVerificar(uint8_t unidade, int registro, int quantidade, const uint8_t* dados, int de, int ate);
 // Reads the configuration register, lets `alterar` change its two bytes and writes it back;
-// verified when asked, else followed by a reconnection.
+// verified when asked, else followed by a reconnection. `leituraFalhou`, when given, tells a
+// failed read from a failed write.
 int32_t AlterarConfiguracao(uint8_t unidade, int registro, const std::function<void(uint8_t&, uint8_t&)>& alterar,
-                            bool verificar);
+                            bool verificar, bool* leituraFalhou = nullptr);
 // Sets or clears one bit.
 void DefinirBit(uint8_t& byte, int bit, bool ligado);
 

@@ -17,6 +17,7 @@
 #include "platform/Dialogos.h"
 #include "platform/Tabela.h"
 #include "platform/Tempo.h"
+#include "programming/ConferenciaIP.h"
 #include "programming/RegrasAlteraOld.h"
 
 #include <QComboBox>
@@ -291,22 +292,7 @@ void AvisarCampoInvalido(TFormAlteraOld* j, const QString& texto, QWidget* contr
 }
 
 bool ConferirIPCadastro(TFormAlteraOld* j, const QString& ip, int nserie) {
-    const auto recusar = [j](const QString& texto) {
-        plataforma::Bip();
-        plataforma::Mensagem(j, QStringLiteral("Atenção"), texto, plataforma::Icone::Erro);
-        j->EditIP->setFocus();
-        return false;
-    };
-    if (!EnderecoIPValido(ip))
-        return recusar(QStringLiteral("Endereço IP inválido!"));
-    plataforma::TTabela* t = Medidor();
-    if (t && cadastro::LocalizarIP(t, ip)) {
-        const bool outro = cadastro::LerLinha(t).NSerie != nserie;
-        cadastro::LocalizarSerie(t, nserie);
-        if (outro)
-            return recusar(QStringLiteral("IP já cadastrado, informe um novo endereço IP e tente novamente!"));
-    }
-    return true;
+    return ConferirIPCadastro(j, j->EditIP, ip, nserie);
 }
 
 int CodigoOrdemFloat(TFormAlteraOld*, const QString& texto) { return alteracao::CodigoOrdemFloat(texto); }

@@ -1,6 +1,6 @@
 // The analysers' opening reads against the simulated device: which registers each model
 // reads, where, and how a failing read stops the opening.
-#include "AlteraOldTeste.h"
+#include "AlteraNGTeste.h"
 
 #include "programming/EscritaAlteraNG.h"
 #include "programming/LeituraAlteraNG.h"
@@ -13,38 +13,7 @@ namespace {
 
 using namespace alteracao_ng;
 
-QByteArray Floats(std::initializer_list<float> valores) {
-    QByteArray b;
-    for (float v : valores) {
-        uint8_t f[4];
-        alteracao::FloatLSB(v, f);
-        b.append(reinterpret_cast<const char*>(f), 4);
-    }
-    return b;
-}
-
-class LeituraAlteraNG : public AlteraOld {
-protected:
-    // A complete analyser: every register the opening may read, at both banks.
-    Simulador& Analisador(int modelo, int versao, int firmware) {
-        Simulador& sim = Preparar(modelo, versao, firmware);
-        for (int banco : {0, 1000}) {
-            sim.DefinirHoldingBytes(kUnidade, 40007 + banco, Hex("4200"));
-            sim.DefinirHoldingBytes(kUnidade, 40008 + banco, Floats({13800.0f}));
-            QByteArray relacoes = Floats({banco ? 2.0f : 1.0f, 5.0f});
-            relacoes.append(Hex("0000300A"));
-            sim.DefinirHoldingBytes(kUnidade, 40001 + banco, relacoes);
-        }
-        sim.DefinirHoldingBytes(kUnidade, 42201, Hex("02000400"));
-        sim.DefinirHoldingBytes(kUnidade, 40061, Floats({5.0f, 380.0f, 1500.0f, 220.0f}));
-        sim.DefinirHoldingBytes(kUnidade, 42011, Floats({90.0f, 2.0f, 110.0f, 2.0f, 10.0f, 2.0f}));
-        sim.DefinirHoldingBytes(kUnidade, 42031, Floats({207.0f, 253.0f, 190.0f, 265.0f}));
-        sim.DefinirHoldingBytes(kUnidade, 43201, Hex("0A14"));
-        sim.DefinirHoldingBytes(kUnidade, 43301, Hex("41424300000000000000000000000000"));
-        sim.DefinirSlaveId(kUnidade, Hex("0001"));
-        return sim;
-    }
-};
+class LeituraAlteraNG : public AlteraNG {};
 
 TEST_F(LeituraAlteraNG, Modelo160SemFlickerNemPercentil) {
     Simulador& sim = Analisador(160, 3, 10);

@@ -1,0 +1,664 @@
+// The analysers' parameter window end to end against the device simulator on loopback: the
+// opening by model, the texts it shows, the checks, the write pass, the campaign restart and
+// "Cadastro", each judged by the requests the device received.
+#include "AlteraNGTeste.h"
+
+#include "core/Conexao.h"
+#include "core/Principal.h"
+#include "platform/Tempo.h"
+#include "support/DialogosRoteiro.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDeadlineTimer>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimeEdit>
+
+#include <gtest/gtest.h>
+
+namespace alteraold_teste {
+namespace {
+
+class JanelaAlteraNG : public AlteraNG {
+protected:
+    // Events run until the window has closed.
+    static bool Fechou() {
+        QDeadlineTimer prazo(3000);
+        while (FormAlterarNG->isVisible() && !prazo.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return !FormAlterarNG->isVisible();
+    }
+
+    // A 161 of that sub-model (firmware 30) ready for a complete pass: a nominal voltage
+    // inside its limits, its identity in the slave id and its register row holding the ratios
+    // it holds.
+    Simulador& Preparado(int versao = 48) {
+        Simulador& sim = Analisador(161, versao, 30);
+        for (int registro : {40008, 41008})
+            sim.DefinirHoldingBytes(kUnidade, registro, Floats({220.0f}));
+        QByteArray id;
+        id.append(char(161)).append(char(versao)).append(char(30)).append('\0');
+        sim.DefinirSlaveId(kUnidade, id);
+        RelacoesNoCadastro(versao == 20 ? 2.0f : 1.0f, 5.0f, 48);
+        return sim;
+    }
+
+    // The same, opened, with the request log emptied.
+    Simulador& Aberto(int versao = 48) {
+        Simulador& sim = Preparado(versao);
+        AbrirNG();
+        EXPECT_TRUE(FormAlterarNG->BitBtnAlterar->isEnabled());
+        sim.LimparRequisicoes();
+        return sim;
+    }
+
+    // Requests that change the device: writes of coils and registers, and the unit-id
+    // assignment by serial number.
+    static int Alteracoes(const Simulador& sim) {
+        int n = 0;
+        for (const auto& q : sim.Requisicoes())
+            if (q.funcao == 5 || q.funcao == 6 || q.funcao == 15 || q.funcao == 16 || q.funcao >= 0x70)
+                ++n;
+        return n;
+    }
+};
+
+// ---- Opening -------------------------------------------------------------------------------
+
+TEST_F(JanelaAlteraNG, AberturaPorModelo) {
+    teste::LocaleFixo br(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    struct Caso {
+        int modelo, versao, firmware;
+        bool flicker, percentil, fundoEscala, estendido, tag;
+        const char* modeloTexto;
+    };
+    for (const Caso c : {Caso{160, 12, 10, false, false, false, false, false, "Quadrix NG Q03"},
+                         Caso{161, 20, 39, true, false, true, false, false, "Quadrix NG Q11"},
+                         Caso{161, 48, 30, true, true, false, true, true, "Quadrix NG Q39"},
+                         Caso{161, 50, 30, true, true, false, true, false, "Quadrix NG Q41"}}) {
+        SCOPED_TRACE(testing::Message() << c.modelo << "/" << c.versao);
+        ASSERT_NO_FATAL_FAILURE(LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro));
+        simuladores_.clear();
+        Simulador& sim = Analisador(c.modelo, c.versao, c.firmware);
+        AbrirNG();
+        TFormAlterarNG* j = FormAlterarNG;
+        EXPECT_EQ(j->GroupBoxFlicker->isEnabled(), c.flicker);
+        EXPECT_EQ(j->GroupBoxPST->isEnabledTo(j->GroupBoxPercentil), c.flicker);
+        EXPECT_EQ(j->FlickerHabilitadoNG, c.flicker);
+        EXPECT_EQ(j->GroupBoxPercentil->isEnabled(), c.percentil);
+        EXPECT_EQ(j->PercentilHabilitadoNG, c.percentil);
+        EXPECT_EQ(Leu(sim, 42201), c.percentil);
+        EXPECT_EQ(!j->GroupBoxFE->isHidden(), c.fundoEscala);
+        EXPECT_EQ(Leu(sim, 40061), c.fundoEscala);
+        EXPECT_EQ(Leu(sim, 41007), c.versao == 20);
+        EXPECT_EQ(Leu(sim, 41008), c.versao == 20);
+        EXPECT_EQ(Leu(sim, 41001), c.versao == 20);
+        EXPECT_EQ(!j->GroupBoxCampanhaMedicao->isHidden(), c.estendido);
+        EXPECT_EQ(!j->GroupBoxHarm->isHidden(), c.estendido);
+        EXPECT_EQ(!j->ComboBoxTempoRetorno->isHidden(), c.estendido);
+        EXPECT_EQ(!j->EditDescricaoTAG->isHidden(), c.tag);
+        EXPECT_EQ(j->EditModelo->text(), QString::fromLatin1(c.modeloTexto));
+        EXPECT_TRUE(j->BitBtnAlterar->isEnabled());
+        EXPECT_TRUE(j->BitBtnAlterareReinicia->isEnabled());
+        if (c.tag) {
+            EXPECT_EQ(j->EditDescricaoTAG->text(), QStringLiteral("ABC"));
+        }
+        if (c.versao == 50) {
+            EXPECT_FALSE(j->EditTC->isEnabled());
+            EXPECT_FALSE(j->EditTI->isEnabled());
+            EXPECT_TRUE(j->EditTC->text().isEmpty());
+            EXPECT_TRUE(j->EditTI->text().isEmpty());
+        }
+        // Sub-model 20 below firmware 40 takes its ratios from the bank at 41001.
+        EXPECT_EQ(j->EditTP->text(), c.versao == 20 ? QStringLiteral("2,00") : QStringLiteral("1,00"));
+        j->BitBtnCancelarClick();
+        EXPECT_EQ(EstadoLeitura, kLeituraSair);
+        EXPECT_TRUE(dialogos_.Mostrados().isEmpty());
+    }
+}
+
+TEST_F(JanelaAlteraNG, TextosMostradosEmPortugues) {
+    teste::LocaleFixo br(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    Simulador& sim = Analisador(161, 48, 30);
+    sim.DefinirHoldingBytes(kUnidade, 42201, Hex("07000300"));
+    QByteArray relacoes = Floats({1.0f, 5.0f});
+    relacoes.append(Hex("00000300"));
+    sim.DefinirHoldingBytes(kUnidade, 40001, relacoes);
+    sim.DefinirHoldingBytes(kUnidade, 42031, Floats({207.0f, 999.99f, 190.0f, 1000.0f}));
+    sim.DefinirHoldingBytes(kUnidade, 42011, Floats({0.005f, 2.0f, 110.0f, 2.0f, 10.0f, 2.0f}));
+    sim.DefinirSlaveId(kUnidade, Hex("00011700"));
+    AbrirNG();
+    TFormAlterarNG* j = FormAlterarNG;
+    EXPECT_EQ(j->ComboAgre->currentText(), QStringLiteral("P95"));
+    EXPECT_EQ(j->ComboPST->currentText(), QStringLiteral("P98"));
+    EXPECT_EQ(j->ComboBoxTL->currentText(), QString::fromUtf8("49 - Trifásico Delta 2 Elementos"));
+    EXPECT_TRUE(j->RadioButtonkiloVolt->isChecked());
+    EXPECT_EQ(j->MaskEditTensaoNominal->text(), QStringLiteral("13,800"));
+    EXPECT_TRUE(j->RadioButtonV_AdequadaSup->isChecked());
+    EXPECT_EQ(j->MaskEditAdequadaSup->text(), QStringLiteral("999,990"));
+    EXPECT_TRUE(j->RadioButtonkV_CriticaSup->isChecked());
+    EXPECT_EQ(j->MaskEditCriticaSup->text(), QStringLiteral("1,000"));
+    EXPECT_EQ(TextoEventoNG(j->MaskEditDipThreshold), QStringLiteral("0000"));
+    EXPECT_EQ(TextoEventoNG(j->MaskEditSwellThreshold), QStringLiteral("11000"));
+    EXPECT_EQ(j->MaskEditSwellThreshold->displayText(), QStringLiteral("110,00"));
+    EXPECT_EQ(j->EditFirmware->text(), QStringLiteral("2.3"));
+    EXPECT_EQ(j->MaskEditContraste->text(), QStringLiteral("100"));
+    EXPECT_EQ(j->EditTP->text(), QStringLiteral("1,00"));
+    EXPECT_TRUE(j->RadioButton60Hz->isChecked());
+    EXPECT_TRUE(j->RadioButtonTAEventosLinear->isChecked());
+    EXPECT_TRUE(j->RadioButtonSubgrupo->isChecked());
+    EXPECT_EQ(j->ComboBoxTempoRetorno->currentText(), QString::fromUtf8("Não"));
+    // Sub-model 255 has no number after the name.
+    EXPECT_EQ(alteracao_ng::TextoModelo(255), QStringLiteral("Quadrix NG Q"));
+}
+
+TEST_F(JanelaAlteraNG, LeituraQueFalhaAvisaNoTiqueSeguinte) {
+    struct Caso {
+        int registro;
+        Falha falha;
+        QStringList mensagens;
+    };
+    for (const Caso& c :
+         {Caso{40007, Falha::Excecao, {QStringLiteral("O dispositivo esta desconectado!")}},
+          Caso{42031, Falha::MenosRegistros,
+               {QString::fromUtf8("Falha na leitura dos limites de Tensão Adequada e Crítica!"),
+                QStringLiteral("O dispositivo esta desconectado!")}}}) {
+        SCOPED_TRACE(c.registro);
+        ASSERT_NO_FATAL_FAILURE(LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro));
+        simuladores_.clear();
+        dialogos_.Limpar();
+        Simulador& sim = Analisador(161, 48, 30);
+        sim.DefinirFalhaNoEndereco(c.falha, c.falha == Falha::Excecao ? 2 : 1, -1, 3, c.registro);
+        for (int i = 0; i < c.mensagens.size(); ++i)
+            dialogos_.EsperarMensagem(plataforma::BotaoOk, c.mensagens[i]);
+        EstadoLeitura = kLeituraEmLaco;
+        AbrirNG();
+        EXPECT_FALSE(FormAlterarNG->BitBtnAlterar->isEnabled());
+        ASSERT_TRUE(Fechou());
+        EXPECT_EQ(dialogos_.TextosMensagens(), c.mensagens);
+        EXPECT_EQ(dialogos_.Mostrados().last().titulo, QStringLiteral("AVISO"));
+        EXPECT_EQ(principal::PainelStatus(1), QStringLiteral("Desconectado"));
+        EXPECT_EQ(EstadoLeitura, kLeituraSair);
+        EXPECT_FALSE(FormAlterarNG->Timer1->isActive());
+    }
+}
+
+TEST_F(JanelaAlteraNG, SemConexaoNaoLeNemGrava) {
+    Simulador& sim = Analisador(161, 48, 30);
+    Conexao().ClientSocket->abort();
+    ASSERT_FALSE(SocketAtivo());
+    sim.LimparRequisicoes();
+    AbrirNG();
+    TFormAlterarNG* j = FormAlterarNG;
+    EXPECT_TRUE(j->isVisible());
+    EXPECT_EQ(principal::PainelStatus(1), QStringLiteral("Desconectado"));
+    EXPECT_FALSE(j->BitBtnAlterar->isEnabled());
+    EXPECT_FALSE(j->BitBtnAlterareReinicia->isEnabled());
+    EXPECT_EQ(j->EditNSerie->text(), QStringLiteral("0004321"));
+    // The handlers themselves refuse too: nothing is asked, sent or stored.
+    j->BitBtnAlterarClick();
+    j->BitBtnAlterareReiniciaClick();
+    EXPECT_EQ(sim.QuantidadeRequisicoes(), 0);
+    EXPECT_TRUE(dialogos_.Mostrados().isEmpty());
+    EXPECT_TRUE(j->isVisible());
+    // The tick that follows does not warn: the window was never read.
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(j->isVisible());
+}
+
+// ---- Checks before anything is sent ------------------------------------------------------
+
+TEST_F(JanelaAlteraNG, CamposRecusadosNadaEnviam) {
+    teste::LocaleFixo br(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    struct Caso {
+        const char* nome;
+        std::function<void(TFormAlterarNG*)> editar;
+        bool pergunta;   // the campaign question comes after the description and tag checks
+        QStringList mensagens;
+    };
+    const QString p = QStringLiteral("Valor dos limites inconsistentes. \n");
+    const std::vector<Caso> casos = {
+        {"TP 10000", [](TFormAlterarNG* j) { j->EditTP->setText("10000"); }, true, {QString::fromUtf8("TP inválido!")}},
+        {"TP -1", [](TFormAlterarNG* j) { j->EditTP->setText("-1"); }, true, {QString::fromUtf8("TP inválido!")}},
+        {"elevação 99,99", [](TFormAlterarNG* j) { j->MaskEditSwellThreshold->setText("09999"); }, true,
+         {QString::fromUtf8(alteracao_ng::kMsgElevacao)}},
+        {"evento em branco", [](TFormAlterarNG* j) { j->MaskEditDipHisterese->clear(); }, true,
+         {QString::fromUtf8("Valor inválido!")}},
+        {"limites adequados trocados",
+         [](TFormAlterarNG* j) {
+             j->MaskEditAdequadaSup->setText("230");
+             j->MaskEditAdequadaInf->setText("240");
+             j->MaskEditCriticaSup->setText("250");
+             j->MaskEditCriticaInf->setText("200");
+         },
+         true, {p + QString::fromUtf8("Verifique os Limites Para Tensão Adequada.")}},
+        {"nominal acima", [](TFormAlterarNG* j) {
+             j->RadioButtonVolt->setChecked(true);
+             j->MaskEditTensaoNominal->setText("254");
+         },
+         true, {QString::fromUtf8(alteracao_ng::kMsgNominalInconsistente)}},
+        {"endereço 0", [](TFormAlterarNG* j) { j->EditEnd->setText("0"); }, true,
+         {QString::fromUtf8("Endereço inválido!")}},
+        {"endereço 248", [](TFormAlterarNG* j) { j->EditEnd->setText("248"); }, true,
+         {QString::fromUtf8("Endereço inválido!")}},
+        {"IP inválido", [](TFormAlterarNG* j) { j->EditIP->setText("300.1.1.1"); }, true,
+         {QString::fromUtf8("Endereço IP inválido!")}},
+        {"descrição curta", [](TFormAlterarNG* j) { j->EditDescr->setText("ab"); }, false,
+         {QString::fromUtf8("Digito no mínimo 3 caracteres para a descrição!")}},
+        {"tag vazia", [](TFormAlterarNG* j) { j->EditDescricaoTAG->clear(); }, false,
+         {QString::fromUtf8("Digite um valor na Descrição TAG")}},
+    };
+    Simulador& sim = Aberto();
+    for (const char* tag : {"Açude", "a_b", "a.b"}) {
+        SCOPED_TRACE(tag);
+        dialogos_.Limpar();
+        FormAlterarNG->EditDescricaoTAG->setText(QString::fromUtf8(tag));
+        dialogos_.EsperarMensagem(plataforma::BotaoOk, QString::fromUtf8("Caracteres da Descrição TAG inválidos!"));
+        FormAlterarNG->BitBtnAlterarClick();
+        EXPECT_EQ(dialogos_.Pendentes(), 0);
+    }
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        // Each case starts from the values read at opening.
+        FormAlterarNG->hide();
+        dialogos_.Limpar();
+        AbrirNG();
+        sim.LimparRequisicoes();
+        c.editar(FormAlterarNG);
+        if (c.pergunta)
+            dialogos_.EsperarMensagem(plataforma::BotaoSim, QString::fromUtf8("campanha de medição em andamento"));
+        for (const QString& m : c.mensagens)
+            dialogos_.EsperarMensagem(plataforma::BotaoOk, m);
+        FormAlterarNG->BitBtnAlterarClick();
+        EXPECT_EQ(dialogos_.Pendentes(), 0);
+        EXPECT_EQ(dialogos_.TextosMensagens().size(), c.mensagens.size() + (c.pergunta ? 1 : 0));
+        EXPECT_EQ(sim.QuantidadeRequisicoes(), 0);
+        EXPECT_TRUE(FormAlterarNG->isVisible());
+        EXPECT_TRUE(FormAlterarNG->BitBtnAlterar->isEnabled());
+    }
+}
+
+TEST_F(JanelaAlteraNG, TextosNormalizadosPelasChecagens) {
+    teste::LocaleFixo br(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    Simulador& sim = Aberto();
+    TFormAlterarNG* j = FormAlterarNG;
+    // Limits that hold and a nominal voltage inside them pass; "1.5" becomes "1,50". The
+    // address then stops the pass before anything is sent.
+    j->MaskEditAdequadaSup->setText("253");
+    j->MaskEditAdequadaInf->setText("207");
+    j->MaskEditCriticaSup->setText("265");
+    j->MaskEditCriticaInf->setText("190");
+    j->RadioButtonVolt->setChecked(true);
+    j->MaskEditTensaoNominal->setText("220");
+    j->EditTP->setText("1.5");
+    j->EditEnd->setText("abc");
+    dialogos_.EsperarMensagem(plataforma::BotaoSim).EsperarMensagem(plataforma::BotaoOk, QString::fromUtf8("Endereço inválido!"));
+    j->BitBtnAlterarClick();
+    EXPECT_EQ(dialogos_.Pendentes(), 0);
+    EXPECT_EQ(j->EditTP->text(), QStringLiteral("1,50"));
+    EXPECT_EQ(sim.QuantidadeRequisicoes(), 0);
+}
+
+TEST_F(JanelaAlteraNG, CampanhaRecusadaRespondeNaoNadaEnvia) {
+    Simulador& sim = Aberto();
+    dialogos_.EsperarMensagem(plataforma::BotaoNao, QStringLiteral("Deseja Reiniciar a Campanha"));
+    FormAlterarNG->BitBtnAlterareReiniciaClick();
+    EXPECT_EQ(FormAlterarNG->ReiniciandoCampanha, 0);
+    EXPECT_EQ(sim.QuantidadeRequisicoes(), 0);
+    EXPECT_TRUE(FormAlterarNG->isVisible());
+}
+
+// ---- The write pass ------------------------------------------------------------------------
+
+TEST_F(JanelaAlteraNG, NadaMudadoGravaRelogioConfereEAplica) {
+    Simulador& sim = Aberto();
+    plataforma::DefinirRelogioPC([] { return QDateTime(QDate(2025, 3, 9), QTime(14, 7, 5)); });
+    // The description goes to the register row only.
+    FormAlterarNG->EditDescr->setText(QStringLiteral("Painel novo"));
+    // While the pass waits for the device, neither button takes a second press.
+    bool desabilitados = false;
+    teste::QuandoChegarem(sim, 1, [&desabilitados] {
+        desabilitados = !FormAlterarNG->BitBtnAlterar->isEnabled() && !FormAlterarNG->BitBtnAlterareReinicia->isEnabled();
+    });
+    dialogos_.EsperarMensagem(plataforma::BotaoSim).EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Dispositivo alterado!"));
+    FormAlterarNG->BitBtnAlterarClick();
+    plataforma::DefinirRelogioPC({});
+    EXPECT_EQ(dialogos_.Pendentes(), 0);
+    const QMap<int, QByteArray> escritas = Escritas(sim);
+    // The clock (Sunday is day 1) and the tag, which is always sent; no other register.
+    EXPECT_EQ(escritas.keys(), (QList<int>{42001, 43301}));
+    EXPECT_EQ(escritas.value(42001), Hex("0005071401090325"));
+    // The unit id is assigned by serial number even when it did not change.
+    EXPECT_EQ(De(sim, 0x42).size(), 6);
+    bool serie = false;
+    for (const auto& q : De(sim, 4))
+        serie = serie || q.endereco == 0;
+    EXPECT_TRUE(serie);
+    EXPECT_FALSE(De(sim, 17).isEmpty());
+    EXPECT_EQ(Comandos(sim, 40), 1);
+    EXPECT_EQ(Comandos(sim, 53), 1);
+    EXPECT_EQ(Comandos(sim, 107), 0);
+    EXPECT_EQ(Comandos(sim, 6), 0);
+    EXPECT_TRUE(desabilitados);
+    ASSERT_TRUE(cadastro::LocalizarSerie(Medidor(), kSerie));
+    EXPECT_EQ(cadastro::LerLinha(Medidor()).Descricao, QStringLiteral("Painel novo"));
+    EXPECT_EQ(EstadoLeitura, kLeituraSair);
+    EXPECT_TRUE(Fechou());
+    EXPECT_TRUE(principal::Visivel());
+}
+
+TEST_F(JanelaAlteraNG, ConfiguracoesDeQualidadeNosBytesDoDispositivo) {
+    teste::LocaleFixo br(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    Simulador& sim = Preparado();
+    sim.DefinirHoldingBytes(kUnidade, 42201, Hex("00000000"));
+    AbrirNG();
+    sim.LimparRequisicoes();
+    TFormAlterarNG* j = FormAlterarNG;
+    const int conexoes = Conexoes(sim, 1);
+    j->RadioButtonGrupo->setChecked(true);
+    j->ComboAgre->setCurrentIndex(2);
+    j->ComboPST->setCurrentIndex(4);
+    j->MaskEditContraste->setText("57");
+    j->RadioButtonManual->setChecked(true);
+    j->RadioButtonManualClick();
+    j->DateTimePickerData->setDate(QDate(2025, 3, 9));
+    j->DateTimePickerHora->setTime(QTime(14, 7, 5));
+    j->MaskEditDipThreshold->setText("8500");
+    dialogos_.EsperarMensagem(plataforma::BotaoSim).EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Dispositivo alterado!"));
+    j->BitBtnAlterarClick();
+    EXPECT_EQ(dialogos_.Pendentes(), 0);
+    const QMap<int, QByteArray> escritas = Escritas(sim);
+    // Only bit 0 changed, and a new connection followed.
+    EXPECT_EQ(escritas.value(40007), Hex("4300"));
+    EXPECT_GT(Conexoes(sim, conexoes + 1), conexoes);
+    EXPECT_EQ(escritas.value(42201), Hex("02000400"));
+    EXPECT_EQ(escritas.value(42001), Hex("0005071401090325"));
+    EXPECT_EQ(escritas.value(42011), Floats({85.0f}));
+    // The contrast's first byte goes back as read.
+    EXPECT_EQ(escritas.value(43201), Hex("0A0B"));
+    EXPECT_EQ(escritas.value(43301), Hex("41424300000000000000000000000000"));
+    EXPECT_FALSE(escritas.contains(40001));
+    EXPECT_FALSE(escritas.contains(42033));
+}
+
+TEST_F(JanelaAlteraNG, FundoEscalaETensaoNominalNoBanco41) {
+    teste::LocaleFixo br(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    Simulador& sim = Preparado(20);
+    sim.DefinirHoldingBytes(kUnidade, 40061, Floats({5.0f, 380.0f, 2000.0f, 220.0f}));
+    AbrirNG();
+    sim.LimparRequisicoes();
+    TFormAlterarNG* j = FormAlterarNG;
+    EXPECT_EQ(j->EditPotencias->text(), QStringLiteral("2,00"));
+    j->EditPotencias->setText("1,5");
+    j->RadioButtonkiloVolt->setChecked(true);
+    j->MaskEditTensaoNominal->setText("0,220");
+    dialogos_.EsperarMensagem(plataforma::BotaoSim).EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Dispositivo alterado!"));
+    j->BitBtnAlterarClick();
+    EXPECT_EQ(dialogos_.Pendentes(), 0);
+    const QMap<int, QByteArray> escritas = Escritas(sim);
+    EXPECT_EQ(escritas.value(40065).left(4), Hex("0080BB44"));
+    EXPECT_EQ(escritas.value(41008), Floats({220.0f}));
+    EXPECT_FALSE(escritas.contains(40008));
+    EXPECT_TRUE(sim.Coil(kUnidade, 6));
+}
+
+TEST_F(JanelaAlteraNG, TensaoNominalEmKVNoDispositivo) {
+    teste::LocaleFixo br(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    Simulador& sim = Preparado();
+    sim.DefinirHoldingBytes(kUnidade, 40008, Floats({13800.0f}));
+    sim.DefinirHoldingBytes(kUnidade, 42031, Floats({12000.0f, 14500.0f, 11000.0f, 15000.0f}));
+    AbrirNG();
+    sim.LimparRequisicoes();
+    FormAlterarNG->MaskEditTensaoNominal->setText("13,8");
+    dialogos_.EsperarMensagem(plataforma::BotaoSim).EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Dispositivo alterado!"));
+    FormAlterarNG->BitBtnAlterarClick();
+    EXPECT_EQ(dialogos_.Pendentes(), 0);
+    EXPECT_EQ(Escritas(sim).value(40008), Floats({13800.0f}));
+}
+
+TEST_F(JanelaAlteraNG, RelacaoMudadaApagaAgregacaoEAplica) {
+    teste::LocaleFixo br(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    Simulador& sim = Aberto();
+    FormAlterarNG->EditTP->setText("2");
+    dialogos_.EsperarMensagem(plataforma::BotaoSim).EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Dispositivo alterado!"));
+    FormAlterarNG->BitBtnAlterarClick();
+    EXPECT_EQ(dialogos_.Pendentes(), 0);
+    QByteArray bloco = Floats({2.0f, 5.0f});
+    bloco.append(Hex("0000300A"));
+    EXPECT_EQ(Escritas(sim).value(40001), bloco);
+    EXPECT_TRUE(Leu(sim, 40001));
+    EXPECT_EQ(Comandos(sim, 107), 1);
+    EXPECT_EQ(Comandos(sim, 6), 1);
+    EXPECT_EQ(Comandos(sim, 40), 1);
+    EXPECT_EQ(Comandos(sim, 53), 1);
+    // The erase comes before the apply command.
+    int apagar = -1, aplicar = -1, i = 0;
+    for (const auto& q : De(sim, 5)) {
+        if (q.endereco == 106)
+            apagar = i;
+        if (q.endereco == 5)
+            aplicar = i;
+        ++i;
+    }
+    EXPECT_LT(apagar, aplicar);
+    ASSERT_TRUE(cadastro::LocalizarSerie(Medidor(), kSerie));
+    EXPECT_DOUBLE_EQ(cadastro::LerLinha(Medidor()).TP, 2.0);
+}
+
+TEST_F(JanelaAlteraNG, OutroDispositivoNoEnderecoDigitado) {
+    Simulador& sim = Aberto();
+    sim.AdicionarUnidade(7, 9999);
+    FormAlterarNG->EditEnd->setText("7");
+    dialogos_.EsperarMensagem(plataforma::BotaoSim)
+        .EsperarMensagem(plataforma::BotaoSim, QStringLiteral("Deseja adicionar este dispositivo?"));
+    FormAlterarNG->BitBtnAlterarClick();
+    EXPECT_EQ(dialogos_.Pendentes(), 0);
+    EXPECT_TRUE(Fechou());
+    EXPECT_EQ(EstadoLeitura, kLeituraAdicionar);
+    EXPECT_EQ(EnderecoAdicionar, 7);
+    EXPECT_EQ(Comandos(sim, 40), 0);
+}
+
+TEST_F(JanelaAlteraNG, NovoEnderecoValeParaORestoDaPassagem) {
+    Simulador& sim = Aberto();
+    FormAlterarNG->EditEnd->setText("9");
+    dialogos_.EsperarMensagem(plataforma::BotaoSim).EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Dispositivo alterado!"));
+    FormAlterarNG->BitBtnAlterarClick();
+    EXPECT_EQ(dialogos_.Pendentes(), 0);
+    EXPECT_EQ(EnderecoAtual, 9);
+    EXPECT_EQ(CampoDaLinha(kSerie, "EndModbus"), 9);
+    for (const auto& q : De(sim, 5)) {
+        EXPECT_EQ(q.unidade, 9) << q.endereco;
+    }
+    EXPECT_EQ(EstadoLeitura, kLeituraSair);
+}
+
+// ---- Campaign restart ----------------------------------------------------------------------
+
+TEST_F(JanelaAlteraNG, ReinicioNaDataGravaOInicioDepoisDaPassagem) {
+    Simulador& sim = Aberto();
+    TFormAlterarNG* j = FormAlterarNG;
+    j->EditTP->setText("2");
+    j->RadioButtonCampanhaData->setChecked(true);
+    j->RadioButtonCampanhaDataClick();
+    EXPECT_FALSE(j->EditCampanhaHora->isHidden());
+    j->DateTimePickerCampanha->setDate(QDate(2025, 3, 7));
+    j->EditCampanhaHora->setText("8");
+    j->EditCampanhaMinuto->setText("3");
+    dialogos_.EsperarMensagem(plataforma::BotaoSim, QStringLiteral("Deseja Reiniciar a Campanha"))
+        .EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Dispositivo alterado!"));
+    j->BitBtnAlterareReiniciaClick();
+    EXPECT_EQ(dialogos_.Pendentes(), 0);
+    EXPECT_EQ(Escritas(sim).value(43101), Hex("070325083000"));
+    // Only the restart's own erasures: the pass leaves out its erase and coil 6.
+    EXPECT_EQ(Comandos(sim, 107), 1);
+    EXPECT_EQ(Comandos(sim, 100), 1);
+    EXPECT_EQ(Comandos(sim, 6), 0);
+    EXPECT_EQ(Comandos(sim, 108), 0);
+    EXPECT_EQ(Comandos(sim, 40), 1);
+    EXPECT_EQ(Comandos(sim, 53), 1);
+    EXPECT_TRUE(Leu(sim, 40001));
+    EXPECT_EQ(j->ReiniciandoCampanha, 0);
+    EXPECT_TRUE(Fechou());
+}
+
+TEST_F(JanelaAlteraNG, ReinicioAgoraLigaOComando108) {
+    Simulador& sim = Aberto(50);
+    dialogos_.EsperarMensagem(plataforma::BotaoSim).EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Dispositivo alterado!"));
+    FormAlterarNG->BitBtnAlterareReiniciaClick();
+    EXPECT_EQ(dialogos_.Pendentes(), 0);
+    EXPECT_EQ(Comandos(sim, 108), 1);
+    // Sub-models 50 and 51 keep the erase progress at 33905.
+    bool progresso = false;
+    for (const auto& q : De(sim, 4))
+        progresso = progresso || q.endereco == 33905 - 30001;
+    EXPECT_TRUE(progresso);
+}
+
+TEST_F(JanelaAlteraNG, HoraOuMinutoInvalidosNadaApagam) {
+    struct Caso {
+        const char* hora;
+        const char* minuto;
+        const char* mensagem;
+    };
+    Simulador& sim = Aberto();
+    TFormAlterarNG* j = FormAlterarNG;
+    j->RadioButtonCampanhaData->setChecked(true);
+    j->RadioButtonCampanhaDataClick();
+    for (const Caso c : {Caso{"25", "3", "Hora inválida!"}, Caso{"8", "6", "Minuto inválido!"},
+                         Caso{"", "3", "Hora e/ou minuto inválido!"}}) {
+        SCOPED_TRACE(c.mensagem);
+        dialogos_.Limpar();
+        j->EditCampanhaHora->setText(QString::fromLatin1(c.hora));
+        j->EditCampanhaMinuto->setText(QString::fromLatin1(c.minuto));
+        dialogos_.EsperarMensagem(plataforma::BotaoSim).EsperarMensagem(plataforma::BotaoOk, QString::fromUtf8(c.mensagem));
+        j->BitBtnAlterareReiniciaClick();
+        EXPECT_EQ(dialogos_.Pendentes(), 0);
+        EXPECT_EQ(sim.QuantidadeRequisicoes(), 0);
+        EXPECT_TRUE(j->isVisible());
+    }
+}
+
+TEST_F(JanelaAlteraNG, ReinicioComCampoRecusadoNadaApaga) {
+    Simulador& sim = Aberto();
+    FormAlterarNG->EditTP->setText("10000");
+    dialogos_.EsperarMensagem(plataforma::BotaoSim).EsperarMensagem(plataforma::BotaoOk, QString::fromUtf8("TP inválido!"));
+    FormAlterarNG->BitBtnAlterareReiniciaClick();
+    EXPECT_EQ(dialogos_.Pendentes(), 0);
+    EXPECT_EQ(sim.QuantidadeRequisicoes(), 0);
+    EXPECT_EQ(FormAlterarNG->ReiniciandoCampanha, 0);
+    EXPECT_TRUE(FormAlterarNG->BitBtnAlterareReinicia->isEnabled());
+}
+
+TEST_F(JanelaAlteraNG, ReinicioSemGrupoDeCampanhaSoApagaEGrava) {
+    Simulador& sim = Aberto(20);
+    dialogos_.EsperarMensagem(plataforma::BotaoSim).EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Dispositivo alterado!"));
+    FormAlterarNG->BitBtnAlterareReiniciaClick();
+    EXPECT_EQ(dialogos_.Pendentes(), 0);
+    EXPECT_EQ(Comandos(sim, 107), 1);
+    EXPECT_EQ(Comandos(sim, 100), 1);
+    EXPECT_TRUE(Escritas(sim).contains(42001));
+    EXPECT_EQ(Comandos(sim, 108), 0);
+    EXPECT_FALSE(Escritas(sim).contains(43101));
+}
+
+TEST_F(JanelaAlteraNG, ApagamentoQueFalhaAvisaESegue) {
+    struct Caso {
+        uint8_t funcao;
+        int numero;
+        const char* mensagem;
+    };
+    for (const Caso c : {Caso{5, 107, "verifique alimentação"}, Caso{4, 33911, "ERRO DE COMUNICAÇÃO"}}) {
+        SCOPED_TRACE(c.numero);
+        ASSERT_NO_FATAL_FAILURE(LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro));
+        simuladores_.clear();
+        dialogos_.Limpar();
+        Simulador& sim = Aberto();
+        sim.DefinirFalhaNoEndereco(Falha::Excecao, 4, -1, c.funcao, c.numero);
+        dialogos_.EsperarMensagem(plataforma::BotaoSim)
+            .EsperarMensagem(plataforma::BotaoOk, QString::fromUtf8(c.mensagem))
+            .EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Dispositivo alterado!"));
+        FormAlterarNG->BitBtnAlterareReiniciaClick();
+        EXPECT_EQ(dialogos_.Pendentes(), 0);
+        EXPECT_EQ(Comandos(sim, 108), 1);
+        EXPECT_TRUE(Fechou());
+    }
+}
+
+// ---- Operator's editing, access level and "Cadastro" ----------------------------------------
+
+TEST_F(JanelaAlteraNG, NumerosReparadosEContraste) {
+    teste::LocaleFixo br(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    Aberto();
+    TFormAlterarNG* j = FormAlterarNG;
+    struct Caso {
+        const char* digitado;
+        const char* fica;
+    };
+    for (QLineEdit* campo : {j->MaskEditTensaoNominal, j->MaskEditCriticaInf}) {
+        for (const Caso c : {Caso{"220,5v", "220,5"}, Caso{"22x5", "22"}, Caso{"abc", ""}, Caso{"220,5", "220,5"}}) {
+            campo->setText(QString::fromLatin1(c.digitado));
+            EXPECT_EQ(campo->text(), QString::fromLatin1(c.fica)) << c.digitado;
+        }
+    }
+    j->MaskEditContraste->setText("95");
+    j->CSpinButtonContrasteUpClick();
+    EXPECT_EQ(j->MaskEditContraste->text(), QStringLiteral("100"));
+    j->CSpinButtonContrasteUpClick();
+    EXPECT_EQ(j->MaskEditContraste->text(), QStringLiteral("100"));
+    j->MaskEditContraste->setText("5");
+    j->CSpinButtonContrasteDownClick();
+    EXPECT_EQ(j->MaskEditContraste->text(), QStringLiteral("5"));
+    j->RadioButtonCampanhaAgora->setChecked(true);
+    j->RadioButtonCampanhaAgoraClick();
+    EXPECT_TRUE(j->DateTimePickerCampanha->isHidden());
+}
+
+TEST_F(JanelaAlteraNG, AcessoRestritoNaoGravaNemCadastra) {
+    Simulador& sim = Aberto();
+    const QString ip = FormAlterarNG->EditIP->text();
+    FormAlterarNG->EditIP->setText("127.0.0.9");
+    AcessoRestrito = 1;
+    FormAlterarNG->BitBtnAlterarClick();
+    FormAlterarNG->BitBtnAlterareReiniciaClick();
+    FormAlterarNG->BitBtnAlteraIPClick();
+    AcessoRestrito = 0;
+    EXPECT_EQ(sim.QuantidadeRequisicoes(), 0);
+    EXPECT_TRUE(dialogos_.Mostrados().isEmpty());
+    EXPECT_TRUE(FormAlterarNG->isVisible());
+    ASSERT_TRUE(cadastro::LocalizarSerie(Medidor(), kSerie));
+    EXPECT_EQ(cadastro::LerLinha(Medidor()).IPClient, ip);
+}
+
+TEST_F(JanelaAlteraNG, CadastroGuardaSoEnderecoValidoELivre) {
+    Simulador& sim = Aberto();
+    Cadastrar({777, QStringLiteral("127.0.0.50"), 161, 48, 30, 3, QStringLiteral("Outro")});
+    ASSERT_TRUE(cadastro::LocalizarSerie(Medidor(), kSerie));
+    TFormAlterarNG* j = FormAlterarNG;
+    for (const char* recusado : {"127.0.0", "127.0.0.50"}) {
+        SCOPED_TRACE(recusado);
+        dialogos_.Limpar();
+        j->EditIP->setText(QString::fromLatin1(recusado));
+        dialogos_.EsperarMensagem(plataforma::BotaoOk);
+        j->BitBtnAlteraIPClick();
+        EXPECT_EQ(dialogos_.Pendentes(), 0);
+        EXPECT_TRUE(j->isVisible());
+    }
+    EXPECT_TRUE(dialogos_.TextosMensagens().first().startsWith(QString::fromUtf8("IP já cadastrado")));
+    j->EditIP->setText(QStringLiteral("127.0.0.60"));
+    j->BitBtnAlteraIPClick();
+    EXPECT_TRUE(Fechou());
+    EXPECT_EQ(IPAtual, QStringLiteral("127.0.0.60"));
+    EXPECT_EQ(EstadoLeitura, kLeituraSair);
+    ASSERT_TRUE(cadastro::LocalizarSerie(Medidor(), kSerie));
+    EXPECT_EQ(cadastro::LerLinha(Medidor()).IPClient, QStringLiteral("127.0.0.60"));
+    EXPECT_EQ(sim.QuantidadeRequisicoes(), 0);
+}
+
+} // namespace
+} // namespace alteraold_teste
