@@ -493,6 +493,23 @@ TEST_F(ProgramacaoSupervisao, AlterarTodosSemConexaoMostraSoOErro) {
     EXPECT_EQ(sim.QuantidadeRequisicoes(), 0);
 }
 
+// The connection lost between two broadcasts: the next frame cannot leave, and no success is
+// claimed.
+TEST_F(ProgramacaoSupervisao, AlterarTodosParaQuandoAConexaoCai) {
+    Simulador& sim = Preparar(0);
+    Mostrar(sim);
+    QTimer::singleShot(0, J(), [] { Conexao().ClientSocket->abort(); });
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("comunica"));
+    J()->SpeedButtonAlterar_todosClick();
+    ASSERT_EQ(dialogos_.Mostrados().size(), 1);
+    EXPECT_EQ(dialogos_.Mostrados()[0].titulo, QStringLiteral("Erro"));
+    ASSERT_TRUE(sim.EsperarRequisicoes(1));
+    EXPECT_EQ(sim.QuantidadeRequisicoes(), 1);
+    EXPECT_NE(J()->PainelStatus(), QStringLiteral("Alterada a Programação dos Medidores"));
+    EXPECT_TRUE(J()->SpeedButtonAlterar_todos->isEnabled());
+    EXPECT_FALSE(dialogos_.CursorEsperaLigado());
+}
+
 TEST_F(ProgramacaoSupervisao, AcessoRestritoNaoEscreveNoDispositivo) {
     Simulador& sim = Preparar(0);
     AcessoRestrito = 1;
