@@ -19,6 +19,11 @@
 RegistroDispositivo stDisp[kRegistrosDispCfg];
 uint8_t CadastroVazio = 0;
 
+const RegistroDispositivo& RegistroDisp(int32_t endereco) {
+    static const RegistroDispositivo kVazio{};
+    return endereco >= 0 && endereco < kRegistrosDispCfg ? stDisp[endereco] : kVazio;
+}
+
 namespace {
 plataforma::RegistroReset reset([] {
     std::memset(stDisp, 0, sizeof stDisp);

@@ -47,6 +47,9 @@ static_assert(sizeof(RegistroDispositivo) == 172, "disp.cfg record layout");
 
 constexpr int kRegistrosDispCfg = 256;
 extern RegistroDispositivo stDisp[kRegistrosDispCfg];
+// Record `endereco` of stDisp; an address outside 0..255 (-1 after a cancelled selection)
+// reads as an empty record.
+const RegistroDispositivo& RegistroDisp(int32_t endereco);
 
 // 1 when the device register holds no row.
 extern uint8_t CadastroVazio;

@@ -5,6 +5,7 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -321,4 +322,117 @@ QString TextoGeral(double valor) {
             texto = digitos.left(expoente + 1) + separador + digitos.mid(expoente + 1);
     }
     return negativo && valor != 0 ? QStringLiteral("-") + texto : texto;
+}
+
+// ---- Checks before programming a device ------------------------------------------------------
+
+namespace {
+
+// A number as "%.3f" writes it and the text reads it back: differences past the third
+// decimal do not count.
+double TresCasas(double valor) { return QString::asprintf("%.3f", valor).toDouble(); }
+
+} // namespace
+
+FalhaAlarme ConferirAlarme(uint8_t codigo, float valor, float retardo, float histerese) {
+    const LimiteGrandeza* limite = LimiteDaGrandeza(codigo);
+    if (!limite)
+        return FalhaAlarme::Nenhuma;
+    const float maximoHisterese = valor * 0.2f;
+    if (TresCasas(histerese) > TresCasas(maximoHisterese))
+        return FalhaAlarme::Histerese;
+    const double v = TresCasas(valor);
+    if (limite->faixaFrequencia) {
+        if (v > 72 || !(v >= 44))
+            return FalhaAlarme::Frequencia;
+    } else if (v > TresCasas(limite->maximo)) {
+        return FalhaAlarme::Valor;
+    }
+    if (retardo != 0 && (retardo > 120.0f || retardo < 0.4f))
+        return FalhaAlarme::Retardo;
+    return FalhaAlarme::Nenhuma;
+}
+
+QString TextoFalhaAlarme(FalhaAlarme falha, int grupo, int alarme, uint8_t codigo) {
+    const LimiteGrandeza* limite = LimiteDaGrandeza(codigo);
+    switch (falha) {
+    case FalhaAlarme::Nenhuma:
+        break;
+    case FalhaAlarme::Histerese: {
+        QString texto = QStringLiteral("Campo 'Histerese' do Alarme%1  do Grupo %2 ultrapassou o limite de 20%, "
+                                       "verifique os demais campos. Programação Cancelada.")
+                            .arg(alarme)
+                            .arg(grupo);
+        if (grupo == 1 && (codigo == 7 || codigo == 8))
+            texto += QStringLiteral("Valor máximo permitido 999999000.00");
+        return texto;
+    }
+    case FalhaAlarme::Valor: {
+        const bool tensao = codigo == 1 || codigo == 2 || codigo == 9 || codigo == 10;
+        return QStringLiteral("Campo 'Valor' do Alarme%1 do Grupo %2 ultrapassado o limite de %3. Verifique os "
+                              "demais campos. Programação Cancelada%4")
+            .arg(alarme)
+            .arg(grupo)
+            .arg(QString::asprintf("%.2f", limite ? static_cast<double>(limite->maximo) : 0.0))
+            .arg(grupo == 1 && tensao ? QStringLiteral("!") : QStringLiteral("."));
+    }
+    case FalhaAlarme::Frequencia:
+        return QStringLiteral("Campo 'Valor' do Alarme%1 do Grupo %2 está fora da faixa permitida entre 44.00Hz e "
+                              "72.00Hz. Verifique os demais campos. Programação Cancelada.")
+            .arg(alarme)
+            .arg(grupo);
+    case FalhaAlarme::Retardo:
+        return QStringLiteral("Campo 'Retardo' do Alarme%1 do Grupo %2 esta fora da faixa permitida entre 0.40s e "
+                              "120.00s verifique os demais campos. Programação Cancelada.")
+            .arg(alarme)
+            .arg(grupo);
+    }
+    return {};
+}
+
+bool LiberacaoFrequenciaValida(float frequencia) {
+    return frequencia == 0 || (frequencia >= 44.0f && frequencia <= 72.0f);
+}
+
+bool LiberacaoTimerValida(float segundos) { return segundos >= 0 && segundos <= 120.0f; }
+
+QString TextoFalhaLiberacaoFrequencia() {
+    return QStringLiteral("O campo 'Retardo da Freqüência' esta fora da faixa permitida entre 44Hz e 72Hz. "
+                          "Verifique os demais campos. Programação Cancelada.");
+}
+
+QString TextoFalhaLiberacaoTimer() {
+    return QStringLiteral("O campo 'Retardo Timer' esta fora da faixa permitida entre 0s e 120s verifique os "
+                          "demais campos. Programação Cancelada.");
+}
+
+bool TextoInteiro(const QString& texto, int32_t& valor) {
+    static const QRegularExpression forma(QStringLiteral("^\\s*[+-]?\\d+\\s*$"));
+    if (!forma.match(texto).hasMatch())
+        return false;
+    bool ok = false;
+    const int n = texto.trimmed().toInt(&ok, 10);
+    if (!ok)
+        return false;
+    valor = n;
+    return true;
+}
+
+int32_t TruncarLiberacao(float valor) {
+    const double t = std::trunc(static_cast<double>(valor));
+    return static_cast<int32_t>(std::clamp(t, -2147483648.0, 2147483647.0));
+}
+
+// ---- Writing the image to a device ------------------------------------------------------------
+
+BlocoSupervisao BlocoEscritaSupervisao(int indice) {
+    switch (indice) {
+    case 0: return {48001, 4, 0};
+    case 1: return {48005, 1, 8};
+    case 2: return {48006, 1, 10};
+    default: {
+        const int f = indice - 3;
+        return {48007 + 2 * f, 2, 12 + 4 * f};
+    }
+    }
 }

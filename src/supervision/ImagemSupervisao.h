@@ -90,3 +90,44 @@ bool TextoParaFloat(const QString& texto, float& valor);
 // The general number form: at most 15 significant digits, trailing zeros dropped, the
 // locale's separator, exponent form ("1.5E20", "1E-6") from 1E15 up and below 0.00001.
 QString TextoGeral(double valor);
+
+// ---- Checks before programming a device ------------------------------------------------------
+
+// The first rule an enabled alarm breaks, in the order they are tested.
+enum class FalhaAlarme : uint8_t { Nenhuma, Histerese, Valor, Frequencia, Retardo };
+// Hysteresis at most 20 % of the value, then the value within its quantity's limit, then the
+// delay 0 or 0.4 to 120 s. Value and hysteresis compare rounded to three decimals. A disabled
+// alarm (code 0 or above 21) breaks none.
+FalhaAlarme ConferirAlarme(uint8_t codigo, float valor, float retardo, float histerese);
+// The message of a broken rule for alarm `alarme` (1..12) of `grupo` (1 or 2).
+QString TextoFalhaAlarme(FalhaAlarme falha, int grupo, int alarme, uint8_t codigo);
+// Release frequency 0 or 44 to 72 Hz; release delay 0 to 120 s.
+bool LiberacaoFrequenciaValida(float frequencia);
+bool LiberacaoTimerValida(float segundos);
+QString TextoFalhaLiberacaoFrequencia();
+QString TextoFalhaLiberacaoTimer();
+
+// The text of a release edit as the device takes it: a whole number (blanks around it and a
+// sign allowed); false for anything else, "1.5" included.
+bool TextoInteiro(const QString& texto, int32_t& valor);
+// A release value as the programming file keeps it: truncated toward zero (and held within
+// 32 bits).
+int32_t TruncarLiberacao(float valor);
+
+// ---- Writing the image to a device ------------------------------------------------------------
+
+// One function-16 write of the image: its first register, register count and first byte.
+struct BlocoSupervisao {
+    int registro;
+    int registros;
+    int byte;
+};
+// The 75 writes in order: 48001-48004, 48005, 48006, then each float on its two registers.
+constexpr int kBlocosSupervisao = 75;
+BlocoSupervisao BlocoEscritaSupervisao(int indice);
+constexpr int kCoilAplicarSupervisao = 88;
+
+// ---- Programming file -------------------------------------------------------------------------
+
+// The image, the connection-type byte, then the CRC of both (high byte first).
+constexpr int kBytesArquivoSupervisao = kTamanhoImagemSupervisao + 1;

@@ -1,24 +1,33 @@
 #include "supervision/ProSupervisao.h"
 
+#include "core/ArquivoProgramacao.h"
+#include "core/Cfg.h"
+#include "core/Conexao.h"
 #include "core/DispositivoAtual.h"
 #include "core/Geral.h"
+#include "core/Password.h"
 #include "core/RegrasModelo.h"
 #include "core/Requisicoes.h"
 #include "core/Selecao.h"
 #include "platform/Controles.h"
 #include "platform/Dialogos.h"
+#include "platform/Tempo.h"
 #include "reading/PomekLer.h"
 #include "supervision/ImagemSupervisao.h"
 
 #include <QComboBox>
+#include <QEvent>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QShowEvent>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QValidator>
 #include <QVBoxLayout>
@@ -260,10 +269,12 @@ TFormProg_Supervisao::TFormProg_Supervisao(QWidget* parent) : QDialog(parent) {
         botoes->addWidget(b);
     }
     botoes->addStretch(1);
-    // Writing to devices and the programming files are not available in this window yet.
-    for (QToolButton* b : {SpeedButtonEscrita, SpeedButtonAlterar_todos, SpeedButtonSalvar_Como, SpeedButtonCarregar})
-        b->setEnabled(false);
     connect(SpeedButtonLeitura, &QToolButton::clicked, this, &TFormProg_Supervisao::SpeedButtonLeituraClick);
+    connect(SpeedButtonEscrita, &QToolButton::clicked, this, &TFormProg_Supervisao::SpeedButtonEscritaClick);
+    connect(SpeedButtonAlterar_todos, &QToolButton::clicked, this,
+            &TFormProg_Supervisao::SpeedButtonAlterar_todosClick);
+    connect(SpeedButtonSalvar_Como, &QToolButton::clicked, this, &TFormProg_Supervisao::SpeedButtonSalvar_ComoClick);
+    connect(SpeedButtonCarregar, &QToolButton::clicked, this, &TFormProg_Supervisao::SpeedButtonCarregarClick);
     connect(SpeedButton3, &QToolButton::clicked, this, &TFormProg_Supervisao::SpeedButton3Click);
     principal->addLayout(botoes);
 
@@ -282,6 +293,10 @@ TFormProg_Supervisao::TFormProg_Supervisao(QWidget* parent) : QDialog(parent) {
         if (marcado)
             RadioButtonAL2Click();
     });
+    for (QRadioButton* r : {RadioButtonHA, RadioButtonSHA, RadioButtonFF, RadioButtonFN, RadioButtonNF_RL1,
+                            RadioButtonNA_RL1, RadioButtonNF_RL2, RadioButtonNA_RL2})
+        r->installEventFilter(this);
+    AplicarBotoes();
 }
 
 TFormProg_Supervisao::~TFormProg_Supervisao() = default;
@@ -301,6 +316,8 @@ void TFormProg_Supervisao::showEvent(QShowEvent* evento) {
 }
 
 void TFormProg_Supervisao::FormShow() {
+    // The login may have changed since the window was last shown.
+    AplicarBotoes();
     Leitura leitura(lendo_);
     EdicaoLiberada = 0;
     for (QComboBox* c : ComboBoxGrand)
@@ -387,7 +404,7 @@ bool TFormProg_Supervisao::LerProgSupervisao() {
 }
 
 void TFormProg_Supervisao::SpeedButtonLeituraClick() {
-    if (lendo_)
+    if (Ocupada())
         return;
     Leitura leitura(lendo_);
     PreencheGrandezas();
@@ -622,5 +639,355 @@ void TFormProg_Supervisao::EditRetardo1Change() { EdicaoLinhas(Campo::Retardo); 
 void TFormProg_Supervisao::EditHist1Change() { EdicaoLinhas(Campo::Histerese); }
 void TFormProg_Supervisao::EditRetFreqChange() { EdicaoLiberacao(EditRetFreq, RetardoFreq, 0x0001); }
 void TFormProg_Supervisao::EditRetTimerChange() { EdicaoLiberacao(EditRetTimer, RetardoTimer, 0x0002); }
+
+// ---- Commands while busy ----------------------------------------------------------------------------
+
+// For the scope of a programming or a file operation: the commands are off, and a command
+// started meanwhile from an event does nothing.
+class TFormProg_Supervisao::Ocupacao {
+public:
+    explicit Ocupacao(TFormProg_Supervisao* janela) : j_(janela) {
+        j_->ocupada_ = true;
+        j_->AplicarBotoes();
+    }
+    ~Ocupacao() {
+        plataforma::CursorEspera(false);
+        if (!j_)
+            return;
+        j_->ocupada_ = false;
+        j_->AplicarBotoes();
+    }
+    Ocupacao(const Ocupacao&) = delete;
+    Ocupacao& operator=(const Ocupacao&) = delete;
+
+private:
+    QPointer<TFormProg_Supervisao> j_;
+};
+
+void TFormProg_Supervisao::AplicarBotoes() {
+    for (QToolButton* b : {SpeedButtonLeitura, SpeedButtonSalvar_Como, SpeedButtonCarregar, SpeedButton3})
+        b->setEnabled(!ocupada_);
+    // The read-only level never programs a device.
+    for (QToolButton* b : {SpeedButtonEscrita, SpeedButtonAlterar_todos})
+        b->setEnabled(!ocupada_ && !AcessoRestrito);
+}
+
+bool TFormProg_Supervisao::eventFilter(QObject* objeto, QEvent* evento) {
+    if (evento->type() == QEvent::MouseButtonRelease) {
+        if (auto* botao = qobject_cast<QRadioButton*>(objeto)) {
+            // After the button has taken the click.
+            QPointer<QRadioButton> solto(botao);
+            QTimer::singleShot(0, this, [this, solto] {
+                if (solto)
+                    RadioButtonMouseUp(solto);
+            });
+        }
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
+void TFormProg_Supervisao::RadioButtonMouseUp(QRadioButton* botao) { botao->clearFocus(); }
+
+// ---- Checks -----------------------------------------------------------------------------------------
+
+bool TFormProg_Supervisao::VerificarCampos(Campo campo) {
+    const uint16_t* mascaras = campo == Campo::Valor     ? ValidadeValor
+                               : campo == Campo::Retardo ? ValidadeRetardo
+                                                         : ValidadeHisterese;
+    if (mascaras[0] == kTodosValidos && mascaras[1] == kTodosValidos)
+        return false;
+    plataforma::CursorEspera(false);
+    plataforma::Bip();
+    // A row is named when it is the only one at fault in the group shown.
+    const uint16_t mostrada = mascaras[GrupoMostrado() - 1];
+    int linha = 0;
+    for (int k = 0; k < kLinhas; ++k)
+        if (mostrada == static_cast<uint16_t>(~(1u << k)))
+            linha = k + 1;
+    const QString nome = campo == Campo::Valor     ? QStringLiteral("Valor")
+                         : campo == Campo::Retardo ? QStringLiteral("Retardo")
+                                                   : QStringLiteral("histerese");
+    const QString texto =
+        linha > 0 ? QStringLiteral("Campo '%1' do Alarme%2 é inválido, verifique os demais campos. Programação "
+                                   "Cancelada.")
+                        .arg(nome)
+                        .arg(linha)
+                  : QStringLiteral("Verifique o campo '%1' dos Alarmes de 1 a 12, campo inválido. Programação "
+                                   "Cancelada.")
+                        .arg(nome);
+    plataforma::Mensagem(this, QStringLiteral("Aviso"), texto, plataforma::Icone::Informacao);
+    return true;
+}
+
+bool TFormProg_Supervisao::VerificarCamposValor() { return VerificarCampos(Campo::Valor); }
+bool TFormProg_Supervisao::VerificarCamposRetardo() { return VerificarCampos(Campo::Retardo); }
+bool TFormProg_Supervisao::VerificarCamposHisterese() { return VerificarCampos(Campo::Histerese); }
+
+bool TFormProg_Supervisao::VerificarCamposLiberacao() {
+    // The device takes whole numbers: any other number is refused here, before anything is sent.
+    uint16_t validade = ValidadeLiberacao;
+    int32_t inteiro = 0;
+    if (!TextoInteiro(EditRetFreq->text(), inteiro))
+        validade &= 0xFFFE;
+    if (!TextoInteiro(EditRetTimer->text(), inteiro))
+        validade &= 0xFFFD;
+    if (validade == kTodosValidos)
+        return false;
+    plataforma::CursorEspera(false);
+    plataforma::Bip();
+    const QString texto =
+        validade == 0xFFFE
+            ? QStringLiteral("Campo 'Retardo da Freq' possui um valor inválido, verifique também os demais campos! "
+                             "Programação Cancelada!")
+        : validade == 0xFFFD
+            ? QStringLiteral("Campo 'Retardo Timer' possui um valor inválido, verifique também os demais campos! "
+                             "Programação Cancelada!")
+            : QStringLiteral("Verifique os campos 'Retardo da Freq, Retardo Timer, Partidas e Operação' possui um "
+                             "valor inválido, verifique também os demais campos! Programação Cancelada!");
+    plataforma::Mensagem(this, QStringLiteral("Aviso"), texto, plataforma::Icone::Informacao);
+    return true;
+}
+
+uint8_t TFormProg_Supervisao::ValidarAlarmesGrupo(int grupo) {
+    const int g = grupo - 1;
+    uint8_t falha = 0;
+    const auto avisar = [this, &falha](const QString& texto, QLineEdit* campo) {
+        plataforma::CursorEspera(false);
+        plataforma::Bip();
+        plataforma::Mensagem(this, QStringLiteral("Aviso"), texto, plataforma::Icone::Informacao);
+        campo->setFocus();
+        falha = 1;
+    };
+    for (int k = 0; k < kLinhas && falha == 0; ++k) {
+        const uint8_t codigo = CodigosGrandeza[g][k];
+        const FalhaAlarme f = ConferirAlarme(codigo, ValorAlarme[g][k], RetardoAlarme[g][k], HistereseAlarme[g][k]);
+        if (f == FalhaAlarme::Nenhuma)
+            continue;
+        QLineEdit* campo = f == FalhaAlarme::Histerese ? EditHist[k]
+                           : f == FalhaAlarme::Retardo ? EditRetardo[k]
+                                                       : EditValor[k];
+        avisar(TextoFalhaAlarme(f, grupo, k + 1, codigo), campo);
+    }
+    if (!LiberacaoFrequenciaValida(RetardoFreq))
+        avisar(TextoFalhaLiberacaoFrequencia(), EditRetFreq);
+    if (!LiberacaoTimerValida(RetardoTimer))
+        avisar(TextoFalhaLiberacaoTimer(), EditRetTimer);
+    return falha;
+}
+
+bool TFormProg_Supervisao::Verificar(int32_t& retardoFreq, int32_t& retardoTimer) {
+    if (VerificarCamposValor() || VerificarCamposRetardo() || VerificarCamposHisterese() ||
+        VerificarCamposLiberacao() || ValidarAlarmesGrupo(1) != 0 || ValidarAlarmesGrupo(2) != 0)
+        return false;
+    // Both texts passed VerificarCamposLiberacao as whole numbers.
+    return TextoInteiro(EditRetFreq->text(), retardoFreq) && TextoInteiro(EditRetTimer->text(), retardoTimer);
+}
+
+OpcoesSupervisao TFormProg_Supervisao::Opcoes() const {
+    // A pair counts only with its first button checked and the second not.
+    const auto par = [](const QRadioButton* primeiro, const QRadioButton* segundo) {
+        return primeiro->isChecked() && !segundo->isChecked() ? EscolhaPar::Primeira : EscolhaPar::Segunda;
+    };
+    OpcoesSupervisao o;
+    o.houveAlarme = par(RadioButtonHA, RadioButtonSHA);
+    o.faseFase = par(RadioButtonFF, RadioButtonFN);
+    o.nfRele1 = par(RadioButtonNF_RL1, RadioButtonNA_RL1);
+    o.nfRele2 = par(RadioButtonNF_RL2, RadioButtonNA_RL2);
+    return o;
+}
+
+// ---- Programming devices ------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kPausaDispositivo = 5;
+constexpr int kPausaDifusao = 405;
+
+// The 75 blocks of the image, each through `escrever`, `pausar` after each; stops at the first
+// result other than kFeito and returns it.
+template <class Escrever, class Pausar>
+int32_t EnviarBlocos(const uint8_t* imagem, Escrever escrever, Pausar pausar) {
+    for (int b = 0; b < kBlocosSupervisao; ++b) {
+        const BlocoSupervisao bloco = BlocoEscritaSupervisao(b);
+        const int32_t r = escrever(bloco.registro, bloco.registros, imagem + bloco.byte);
+        if (r != kFeito)
+            return r;
+        if (!pausar())
+            return kSemResposta;
+    }
+    return kFeito;
+}
+
+// A broadcast is reported done without a reply: with no connection it never left.
+int32_t Difundido(int32_t r) { return r == kFeito && !SocketAtivo() ? kSemResposta : r; }
+
+} // namespace
+
+void TFormProg_Supervisao::SpeedButtonEscritaClick() {
+    if (AcessoRestrito)
+        return;
+    QPointer<TFormProg_Supervisao> janela(this);
+    ExecutarQuandoLivre([janela] {
+        if (janela)
+            janela->ProgramarDispositivo();
+    });
+}
+
+void TFormProg_Supervisao::ProgramarDispositivo() {
+    if (AcessoRestrito || Ocupada())
+        return;
+    Ocupacao ocupacao(this);
+    plataforma::CursorEspera(true);
+    int32_t freq = 0, timer = 0;
+    if (!Verificar(freq, timer))
+        return;
+    uint8_t imagem[kTamanhoImagemSupervisao];
+    MontarImagemSupervisao(Opcoes(), freq, timer, imagem);
+    int32_t r = kSemResposta;
+    if (EnderecoIndividual(EnderecoAtual)) {
+        const auto unidade = static_cast<uint8_t>(EnderecoAtual);
+        r = EnviarBlocos(
+            imagem,
+            [unidade](int registro, int registros, const uint8_t* dados) {
+                return ReqEscreverRegisters(unidade, registro, registros, dados);
+            },
+            [] {
+                plataforma::Esperar(kPausaDispositivo);
+                return true;
+            });
+        if (r == kFeito) {
+            plataforma::Esperar(kPausaDispositivo);
+            r = EscreverCoil(unidade, kCoilAplicarSupervisao, 1);
+        }
+    }
+    if (r != kFeito) {
+        plataforma::CursorEspera(false);
+        MostrarErro(r);
+        return;
+    }
+    plataforma::Esperar(kPausaDispositivo);
+    PreencheGrandezas();
+    LerProgSupervisao();
+    ConferirLimitesGrupo(GrupoMostrado());
+    plataforma::CursorEspera(false);
+    plataforma::Bip();
+    DefinirPainelStatus(QStringLiteral("Alterada a Programação do Medidor"));
+    plataforma::Mensagem(this, QStringLiteral("Aviso"), QStringLiteral("Dispositivo programado!"),
+                         plataforma::Icone::Informacao);
+}
+
+void TFormProg_Supervisao::SpeedButtonAlterar_todosClick() {
+    if (AcessoRestrito)
+        return;
+    QPointer<TFormProg_Supervisao> janela(this);
+    ExecutarQuandoLivre([janela] {
+        if (janela)
+            janela->ProgramarTodos();
+    });
+}
+
+void TFormProg_Supervisao::ProgramarTodos() {
+    if (AcessoRestrito || Ocupada())
+        return;
+    QPointer<TFormProg_Supervisao> janela(this);
+    Ocupacao ocupacao(this);
+    plataforma::CursorEspera(true);
+    int32_t freq = 0, timer = 0;
+    if (!Verificar(freq, timer))
+        return;
+    uint8_t imagem[kTamanhoImagemSupervisao];
+    MontarImagemSupervisao(Opcoes(), freq, timer, imagem);
+    // Every device on the line takes unit-id-0 frames and none answers; the window is kept
+    // painted through the long pauses.
+    const auto pausar = [janela] {
+        plataforma::EsperarProcessando(kPausaDifusao);
+        return !janela.isNull();
+    };
+    if (!SocketAtivo())
+        ConectarDispositivo();
+    int32_t r = kSemResposta;
+    if (SocketAtivo()) {
+        r = EnviarBlocos(
+            imagem,
+            [](int registro, int registros, const uint8_t* dados) {
+                return Difundido(ReqEscreverRegisters(0, registro, registros, dados));
+            },
+            pausar);
+        if (r == kFeito)
+            r = pausar() ? Difundido(ReqEscreverCoil(0, kCoilAplicarSupervisao, 1)) : kSemResposta;
+    }
+    if (!janela)
+        return;
+    if (r != kFeito) {
+        plataforma::CursorEspera(false);
+        MostrarErro(r);
+        return;
+    }
+    plataforma::Esperar(kPausaDispositivo);
+    plataforma::CursorEspera(false);
+    plataforma::Bip();
+    DefinirPainelStatus(QStringLiteral("Alterada a Programação dos Medidores"));
+    plataforma::Mensagem(this, QStringLiteral("Aviso"), QStringLiteral("Dispositivo programado!"),
+                         plataforma::Icone::Informacao);
+}
+
+// ---- Programming file -----------------------------------------------------------------------------------
+
+void TFormProg_Supervisao::SpeedButtonSalvar_ComoClick() {
+    if (Ocupada())
+        return;
+    const QString caminho = EscolherArquivoGravacaoProgramacao(this);
+    if (caminho.isEmpty())
+        return;
+    Ocupacao ocupacao(this);
+    plataforma::CursorEspera(true);
+    // The window as it stands, unchecked; the release values as whole numbers.
+    uint8_t arquivo[kBytesArquivoSupervisao + 2] = {};
+    MontarImagemSupervisao(Opcoes(), TruncarLiberacao(RetardoFreq), TruncarLiberacao(RetardoTimer), arquivo);
+    arquivo[kTamanhoImagemSupervisao] = static_cast<uint8_t>(RegistroDisp(EnderecoAtual).TipoLigacao & 0xFF);
+    const ResultadoGravacaoProgramacao r =
+        GravarArquivoProgramacao(caminho, arquivo, kBytesArquivoSupervisao, kBytesArquivoSupervisao);
+    plataforma::CursorEspera(false);
+    if (r.Gravado())
+        DefinirPainelStatus(QFileInfo(caminho).absoluteFilePath());
+    else if (r.criado && !r.fechado)
+        DefinirPainelStatus(QStringLiteral(" "));
+    InformarGravacaoProgramacao(this, r);
+}
+
+void TFormProg_Supervisao::SpeedButtonCarregarClick() {
+    if (Ocupada())
+        return;
+    const QString caminho = EscolherArquivoLeituraProgramacao(this, QString());
+    if (caminho.isEmpty()) {
+        InformarFalhaLeituraProgramacao(this, ResultadoLeituraProgramacao::NaoAberto);
+        return;
+    }
+    Ocupacao ocupacao(this);
+    plataforma::CursorEspera(true);
+    // Read apart: the window's image changes only once the whole file has passed.
+    uint8_t valores[kBytesArquivoSupervisao + 2] = {};
+    const ResultadoLeituraProgramacao r =
+        LerArquivoProgramacao(caminho, kBytesArquivoSupervisao, kBytesArquivoSupervisao, valores);
+    plataforma::CursorEspera(false);
+    if (!InformarFalhaLeituraProgramacao(this, r))
+        return;
+    const uint8_t tipo = valores[kTamanhoImagemSupervisao];
+    if (RegistroDisp(EnderecoAtual).TipoLigacao != tipo) {
+        plataforma::Bip();
+        plataforma::Mensagem(this, QStringLiteral("ERRO"),
+                             QStringLiteral("Arquivo de programação para TL %1 , programação cancelada!")
+                                 .arg(int(tipo), 2, 10, QLatin1Char('0')),
+                             plataforma::Icone::Erro);
+        return;
+    }
+    std::memcpy(ImagemSupervisao, valores, kTamanhoImagemSupervisao);
+    EdicaoLiberada = 0;
+    DecodificarProgSupervisao();
+    EdicaoLiberada = 1;
+    plataforma::Bip();
+    DefinirPainelStatus(QFileInfo(caminho).absoluteFilePath());
+    InformarArquivoCarregado(this);
+}
 
 #include "moc_ProSupervisao.cpp"

@@ -4,6 +4,8 @@
 // keeps a group's codes increasing. The programming state lives in ImagemSupervisao.h.
 #pragma once
 
+#include "supervision/ImagemSupervisao.h"
+
 #include <QDialog>
 #include <cstdint>
 
@@ -95,18 +97,50 @@ public:
     // Warns about the values of a group beyond their quantity's limit, marking their edits.
     void ConferirLimitesGrupo(int grupo);
 
+    // Checks run before a device is programmed, in this order. Each returns true (or 1) after
+    // it has shown why the programming is refused. An unparsable text in either group refuses;
+    // so does a release text that is not a whole number.
+    bool VerificarCamposValor();
+    bool VerificarCamposRetardo();
+    bool VerificarCamposHisterese();
+    bool VerificarCamposLiberacao();
+    // The rules of group `grupo` (1 or 2): the first broken alarm rule, then the release values.
+    uint8_t ValidarAlarmesGrupo(int grupo);
+
+    // "Alterar": the image to EnderecoAtual, coil 88, then the programming read back.
+    void SpeedButtonEscritaClick();
+    // "Alterar todos": the image and coil 88 broadcast to unit 0; nothing is read back.
+    void SpeedButtonAlterar_todosClick();
+    // "Salvar Como" and "Carregar": the programming file.
+    void SpeedButtonSalvar_ComoClick();
+    void SpeedButtonCarregarClick();
+    // Mouse-up of the eight option buttons: the released button gives up the keyboard focus.
+    void RadioButtonMouseUp(QRadioButton* botao);
+    // A read, a programming or a file operation is running.
+    bool Ocupada() const { return lendo_ || ocupada_; }
+
 protected:
     void showEvent(QShowEvent* evento) override;
     void done(int resultado) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     enum class Campo { Valor, Retardo, Histerese };
+    class Ocupacao;
+    bool VerificarCampos(Campo campo);
+    // The six checks, then the release texts as whole numbers; false when one refused.
+    bool Verificar(int32_t& retardoFreq, int32_t& retardoTimer);
+    OpcoesSupervisao Opcoes() const;
+    void ProgramarDispositivo();
+    void ProgramarTodos();
+    void AplicarBotoes();
     void EdicaoLinhas(Campo campo);
     void EdicaoLiberacao(QLineEdit* edit, float& destino, uint16_t bit);
     void ZerarLinha(int linha);   // 0-based
     void Selecionar(QComboBox* combo, int posicao);
     QLabel* painel_ = nullptr;
     bool lendo_ = false;
+    bool ocupada_ = false;
 };
 
 extern TFormProg_Supervisao* FormProg_Supervisao;
