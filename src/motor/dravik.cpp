@@ -401,6 +401,9 @@ QString TFormDravik::ExecutarComando(int item) {
     case 3:
         return EnviarPedidoLeitura(CoilDoComando(item), 30210, 3, StaticTextTotal, StaticTextAtualizacao, nullptr);
     case 4:
+        // A factory command: only after the administrator login, even if the list still shows it.
+        if (LoginNormal != 0)
+            return {};
         return LigarCoil(kCoilLimparErro) ? QStringLiteral("RECEIVED") : QStringLiteral("NO RESPONSE");
     default:
         return {};

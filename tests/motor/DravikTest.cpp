@@ -244,6 +244,15 @@ TEST_F(Dravik, RestrictedLoginSendsNothing) {
     J()->StaticTextResposta->setText("antes");
     EXPECT_EQ(Enviar(0), "antes");
     EXPECT_EQ(sim_->QuantidadeRequisicoes(), 0);
+
+    // "Clear Error" left in the list by an administrator showing: not sent after a normal login.
+    AcessoRestrito = 0;
+    LoginNormal = 0;
+    J()->show();
+    LoginNormal = 1;
+    EXPECT_EQ(Enviar(4), "");
+    EXPECT_EQ(sim_->QuantidadeRequisicoes(), 0);
+    J()->hide();
 }
 
 TEST_F(Dravik, LedsAlternateWhileBlinkingAndRestRed) {
