@@ -46,13 +46,19 @@ ArquivoTexto::~ArquivoTexto() {
         Fechar();
 }
 
-bool ArquivoTexto::Abrir(const QString& caminho) {
+bool ArquivoTexto::Abrir(const QString& caminho) { return AbrirComo(caminho, false); }
+
+bool ArquivoTexto::AbrirAnexando(const QString& caminho) { return AbrirComo(caminho, true); }
+
+bool ArquivoTexto::AbrirComo(const QString& caminho, bool anexar) {
     if (Aberto())
         Fechar();
     caminho_ = caminho;
     falhou_ = false;
     arquivo_ = std::make_unique<QFile>(caminho);
-    if (!arquivo_->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    const QIODevice::OpenMode modo = anexar ? QIODevice::WriteOnly | QIODevice::Append
+                                            : QIODevice::WriteOnly | QIODevice::Truncate;
+    if (!arquivo_->open(modo)) {
         arquivo_.reset();
         falhou_ = true;
         return false;
@@ -80,6 +86,18 @@ bool ArquivoTexto::EscreverLinha(const QString& texto) {
     QByteArray linha = TextoLatin1(texto);
     linha.append("\r\n", 2);
     return EscreverBytes(linha);
+}
+
+bool ArquivoTexto::EscreverModoTexto(const QString& texto) {
+    const QByteArray bytes = TextoLatin1(texto);
+    QByteArray convertidos;
+    convertidos.reserve(bytes.size() + bytes.count('\n'));
+    for (const char c : bytes) {
+        if (c == '\n')
+            convertidos.append('\r');
+        convertidos.append(c);
+    }
+    return EscreverBytes(convertidos);
 }
 
 bool ArquivoTexto::Fechar() {

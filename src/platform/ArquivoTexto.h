@@ -42,12 +42,17 @@ public:
     // Creates the file anew (an existing file is emptied). False when it cannot be created;
     // the failure is also kept for Fechar and Erro.
     bool Abrir(const QString& caminho);
+    // Opens the file for appending (created when missing). False when it cannot be opened.
+    bool AbrirAnexando(const QString& caminho);
     bool Aberto() const;
 
     // Each returns false when the file is not open or the write failed.
     bool Escrever(const QString& texto);
     bool EscreverLinha(const QString& texto = {});   // texto + CR LF
     bool EscreverBytes(const QByteArray& bytes);
+    // The text as a Windows text-mode stream writes it: every LF becomes CR LF, so a CR LF
+    // already in the text gives CR CR LF.
+    bool EscreverModoTexto(const QString& texto);
 
     // Flushes and closes. True only when the file was opened and every write and the flush
     // succeeded; false also when no file is open (a second Fechar).
@@ -59,6 +64,8 @@ public:
     QString Erro() const;
 
 private:
+    bool AbrirComo(const QString& caminho, bool anexar);
+
     std::unique_ptr<QFile> arquivo_;
     QString caminho_;
     bool falhou_ = false;

@@ -4,9 +4,7 @@
 #include <QPainter>
 #include <QProgressBar>
 
-namespace {
-
-QPixmap Led(const QColor& cor) {
+QPixmap PixmapLed(const QColor& cor) {
     QPixmap led(14, 14);
     led.fill(Qt::transparent);
     QPainter p(&led);
@@ -16,8 +14,6 @@ QPixmap Led(const QColor& cor) {
     p.drawEllipse(QRectF(1.5, 1.5, 11, 11));
     return led;
 }
-
-} // namespace
 
 TBarraStatusGauge::TBarraStatusGauge(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("StatusBar"));
@@ -36,11 +32,11 @@ TBarraStatusGauge::TBarraStatusGauge(QWidget* parent) : QWidget(parent) {
     CGauge->setAlignment(Qt::AlignCenter);
     ImageLedVerde = new QLabel(this);
     ImageLedVerde->setObjectName(QStringLiteral("ImageLedVerde"));
-    ImageLedVerde->setPixmap(Led(QColor(0, 200, 0)));
+    ImageLedVerde->setPixmap(PixmapLed(QColor(0, 200, 0)));
     ImageLedVerde->setAlignment(Qt::AlignCenter);
     ImageLedVermelho = new QLabel(this);
     ImageLedVermelho->setObjectName(QStringLiteral("ImageLedVermelho"));
-    ImageLedVermelho->setPixmap(Led(QColor(220, 0, 0)));
+    ImageLedVermelho->setPixmap(PixmapLed(QColor(220, 0, 0)));
     ImageLedVermelho->setAlignment(Qt::AlignCenter);
     AplicarGauge();
     AplicarLeds();

@@ -5,8 +5,13 @@
 
 #include <QWidget>
 
+class QColor;
 class QLabel;
+class QPixmap;
 class QProgressBar;
+
+// A round status LED of the given colour, 14 pixels square.
+QPixmap PixmapLed(const QColor& cor);
 
 class TBarraStatusGauge : public QWidget {
     Q_OBJECT

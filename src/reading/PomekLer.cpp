@@ -50,7 +50,7 @@
 #include <QStatusTipEvent>
 #include <QStyle>
 #include <QTabWidget>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -1399,6 +1399,8 @@ void TFormPomekLer::SpeedButtonDravikClick() {
     QCoreApplication::processEvents();
     if (LoginNormal == 1 && EstadoLeitura != kLeituraEmLaco) {
         LimpaTelaLeitura(this);
+        // The module window polls until it is stopped, closed or a read fails.
+        LacoStatusDravik(FormDravik);
     } else if (LoginNormal == 0) {
         // The module window reads alone: a running loop stops.
         EstadoLeitura = kLeituraSemComunicacao;
@@ -1418,8 +1420,10 @@ void TFormPomekLer::SpeedButtonCounterDravikSocClick() {
 }
 
 void TFormPomekLer::SpeedButtonDravikLogClick() {
-    if (QTextEdit* log = Filho<QTextEdit>(FormLeituraLog, "RichEditLogPA01"))
-        log->clear();
+    if (FormLeituraLog) {
+        FormLeituraLog->RichEditLogPA01->setPlainText(QStringLiteral(" "));
+        FormLeituraLog->DefinirPainelStatus(QStringLiteral(" "));
+    }
     MostrarAoLado(FormLeituraLog);
 }
 
@@ -1508,6 +1512,8 @@ void ErroComunicacao(TFormPomekLer* j, int codigo) {
     j->MostrarChaveDesligada();
     ComunicacaoDesligada = 1;
     j->DefinirPainelStatus(0, QStringLiteral("STATUS: Erro de comunicação"));
+    if (FormDravik)
+        FormDravik->LeituraEmCurso = 0;
     plataforma::Bip();
     MostrarErro(codigo);
     EstadoLeitura = kLeituraSair;
@@ -1543,6 +1549,11 @@ void PiscaLedStatus(TFormPomekLer* j, int flag) {
     EstadoPiscaLed ^= 1;
     const bool verde = flag == 1 && EstadoPiscaLed == 1;
     j->DefinirImagemLed(j->ImageList[verde ? 1 : 0]);
+    // The module window's LEDs follow while it is the active window.
+    if (flag == 1 && FormDravik && FormDravik->isActiveWindow()) {
+        FormDravik->ImageLedVermelho->setVisible(verde);
+        FormDravik->ImageLedVerde->setVisible(!verde);
+    }
     QCoreApplication::processEvents();
 }
 

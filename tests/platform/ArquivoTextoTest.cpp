@@ -104,3 +104,22 @@ TEST_F(ArquivoTextoTest, LimparNomeArquivoTiraSeparadoresPontoPontoEControles) {
     for (const auto& caso : casos)
         EXPECT_EQ(LimparNomeArquivo(caso.nome), caso.limpo) << caso.nome.toStdString();
 }
+
+TEST_F(ArquivoTextoTest, AnexaEmModoTextoDoWindows) {
+    const QString caminho = Caminho(QStringLiteral("log.txt"));
+    ArquivoTexto arq;
+    // Created when missing, then appended to.
+    ASSERT_TRUE(arq.AbrirAnexando(caminho));
+    EXPECT_TRUE(arq.EscreverModoTexto(QStringLiteral("\nMEDIÇÃO\n")));
+    ASSERT_TRUE(arq.Fechar());
+    ASSERT_TRUE(arq.AbrirAnexando(caminho));
+    EXPECT_TRUE(arq.EscreverModoTexto(QStringLiteral("===\r\nfim")));
+    ASSERT_TRUE(arq.Fechar());
+    EXPECT_EQ(Ler(caminho), QByteArray("\r\nMEDI\xC7\xC3O\r\n===\r\r\nfim"));
+
+    // A folder cannot be opened for appending: reported like any other failure.
+    QDir().mkpath(Caminho(QStringLiteral("pasta")));
+    EXPECT_FALSE(arq.AbrirAnexando(Caminho(QStringLiteral("pasta"))));
+    EXPECT_FALSE(arq.EscreverModoTexto(QStringLiteral("x\n")));
+    EXPECT_FALSE(arq.Fechar());
+}

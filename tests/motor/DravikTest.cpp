@@ -1,0 +1,360 @@
+// The motor-module status window against the simulated meter: layout by login, one status
+// pass, the commands of the "Send" button, the polling loops and the reading window's side.
+#include "motor/MotorTeste.h"
+
+#include "core/Emulador.h"
+#include "motor/StatusDravik.h"
+#include "platform/Tempo.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+using teste::MotorTeste;
+
+class Dravik : public MotorTeste {
+protected:
+    TFormDravik* J() { return FormDravik; }
+    QStringList Comandos() {
+        QStringList itens;
+        for (int i = 0; i < J()->ComboBoxComando->count(); ++i)
+            itens << J()->ComboBoxComando->itemText(i);
+        return itens;
+    }
+    QString Enviar(int item) {
+        J()->ComboBoxComando->setCurrentIndex(item);
+        J()->ButtonEnviarClick();
+        return J()->StaticTextResposta->text();
+    }
+};
+
+TEST_F(Dravik, LayoutByLogin) {
+    const struct {
+        uint8_t login;
+        int altura;
+        bool leitura;
+        QStringList comandos;
+    } casos[] = {
+        {1, 425, false, {"Start New Data", "Start New Update", "Send Version", "Send Iterations"}},
+        {0, 525, true, {"Start New Data", "Start New Update", "Send Version", "Send Iterations", "Clear Error"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.login);
+        LoginNormal = c.login;
+        J()->show();
+        EXPECT_EQ(J()->height(), c.altura);
+        EXPECT_EQ(J()->windowTitle(), "DravikSoC");
+        EXPECT_EQ(J()->ButtonRead->isVisible(), c.leitura);
+        EXPECT_EQ(J()->ButtonStop->isVisible(), c.leitura);
+        EXPECT_TRUE(J()->ButtonExit->isVisible());
+        for (QLabel* l : {J()->Label1, J()->Label2, J()->Label3, J()->Label4, J()->StaticText1, J()->StaticText2,
+                          J()->StaticText3, J()->StaticText4})
+            EXPECT_EQ(l->isVisible(), c.leitura);
+        EXPECT_EQ(Comandos(), c.comandos);
+        EXPECT_EQ(J()->ComboBoxComando->currentIndex(), 0);
+        EXPECT_EQ(J()->LarguraPainel(0), J()->width() - 149);
+        // Idle: the red LED.
+        EXPECT_TRUE(J()->ImageLedVermelho->isVisible());
+        EXPECT_FALSE(J()->ImageLedVerde->isVisible());
+        J()->hide();
+    }
+    EXPECT_EQ(J()->Label1->text(), "30207");
+    EXPECT_EQ(J()->Label2->text(), "30208");
+    EXPECT_EQ(J()->Label3->text(), "30210");
+    EXPECT_EQ(J()->Label4->text(), "30212");
+}
+
+TEST_F(Dravik, StatusPassShowsModeStateAndLastCommand) {
+    const struct {
+        uint16_t r30207;
+        uint16_t r30212;
+        const char* modo;
+        int lampada;
+        uint32_t cor;
+        const char* estado;
+        const char* comando;
+        const char* resultado;
+    } casos[] = {
+        {0x0013, 0x8400, "IMPROVE", 1, dravik::kLima, "Motor OK", "Command: Send Version", "COMM_OK"},
+        {0x0000, 0x5555, "UNKNOWN", 0, dravik::kPreto, "No data", "", "STARTING"},
+        {0x0066, 0x1234, "UNKNOWN", 0, dravik::kPreto, "UNKNOWN", "Command: Unknown", "UNKNOWN"},
+        {0x0077, 0x0000, "UNKNOWN", 0, dravik::kPreto, "UNKNOWN", "Command: None", "COMM_OK"},
+        {0x0032, 0x8666, "LEARN", 3, dravik::kAmbar, "Watch Load", "Command: Clear Error", "FAIL"},
+        {0x0051, 0xFFFF, "CHECK", 5, dravik::kVermelho, "Stop", "Command: Comm Error", "COMM_ERROR"},
+        {0x0045, 0x8205, "Update", 4, dravik::kVermelhoEscuro, "Perform Maintenance", "Command: Start New Data",
+         "COMM_ERROR_BSY"},
+        {0x0024, 0x8501, "MONITOR", 2, dravik::kAmarelo, "Watch Line", "Command: Send Iterations", "COMM_ERROR_CMD"},
+    };
+    // The reading window polls: its motor box follows.
+    EstadoLeitura = kLeituraEmLaco;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.modo);
+        sim_->DefinirInput(1, 30207, c.r30207);
+        sim_->DefinirInput(1, 30212, c.r30212);
+        LerStatusDravik(J());
+        EXPECT_EQ(J()->StaticTextModo->text(), c.modo);
+        for (int i = 1; i <= 5; ++i)
+            EXPECT_EQ(J()->Lampada(i)->Cor(), i == c.lampada ? c.cor : dravik::kPreto) << i;
+        EXPECT_EQ(FormPomekLer->EditModo->text(), c.modo);
+        EXPECT_EQ(FormPomekLer->EditStatus->text(), c.estado);
+        EXPECT_EQ(FormPomekLer->Shape->Cor(), c.cor);
+        EXPECT_EQ(J()->PainelStatus(0), c.comando);
+        EXPECT_EQ(J()->PainelStatus(1), c.resultado);
+    }
+}
+
+TEST_F(Dravik, StatusPassShowsFlagsAndRawRegisters) {
+    sim_->DefinirInput(1, 30207, 0xF213);
+    sim_->DefinirInput(1, 30208, 0x0102);
+    sim_->DefinirInput(1, 30209, 0x000A);
+    sim_->DefinirInput(1, 30210, 0x01F4);
+    sim_->DefinirInput(1, 30211, 0x0014);
+    sim_->DefinirInput(1, 30212, 0x8400);
+    FormPomekLer->EditModo->setText("antes");
+    // The reading window not polling: its motor box stays as it was.
+    EstadoLeitura = kLeituraSair;
+    LerStatusDravik(J());
+    for (QCheckBox* c : {J()->CheckBoxBusy, J()->CheckBoxNoise, J()->CheckBoxHardware, J()->CheckBoxApplication,
+                         J()->CheckBoxConnection})
+        EXPECT_TRUE(c->isChecked()) << c->objectName().toStdString();
+    EXPECT_EQ(J()->StaticText1->text(), "F2 13");
+    EXPECT_EQ(J()->StaticText2->text(), "01 02 00 0A");
+    EXPECT_EQ(J()->StaticText3->text(), "01 F4 00 14");
+    EXPECT_EQ(J()->StaticText4->text(), "84 00");
+    EXPECT_EQ(FormPomekLer->EditModo->text(), "antes");
+    // Version and counters come only from their commands.
+    EXPECT_TRUE(J()->StaticTextMaior->text().isEmpty());
+    EXPECT_TRUE(J()->StaticTextTotal->text().isEmpty());
+
+    sim_->DefinirInput(1, 30207, 0x0C13);   // bits 2 and 3 are not shown
+    LerStatusDravik(J());
+    for (QCheckBox* c : {J()->CheckBoxBusy, J()->CheckBoxNoise, J()->CheckBoxHardware, J()->CheckBoxApplication,
+                         J()->CheckBoxConnection})
+        EXPECT_FALSE(c->isChecked()) << c->objectName().toStdString();
+}
+
+TEST_F(Dravik, StartCommandsRefusedInCheckModes) {
+    const struct {
+        uint16_t r30207;
+        int item;
+        const char* resposta;
+        QList<int> coils;
+    } casos[] = {
+        {0x0003, 0, "DEVICE IN CHECK MODE", {}},
+        {0x0011, 1, "DEVICE IN CHECK MODE", {}},
+        {0x0007, 0, "DEVICE IN CHECK MODE", {}},
+        {0x0012, 0, "RECEIVED", {86, 82}},
+        {0x0014, 1, "RECEIVED", {86, 83}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.r30207);
+        LimparEntreCasos({sim_});
+        sim_->DefinirInput(1, 30207, c.r30207);
+        EXPECT_EQ(Enviar(c.item), c.resposta);
+        EXPECT_EQ(CoilsEscritas(), c.coils);
+    }
+    LimparEntreCasos({sim_});
+    sim_->DefinirFalhaNoEndereco(teste::Falha::Excecao, 2, -1, 4, 30207);
+    EXPECT_EQ(Enviar(0), "NO STATUS");
+    EXPECT_TRUE(CoilsEscritas().isEmpty());
+}
+
+TEST_F(Dravik, SendVersionChecksTheModuleAndItsEcho) {
+    sim_->DefinirInput(1, 30208, 0x0102);
+    sim_->DefinirInput(1, 30209, 0x000A);
+
+    // A command still pending: coil 86 only.
+    sim_->DefinirInput(1, 30212, 0x8400);
+    EXPECT_EQ(Enviar(2), "NO RESPONSE");
+    EXPECT_EQ(CoilsEscritas(), QList<int>{86});
+
+    const struct {
+        uint16_t eco;
+        const char* resposta;
+        bool valores;
+    } casos[] = {
+        {0x8401, "BAD RESPONSE", false},
+        {0x8400, "RECEIVED 01 02 00 0A", true},
+        {0x0000, "RECEIVED 01 02 00 0A", true},
+        {0x8501, "RECEIVED 01 02 00 0A", true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.eco);
+        LimparEntreCasos({sim_});
+        sim_->DefinirInput(1, 30212, 0);
+        AoLigarCoil(84, 30212, c.eco);
+        J()->StaticTextMaior->setText("x");
+        EXPECT_EQ(Enviar(2), c.resposta);
+        EXPECT_EQ(CoilsEscritas(), (QList<int>{86, 84}));
+        EXPECT_EQ(J()->StaticTextMaior->text(), c.valores ? "1" : "");
+        EXPECT_EQ(J()->StaticTextMenor->text(), c.valores ? "2" : "");
+        EXPECT_EQ(J()->StaticTextOEM->text(), c.valores ? "10" : "");
+    }
+}
+
+TEST_F(Dravik, SendVersionReadsAsReceivedWhateverTheWordOrderLeft) {
+    sim_->DefinirInput(1, 30208, 0x0102);
+    sim_->DefinirInput(1, 30209, 0x000A);
+    sim_->DefinirInput(1, 30212, 0);
+    // A window before left the device's float order reversing every four bytes.
+    OrdemFloat[0] = 0x01;
+    OrdemFloat[1] = 0x23;
+    SemReordenar = 0;
+    EXPECT_EQ(Enviar(2), "RECEIVED 01 02 00 0A");
+    EXPECT_EQ(J()->StaticTextOEM->text(), "10");
+    EXPECT_EQ(SemReordenar, 0);
+}
+
+TEST_F(Dravik, SendIterationsAndClearError) {
+    sim_->DefinirInput(1, 30210, 0x01F4);
+    sim_->DefinirInput(1, 30211, 0xFFFF);
+    sim_->DefinirInput(1, 30212, 0);
+    AoLigarCoil(85, 30212, 0x8500);
+    EXPECT_EQ(Enviar(3), "RECEIVED 01 F4 FF FF");
+    EXPECT_EQ(J()->StaticTextTotal->text(), "500");
+    EXPECT_EQ(J()->StaticTextAtualizacao->text(), "65535");
+    EXPECT_EQ(CoilsEscritas(), (QList<int>{86, 85}));
+
+    LimparEntreCasos({sim_});
+    sim_->DefinirInput(1, 30212, 0);
+    AoLigarCoil(85, 30212, 0x8502);
+    EXPECT_EQ(Enviar(3), "BAD RESPONSE");
+    EXPECT_TRUE(J()->StaticTextTotal->text().isEmpty());
+
+    LoginNormal = 0;
+    J()->show();
+    LimparEntreCasos({sim_});
+    EXPECT_EQ(Enviar(4), "RECEIVED");
+    EXPECT_EQ(CoilsEscritas(), QList<int>{86});
+    LimparEntreCasos({sim_});
+    sim_->DefinirFalha(teste::Falha::Excecao, 2, -1, 5);
+    EXPECT_EQ(Enviar(4), "NO RESPONSE");
+    J()->hide();
+}
+
+TEST_F(Dravik, RestrictedLoginSendsNothing) {
+    AcessoRestrito = 1;
+    sim_->DefinirInput(1, 30207, 0x0012);
+    J()->StaticTextResposta->setText("antes");
+    EXPECT_EQ(Enviar(0), "antes");
+    EXPECT_EQ(sim_->QuantidadeRequisicoes(), 0);
+
+    // "Clear Error" left in the list by an administrator showing: not sent after a normal login.
+    AcessoRestrito = 0;
+    LoginNormal = 0;
+    J()->show();
+    LoginNormal = 1;
+    EXPECT_EQ(Enviar(4), "");
+    EXPECT_EQ(sim_->QuantidadeRequisicoes(), 0);
+    J()->hide();
+}
+
+TEST_F(Dravik, LedsAlternateWhileBlinkingAndRestRed) {
+    LoginNormal = 0;
+    J()->show();
+    bool antes = J()->ImageLedVerde->isVisible();
+    for (int i = 0; i < 3; ++i) {
+        PiscaLedDravik(J(), 1);
+        EXPECT_NE(J()->ImageLedVerde->isVisible(), antes);
+        EXPECT_NE(J()->ImageLedVermelho->isVisible(), J()->ImageLedVerde->isVisible());
+        antes = J()->ImageLedVerde->isVisible();
+    }
+    PiscaLedDravik(J(), 0);
+    EXPECT_FALSE(J()->ImageLedVerde->isVisible());
+    EXPECT_TRUE(J()->ImageLedVermelho->isVisible());
+    // The LEDs lie over the status bar's third panel.
+    EXPECT_EQ(J()->ImageLedVermelho->parentWidget(), J()->StatusBar);
+    J()->hide();
+}
+
+TEST_F(Dravik, ReadLoopPollsUntilStopped) {
+    LoginNormal = 0;
+    J()->show();
+    sim_->DefinirInput(1, 30207, 0x0013);
+    // Stop from the window's own button once a few passes have been read.
+    QTimer relogio;
+    QObject::connect(&relogio, &QTimer::timeout, [&] {
+        EXPECT_FALSE(J()->ButtonRead->isEnabled());
+        if (Leituras(30207) >= 4)
+            J()->ButtonStopClick();
+    });
+    relogio.start(1);
+    J()->ButtonReadClick();
+    relogio.stop();
+    EXPECT_EQ(J()->LeituraEmCurso, 0);
+    EXPECT_TRUE(J()->ButtonRead->isEnabled());
+    EXPECT_TRUE(J()->ImageLedVermelho->isVisible());
+    EXPECT_FALSE(J()->ImageLedVerde->isVisible());
+    EXPECT_GE(Leituras(30207), 4);
+    EXPECT_EQ(J()->StaticTextModo->text(), "IMPROVE");
+
+    // Closing the window ends the loop; the next showing starts afresh.
+    QTimer::singleShot(0, [&] { J()->ButtonExitClick(); });
+    J()->ButtonReadClick();
+    EXPECT_FALSE(J()->isVisible());
+    J()->show();
+    EXPECT_TRUE(J()->StaticTextModo->text().isEmpty());
+    EXPECT_TRUE(J()->StaticText1->text().isEmpty());
+    EXPECT_TRUE(J()->PainelStatus(0).isEmpty());
+    EXPECT_EQ(J()->Lampada(1)->Cor(), dravik::kPreto);
+    EXPECT_TRUE(J()->ImageLedVermelho->isVisible());
+    J()->hide();
+}
+
+TEST_F(Dravik, FailedStatusReadStopsOnlyWithParaLeitura) {
+    sim_->DefinirInput(1, 30207, 0x0013);
+    // Normal login, reading window not polling: its "&DravikSoC" button runs the loop.
+    EstadoLeitura = kLeituraSair;
+    FormPomekLer->CheckBoxPararErro->setChecked(false);
+    bool falhando = false;
+    QTimer relogio;
+    QObject::connect(&relogio, &QTimer::timeout, [&] {
+        if (!falhando && Leituras(30207) >= 2) {
+            falhando = true;
+            sim_->DefinirFalhaNoEndereco(teste::Falha::Excecao, 2, -1, 4, 30207);
+        }
+        if (Leituras(30207) >= 6)
+            J()->ButtonStopClick();
+    });
+    relogio.start(1);
+    FormPomekLer->SpeedButtonDravikClick();
+    relogio.stop();
+    // Unticked: polling went on over the failures, the last good values kept.
+    EXPECT_GE(Leituras(30207), 6);
+    EXPECT_TRUE(J()->isVisible());
+    EXPECT_EQ(J()->StaticTextModo->text(), "IMPROVE");
+    EXPECT_TRUE(dialogos_.Mostrados().isEmpty());
+
+    // Ticked: the reading window's error stop ends the loop and closes this window.
+    FormPomekLer->CheckBoxPararErro->setChecked(true);
+    dialogos_.EsperarMensagem();
+    EstadoLeitura = kLeituraSair;
+    FormPomekLer->SpeedButtonDravikClick();
+    EXPECT_EQ(J()->LeituraEmCurso, 0);
+    EXPECT_FALSE(J()->isVisible());
+    EXPECT_TRUE(FormPomekLer->LabelCodErro->text().startsWith("ERRO -"));
+    EXPECT_EQ(dialogos_.Pendentes(), 0);
+}
+
+TEST_F(Dravik, AdministratorButtonSwitchesTheReadingWindowOff) {
+    LoginNormal = 0;
+    EstadoLeitura = kLeituraEmLaco;
+    ComunicacaoDesligada = 0;
+    FormPomekLer->SpeedButtonDravikClick();
+    EXPECT_TRUE(J()->isVisible());
+    EXPECT_EQ(EstadoLeitura, kLeituraSemComunicacao);
+    EXPECT_EQ(ComunicacaoDesligada, 1);
+    EXPECT_FALSE(FormPomekLer->BOT_DESLIGADO->isHidden());
+    // The administrator polls with Read and Stop: nothing was read.
+    EXPECT_EQ(J()->LeituraEmCurso, 0);
+    EXPECT_EQ(Leituras(30207), 0);
+    J()->hide();
+}
+
+} // namespace
