@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -215,6 +216,8 @@ TEST_F(LeituraProdist, LeiauteDosModelosSemanaisEPasta) {
 
 TEST_F(LeituraProdist, OrdemDasPalavrasEnquantoAberta) {
     Preparar(161, 0);
+    // A download that failed earlier left the refresh off: opening turns it on again.
+    LeituraStatusLiberada = false;
     SemReordenar = 0;
     OrdemFloat[0] = 0x10;
     OrdemFloat[1] = 0x32;
@@ -222,6 +225,7 @@ TEST_F(LeituraProdist, OrdemDasPalavrasEnquantoAberta) {
     EXPECT_EQ(SemReordenar, 85);
     EXPECT_EQ(OrdemFloat[0], 0x32);
     EXPECT_EQ(OrdemFloat[1], 0x10);
+    EXPECT_TRUE(LeituraStatusLiberada);
     EXPECT_TRUE(janela_->TimerProdist->isActive());
     EXPECT_EQ(janela_->TimerProdist->interval(), 1000);
     janela_->reject();
@@ -416,9 +420,16 @@ TEST_F(LeituraProdist, ApagarMemoria) {
     plataforma::DefinirEscalaPausa(0.01);
     dialogos_.EsperarMensagem(plataforma::BotaoSim).EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Memória Apagada!"));
     QElapsedTimer relogio;
+    sim.LimparRequisicoes();
+    bool abertaDurante = false;
+    teste::QuandoChegarem(sim, 1, [&] {
+        janela_->reject();
+        abertaDurante = janela_->isVisible();
+    });
     relogio.start();
     janela_->BitBtnApagarMemoriaClick();
     EXPECT_GE(relogio.elapsed(), 240);
+    EXPECT_TRUE(abertaDurante);
     plataforma::DefinirEscalaPausa(0.0);
     EXPECT_TRUE(sim.Coil(kUnidade, 107));
     EXPECT_TRUE(sim.Coil(kUnidade, 6));
@@ -435,6 +446,35 @@ TEST_F(LeituraProdist, ApagarMemoria) {
     Mostrar();
     EXPECT_FALSE(janela_->BitBtnApagarMemoria->isEnabled());
     Fechar();
+}
+
+TEST_F(LeituraProdist, BotoesTRP) {
+    Preparar(161, 51);
+    Mostrar();
+    // A week model needs a finished week chosen first.
+    dialogos_.EsperarMensagem(plataforma::BotaoOk,
+                              QStringLiteral("Selecione pelo menos uma semana finalizada para realizar a leitura!"));
+    janela_->ButtonTRP_LeiturasClick();
+    EXPECT_TRUE(LeituraStatusLiberada);
+    EXPECT_TRUE(janela_->TimerProdist->isActive());
+
+    janela_->RadioButtonSemana[2]->setChecked(true);
+    janela_->ButtonTRP_LeiturasClick();
+    EXPECT_FALSE(LeituraStatusLiberada);
+    EXPECT_TRUE(ModoTRP1008);
+    EXPECT_FALSE(janela_->TimerProdist->isActive());
+    EXPECT_TRUE(janela_->GroupBoxLeituras->isEnabled());
+    janela_->ButtonTRP_AndamentoClick();
+    EXPECT_FALSE(ModoTRP1008);
+
+    // "Parar Leitura" lets the refresh run again.
+    janela_->BitBtnPararLeitura->setEnabled(true);
+    janela_->BitBtnPararLeituraClick();
+    EXPECT_TRUE(PararLeituraProdist);
+    EXPECT_TRUE(LeituraStatusLiberada);
+    EXPECT_FALSE(janela_->BitBtnPararLeitura->isEnabled());
+    Fechar();
+    EXPECT_FALSE(PararLeituraProdist);
 }
 
 TEST(GradesProdist, RegistrosInvalidosEFaixas) {
