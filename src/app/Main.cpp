@@ -194,6 +194,11 @@ void TFormMain::RegistrarGanchos() {
         MostrarConfiguracaoMM(this, ConfiguracaoMMLida{intervalo, unidade, canais});
         PreencherCamposCanaisMM(this);
     };
+    g.MostrarDica = [](const QString& dica) { MostrarDica(dica); };
+    g.OcultarBotaoEventos = [this] { BitBtnLerEventos->setVisible(false); };
+    g.IdentidadeDispositivo = [this] {
+        return principal::Identidade{EditSerie->text(), EditEndereco->text(), EditDescricao->text()};
+    };
     principal::Registrar(std::move(g));
 }
 
@@ -742,7 +747,7 @@ void TFormMain::closeEvent(QCloseEvent* evento) {
 
 bool TFormMain::event(QEvent* evento) {
     if (evento->type() == QEvent::StatusTip) {
-        MostrarDica(static_cast<QStatusTipEvent*>(evento)->tip());
+        principal::Dica(static_cast<QStatusTipEvent*>(evento)->tip());
         return true;
     }
     return QMainWindow::event(evento);

@@ -133,26 +133,6 @@ void ProgramaIndisponivel(QWidget* pai, const QString& texto) {
     plataforma::Mensagem(pai, QStringLiteral("Aviso"), texto, plataforma::Icone::Informacao);
 }
 
-// The phase labels of the PRODIST window, by connection type.
-void LegendasFasesProdist(TFormLeituraProdist* janela, bool delta) {
-    const char* const fases[3] = {delta ? "U12" : "U1", delta ? "U23" : "U2", delta ? "U31" : "U3"};
-    const struct {
-        QLabel* rotulos[3];
-        const char* indicador;
-    } grupos[] = {
-        {{janela->LabelDRP_U1_1008, janela->LabelDRP_U2_1008, janela->LabelDRP_U3_1008}, "DRP"},
-        {{janela->LabelDRP_U1_Andamento, janela->LabelDRP_U2_Andamento, janela->LabelDRP_U3_Andamento}, "DRP"},
-        {{janela->LabelDRC_U1_1008, janela->LabelDRC_U2_1008, janela->LabelDRC_U3_1008}, "DRC"},
-        {{janela->LabelDRC_U1_Andamento, janela->LabelDRC_U2_Andamento, janela->LabelDRC_U3_Andamento}, "DRC"},
-        {{janela->LabelIMT_U1, janela->LabelIMT_U2, janela->LabelIMT_U3}, "IMT"},
-        {{janela->LabelITT_U1, janela->LabelITT_U2, janela->LabelITT_U3}, "ITT"},
-        {{janela->LabelILT_U1, janela->LabelILT_U2, janela->LabelILT_U3}, "ILT"},
-    };
-    for (const auto& g : grupos)
-        for (int f = 0; f < 3; ++f)
-            g.rotulos[f]->setText(QStringLiteral("%1 %2:").arg(QLatin1String(g.indicador), QLatin1String(fases[f])));
-}
-
 // A picture or frame that acts as a button.
 class CliqueComoBotao : public QObject {
 public:
@@ -660,7 +640,7 @@ void TFormMain::MenuProdistClick() {
         return;
     const bool ocultou = OcultarPrincipal();
     if (FormLeituraProdist) {
-        LegendasFasesProdist(FormLeituraProdist, LigacaoDelta(TipoLigacao));
+        LegendasFasesProdist(FormLeituraProdist, LigacaoDelta(TipoLigacao), false);
         Modal(FormLeituraProdist);
     }
     RestaurarPrincipal(ocultou);

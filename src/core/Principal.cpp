@@ -1,5 +1,7 @@
 #include "core/Principal.h"
 
+#include "platform/Estado.h"
+
 #include <QDialog>
 #include <QString>
 #include <QWidget>
@@ -10,6 +12,11 @@ Ganchos& Atuais() {
     static Ganchos g;
     return g;
 }
+std::function<void(const QString&)>& DicaInstalada() {
+    static std::function<void(const QString&)> f;
+    return f;
+}
+plataforma::RegistroReset resetDica([] { DicaInstalada() = nullptr; });
 template <typename F, typename... A>
 void Chamar(const F& f, const A&... a) {
     if (f)
@@ -18,7 +25,10 @@ void Chamar(const F& f, const A&... a) {
 } // namespace
 
 void Registrar(Ganchos ganchos) { Atuais() = std::move(ganchos); }
-void Limpar() { Atuais() = Ganchos{}; }
+void Limpar() {
+    Atuais() = Ganchos{};
+    DicaInstalada() = nullptr;
+}
 
 QWidget* Janela() { return Atuais().Janela ? Atuais().Janela() : nullptr; }
 bool Visivel() {
@@ -55,6 +65,19 @@ QString DicaCanalMM(int slot) { return Atuais().DicaCanalMM ? Atuais().DicaCanal
 void DefinirDicaCanalMM(int slot, const QString& dica) { Chamar(Atuais().DefinirDicaCanalMM, slot, dica); }
 void MostrarCanaisMM(const std::optional<QString>& intervalo, const std::optional<QString>& unidade, int canais) {
     Chamar(Atuais().MostrarCanaisMM, intervalo, unidade, canais);
+}
+
+void OcultarBotaoEventos() { Chamar(Atuais().OcultarBotaoEventos); }
+Identidade IdentidadeDispositivo() {
+    return Atuais().IdentidadeDispositivo ? Atuais().IdentidadeDispositivo() : Identidade{};
+}
+
+void InstalarDica(std::function<void(const QString&)> manipulador) { DicaInstalada() = std::move(manipulador); }
+void Dica(const QString& dica) {
+    if (DicaInstalada())
+        DicaInstalada()(dica);
+    else
+        Chamar(Atuais().MostrarDica, dica);
 }
 
 bool Ocultar() {

@@ -24,6 +24,11 @@ struct Cabecalho {
     QString PainelStatus1;    // status panel 1
 };
 
+// The main window's selected-device identity fields.
+struct Identidade {
+    QString Serie, Endereco, Descricao;
+};
+
 struct Ganchos {
     std::function<QWidget*()> Janela;                 // the main window, as a dialog parent
     std::function<void()> Mostrar;                    // show it again after a feature window
@@ -60,6 +65,9 @@ struct Ganchos {
     std::function<QString(int)> DicaCanalMM;
     std::function<void(int, const QString&)> DefinirDicaCanalMM;
     std::function<void(const std::optional<QString>&, const std::optional<QString>&, int)> MostrarCanaisMM;
+    std::function<void(const QString&)> MostrarDica;   // the main window's own hint handler
+    std::function<void()> OcultarBotaoEventos;          // hides the "Eventos" button
+    std::function<Identidade()> IdentidadeDispositivo;
 };
 
 // Registers the main window's side; an empty member keeps the default.
@@ -96,6 +104,13 @@ Cabecalho LerCabecalho();
 QString DicaCanalMM(int slot);
 void DefinirDicaCanalMM(int slot, const QString& dica);
 void MostrarCanaisMM(const std::optional<QString>& intervalo, const std::optional<QString>& unidade, int canais);
+void OcultarBotaoEventos();
+Identidade IdentidadeDispositivo();   // empty without a main window
+
+// The program's hint handler, which the main window and the windows that follow it send
+// their controls' hints to. An empty handler puts the main window's back.
+void InstalarDica(std::function<void(const QString&)> manipulador);
+void Dica(const QString& dica);
 
 // Hides the main window when it is visible; true when it did.
 bool Ocultar();

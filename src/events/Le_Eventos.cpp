@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPointer>
 #include <QPushButton>
 #include <QStatusTipEvent>
 #include <QTime>
@@ -79,7 +80,7 @@ TFormLeEventos::TFormLeEventos(QWidget* parent) : QDialog(parent) {
     Campo(LabelDescricao, "LabelDescricao", QStringLiteral("Descrição"), EditDescr, "EditDescr", 171, 18, 217);
     Campo(LabelTipoEvento, "LabelTipoEvento", QStringLiteral("Evento"), EditEventos, "EditEventos", 8, 58, 113);
     Campo(LabelDATA, "LabelDATA", QStringLiteral("Data:"), EditData, "EditData", 122, 58, 84);
-    Campo(LabelHORA, "LabelHORA", QStringLiteral("Hora:"), EditHora, "EditHora", 207, 58, 60);
+    Campo(LabelHORA, "LabelHORA", QStringLiteral("Hora:"), EditHora, "EditHora", 207, 58, 70);
     Campo(Label55, "Label55", QStringLiteral("Arquivos serão salvos em"), EditPasta, "EditPasta", 8, 98, 369);
     EditPasta->setFont(font());
     Controle(this, ButtonAbrirPasta, "ButtonAbrirPasta", QStringLiteral("Abrir"))->setGeometry(382, 98, 48, 21);
@@ -114,7 +115,7 @@ TFormLeEventos::TFormLeEventos(QWidget* parent) : QDialog(parent) {
     static const int colunas[] = {16, 152, 296, 416};
     for (int i = 0; i < kTiposEventos; ++i) {
         Controle(GroupBoxLeituras, *botoes[i], nomes[i], QString::fromUtf8(kTabelaEventos[i].legenda))
-            ->setGeometry(colunas[i % 4], 16 + 32 * (i / 4), 105, 25);
+            ->setGeometry(colunas[i % 4], 16 + 32 * (i / 4), 126, 25);
         connect(*botoes[i], &QPushButton::clicked, this, [this, i] { BaixarEventos(i); });
     }
 
@@ -141,7 +142,11 @@ TFormLeEventos::TFormLeEventos(QWidget* parent) : QDialog(parent) {
     BitBtnImprimeFatorDeImpacto->setEnabled(false);
     Controle(GroupBoxFatorDeImpacto, GroupBoxDataFatorDeImpacto, "GroupBoxDataFatorDeImpacto")
         ->setTitle(QStringLiteral("Periodo para o cálculo do Fator de Impacto"));
-    GroupBoxDataFatorDeImpacto->setGeometry(8, 50, 255, 105);
+    // The long caption wants a smaller type than the window's to fit.
+    QFont menor = GroupBoxDataFatorDeImpacto->font();
+    menor.setPointSizeF(menor.pointSizeF() * 0.85);
+    GroupBoxDataFatorDeImpacto->setFont(menor);
+    GroupBoxDataFatorDeImpacto->setGeometry(8, 50, 272, 105);
     Controle(GroupBoxDataFatorDeImpacto, DateTimePickerInicial, "DateTimePickerInicial")->setGeometry(8, 20, 110, 21);
     Controle(GroupBoxDataFatorDeImpacto, DateTimePickerHoraInicial, "DateTimePickerHoraInicial")
         ->setGeometry(124, 20, 90, 21);
@@ -152,15 +157,16 @@ TFormLeEventos::TFormLeEventos(QWidget* parent) : QDialog(parent) {
     EditFatorDeImapcto->setReadOnly(true);
     Controle(GroupBoxFatorDeImpacto, GroupBoxPeriodoEventos, "GroupBoxPeriodoEventos")
         ->setTitle(QStringLiteral("Periodo dos Eventos"));
-    GroupBoxPeriodoEventos->setGeometry(268, 50, 150, 105);
+    GroupBoxPeriodoEventos->setFont(menor);
+    GroupBoxPeriodoEventos->setGeometry(284, 50, 136, 105);
     const auto Periodo = [&](QLineEdit*& e, const char* nome, int x, int y, int w) {
         Controle(GroupBoxPeriodoEventos, e, nome)->setGeometry(x, y, w, 21);
         e->setEnabled(false);
     };
-    Periodo(EditDataInicial, "EditDataInicial", 6, 20, 80);
-    Periodo(EditHoraInicial, "EditHoraInicial", 88, 20, 56);
-    Periodo(EditDataFinal, "EditDataFinal", 6, 46, 80);
-    Periodo(EditHoraFinal, "EditHoraFinal", 88, 46, 56);
+    Periodo(EditDataInicial, "EditDataInicial", 4, 20, 72);
+    Periodo(EditHoraInicial, "EditHoraInicial", 78, 20, 54);
+    Periodo(EditDataFinal, "EditDataFinal", 4, 46, 72);
+    Periodo(EditHoraFinal, "EditHoraFinal", 78, 46, 54);
 
     Controle(this, Bevel1, "Bevel1")->setFrameShape(QFrame::HLine);
     Controle(this, StringGrid, "StringGrid");
@@ -230,8 +236,10 @@ void TFormLeEventos::Posicionar() {
 }
 
 bool TFormLeEventos::event(QEvent* evento) {
+    // The hints go to the program's hint handler: the main window's until a download
+    // installs this window's.
     if (evento->type() == QEvent::StatusTip) {
-        MostrarDicaEventos(static_cast<QStatusTipEvent*>(evento)->tip());
+        principal::Dica(static_cast<QStatusTipEvent*>(evento)->tip());
         return true;
     }
     return QDialog::event(evento);
@@ -323,6 +331,8 @@ void TFormLeEventos::AjustarTelaEventos() {
         GroupBoxFatorDeImpacto->setVisible(true);
         alturaSuperior_ = topo + 161 + 7;
     }
+    // The per-phase command group reaches below the designed upper area: keep it above the grid.
+    alturaSuperior_ = std::max(alturaSuperior_, GroupBoxComandos->y() + GroupBoxComandos->height() + 6);
     resize(532, altura - 30);   // the designed heights count the title bar
 
     LerTipoLigacao();
@@ -450,6 +460,9 @@ void TFormLeEventos::FormClose() {
     TimerEventos->stop();
     principal::MostrarParametros();
     principal::Mostrar();
+    if (CadastroVazio)
+        principal::OcultarBotaoEventos();
+    principal::InstalarDica({});
 }
 
 void TFormLeEventos::ErroComunicacao() {
@@ -568,9 +581,9 @@ void TFormLeEventos::PrepararGradeEventos() {
     const QString duracao = QStringLiteral("Duração do evento");
     switch (arquivo) {
     case 38: case 39: case 40: case 54: case 55: case 56:
-        Titulo(1, estampa, 120);
-        Titulo(2, duracao, 100);
-        Titulo(3, QStringLiteral("Tensão"), 80);
+        Titulo(1, estampa, 150);
+        Titulo(2, duracao, 120);
+        Titulo(3, QStringLiteral("Tensão"), 85);
         Titulo(4, QStringLiteral("Fase"), 0);
         break;
     case 19: case 20: {
@@ -578,8 +591,8 @@ void TFormLeEventos::PrepararGradeEventos() {
         if (StringGrid->ColCount() < 5)
             StringGrid->SetColCount(5);
         const QString texto = arquivo == 19 ? QStringLiteral("Afundamento") : QStringLiteral("Elevação");
-        Titulo(1, estampa, 120);
-        Titulo(2, duracao, 100);
+        Titulo(1, estampa, 150);
+        Titulo(2, duracao, 120);
         Titulo(4, QStringLiteral("Fase"), 80);
         Titulo(3, texto, 70);
         EditEventos->setText(texto);
@@ -589,9 +602,9 @@ void TFormLeEventos::PrepararGradeEventos() {
     }
     case 21: case 22: case 23: case 24: {
         static const char* const textos[] = {"Interrupção", "Int. fase 1", "Int. fase 2", "Int. fase 3"};
-        Titulo(1, QStringLiteral("Estampa de tempo (Início)"), 130);
-        Titulo(2, QStringLiteral("Estampa de tempo (Fim)"), 130);
-        Titulo(3, duracao, 105);
+        Titulo(1, QStringLiteral("Estampa de tempo (Início)"), 160);
+        Titulo(2, QStringLiteral("Estampa de tempo (Fim)"), 150);
+        Titulo(3, duracao, 120);
         EditEventos->setText(QString::fromUtf8(textos[arquivo - 21]));
         ArquivoEventos = arquivo;
         TamanhoRegistroEventos = 11;
@@ -612,6 +625,10 @@ void TFormLeEventos::PrepararGradeEventos() {
         EditData->setText(local.toString(QDate(d.ano, d.mes, d.dia), QLocale::ShortFormat));
     }
     StringGrid->setFocus();
+    principal::InstalarDica([janela = QPointer<TFormLeEventos>(this)](const QString& dica) {
+        if (janela)
+            janela->MostrarDicaEventos(dica);
+    });
     StatusBar->SetTexto(2, principal::LerCabecalho().PainelStatus1);
 }
 

@@ -382,7 +382,7 @@ TEST_F(Comandos, BotaoDoRelogioVerificaOModuloAntes) {
 // ---- PRODIST ----------------------------------------------------------------------------------
 
 TEST_F(Comandos, ProdistNomeiaAsFasesPeloTipoDeLigacao) {
-    Atual(161, 0, 0);
+    teste::Simulador& sim = Atual(161, 0, 0);
     struct Caso {
         int32_t tipo;
         const char* fases[3];
@@ -395,6 +395,8 @@ TEST_F(Comandos, ProdistNomeiaAsFasesPeloTipoDeLigacao) {
     };
     for (const Caso& c : casos) {
         TipoLigacao = c.tipo;
+        // The window reads the device's own connection type when it opens.
+        sim.DefinirHolding(1, 40006, uint16_t(c.tipo << 8));
         dialogos_.EsperarModal([&c](QDialog* janela) {
             EXPECT_EQ(janela, FormLeituraProdist);
             TFormLeituraProdist* p = FormLeituraProdist;

@@ -3,14 +3,17 @@
 // files and messages, the erase, stop and the guards.
 #include "support/JanelaPrincipalTeste.h"
 
+#include "core/Cfg.h"
 #include "core/DispositivoAtual.h"
 #include "core/Password.h"
+#include "core/Exportacao.h"
 #include "core/Requisicoes.h"
 #include "core/Selecao.h"
 #include "events/ArquivoEventos.h"
 #include "events/Le_Eventos.h"
 #include "platform/BarraStatus.h"
 #include "platform/Grade.h"
+#include "platform/Registro.h"
 #include "events/RegistrosEventosTeste.h"
 
 #include <QCheckBox>
@@ -18,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusTipEvent>
 
 #include <cmath>
 #include <cstring>
@@ -44,6 +48,8 @@ protected:
     void SetUp() override {
         JanelaPrincipalTeste::SetUp();
         janela_ = new TFormLeEventos();
+        // The main window shown again on closing is past its first activation (the login).
+        PrimeiraAtivacao = 1;
     }
     void TearDown() override {
         delete janela_;
@@ -199,6 +205,11 @@ TEST_F(LeEventos, BotoesDeTipoComandamOArquivo) {
     janela_->BaixarEventos(11);
     EXPECT_TRUE(sim.Coil(kUnidade, 103));
     EXPECT_EQ(Registros(sim), (std::vector<std::pair<int, int>>{{21, 0}}));
+    for (const auto& r : sim.Requisicoes()) {
+        if (r.funcao == 20) {
+            EXPECT_EQ((uint8_t(r.bytes[14]) << 8) | uint8_t(r.bytes[15]), 11);
+        }
+    }
     EXPECT_EQ(janela_->EditEventos->text(), QStringLiteral("Interrupção"));
     EXPECT_EQ(janela_->StringGrid->Cells(3, 1), QStringLiteral("00:01:00,0000"));
     janela_->hide();
@@ -304,6 +315,101 @@ TEST_F(LeEventos, ApagarMemoriaECadastroVazio) {
     janela_->BaixarEventos(3);
     EXPECT_EQ(sim.QuantidadeRequisicoes(), 0);
     janela_->hide();
+}
+
+TEST_F(LeEventos, IdentidadeEPastaAoMostrar) {
+    struct Caso {
+        int serie;
+        bool criptografar;
+        const char* texto;
+    };
+    DiretorioExportacao = pasta_.filePath(QStringLiteral("exportar"));
+    const QString cifrada = pasta_.filePath(QStringLiteral("cifrada"));
+    for (const Caso c : {Caso{1234, false, "001234"}, Caso{1234567, true, "1234567"}}) {
+        Preparar(161, 0);
+        NSerieAtual = c.serie;
+        {
+            plataforma::Registro reg;
+            ASSERT_TRUE(reg.OpenKey(kChaveFabricante, true));
+            reg.WriteString(QStringLiteral("diretorioSalvar"), cifrada);
+            if (c.criptografar) {
+                reg.WriteBool(QStringLiteral("Criptografar"), false);
+            }
+            reg.CloseKey();
+        }
+        Mostrar();
+        EXPECT_EQ(janela_->EditNSerie->text(), QString::fromLatin1(c.texto));
+        // The maker key's folder wins whenever the key holds "Criptografar", whatever its value.
+        EXPECT_EQ(janela_->EditPasta->text(), c.criptografar ? cifrada : DiretorioExportacao);
+        janela_->hide();
+        LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro);
+    }
+}
+
+// Hints follow the program's hint handler: the main window's until a download installs the
+// window's own, and the main window's again once the window has closed.
+TEST_F(LeEventos, DicasDuranteADescargaEAoFechar) {
+    Preparar(161, 0, 0, 38, 0);
+    Mostrar();
+    const auto Dica = [](QWidget* alvo, const QString& texto) {
+        QStatusTipEvent e(texto);
+        QCoreApplication::sendEvent(alvo, &e);
+    };
+    Dica(janela_->BitBtnApagarMemoria, QStringLiteral("antes"));
+    EXPECT_EQ(FormMain->PainelStatus(0), QStringLiteral("antes"));
+    EXPECT_EQ(janela_->StatusBar->Texto(0), QString());
+
+    dialogos_.EsperarMensagem(plataforma::BotaoSim).EsperarMensagem(plataforma::BotaoOk);
+    janela_->BaixarEventos(0);
+    Dica(janela_->BitBtnApagarMemoria, QStringLiteral("durante"));
+    EXPECT_EQ(janela_->StatusBar->Texto(0), QStringLiteral("durante"));
+    EXPECT_EQ(FormMain->PainelStatus(0), QStringLiteral("antes"));
+
+    janela_->reject();
+    EXPECT_FALSE(janela_->isVisible());
+    Dica(FormMain->BitBtnLer, QStringLiteral("depois"));
+    EXPECT_EQ(FormMain->PainelStatus(0), QStringLiteral("depois"));
+    EXPECT_EQ(janela_->StatusBar->Texto(0), QStringLiteral("durante"));
+}
+
+TEST_F(LeEventos, FecharComCadastroVazioOcultaOBotaoEventos) {
+    Simulador& sim = Preparar(161, 0);
+    Mostrar();
+    for (const bool vazio : {false, true}) {
+        if (vazio) {
+            LimparEntreCasos({&sim}, kEsvaziarCadastro);
+        }
+        VerificarCadastroVazio(false);
+        FormMain->BitBtnLerEventos->setVisible(true);
+        janela_->FormClose();
+        EXPECT_EQ(FormMain->BitBtnLerEventos->isVisibleTo(FormMain), !vazio) << vazio;
+        EXPECT_TRUE(FormMain->isVisible());
+        FormMain->hide();
+    }
+    janela_->hide();
+}
+
+// Closing during a download waits for it: the grid and the shared globals stay whole.
+TEST_F(LeEventos, FecharDuranteADescargaEsperaOFim) {
+    Simulador& sim = Preparar(161, 0, 0, 38, 2);
+    for (uint16_t i = 0; i < 2; ++i) sim.DefinirRegistroInteiro(kUnidade, 38, i, Sag(1, 100.0f));
+    Mostrar();
+    sim.LimparRequisicoes();
+    sim.DefinirFalha(Falha::Reter, 0, 1, 20);
+    bool abertaDurante = false;
+    QuandoChegarem(sim, 8, [&] {
+        janela_->reject();
+        abertaDurante = janela_->isVisible() && !FormMain->isVisible();
+        sim.LiberarRetida();
+    });
+    dialogos_.EsperarMensagem(plataforma::BotaoSim);
+    janela_->BaixarEventos(0);
+    EXPECT_TRUE(abertaDurante);
+    EXPECT_FALSE(janela_->isVisible());
+    EXPECT_TRUE(FormMain->isVisible());
+    EXPECT_EQ(Registros(sim).size(), 2u);
+    EXPECT_EQ(janela_->StringGrid->RowCount(), 3);
+    FormMain->hide();
 }
 
 } // namespace

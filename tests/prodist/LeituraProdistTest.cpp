@@ -1,0 +1,504 @@
+// The PRODIST window end to end against the device simulator on loopback: layout and captions
+// by model group and connection type, the word order while open, the status refresh (week
+// buttons, indicators, VTCD counters, connection type), the erase, and the grid helpers.
+#include "support/JanelaPrincipalTeste.h"
+
+#include "core/DispositivoAtual.h"
+#include "core/Exportacao.h"
+#include "core/Password.h"
+#include "core/Requisicoes.h"
+#include "events/RegistrosEventosTeste.h"
+#include "events/ArquivoEventos.h"
+#include "platform/Grade.h"
+#include "platform/Registro.h"
+#include "platform/Tempo.h"
+#include "prodist/LeituraProdist.h"
+
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <cstring>
+
+namespace {
+
+using teste::Falha;
+using teste::Simulador;
+
+constexpr uint8_t kUnidade = 5;
+constexpr uint32_t kSerie = 2468;
+
+// A float32 as the device sends it when its order register says "as received".
+QByteArray Float(float v) { return teste::FloatEvento(v); }
+
+// Registers that a request of function 3 or 4 covered.
+bool Leu(const Simulador& sim, uint8_t funcao, int registro) {
+    const int base = funcao == 4 ? 30001 : 40001;
+    for (const auto& r : sim.Requisicoes())
+        if (r.funcao == funcao) {
+            const int quantidade = (uint8_t(r.bytes[10]) << 8) | uint8_t(r.bytes[11]);
+            if (registro >= r.endereco + base && registro < r.endereco + base + quantidade)
+                return true;
+        }
+    return false;
+}
+
+int Pedidos(const Simulador& sim, uint8_t funcao) {
+    int n = 0;
+    for (const auto& r : sim.Requisicoes())
+        if (r.funcao == funcao) ++n;
+    return n;
+}
+
+class LeituraProdist : public teste::JanelaPrincipalTeste {
+protected:
+    void SetUp() override {
+        JanelaPrincipalTeste::SetUp();
+        janela_ = FormLeituraProdist = new TFormLeituraProdist();
+        // The main window shown again on closing is past its first activation (the login).
+        PrimeiraAtivacao = 1;
+        DiretorioExportacao = pasta_.filePath(QStringLiteral("exportar"));
+    }
+    void TearDown() override {
+        delete janela_;
+        FormLeituraProdist = nullptr;
+        JanelaPrincipalTeste::TearDown();
+    }
+
+    // A registered, current model/sub-model device with connection type `tipo`, 1008 readings
+    // per week and its floats taken as received.
+    Simulador& Preparar(int modelo, int versao, int tipo = 0) {
+        Simulador& sim = DispositivoAtual(kUnidade, int(kSerie), modelo, versao, 0);
+        sim.DefinirHolding(kUnidade, 40006, uint16_t(tipo << 8));
+        sim.DefinirHoldingBytes(kUnidade, 42039, QByteArray::fromHex("F003"));
+        sim.DefinirHolding(kUnidade, 42901, 0x3210);
+        return sim;
+    }
+    void Mostrar() { janela_->show(); }
+    void Fechar() {
+        janela_->reject();
+        FormMain->hide();
+    }
+
+    TFormLeituraProdist* janela_ = nullptr;
+};
+
+TEST_F(LeituraProdist, LegendasPorTipoDeLigacao) {
+    // Thirteen-column model, line pairs: panels and the 39 labels; weeks 3-8 keep phases.
+    Preparar(161, 48, 48);
+    Mostrar();
+    const char* const pares[3] = {"U12", "U23", "U31"};
+    for (int v = 0; v < 3; ++v) {
+        EXPECT_EQ(janela_->LabelV[v]->text(), QStringLiteral("V%1").arg(QLatin1String(pares[v] + 1)));
+        EXPECT_EQ(janela_->LabelTRPV[v]->text(), QStringLiteral("TRP"));
+        EXPECT_EQ(janela_->LabelMinimoV[v]->text(), QStringLiteral("Mínimo"));
+        EXPECT_EQ(janela_->LabelMaximoV[v]->text(), QStringLiteral("Máximo"));
+    }
+    EXPECT_TRUE(janela_->PanelV[0]->isVisible());
+    int rotulos = 0;
+    for (int s = 0; s < 2; ++s)
+        for (int f = 0; f < 3; ++f) {
+            EXPECT_EQ(janela_->Semana[s].RotuloDRP[f]->text(), QStringLiteral("DRP %1:").arg(QLatin1String(pares[f])));
+            EXPECT_EQ(janela_->Semana[s].RotuloDRC[f]->text(), QStringLiteral("DRC %1:").arg(QLatin1String(pares[f])));
+            rotulos += 2;
+        }
+    const struct {
+        const TFormLeituraProdist::ClasseVTCD& classe;
+        const char* sufixo;
+    } classes[] = {{janela_->Momentaneo, "MT"}, {janela_->Temporario, "TT"}, {janela_->Longa, "LT"}};
+    for (const auto& c : classes)
+        for (int q = 0; q < 3; ++q)
+            for (int f = 0; f < 3; ++f) {
+                EXPECT_EQ(c.classe.RotuloFase[q][f]->text(),
+                          QStringLiteral("%1%2 %3:").arg(QLatin1Char("IAE"[q])).arg(QLatin1String(c.sufixo),
+                                                                                    QLatin1String(pares[f])));
+                ++rotulos;
+            }
+    EXPECT_EQ(rotulos, 39);
+    for (int s = 2; s < 8; ++s) {
+        EXPECT_EQ(janela_->Semana[s].RotuloDRP[0]->text(), QStringLiteral("DRP U1:"));
+    }
+    Fechar();
+    LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro);
+
+    // Four-column model: the titles of row 0 by connection type.
+    struct Caso {
+        int tipo;
+        const char* titulos[4];
+    };
+    const Caso casos[] = {
+        {1, {"   Leitura", "Tensão V1", "", "Tensão V3"}},
+        {2, {"   Leitura", "Tensão V1", "", ""}},
+        {49, {"   Leitura", "Tensão V12", "Tensão V23", "Tensão V31"}},
+        {3, {"x", "x", "x", "x"}},   // unknown types write no title
+    };
+    for (const Caso& c : casos) {
+        Preparar(161, 0, c.tipo);
+        for (int col = 0; col < 4; ++col) janela_->StringGridTRP->SetCells(col, 0, QStringLiteral("x"));
+        Mostrar();
+        for (int col = 0; col < 4; ++col) {
+            EXPECT_EQ(janela_->StringGridTRP->Cells(col, 0), QString::fromUtf8(c.titulos[col]))
+                << "tipo " << c.tipo << " coluna " << col;
+        }
+        EXPECT_FALSE(janela_->PanelV[0]->isVisible());
+        EXPECT_EQ(janela_->LabelIMT_U2->text(), c.tipo == 49 ? QStringLiteral("IMT U23:") : QStringLiteral("IMT U2:"));
+        Fechar();
+        LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro);
+    }
+}
+
+TEST_F(LeituraProdist, FalhaNaQuantidadeDeLeituras) {
+    Simulador& sim = Preparar(161, 0);
+    sim.DefinirFalhaNoEndereco(Falha::Excecao, 2, -1, 3, 42039);
+    dialogos_.EsperarMensagem(plataforma::BotaoOk,
+                              QStringLiteral("Falha na leitura da Quantidade de Leituras para Cálculo de DRP e DRC!"));
+    const int bips = dialogos_.Bips();
+    Mostrar();
+    ASSERT_FALSE(dialogos_.Mostrados().isEmpty());
+    EXPECT_EQ(dialogos_.Mostrados().back().titulo, QStringLiteral("Atenção"));
+    EXPECT_EQ(dialogos_.Bips(), bips + 1);
+    EXPECT_FALSE(janela_->TimerProdist->isActive());
+    Fechar();
+}
+
+TEST_F(LeituraProdist, LeiauteDosModelosSemanaisEPasta) {
+    const QString cifrada = pasta_.filePath(QStringLiteral("cifrada"));
+    struct Caso {
+        int versao;
+        bool criptografar;
+    };
+    // Once written, "Criptografar" stays: the cases without it come first.
+    for (const Caso c : {Caso{51, false}, Caso{50, false}, Caso{50, true}, Caso{51, true}}) {
+        {
+            plataforma::Registro reg;
+            ASSERT_TRUE(reg.OpenKey(kChaveFabricante, true));
+            reg.WriteString(QStringLiteral("diretorioSalvar"), cifrada);
+            if (c.criptografar) {
+                reg.WriteBool(QStringLiteral("Criptografar"), true);
+            }
+            reg.CloseKey();
+        }
+        Preparar(161, c.versao);
+        Mostrar();
+        const bool oito = c.versao == 50;
+        EXPECT_EQ(janela_->size(), QSize(1103, 716));
+        EXPECT_EQ(janela_->StringGridHistograma->isVisible(), !oito);
+        EXPECT_EQ(janela_->PageControl1Semanas->isTabVisible(1), oito);
+        EXPECT_EQ(janela_->Semana[7].Grupo->isVisibleTo(janela_->TabSheet2), oito);
+        EXPECT_TRUE(janela_->GroupBoxSemanas->isVisible());
+        EXPECT_EQ(janela_->Semana[0].Grupo->title(), QStringLiteral("DRP/DRC Semana 1"));
+        EXPECT_EQ(janela_->ButtonTRP_Leituras->text(), QStringLiteral("TRP 1008 Leituras"));
+        for (int l = 1; l <= 42; ++l) {
+            EXPECT_EQ(janela_->StringGridHistograma->Cells(2, l), QStringLiteral("0")) << l;
+        }
+        EXPECT_EQ(janela_->EditPasta->text(), c.criptografar ? cifrada : DiretorioExportacao) << c.versao;
+        Fechar();
+        LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro);
+    }
+
+    // Two-week models: no week selector, a blank histogram, the finished-week captions.
+    Preparar(161, 39);
+    Mostrar();
+    EXPECT_EQ(janela_->size(), QSize(1050, 564));
+    EXPECT_FALSE(janela_->GroupBoxSemanas->isVisible());
+    EXPECT_FALSE(janela_->PageControl1Semanas->isTabVisible(1));
+    EXPECT_EQ(janela_->StringGridHistograma->Cells(1, 1), QStringLiteral(" "));
+    EXPECT_EQ(janela_->StringGridHistograma->Cells(0, 2), QStringLiteral("0,80 - 0,81"));
+    EXPECT_EQ(janela_->StringGridHistograma->Cells(0, 42), QStringLiteral(">1,20"));
+    EXPECT_EQ(janela_->Semana[1].Grupo->title(), QStringLiteral("DRP/DRC em andamento"));
+    Fechar();
+}
+
+TEST_F(LeituraProdist, OrdemDasPalavrasEnquantoAberta) {
+    Preparar(161, 0);
+    // A download that failed earlier left the refresh off: opening turns it on again.
+    LeituraStatusLiberada = false;
+    SemReordenar = 0;
+    OrdemFloat[0] = 0x10;
+    OrdemFloat[1] = 0x32;
+    Mostrar();
+    EXPECT_EQ(SemReordenar, 85);
+    EXPECT_EQ(OrdemFloat[0], 0x32);
+    EXPECT_EQ(OrdemFloat[1], 0x10);
+    EXPECT_TRUE(LeituraStatusLiberada);
+    EXPECT_TRUE(janela_->TimerProdist->isActive());
+    EXPECT_EQ(janela_->TimerProdist->interval(), 1000);
+    janela_->reject();
+    EXPECT_EQ(SemReordenar, 0);
+    EXPECT_EQ(OrdemFloat[0], 0x10);
+    EXPECT_EQ(OrdemFloat[1], 0x32);
+    EXPECT_FALSE(janela_->TimerProdist->isActive());
+    EXPECT_TRUE(FormMain->isVisible());
+    FormMain->hide();
+}
+
+TEST_F(LeituraProdist, BotoesDasSemanas) {
+    Simulador& sim = Preparar(161, 51);
+    Mostrar();
+    struct Caso {
+        uint16_t semanas[4];
+        bool leituras, andamento;
+    };
+    const Caso casos[] = {
+        {{1008, 0, 0, 1008}, true, false},
+        {{1007, 0, 0, 0}, false, true},
+        {{1008, 0, 0, 0}, true, false},
+        {{1008, 0, 500, 0}, true, true},
+        {{0, 1008, 1008, 1008}, false, true},
+    };
+    for (const Caso& c : casos) {
+        for (int s = 0; s < 4; ++s) sim.DefinirInput(kUnidade, 30608 + 20 * s, c.semanas[s]);
+        janela_->TimerProdistTimer();
+        EXPECT_EQ(janela_->ButtonTRP_Leituras->isEnabled(), c.leituras) << c.semanas[0] << " " << c.semanas[2];
+        EXPECT_EQ(janela_->ButtonTRP_Andamento->isEnabled(), c.andamento) << c.semanas[0] << " " << c.semanas[2];
+        EXPECT_EQ(janela_->Semana[2].Qtd->text(), QString::number(c.semanas[2]));
+    }
+    EXPECT_EQ(janela_->TimerProdist->interval(), 6000);
+    // Weeks 5 to 8 do not exist on this model.
+    EXPECT_FALSE(Leu(sim, 4, 30688));
+    sim.DefinirInput(kUnidade, 30608, 0xFFFF);
+    janela_->TimerProdistTimer();
+    EXPECT_EQ(janela_->EditQtd1008Leituras->text(), QStringLiteral("65535"));
+    Fechar();
+}
+
+TEST_F(LeituraProdist, IndicadoresEContadores) {
+    teste::LocaleFixo br(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    // Single-phase, six-word counters.
+    Simulador& sim = Preparar(161, 0, 2);
+    sim.DefinirInputBytes(kUnidade, 30651,
+                          Float(1.5f) + Float(2.5f) + Float(3.5f) + Float(12.5f) + Float(0.25f) + Float(0.5f) +
+                              Float(0.75f) + Float(12.5f));
+    sim.DefinirInput(kUnidade, 32901, 7);
+    sim.DefinirInputBytes(kUnidade, 30671, QByteArray::fromHex("150324102030"));
+    sim.DefinirInputBytes(kUnidade, 30675, QByteArray::fromHex("000700010002000300080009"));
+    Mostrar();
+    janela_->TimerProdistTimer();
+    const TFormLeituraProdist::GrupoSemana& s = janela_->Semana[0];
+    EXPECT_EQ(s.DRP[0]->text(), QStringLiteral("1,50 %"));
+    EXPECT_EQ(s.DRP[1]->text(), QString());
+    EXPECT_EQ(s.DRP[2]->text(), QString());
+    EXPECT_EQ(s.DRPTotal->text(), QStringLiteral("12,50 %"));
+    EXPECT_EQ(s.DRC[0]->text(), QStringLiteral("0,25 %"));
+    EXPECT_EQ(s.DRC[1]->text(), QString());
+    EXPECT_EQ(s.DRC[2]->text(), QString());
+    EXPECT_EQ(s.DRCTotal->text(), QStringLiteral("12,50 %"));
+    EXPECT_EQ(janela_->EditQtdExp1->text(), QStringLiteral("7"));
+    EXPECT_EQ(janela_->EditData->text(), QStringLiteral("15/03/24"));
+    EXPECT_EQ(janela_->EditHora->text(), QStringLiteral("10:20:30"));
+    EXPECT_EQ(janela_->EditIMT_U1->text(), QStringLiteral("1"));
+    EXPECT_EQ(janela_->EditIMT_U2->text(), QString());
+    EXPECT_EQ(janela_->EditIMT_U3->text(), QString());
+    EXPECT_EQ(janela_->EditIMT->text(), QString());
+    EXPECT_EQ(janela_->EditAMT->text(), QStringLiteral("8"));
+    EXPECT_EQ(janela_->EditEMT->text(), QStringLiteral("9"));
+    EXPECT_TRUE(janela_->EditAMT->isVisible());
+    EXPECT_FALSE(janela_->Momentaneo.Fase[1][0]->isVisible());
+    Fechar();
+    LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro);
+
+    // Sub-model 18: no indicators, no expurged counts, no counters; the totals keep theirs.
+    Simulador& s18 = Preparar(161, 18, 0);
+    Mostrar();
+    janela_->EditIMT->setText(QStringLiteral("4"));
+    janela_->EditData->setText(QStringLiteral("x"));
+    janela_->Semana[1].DRP[0]->setText(QStringLiteral("x"));
+    s18.LimparRequisicoes();
+    janela_->TimerProdistTimer();
+    EXPECT_EQ(janela_->Semana[1].DRP[0]->text(), QString());
+    EXPECT_EQ(janela_->EditData->text(), QString());
+    EXPECT_EQ(janela_->EditIMT->text(), QStringLiteral("4"));
+    EXPECT_FALSE(Leu(s18, 4, 32901));
+    EXPECT_FALSE(Leu(s18, 4, 32902));
+    EXPECT_FALSE(Leu(s18, 4, 30651));
+    EXPECT_EQ(Pedidos(s18, 4), 2);   // the two reading counts
+    Fechar();
+    LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro);
+
+    // Nine-word form, two-phase: phase 2 blank for every counter, per-phase sags shown.
+    Simulador& s17 = Preparar(161, 17, 1);
+    s17.DefinirInputBytes(kUnidade, 30765, QByteArray::fromHex("000100020003000400050006000700080009"));
+    Mostrar();
+    janela_->TimerProdistTimer();
+    EXPECT_EQ(janela_->EditIMT_U1->text(), QStringLiteral("1"));
+    EXPECT_EQ(janela_->EditIMT_U2->text(), QString());
+    EXPECT_EQ(janela_->EditIMT_U3->text(), QStringLiteral("3"));
+    EXPECT_EQ(janela_->Momentaneo.Fase[1][2]->text(), QStringLiteral("6"));
+    EXPECT_EQ(janela_->Momentaneo.Fase[2][1]->text(), QString());
+    EXPECT_TRUE(janela_->Momentaneo.Fase[1][0]->isVisible());
+    EXPECT_FALSE(janela_->EditAMT->isVisible());
+    Fechar();
+}
+
+TEST_F(LeituraProdist, FalhasDaAtualizacao) {
+    Simulador& sim = Preparar(161, 0, 48);
+    Mostrar();
+    ASSERT_TRUE(janela_->TimerProdist->isActive());
+
+    // The connection type unreadable three times: kept, nothing shown, the timer running.
+    TipoLigacaoEventos = 7;
+    sim.DefinirFalhaNoEndereco(Falha::Excecao, 2, -1, 3, 40006);
+    uint8_t c[12] = {};
+    sim.LimparRequisicoes();
+    LerHoldingRegisters(kUnidade, 40001, 6, c, sizeof c);
+    const int porLeitura = Pedidos(sim, 3);
+    sim.LimparRequisicoes();
+    janela_->TimerProdistTimer();
+    EXPECT_EQ(TipoLigacaoEventos, 7);
+    EXPECT_EQ(Pedidos(sim, 3), 3 * porLeitura);
+    EXPECT_EQ(janela_->LabelIMT_U2->text(), QStringLiteral("IMT U2:"));
+    EXPECT_TRUE(janela_->TimerProdist->isActive());
+    // The next tick reads it, and the labels follow.
+    sim.LimparFalha();
+    janela_->TimerProdistTimer();
+    EXPECT_EQ(TipoLigacaoEventos, 48);
+    EXPECT_EQ(janela_->LabelELT_U3->text(), QStringLiteral("ELT U31:"));
+
+    // A failing expurged count: its own error, and the refresh stops.
+    sim.DefinirFalhaNoEndereco(Falha::Excecao, 2, -1, 4, 32901);
+    janela_->EditQtdAndamento->setText(QStringLiteral("antes"));
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("ILEGAL_DATA_ADDRESS"));
+    janela_->TimerProdistTimer();
+    EXPECT_FALSE(janela_->TimerProdist->isActive());
+    EXPECT_EQ(janela_->EditQtdAndamento->text(), QStringLiteral("antes"));
+    sim.LimparFalha();
+
+    // A tick while another request waits does nothing.
+    sim.LimparRequisicoes();
+    janela_->TimerProdist->start();
+    sim.DefinirFalha(Falha::Reter, 0, 1, 3);
+    bool nada = false;
+    teste::QuandoChegarem(sim, 1, [&] {
+        const int antes = sim.QuantidadeRequisicoes();
+        janela_->TimerProdistTimer();
+        nada = sim.QuantidadeRequisicoes() == antes;
+        sim.LiberarRetida();
+    });
+    uint8_t b[2] = {};
+    LerHoldingRegisters(kUnidade, 40001, 1, b, sizeof b);
+    EXPECT_TRUE(nada);
+    Fechar();
+}
+
+TEST_F(LeituraProdist, ApagarMemoria) {
+    Simulador& sim = Preparar(161, 51);
+    Mostrar();
+    janela_->StringGridTRP->SetRowCount(2);
+    janela_->StringGridTRP->SetCells(3, 1, QStringLiteral("127,0"));
+    janela_->StringGridHistograma->SetCells(1, 5, QStringLiteral("12"));
+    const auto Saidas = [this] {
+        return std::vector<QPushButton*>{janela_->ButtonGerarGraficoTRP, janela_->ButtonGerarHistograma,
+                                         janela_->BitBtnGerarRelatorio, janela_->BitBtnExportar};
+    };
+
+    // No, and the restricted login: nothing sent.
+    sim.LimparRequisicoes();
+    dialogos_.EsperarMensagem(plataforma::BotaoNao);
+    janela_->BitBtnApagarMemoriaClick();
+    AcessoRestrito = 1;
+    janela_->BitBtnApagarMemoriaClick();
+    EXPECT_EQ(Pedidos(sim, 5), 0);
+    AcessoRestrito = 0;
+
+    // Coil 107 refused: the message, no coil 6, the grids kept.
+    sim.DefinirFalhaNoEndereco(Falha::Excecao, 4, -1, 5, 107);
+    dialogos_.EsperarMensagem(plataforma::BotaoSim)
+        .EsperarMensagem(plataforma::BotaoOk, QStringLiteral("O Prodist não foi zerado."));
+    janela_->BitBtnApagarMemoriaClick();
+    EXPECT_FALSE(sim.Coil(kUnidade, 6));
+    EXPECT_EQ(janela_->StringGridTRP->Cells(3, 1), QStringLiteral("127,0"));
+    EXPECT_EQ(janela_->StringGridHistograma->Cells(1, 5), QStringLiteral("12"));
+    sim.LimparFalha();
+
+    // Accepted: coil 6 after the week model's pause, on the scaled clock.
+    for (QPushButton* b : Saidas()) b->setEnabled(true);
+    plataforma::DefinirEscalaPausa(0.01);
+    dialogos_.EsperarMensagem(plataforma::BotaoSim).EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Memória Apagada!"));
+    QElapsedTimer relogio;
+    sim.LimparRequisicoes();
+    bool abertaDurante = false;
+    teste::QuandoChegarem(sim, 1, [&] {
+        janela_->reject();
+        abertaDurante = janela_->isVisible();
+    });
+    relogio.start();
+    janela_->BitBtnApagarMemoriaClick();
+    EXPECT_GE(relogio.elapsed(), 240);
+    EXPECT_TRUE(abertaDurante);
+    plataforma::DefinirEscalaPausa(0.0);
+    EXPECT_TRUE(sim.Coil(kUnidade, 107));
+    EXPECT_TRUE(sim.Coil(kUnidade, 6));
+    EXPECT_EQ(janela_->StringGridTRP->Cells(3, 1), QString());
+    EXPECT_EQ(janela_->StringGridHistograma->Cells(1, 5), QStringLiteral(" "));
+    EXPECT_EQ(janela_->PainelStatus(0), QString());
+    for (QPushButton* b : Saidas()) {
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    }
+    Fechar();
+
+    // Opened at the restricted level, the button is off.
+    AcessoRestrito = 1;
+    Mostrar();
+    EXPECT_FALSE(janela_->BitBtnApagarMemoria->isEnabled());
+    Fechar();
+}
+
+TEST_F(LeituraProdist, BotoesTRP) {
+    Preparar(161, 51);
+    Mostrar();
+    // A week model needs a finished week chosen first.
+    dialogos_.EsperarMensagem(plataforma::BotaoOk,
+                              QStringLiteral("Selecione pelo menos uma semana finalizada para realizar a leitura!"));
+    janela_->ButtonTRP_LeiturasClick();
+    EXPECT_TRUE(LeituraStatusLiberada);
+    EXPECT_TRUE(janela_->TimerProdist->isActive());
+
+    janela_->RadioButtonSemana[2]->setChecked(true);
+    janela_->ButtonTRP_LeiturasClick();
+    EXPECT_FALSE(LeituraStatusLiberada);
+    EXPECT_TRUE(ModoTRP1008);
+    EXPECT_FALSE(janela_->TimerProdist->isActive());
+    EXPECT_TRUE(janela_->GroupBoxLeituras->isEnabled());
+    janela_->ButtonTRP_AndamentoClick();
+    EXPECT_FALSE(ModoTRP1008);
+
+    // "Parar Leitura" lets the refresh run again.
+    janela_->BitBtnPararLeitura->setEnabled(true);
+    janela_->BitBtnPararLeituraClick();
+    EXPECT_TRUE(PararLeituraProdist);
+    EXPECT_TRUE(LeituraStatusLiberada);
+    EXPECT_FALSE(janela_->BitBtnPararLeitura->isEnabled());
+    Fechar();
+    EXPECT_FALSE(PararLeituraProdist);
+}
+
+TEST(GradesProdist, RegistrosInvalidosEFaixas) {
+    std::memset(RegistroInvalido, 0, sizeof RegistroInvalido);
+    std::memset(BlocoRegistrosInvalidos, 0xFF, sizeof BlocoRegistrosInvalidos);
+    ExpandirRegistrosInvalidos(8);
+    for (int i = 0; i < kLeiturasSemanaProdist; ++i) {
+        EXPECT_EQ(RegistroInvalido[i], i >= 896) << i;
+    }
+    std::memset(RegistroInvalido, 0, sizeof RegistroInvalido);
+    ExpandirRegistrosInvalidos(9);
+    ExpandirRegistrosInvalidos(-1);
+    for (bool f : RegistroInvalido) EXPECT_FALSE(f);
+
+    std::memset(BlocoRegistrosInvalidos, 0, sizeof BlocoRegistrosInvalidos);
+    BlocoRegistrosInvalidos[0] = 0x80;
+    BlocoRegistrosInvalidos[1] = 0x01;
+    ExpandirRegistrosInvalidos(2);
+    for (int n = 0; n < 112; ++n) {
+        EXPECT_EQ(RegistroInvalido[224 + n], n == 7 || n == 8) << n;
+    }
+
+    PreencherLimitesHistograma();
+    for (int k = 0; k < kFaixasHistograma; ++k) EXPECT_EQ(LimiteFaixaHistograma[k], 80 + k);
+}
+
+} // namespace
