@@ -416,6 +416,11 @@ void TFormAlteraOld::CriarControles() {
         topo->addSpacing(24);
         topo->addWidget(cbHoraCheia);
         topo->addStretch();
+        Controle(p, BitBtnApagarBuffer, "BitBtnApagarBuffer", T("Apagar Buffer"));
+        BitBtnApagarBuffer->setToolTip(T("Apaga o buffer IoT"));
+        BitBtnApagarBuffer->setAutoDefault(false);
+        connect(BitBtnApagarBuffer, &QPushButton::clicked, this, [this] { BitBtnApagarBufferClick(); });
+        topo->addWidget(BitBtnApagarBuffer);
         l->addLayout(topo);
         Controle(p, PageControl2, "PageControl2");
         l->addWidget(PageControl2, 1);
@@ -570,7 +575,23 @@ void TFormAlteraOld::CriarControles() {
         gl->setColumnStretch(3, 1);
 
         QWidget* c = aba(PageControl2, TabSheetCertificados, "TabSheetCertificados", "Certificados");
-        new QVBoxLayout(c);
+        auto* lc = new QVBoxLayout(c);
+        Controle(c, Label45, "Label45", T("Carregue os arquivos para gravar os certificados no dispositivo:"));
+        lc->addWidget(Label45);
+        auto* botoesCert = new QHBoxLayout;
+        for (auto [membro, nome, texto, seletor, acao] :
+             {std::tuple{&BBCertificadoCA, "BBCertificadoCA", "Certificado CA", 1, &TFormAlteraOld::BBCertificadoCAClick},
+              std::tuple{&BBCliente1, "BBCliente1", "Certificado Cliente", 2, &TFormAlteraOld::BBCliente1Click},
+              std::tuple{&BBChavePrivada, "BBChavePrivada", "Chave Privada", 3, &TFormAlteraOld::BBChavePrivadaClick}}) {
+            Controle(c, *membro, nome, T(texto));
+            (*membro)->setProperty("Tag", seletor);
+            (*membro)->setAutoDefault(false);
+            connect(*membro, &QPushButton::clicked, this, [this, acao] { (this->*acao)(); });
+            botoesCert->addWidget(*membro);
+        }
+        botoesCert->addStretch();
+        lc->addLayout(botoesCert);
+        lc->addStretch();
         QWidget* b = aba(PageControl2, TabSheetBlocosRetrans, "TabSheetBlocosRetrans", "Retransmitir blocos");
         QGridLayout* gb = Grade(b);
         Controle(b, LabelBlocosDisponiveis, "LabelBlocosDisponiveis");
@@ -578,6 +599,12 @@ void TFormAlteraOld::CriarControles() {
         Linha(gb, new QLabel(T("Blocos disponíveis:"), b), {LabelBlocosDisponiveis});
         Linha(gb, new QLabel(T("Blocos na fila:"), b), {LabelBlocosFila});
         Linha(gb, new QLabel(T("Quantidade:"), b), {Spin(b, CSpinEditQtdBlocos, "CSpinEditQtdBlocos", 0, 65535)});
+        Controle(b, BitBtnRetransmitir, "BitBtnRetransmitir", T("Adicionar blocos à fila"));
+        BitBtnRetransmitir->setToolTip(T("Adiciona blocos à fila de retransmissão"));
+        BitBtnRetransmitir->setAutoDefault(false);
+        connect(BitBtnRetransmitir, &QPushButton::clicked, this, [this] { BitBtnRetransmitirClick(); });
+        Linha(gb, nullptr, {BitBtnRetransmitir});
+        connect(PageControl2, &QTabWidget::currentChanged, this, [this] { PageControl2Change(); });
     }
 
     // Clock.
@@ -818,6 +845,7 @@ void TFormAlteraOld::CriarControles() {
     Timer1->setInterval(1000);
     TimerAtualizaBlocos = new QTimer(this);
     TimerAtualizaBlocos->setInterval(100);
+    connect(TimerAtualizaBlocos, &QTimer::timeout, this, [this] { TimerAtualizaBlocosTimer(); });
     TimerIniciaLeituras = new QTimer(this);
     TimerIniciaLeituras->setInterval(500);
     // The tick may come while a press waits for the device: the reading then follows it, and
@@ -1045,6 +1073,8 @@ void TFormAlteraOld::FormShow() {
     for (int i = 0; i <= (c.dr6 ? 6 : 5); ++i)
         ComboBoxDR->addItem(QStringLiteral("DR%1").arg(i));
     Visiveis({LabelDelay, ComboBoxDelay}, ModeloAtual == 176 && FirmwareAtual >= 70);
+    // Models with no erase coil get no erase button to press.
+    BitBtnApagarBuffer->setEnabled(Em(ModeloAtual, {176, 242, 243, 244, 245, 247, 248, 249}));
     // 8-9.
     MostrarReleAlarmes(this, false);
     CheckBoxManterConexao->setChecked(false);

@@ -113,6 +113,13 @@ public:
     void bExibirLeiturasClick();
     void btTokenClick();
     void btChavesLoraClick();
+    void BBCertificadoCAClick();
+    void BBCliente1Click();
+    void BBChavePrivadaClick();
+    void BitBtnApagarBufferClick();
+    void PageControl2Change();
+    void TimerAtualizaBlocosTimer();
+    void BitBtnRetransmitirClick();
 
     // ---- Header ----
     QFrame* PanelHeader = nullptr;
@@ -280,6 +287,12 @@ public:
     QLabel* LabelPortaLora = nullptr;
     QLineEdit* EditPortaLora = nullptr;
     QLabel* LabelPortaLoraRange = nullptr;
+    QPushButton* BitBtnApagarBuffer = nullptr;
+    QLabel* Label45 = nullptr;
+    QPushButton* BBCertificadoCA = nullptr;   // the block selector is each button's tag
+    QPushButton* BBCliente1 = nullptr;
+    QPushButton* BBChavePrivada = nullptr;
+    QPushButton* BitBtnRetransmitir = nullptr;
     QLabel* LabelBlocosDisponiveis = nullptr;
     QLabel* LabelBlocosFila = nullptr;
     QSpinBox* CSpinEditQtdBlocos = nullptr;

@@ -27,11 +27,7 @@ class Iot : public AlteraOld {
 protected:
     void SetUp() override {
         AlteraOld::SetUp();
-        // The pauses of the commands (the request layer's own short ones left out).
-        plataforma::ObservarPausas([this](int ms) {
-            if (ms >= 1000)
-                pausas_.push_back(ms);
-        });
+        pausas_.Iniciar();
     }
 
     // Reads (function 3) or writes (16) in order: first register and count.
@@ -82,7 +78,7 @@ protected:
         return b;
     }
 
-    std::vector<int> pausas_;
+    PausasComando pausas_;
 };
 
 // ---- Quantity lists -------------------------------------------------------------------------------
@@ -150,7 +146,7 @@ TEST_F(Iot, Lumbra176LeiautesDaLista) {
         sim.LimparRequisicoes();
         FormAlteraOld->ListBoxGrandSelecionadas->setCurrentRow(0);
         FormAlteraOld->BitBtnRemoverClick();
-        pausas_.clear();
+        pausas_.ms.clear();
         ASSERT_TRUE(GravarGrandezasIotLumbra(FormAlteraOld));
         const auto escritas = Pedidos(sim, 16);
         ASSERT_EQ(escritas, (QList<Pedido>{{c.leituras[1].first, c.maximo}}));
@@ -158,7 +154,7 @@ TEST_F(Iot, Lumbra176LeiautesDaLista) {
         EXPECT_EQ(lista.left(4).toHex(), c.firmware == 63 ? QByteArray("0a00ffff") : QByteArray("000affff"));
         EXPECT_EQ(lista.count(char(0xFF)), 2 * (c.maximo - 1));
         EXPECT_EQ(Coils(sim), (std::vector<int>{80}));
-        EXPECT_EQ(pausas_, (std::vector<int>{4000}));
+        EXPECT_EQ(pausas_.ms, (std::vector<int>{4000}));
     }
 }
 
@@ -268,12 +264,12 @@ TEST_F(Iot, PadraoDaNuvemEConfiguradosVoltam) {
     EXPECT_EQ(FormAlteraOld->EditDescricaoIOT->text(), QStringLiteral("medidor"));
     EXPECT_EQ(Textos(FormAlteraOld->ListBoxGrandSelecionadas), (QStringList{"0110 - Status da EDP-1"}));
     sim.LimparRequisicoes();
-    pausas_.clear();
+    pausas_.ms.clear();
     ASSERT_TRUE(GravarGrandezasIot(FormAlteraOld));
     EXPECT_EQ(Pedidos(sim, 16), (QList<Pedido>{{42101, 1}}));
     EXPECT_EQ(Dados(sim, 42101, 1).toHex(), QByteArray("0005"));
     EXPECT_EQ(Coils(sim), (std::vector<int>{80}));
-    EXPECT_EQ(pausas_, (std::vector<int>{6000}));
+    EXPECT_EQ(pausas_.ms, (std::vector<int>{6000}));
     // And back to the preset.
     FormAlteraOld->bExibirLeiturasClick();
     EXPECT_EQ(FormAlteraOld->bExibirLeituras->text(), QStringLiteral("Exibir configurados"));
@@ -304,12 +300,12 @@ TEST_F(Iot, BobinaDeAplicarPorModelo) {
         FormAlteraOld->ListBoxGrandSelecionadas->clear();
         FormAlteraOld->NumGrandezasIotLidas = 0;
         FormAlteraOld->IntervaloIotLido = FormAlteraOld->CSpinEditInterv->value();
-        pausas_.clear();
+        pausas_.ms.clear();
         const int conexoes = Conexoes(sim, 1);
         ASSERT_TRUE(c.modelo == 176 ? GravarGrandezasIotLumbra(FormAlteraOld) : GravarGrandezasIot(FormAlteraOld));
         EXPECT_TRUE(Pedidos(sim, 16).isEmpty());
         EXPECT_EQ(Coils(sim), c.coils);
-        EXPECT_EQ(pausas_, c.pausas);
+        EXPECT_EQ(pausas_.ms, c.pausas);
         EXPECT_EQ(Conexoes(sim, conexoes + 1), conexoes + (c.reconecta ? 1 : 0));
     }
 }
@@ -467,9 +463,9 @@ TEST_F(Iot, TavikInterfaceEPassadas) {
     InterfaceComunicacao = 4;
     // (Six attempts make one failed request.)
     sim.DefinirFalhaNoEndereco(Falha::Excecao, 2, 6, 3, 43499);
-    pausas_.clear();
+    pausas_.ms.clear();
     ASSERT_TRUE(LerMqttTavik(FormAlteraOld));
-    EXPECT_EQ(pausas_, (std::vector<int>{3000, 3000}));
+    EXPECT_EQ(pausas_.ms, (std::vector<int>{3000, 3000}));
     const auto vezes = [&sim](int registro) {
         int n = 0;
         for (auto [r, q] : Pedidos(sim, 3))
@@ -483,7 +479,7 @@ TEST_F(Iot, TavikInterfaceEPassadas) {
     // The window closing stops the passes.
     sim.LimparRequisicoes();
     sim.DefinirFalhaNoEndereco(Falha::Excecao, 2, -1, 3, 43499);
-    pausas_.clear();
+    pausas_.ms.clear();
     plataforma::ObservarPausas([](int) { EstadoLeitura = kLeituraSair; });
     LerMqttTavik(FormAlteraOld);
     EXPECT_FALSE(Leu(sim, 43518));
@@ -500,12 +496,12 @@ TEST_F(Iot, TavikListaEIntervaloNoEscritorMqtt) {
     EXPECT_TRUE(Leu(sim, 40007));
     sim.LimparRequisicoes();
     FormAlteraOld->CSpinEditInterv->setValue(20);
-    pausas_.clear();
+    pausas_.ms.clear();
     EXPECT_EQ(GravarMqttTavik(FormAlteraOld), 1);
     EXPECT_EQ(Pedidos(sim, 16), (QList<Pedido>{{43421, 1}}));
     EXPECT_EQ(Dados(sim, 43421, 1).toHex(), QByteArray("1400"));
     EXPECT_EQ(Coils(sim), (std::vector<int>{91}));
-    EXPECT_EQ(pausas_, (std::vector<int>{4000}));
+    EXPECT_EQ(pausas_.ms, (std::vector<int>{4000}));
     // A failed list write fails the writer, and the coil still follows.
     sim.LimparRequisicoes();
     FormAlteraOld->BitBtnRemoverTodosClick();
