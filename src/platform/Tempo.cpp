@@ -17,8 +17,10 @@ double escalaPausa = 1.0;
 double escalaTimeout = 1.0;
 int pisoTimeout = 200;
 std::function<QDateTime()> relogioPC;
+std::function<void(int)> observadorPausas;
 
 RegistroReset reset([] { relogioPC = nullptr; });
+RegistroReset resetPausas([] { observadorPausas = nullptr; });
 } // namespace
 
 double EscalaPausa() { return escalaPausa; }
@@ -41,13 +43,19 @@ int TimeoutEfetivo(int ms) {
     return std::min(ms, std::max(escalado, pisoTimeout));
 }
 
+void ObservarPausas(std::function<void(int)> observador) { observadorPausas = std::move(observador); }
+
 void Esperar(int ms) {
+    if (observadorPausas)
+        observadorPausas(ms);
     const int efetiva = PausaEfetiva(ms);
     if (efetiva > 0)
         QThread::msleep(static_cast<unsigned long>(efetiva));
 }
 
 void EsperarProcessando(int ms) {
+    if (observadorPausas)
+        observadorPausas(ms);
     const int efetiva = PausaEfetiva(ms);
     if (efetiva <= 0) {
         QCoreApplication::processEvents();

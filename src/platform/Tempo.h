@@ -29,6 +29,10 @@ void Esperar(int ms);
 // Sleeps the scaled pause while processing events (the "pause and process messages" loops).
 void EsperarProcessando(int ms);
 
+// Tests see each nominal pause (Esperar and EsperarProcessando) before it is taken; an
+// empty function stops it (the program-wide reset does too).
+void ObservarPausas(std::function<void(int)> observador);
+
 // The computer's clock in local time. Tests set a clock of their own (an empty function
 // goes back to the real one; the program-wide reset does too).
 QDateTime AgoraPC();

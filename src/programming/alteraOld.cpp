@@ -398,62 +398,200 @@ void TFormAlteraOld::CriarControles() {
         g->setColumnStretch(1, 1);
     }
 
-    // IoT.
+    // IoT: the platform switch and the full-hour box above the pages, so that switching the
+    // platform off greys the MQTT page only.
     {
         QWidget* p = aba(PageControl1, TabSheetIot, "TabSheetIot", "IoT");
         auto* l = new QVBoxLayout(p);
+        Controle(p, Label17, "Label17", T("IoT:"));
+        Controle(p, ComboBoxPlataformaIOT, "ComboBoxPlataformaIOT");
+        ComboBoxPlataformaIOT->addItems({T("Habilitado"), T("Desabilitado")});
+        // A choice made while a request waits is taken once it is done.
+        connect(ComboBoxPlataformaIOT, &QComboBox::activated, this,
+                [this] { ExecutarQuandoLivre([this] { ComboBoxPlataformaIOTClick(); }); });
+        Controle(p, cbHoraCheia, "cbHoraCheia", T("Envio em hora cheia"));
+        auto* topo = new QHBoxLayout;
+        topo->addWidget(Label17);
+        topo->addWidget(ComboBoxPlataformaIOT);
+        topo->addSpacing(24);
+        topo->addWidget(cbHoraCheia);
+        topo->addStretch();
+        Controle(p, BitBtnApagarBuffer, "BitBtnApagarBuffer", T("Apagar Buffer"));
+        BitBtnApagarBuffer->setToolTip(T("Apaga o buffer IoT"));
+        BitBtnApagarBuffer->setAutoDefault(false);
+        connect(BitBtnApagarBuffer, &QPushButton::clicked, this, [this] { BitBtnApagarBufferClick(); });
+        topo->addWidget(BitBtnApagarBuffer);
+        l->addLayout(topo);
         Controle(p, PageControl2, "PageControl2");
-        l->addWidget(PageControl2);
+        l->addWidget(PageControl2, 1);
+
         QWidget* m = aba(PageControl2, TabSheetMqtt, "TabSheetMqtt", "MQTT");
         QGridLayout* g = Grade(m);
-        Controle(m, ComboBoxPlataformaIOT, "ComboBoxPlataformaIOT");
-        ComboBoxPlataformaIOT->addItems({T("Habilitado"), T("Desabilitado")});
-        Linha(g, new QLabel(T("Plataforma IoT:"), m), {ComboBoxPlataformaIOT});
         Controle(m, Label24, "Label24", T("Broker:"));
         Controle(m, ComboBoxSelecaoBroker, "ComboBoxSelecaoBroker");
         Linha(g, Label24, {ComboBoxSelecaoBroker});
         Controle(m, LabeURL, "LabeURL", T("URL:"));
         Linha(g, LabeURL, {Edicao(m, EditURL, "EditURL", 69)});
+        EditURL->setToolTip(T("Endereço do Broker"));
         Controle(m, LabelPorta, "LabelPorta", T("Porta:"));
         Linha(g, LabelPorta, {Edicao(m, EditPorta, "EditPorta", 5)});
+        EditPorta->setToolTip(T("Limite de 0 à 65535."));
         Controle(m, LabelTopico, "LabelTopico", T("Tópico:"));
         Linha(g, LabelTopico, {Edicao(m, EditTopico, "EditTopico", 39)});
-        Controle(m, LabelDescricaoIOT, "LabelDescricaoIOT", T("Descrição:"));
+        EditTopico->setToolTip(T("Indica onde o dado será publicado."));
+        Controle(m, LabelDescricaoIOT, "LabelDescricaoIOT", T("Descrição/ID:"));
         Linha(g, LabelDescricaoIOT, {Edicao(m, EditDescricaoIOT, "EditDescricaoIOT", 19)});
-        Controle(m, LabelDispositivo, "LabelDispositivo");
+        connect(EditDescricaoIOT, &QLineEdit::textChanged, this, [this] { EditDescricaoIOTChange(); });
+        Controle(m, LabelDispositivo, "LabelDispositivo", T("Nome de usuário:"));
         Linha(g, LabelDispositivo, {Edicao(m, EditDispositivo, "EditDispositivo", 25)});
-        Controle(m, LabelToken, "LabelToken");
-        Linha(g, LabelToken, {Edicao(m, EditToken, "EditToken", 59)});
-        Linha(g, new QLabel(T("Intervalo de envio:"), m), {Spin(m, CSpinEditInterv, "CSpinEditInterv", 0, 65535)});
-        Controle(m, CheckBoxVeskCloud, "CheckBoxVeskCloud", T("Nuvem do fabricante"));
+        Controle(m, LabelToken, "LabelToken", T("Token/Senha:"));
+        // The token is a secret: hidden unless the operator asks to see it.
+        Edicao(m, EditToken, "EditToken", 59)->setEchoMode(QLineEdit::Password);
+        Controle(m, btToken, "btToken", T("Mostrar"));
+        btToken->setAutoDefault(false);
+        connect(btToken, &QPushButton::clicked, this, [this] { btTokenClick(); });
+        Linha(g, LabelToken, {EditToken, btToken});
+        Controle(m, CheckBoxVeskCloud, "CheckBoxVeskCloud", T("VeskCloud"));
+        connect(CheckBoxVeskCloud, &QCheckBox::clicked, this, [this] { CheckBoxVeskCloudClick(); });
         Controle(m, CheckBoxTLS, "CheckBoxTLS", T("TLS"));
-        Controle(m, CheckBoxManterConexao, "CheckBoxManterConexao", T("Manter conexão"));
-        Controle(m, cbHoraCheia, "cbHoraCheia", T("Envio em hora cheia"));
-        Linha(g, nullptr, {CheckBoxVeskCloud, CheckBoxTLS});
-        Linha(g, nullptr, {CheckBoxManterConexao, cbHoraCheia});
-        Controle(m, ListBoxGrandDisponiveis, "ListBoxGrandDisponiveis");
-        Controle(m, ListBoxGrandSelecionadas, "ListBoxGrandSelecionadas");
-        Controle(m, bExibirLeituras, "bExibirLeituras", T("Exibir configurados"));
-        Linha(g, bExibirLeituras, {ListBoxGrandDisponiveis, ListBoxGrandSelecionadas});
+        Controle(m, CheckBoxManterConexao, "CheckBoxManterConexao", T("Manter conexão ativa"));
+        Linha(g, nullptr, {Fila(m, {CheckBoxTLS, CheckBoxManterConexao, CheckBoxVeskCloud})});
         g->setColumnStretch(1, 1);
+
+        // The quantities published and how often.
+        QWidget* q = aba(PageControl2, TabSheetGrandezas, "TabSheetGrandezas", "Grandezas");
+        auto* gq = new QGridLayout(q);
+        Controle(q, LabelSegs, "LabelSegs", T("seg"));
+        auto* intervalo = new QHBoxLayout;
+        intervalo->addWidget(new QLabel(T("Intervalo de envio:"), q));
+        intervalo->addWidget(Spin(q, CSpinEditInterv, "CSpinEditInterv", 0, 65535));
+        intervalo->addWidget(LabelSegs);
+        intervalo->addStretch();
+        Controle(q, bExibirLeituras, "bExibirLeituras", T("Exibir configurados"));
+        bExibirLeituras->setToolTip(T("Alternar exibição entre dados padrão Telix Cloud e configurados no medidor"));
+        bExibirLeituras->setAutoDefault(false);
+        connect(bExibirLeituras, &QPushButton::clicked, this, [this] { bExibirLeiturasClick(); });
+        intervalo->addWidget(bExibirLeituras);
+        gq->addLayout(intervalo, 0, 0, 1, 3);
+        gq->addWidget(new QLabel(T("Grandezas disponíveis:"), q), 1, 0);
+        Controle(q, LabelSel, "LabelSel", T("Grandezas selecionadas:"));
+        gq->addWidget(LabelSel, 1, 2);
+        Controle(q, ListBoxGrandDisponiveis, "ListBoxGrandDisponiveis");
+        Controle(q, ListBoxGrandSelecionadas, "ListBoxGrandSelecionadas");
+        for (QListWidget* lista : {ListBoxGrandDisponiveis, ListBoxGrandSelecionadas})
+            lista->setSortingEnabled(true);
+        gq->addWidget(ListBoxGrandDisponiveis, 2, 0);
+        gq->addWidget(ListBoxGrandSelecionadas, 2, 2);
+        auto* botoesLista = new QVBoxLayout;
+        botoesLista->addStretch();
+        for (auto [membro, nome, texto, acao] :
+             {std::tuple{&BitBtnAdicionar, "BitBtnAdicionar", ">", &TFormAlteraOld::BitBtnAdicionarClick},
+              std::tuple{&BitBtnRemover, "BitBtnRemover", "<", &TFormAlteraOld::BitBtnRemoverClick},
+              std::tuple{&BitBtnRemoverTodos, "BitBtnRemoverTodos", "<<", &TFormAlteraOld::BitBtnRemoverTodosClick}}) {
+            Controle(q, *membro, nome, T(texto));
+            (*membro)->setAutoDefault(false);
+            (*membro)->setFixedWidth(40);
+            connect(*membro, &QPushButton::clicked, this, [this, acao] { (this->*acao)(); });
+            botoesLista->addWidget(*membro);
+        }
+        BitBtnRemoverTodos->setToolTip(T("Remover todas as grandezas selecionadas"));
+        botoesLista->addStretch();
+        gq->addLayout(botoesLista, 2, 1);
+        gq->setColumnStretch(0, 1);
+        gq->setColumnStretch(2, 1);
 
         QWidget* lo = aba(PageControl2, TabSheetLora, "TabSheetLora", "LoRa");
         QGridLayout* gl = Grade(lo);
-        Controle(lo, ComboBoxDR, "ComboBoxDR");
-        Linha(gl, new QLabel(T("Data rate:"), lo), {ComboBoxDR});
-        Controle(lo, LabelLinkCheck, "LabelLinkCheck", T("Link check:"));
-        Controle(lo, LabelLinkCheckHoras, "LabelLinkCheckHoras", T("horas"));
-        Linha(gl, LabelLinkCheck, {Edicao(lo, EditLinkCheckLora, "EditLinkCheckLora", 5), LabelLinkCheckHoras});
-        Controle(lo, LabelRSSI, "LabelRSSI", T("RSSI:"));
+        const char* const rotulosLora[] = {"", "Device EUI:", "App. EUI:", "App. Key:", "Net. S. Key:", "App. S. Key:",
+                                           "Dev. Addr.:"};
+        const char* const dicasLora[] = {"", "Device EUI", "Application EUI", "Application Key", "Network Session Key",
+                                         "Application Session Key", "Device Address"};
+        const int digitosLora[] = {0, 16, 16, 32, 32, 32, 8};
+        for (int i = 1; i <= 6; ++i) {
+            const QByteArray nome = "EditLora" + QByteArray::number(i);
+            EditLora[size_t(i)] = Controle<QLineEdit>(lo, nome.constData());
+            EditLora[size_t(i)]->setMaxLength(digitosLora[i]);
+            EditLora[size_t(i)]->setToolTip(T(dicasLora[i]));
+            EditLora[size_t(i)]->setMinimumWidth(260);
+            // The three keys are secrets: hidden unless the operator asks to see them.
+            if (i >= 3 && i <= 5)
+                EditLora[size_t(i)]->setEchoMode(QLineEdit::Password);
+        }
+        EditLora[1]->setReadOnly(true);
+        Controle(lo, btChavesLora, "btChavesLora", T("Mostrar"));
+        btChavesLora->setAutoDefault(false);
+        connect(btChavesLora, &QPushButton::clicked, this, [this] { btChavesLoraClick(); });
+        for (int i = 1; i <= 6; ++i)
+            gl->addWidget(new QLabel(T(rotulosLora[i]), lo), i - 1, 0);
+        for (int i = 1; i <= 6; ++i)
+            gl->addWidget(EditLora[size_t(i)], i - 1, 1, 1, 3);
+        gl->addWidget(btChavesLora, 2, 4);
+        // Options in a second block, label above box.
+        auto* opcoes = new QGridLayout;
+        int coluna = 0;
+        auto opcao = [&](QComboBox*& membro, const char* nome, const char* rotulo, QStringList itens,
+                         const char* dica = nullptr) {
+            Controle(lo, membro, nome);
+            membro->addItems(itens);
+            if (dica)
+                membro->setToolTip(T(dica));
+            auto* r = new QLabel(T(rotulo), lo);
+            r->setBuddy(membro);
+            opcoes->addWidget(r, 0, coluna);
+            opcoes->addWidget(membro, 1, coluna++);
+            return r;
+        };
+        opcao(ComboBoxRede, "ComboBoxRede", "Rede", {T("Privada"), T("Pública")});
+        opcao(ComboBoxADR, "ComboBoxADR", "ADR", {T("OFF"), T("ON")});
+        opcao(ComboBoxAtivacao, "ComboBoxAtivacao", "Ativação", {T("ABP"), T("OTAA")}, "Ativação ABP ou OTAA");
+        opcao(ComboBoxConfirmacao, "ComboBoxConfirmacao", "Confirmação", {T("SIM"), T("NÃO")},
+              "Envio de mensagem com ou sem confirmação");
+        opcao(ComboBoxClasse, "ComboBoxClasse", "Classe ", {T("A"), T("C")});
+        opcao(ComboBoxDR, "ComboBoxDR", "Data Rate", {});
+        opcao(ComboBoxRetransmissao, "ComboBoxRetransmissao", "Tentativas",
+              {T("1"), T("2"), T("3"), T("4"), T("5"), T("6"), T("7"), T("8")}, "Tentativas de retransmissão");
+        LabelDelay = opcao(ComboBoxDelay, "ComboBoxDelay", "Rx1 / Rx2", {T("1s / 2s"), T("5s / 6s")});
+        opcoes->setColumnStretch(coluna, 1);
+        gl->addLayout(opcoes, 6, 0, 1, 5);
+        Controle(lo, EditFirmwareLora, "EditFirmwareLora");
+        EditFirmwareLora->setReadOnly(true);
+        EditFirmwareLora->setToolTip(T("Firmware do módulo"));
+        Controle(lo, LabelLinkCheck, "LabelLinkCheck", T("Link Check"));
+        Controle(lo, LabelLinkCheckHoras, "LabelLinkCheckHoras", T("Horas"));
+        Edicao(lo, EditLinkCheckLora, "EditLinkCheckLora", 5)->setToolTip(T("Link Check LoRa em horas"));
+        Controle(lo, LabelRSSI, "LabelRSSI", T("RSSI "));
         Controle(lo, LabelRSSIUni, "LabelRSSIUni", T("dBm"));
-        Linha(gl, LabelRSSI, {Edicao(lo, EditRSSI, "EditRSSI"), LabelRSSIUni});
-        EditRSSI->setReadOnly(true);
-        Controle(lo, LabelPortaLora, "LabelPortaLora", T("Porta:"));
+        Edicao(lo, EditRSSI, "EditRSSI")->setReadOnly(true);
+        Controle(lo, LabelPortaLora, "LabelPortaLora", T("Porta envio"));
         Controle(lo, LabelPortaLoraRange, "LabelPortaLoraRange", T("(1 - 223)"));
-        Linha(gl, LabelPortaLora, {Edicao(lo, EditPortaLora, "EditPortaLora", 3), LabelPortaLoraRange});
+        Edicao(lo, EditPortaLora, "EditPortaLora", 3);
+        EditPortaLora->installEventFilter(this);
+        gl->addWidget(new QLabel(T("Firmware"), lo), 7, 0);
+        gl->addWidget(Fila(lo, {EditFirmwareLora, LabelRSSI, EditRSSI, LabelRSSIUni}), 7, 1, 1, 4);
+        gl->addWidget(LabelLinkCheck, 8, 0);
+        gl->addWidget(Fila(lo, {EditLinkCheckLora, LabelLinkCheckHoras, LabelPortaLora, EditPortaLora,
+                                LabelPortaLoraRange}),
+                      8, 1, 1, 4);
+        gl->setColumnStretch(3, 1);
 
         QWidget* c = aba(PageControl2, TabSheetCertificados, "TabSheetCertificados", "Certificados");
-        new QVBoxLayout(c);
+        auto* lc = new QVBoxLayout(c);
+        Controle(c, Label45, "Label45", T("Carregue os arquivos para gravar os certificados no dispositivo:"));
+        lc->addWidget(Label45);
+        auto* botoesCert = new QHBoxLayout;
+        for (auto [membro, nome, texto, seletor, acao] :
+             {std::tuple{&BBCertificadoCA, "BBCertificadoCA", "Certificado CA", 1, &TFormAlteraOld::BBCertificadoCAClick},
+              std::tuple{&BBCliente1, "BBCliente1", "Certificado Cliente", 2, &TFormAlteraOld::BBCliente1Click},
+              std::tuple{&BBChavePrivada, "BBChavePrivada", "Chave Privada", 3, &TFormAlteraOld::BBChavePrivadaClick}}) {
+            Controle(c, *membro, nome, T(texto));
+            (*membro)->setProperty("Tag", seletor);
+            (*membro)->setAutoDefault(false);
+            connect(*membro, &QPushButton::clicked, this, [this, acao] { (this->*acao)(); });
+            botoesCert->addWidget(*membro);
+        }
+        botoesCert->addStretch();
+        lc->addLayout(botoesCert);
+        lc->addStretch();
         QWidget* b = aba(PageControl2, TabSheetBlocosRetrans, "TabSheetBlocosRetrans", "Retransmitir blocos");
         QGridLayout* gb = Grade(b);
         Controle(b, LabelBlocosDisponiveis, "LabelBlocosDisponiveis");
@@ -461,6 +599,12 @@ void TFormAlteraOld::CriarControles() {
         Linha(gb, new QLabel(T("Blocos disponíveis:"), b), {LabelBlocosDisponiveis});
         Linha(gb, new QLabel(T("Blocos na fila:"), b), {LabelBlocosFila});
         Linha(gb, new QLabel(T("Quantidade:"), b), {Spin(b, CSpinEditQtdBlocos, "CSpinEditQtdBlocos", 0, 65535)});
+        Controle(b, BitBtnRetransmitir, "BitBtnRetransmitir", T("Adicionar blocos à fila"));
+        BitBtnRetransmitir->setToolTip(T("Adiciona blocos à fila de retransmissão"));
+        BitBtnRetransmitir->setAutoDefault(false);
+        connect(BitBtnRetransmitir, &QPushButton::clicked, this, [this] { BitBtnRetransmitirClick(); });
+        Linha(gb, nullptr, {BitBtnRetransmitir});
+        connect(PageControl2, &QTabWidget::currentChanged, this, [this] { PageControl2Change(); });
     }
 
     // Clock.
@@ -701,6 +845,7 @@ void TFormAlteraOld::CriarControles() {
     Timer1->setInterval(1000);
     TimerAtualizaBlocos = new QTimer(this);
     TimerAtualizaBlocos->setInterval(100);
+    connect(TimerAtualizaBlocos, &QTimer::timeout, this, [this] { TimerAtualizaBlocosTimer(); });
     TimerIniciaLeituras = new QTimer(this);
     TimerIniciaLeituras->setInterval(500);
     // The tick may come while a press waits for the device: the reading then follows it, and
@@ -927,6 +1072,9 @@ void TFormAlteraOld::FormShow() {
     ComboBoxDR->clear();
     for (int i = 0; i <= (c.dr6 ? 6 : 5); ++i)
         ComboBoxDR->addItem(QStringLiteral("DR%1").arg(i));
+    Visiveis({LabelDelay, ComboBoxDelay}, ModeloAtual == 176 && FirmwareAtual >= 70);
+    // Models with no erase coil get no erase button to press.
+    BitBtnApagarBuffer->setEnabled(Em(ModeloAtual, {176, 242, 243, 244, 245, 247, 248, 249}));
     // 8-9.
     MostrarReleAlarmes(this, false);
     CheckBoxManterConexao->setChecked(false);
@@ -1067,6 +1215,7 @@ void TFormAlteraOld::FormClose() {
     TimerAtualizaBlocos->stop();
     TimerIniciaLeituras->stop();
     SenhaWifiLida.clear();
+    EsquecerSegredosIot(this);
     principal::Mostrar();
     if (QWidget* m = principal::Janela()) {
         m->raise();
@@ -1098,6 +1247,8 @@ bool TFormAlteraOld::eventFilter(QObject* objeto, QEvent* evento) {
         if (auto* edit = qobject_cast<QLineEdit*>(objeto); edit && octetos_.contains(edit)) {
             if (ValidarOcteto(this, edit) && octetos_.value(edit) && ModeloLumbraOuDC(ModeloAtual))
                 SincronizarDns(this);
+        } else if (objeto == EditPortaLora) {
+            EditPortaLoraExit();
         } else if (objeto == CheckBoxHabDNS) {
             CheckBoxHabDNSExit();
         } else if (objeto == CheckBoxHabDNSWifi) {

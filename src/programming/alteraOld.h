@@ -102,6 +102,24 @@ public:
     void ComboBoxSNTPClick();
     void ComboBoxFuncReleChange();
     void ComboBoxFuncRele2Change();
+    // IoT tab.
+    void ComboBoxPlataformaIOTClick();
+    void CheckBoxVeskCloudClick();
+    void EditDescricaoIOTChange();
+    void EditPortaLoraExit();
+    void BitBtnAdicionarClick();
+    void BitBtnRemoverClick();
+    void BitBtnRemoverTodosClick();
+    void bExibirLeiturasClick();
+    void btTokenClick();
+    void btChavesLoraClick();
+    void BBCertificadoCAClick();
+    void BBCliente1Click();
+    void BBChavePrivadaClick();
+    void BitBtnApagarBufferClick();
+    void PageControl2Change();
+    void TimerAtualizaBlocosTimer();
+    void BitBtnRetransmitirClick();
 
     // ---- Header ----
     QFrame* PanelHeader = nullptr;
@@ -120,6 +138,7 @@ public:
     QWidget* TabSheetIot = nullptr;
     QTabWidget* PageControl2 = nullptr;
     QWidget* TabSheetMqtt = nullptr;
+    QWidget* TabSheetGrandezas = nullptr;
     QWidget* TabSheetLora = nullptr;
     QWidget* TabSheetCertificados = nullptr;
     QWidget* TabSheetBlocosRetrans = nullptr;
@@ -216,6 +235,7 @@ public:
     QLineEdit* EditServSNTP = nullptr;
 
     // ---- IoT ----
+    QLabel* Label17 = nullptr;
     QComboBox* ComboBoxPlataformaIOT = nullptr;
     QCheckBox* CheckBoxVeskCloud = nullptr;
     QCheckBox* CheckBoxTLS = nullptr;
@@ -235,10 +255,28 @@ public:
     QLineEdit* EditDispositivo = nullptr;
     QLabel* LabelToken = nullptr;
     QLineEdit* EditToken = nullptr;
+    QPushButton* btToken = nullptr;           // shows or hides the token
     QSpinBox* CSpinEditInterv = nullptr;
+    QLabel* LabelSegs = nullptr;
     QListWidget* ListBoxGrandDisponiveis = nullptr;
     QListWidget* ListBoxGrandSelecionadas = nullptr;
+    QLabel* LabelSel = nullptr;
+    QPushButton* BitBtnAdicionar = nullptr;
+    QPushButton* BitBtnRemover = nullptr;
+    QPushButton* BitBtnRemoverTodos = nullptr;
     QPushButton* bExibirLeituras = nullptr;
+    // LoRa: EditLora1 .. EditLora6 (index 0 unused), the option boxes and the module's data.
+    std::array<QLineEdit*, 7> EditLora{};
+    QPushButton* btChavesLora = nullptr;      // shows or hides the three keys
+    QComboBox* ComboBoxRede = nullptr;
+    QComboBox* ComboBoxADR = nullptr;
+    QComboBox* ComboBoxAtivacao = nullptr;
+    QComboBox* ComboBoxConfirmacao = nullptr;
+    QComboBox* ComboBoxClasse = nullptr;
+    QComboBox* ComboBoxRetransmissao = nullptr;
+    QComboBox* ComboBoxDelay = nullptr;
+    QLabel* LabelDelay = nullptr;
+    QLineEdit* EditFirmwareLora = nullptr;
     QComboBox* ComboBoxDR = nullptr;
     QLabel* LabelLinkCheck = nullptr;
     QLineEdit* EditLinkCheckLora = nullptr;
@@ -249,6 +287,12 @@ public:
     QLabel* LabelPortaLora = nullptr;
     QLineEdit* EditPortaLora = nullptr;
     QLabel* LabelPortaLoraRange = nullptr;
+    QPushButton* BitBtnApagarBuffer = nullptr;
+    QLabel* Label45 = nullptr;
+    QPushButton* BBCertificadoCA = nullptr;   // the block selector is each button's tag
+    QPushButton* BBCliente1 = nullptr;
+    QPushButton* BBChavePrivada = nullptr;
+    QPushButton* BitBtnRetransmitir = nullptr;
     QLabel* LabelBlocosDisponiveis = nullptr;
     QLabel* LabelBlocosFila = nullptr;
     QSpinBox* CSpinEditQtdBlocos = nullptr;
@@ -385,6 +429,17 @@ public:
     uint8_t VelocidadeSerialAlterada = 0;
     uint8_t FormatoSerialAlterado = 0;
     leiturasiot LeiturasIot;
+    // MQTT settings as read; the Tavik writer sends only what differs from them. The token
+    // is kept only while the window is open.
+    QString UrlLida, PortaLida, TopicoLido, UsuarioLido, TokenLido, DescricaoIotLida;
+    bool ManterConexaoLido = false;
+    // False when a read of the token's run failed: the edit then holds a partial token.
+    bool TokenLidoInteiro = true;
+    // The quantity list and interval as read (kept between showings).
+    int32_t MaximoGrandezasIot = 10;
+    int32_t IntervaloIotLido = 0;
+    std::array<int32_t, 50> GrandezasIotLidas{};
+    int32_t NumGrandezasIotLidas = 0;
     // Relay output pages read at this showing (index 1, 2): only those are written back.
     std::array<bool, 3> SaidaLida{};
     // Alarm and consumption tabs read at this showing: only those are written back.
@@ -430,6 +485,51 @@ void GuardarLeiturasIot(TFormAlteraOld* j);
 // The maker-cloud broker host, compared when a reading recognises the cloud settings.
 extern const QString kHostNuvemFabricante;
 void ReconhecerNuvemFabricante(TFormAlteraOld* j);
+
+// IoT platform and MQTT (alteraOldIot.cpp). Broker hosts: settings with a default.
+QString HostNuvemFabricante();
+QString HostTelixCloud();
+void LerParametrosIot(TFormAlteraOld* j);
+bool LerMqttLumbra(TFormAlteraOld* j);
+bool LerMqttTavik(TFormAlteraOld* j);
+bool LerMqttLumbraAC(TFormAlteraOld* j);
+bool LerMqttLumbraDC(TFormAlteraOld* j);
+bool LerDnsLumbra(TFormAlteraOld* j);
+// Writers: 1 (true) done, 0 (false) after a refused length or a failed write.
+int GravarMqttLumbra(TFormAlteraOld* j);
+int GravarMqttTavik(TFormAlteraOld* j);
+bool GravarMqttLumbraAC(TFormAlteraOld* j);
+// Forgets the secrets read at this showing.
+void EsquecerSegredosIot(TFormAlteraOld* j);
+
+// LoRa (alteraOldLora.cpp).
+bool LerChavesLora(TFormAlteraOld* j);
+bool LerOpcoesLora(TFormAlteraOld* j);
+// The keys, link check and port as the writers take them; a refusal tells the operator and
+// focuses the field. Nothing is sent.
+bool ConferirCamposLora(TFormAlteraOld* j);
+bool GravarChavesLora(TFormAlteraOld* j);
+bool GravarOpcoesLora(TFormAlteraOld* j);
+
+// IoT quantity list and interval (alteraOldGrandezasIot.cpp).
+bool PreencherGrandezasIotLumbra(TFormAlteraOld* j);
+bool PreencherGrandezasIotTavik(TFormAlteraOld* j);
+bool PreencherGrandezasIotCA(TFormAlteraOld* j);
+bool PreencherGrandezasIotDC(TFormAlteraOld* j);
+void DefinirMaximoGrandezasIot(TFormAlteraOld* j);
+void AtualizarContadorSelecionadas(QLabel* rotulo, int quantidade, int maximo);
+void AplicarPadraoTelixCloud(TFormAlteraOld* j);
+void RestaurarConfiguracaoIot(TFormAlteraOld* j);
+bool ConfiguracaoIotAlterada(TFormAlteraOld* j);
+// The list or the interval changed since read (the parts of ConfiguracaoIotAlterada).
+bool ListaIotAlterada(TFormAlteraOld* j);
+bool IntervaloIotAlterado(TFormAlteraOld* j);
+bool GravarGrandezasIotLumbra(TFormAlteraOld* j);
+bool GravarGrandezasIot(TFormAlteraOld* j);
+// The interval and the list as the device's layout keeps them; the request result (the
+// list: of its first failed request).
+int32_t EscreverIntervaloIot(TFormAlteraOld* j);
+int32_t EscreverListaIot(TFormAlteraOld* j);
 
 // Ethernet, Wi-Fi and Bluetooth (alteraOldRede.cpp). Writers: 1 done, 0 failed. An address
 // not read at this showing is not written (1, nothing sent).

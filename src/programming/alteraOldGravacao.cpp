@@ -14,6 +14,7 @@
 #include "core/Requisicoes.h"
 #include "core/Selecao.h"
 #include "devices/Adicionar.h"
+#include "deviceview/EstadoDispositivo.h"
 #include "platform/Dialogos.h"
 #include "platform/Tabela.h"
 #include "platform/Tempo.h"
@@ -132,6 +133,9 @@ bool ConferirOpcoes(TFormAlteraOld* j) {
             return false;
         }
     }
+    // LoRa keys, link check and port: refused here rather than half-way through the writes.
+    if (modelo == 176 && RecursosDispositivo[14] && AbaVisivel(j->TabSheetLora) && !ConferirCamposLora(j))
+        return false;
     const bool alarmes = ((modelo == 243 || modelo == 248) && firmware >= 21) ||
                          ((modelo == 246 || modelo == 250) && firmware >= 14) ||
                          ((modelo == 245 || modelo == 249) && firmware >= 13) || (modelo == 244 && firmware >= 17);

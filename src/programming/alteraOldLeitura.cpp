@@ -274,7 +274,7 @@ void LerDebounce(TFormAlteraOld* j) {
 }
 
 void ReconhecerNuvemFabricante(TFormAlteraOld* j) {
-    if (j->EditURL->text() == kHostNuvemFabricante && j->EditPorta->text() == QStringLiteral("1883") &&
+    if (j->EditURL->text() == HostNuvemFabricante() && j->EditPorta->text() == QStringLiteral("1883") &&
         j->EditTopico->text() == QStringLiteral("tago/data/post"))
         j->CheckBoxVeskCloud->setChecked(true);
 }

@@ -8,11 +8,14 @@
 #include "core/Password.h"
 #include "core/Requisicoes.h"
 #include "core/Selecao.h"
+#include "platform/Tempo.h"
 #include "programming/alteraOld.h"
 
 #include <QComboBox>
 #include <QMap>
 #include <QTimer>
+
+#include <vector>
 
 namespace alteraold_teste {
 
@@ -32,6 +35,22 @@ inline QByteArray Be32(uint32_t v) {
         b[i] = char(v >> (24 - 8 * i));
     return b;
 }
+
+// The nominal pauses of the commands (1 s and more) taken from Iniciar on (after the
+// fixture's reset); the request layer's own short pauses are left out.
+struct PausasComando {
+    std::vector<int> ms;
+    PausasComando() = default;
+    void Iniciar() {
+        plataforma::ObservarPausas([this](int p) {
+            if (p >= 1000)
+                ms.push_back(p);
+        });
+    }
+    ~PausasComando() { plataforma::ObservarPausas({}); }
+    PausasComando(const PausasComando&) = delete;
+    PausasComando& operator=(const PausasComando&) = delete;
+};
 
 class AlteraOld : public teste::JanelaPrincipalTeste {
 protected:
