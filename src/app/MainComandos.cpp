@@ -129,9 +129,7 @@ bool ModuloMemoriaOk() {
 // network: up to a second in 10 ms steps, processing events, for it to go down.
 void FecharSocket() { FecharClientSocket(10); }
 
-void ProgramaIndisponivel(QWidget* pai, const QString& texto) {
-    plataforma::Mensagem(pai, QStringLiteral("Aviso"), texto, plataforma::Icone::Informacao);
-}
+void ProgramaIndisponivel(QWidget* pai, const QString& texto) { plataforma::AvisarProgramaIndisponivel(pai, texto); }
 
 // A picture or frame that acts as a button.
 class CliqueComoBotao : public QObject {
@@ -656,7 +654,7 @@ void TFormMain::mmAgregClick() {
 void TFormMain::MnimoseMximos1Click() { Modal(FormMinimosMaximosTRP); }
 
 void TFormMain::AnalisadorClick() {
-    ProgramaIndisponivel(this, QStringLiteral("O programa analisador não está disponível neste sistema."));
+    plataforma::AvisarAnalisadorIndisponivel(this);
 }
 
 void TFormMain::ArquivosConcessionariaClick() { Modal(FormLeituraConcessionaria); }

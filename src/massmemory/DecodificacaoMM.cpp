@@ -96,6 +96,27 @@ void PreencherDataHoraMM(TStringGrid* g, int linha, const stDataHoraMM& d) {
     Escrever(g, 2, linha, TextoHoraMM(d));
 }
 
+void AcrescentarColunasMM(TStringGrid* g, int colunas, int largura) {
+    const int atuais = g->ColCount();
+    if (atuais >= colunas)
+        return;
+    g->SetColCount(colunas);
+    for (int linha = 0; linha < g->RowCount(); ++linha) {
+        g->SetCells(colunas - 1, linha, g->Cells(atuais - 1, linha));
+        g->SetCells(atuais - 1, linha, QString());
+    }
+    for (int col = atuais; col < colunas; ++col)
+        g->SetColWidths(col, largura);
+}
+
+QStringList CelulasLinhaMM(const TStringGrid* g, int linha) {
+    QStringList celulas;
+    celulas.reserve(g->ColCount());
+    for (int col = 0; col < g->ColCount(); ++col)
+        celulas.append(g->Cells(col, linha));
+    return celulas;
+}
+
 void MostrarEstadoDravikMM(TStringGrid* g, int linha) {
     const uint8_t b0 = UltimoValorBrutoMM[0];
     const uint8_t b1 = UltimoValorBrutoMM[1];

@@ -4,6 +4,7 @@
 // "CS" (the last column) or past the grid.
 #pragma once
 
+#include <QStringList>
 #include <cstdint>
 
 class TStringGrid;
@@ -33,5 +34,10 @@ void DecodificarRegistroMM(DecodificacaoMM& d, const uint8_t* registro, int linh
 void DecodificarRegistro128(DecodificacaoMM& d, const uint8_t* registro, int linha);
 // The date and time cells (columns 1 and 2) of a row.
 void PreencherDataHoraMM(TStringGrid* grade, int linha, const stDataHoraMM& carimbo);
+// Grows the grid to `colunas` columns (when it has fewer), the last column ("CS") moving to
+// the new last one and the columns added before it left untitled, `largura` pixels wide.
+void AcrescentarColunasMM(TStringGrid* grade, int colunas, int largura);
+// The texts of a grid row, column 0 first (what the exports write).
+QStringList CelulasLinhaMM(const TStringGrid* grade, int linha);
 // Motor-module status (model 148, sub-model 1) from UltimoValorBrutoMM into columns 3 to 5.
 void MostrarEstadoDravikMM(TStringGrid* grade, int linha);

@@ -187,6 +187,15 @@ int SlotDicaColunaMM(int coluna, int modelo, int versao, int firmware, bool moto
     return coluna >= 3 && coluna <= 22 ? coluna - 2 : 0;
 }
 
+QString LinhaExportacaoMM(const QStringList& celulas) {
+    QString texto;
+    for (qsizetype col = 0; col + 1 < celulas.size(); ++col)
+        texto += celulas[col].leftJustified(15) + QLatin1Char(';');
+    if (!celulas.isEmpty())
+        texto += celulas.last().leftJustified(5);
+    return texto;
+}
+
 RetomadaMM ProcurarRetomadaMM(int linhas, int primeiro, int blocos, const std::function<int32_t(int)>& contagem) {
     RetomadaMM r;
     r.bloco = primeiro;

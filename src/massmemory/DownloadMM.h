@@ -87,6 +87,10 @@ QStringList TitulosColunasMM(int modelo, int versao, int firmware, const QString
 // motor-module columns.
 int SlotDicaColunaMM(int coluna, int modelo, int versao, int firmware, bool motor);
 
+// A grid row as the mass-memory exports write it: every cell but the last filled to 15
+// characters and followed by ";", the last filled to 5; a longer text is written whole.
+QString LinhaExportacaoMM(const QStringList& celulas);
+
 // ---- Resume of an interrupted file-record download.
 
 struct RetomadaMM {

@@ -13,6 +13,7 @@
 #include "deviceview/ConfiguracaoMM.h"
 #include "deviceview/EstadoDispositivo.h"
 #include "deviceview/LeiturasVisao.h"
+#include "massmemory/ComumMM.h"
 #include "massmemory/DownloadMM.h"
 #include "platform/ArquivoTexto.h"
 #include "platform/BarraStatus.h"
@@ -72,43 +73,15 @@ bool ModeloAvisoSemFio(int modelo, int firmware) {
 
 } // namespace
 
-// Marks the download running for its scope; a close asked meanwhile happens once it returns.
-class TFormLerMM::Download {
-public:
-    explicit Download(TFormLerMM* j) : j_(j) { j_->baixando_ = true; }
-    ~Download() {
-        j_->baixando_ = false;
-        if (j_->fecharAoTerminar_) {
-            j_->fecharAoTerminar_ = false;
-            j_->SpeedButtonFecharClick();
-        }
-    }
-    Download(const Download&) = delete;
-    Download& operator=(const Download&) = delete;
-
-private:
-    TFormLerMM* j_;
-};
-
 TFormLerMM::TFormLerMM(QWidget* parent) : QDialog(parent) {
     using plataforma::Controle;
     setObjectName(QStringLiteral("FormLerMM"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     resize(900, 560);
-
-    Controle(this, Panel1, "Panel1");
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    const auto Botao = [this](QToolButton*& b, const char* nome, const QString& texto, QStyle::StandardPixmap glifo) {
-        plataforma::Controle(Panel1, b, nome, texto);
-        b->setIcon(style()->standardIcon(glifo));
-        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        b->setAutoRaise(true);
-        b->setMinimumWidth(64);
-    };
-    Botao(SpeedButtonLer, "SpeedButtonLer", QStringLiteral("Ler"), QStyle::SP_ArrowDown);
-    Botao(SpeedButtonParar, "SpeedButtonParar", QStringLiteral("Parar"), QStyle::SP_MediaStop);
-    Botao(SpeedButtonLerGravar, "SpeedButtonLerGravar", QStringLiteral("Salvar"), QStyle::SP_DialogSaveButton);
+    PrepararJanelaLeituraMM(this, Panel1);
+    BotaoBarraMM(Panel1, SpeedButtonLer, "SpeedButtonLer", QStringLiteral("Ler"), QStyle::SP_ArrowDown, 64);
+    BotaoBarraMM(Panel1, SpeedButtonParar, "SpeedButtonParar", QStringLiteral("Parar"), QStyle::SP_MediaStop, 64);
+    BotaoBarraMM(Panel1, SpeedButtonLerGravar, "SpeedButtonLerGravar", QStringLiteral("Salvar"),
+                 QStyle::SP_DialogSaveButton, 64);
     Controle(Panel1, Panel2, "Panel2");
     Controle(Panel2, SpeedButtonFechar, "SpeedButtonFechar");
     Controle(Panel2, igHelpButton1, "igHelpButton1", QStringLiteral("Ajuda"));
@@ -246,13 +219,7 @@ void TFormLerMM::FormShow() {
         StringGrid->SetColWidths(col, std::max(65, medidas.horizontalAdvance(titulos[col]) + 10));
     }
 
-    StatusBar->SetTexto(0, QStringLiteral("STATUS:"));
-    StatusBar->SetTexto(1, QStringLiteral("Total:"));
-    StringGrid->setFocus();
-    StatusBar->SetTexto(2, c.PainelStatus1);
-    EditGravacao->setVisible(c.GravacaoVisivel);
-    EditGravacao->setText(c.Gravacao);
-    LabelMA->setVisible(c.GravacaoVisivel);
+    IniciarPaineisLeituraMM(StatusBar, StringGrid, EditGravacao, LabelMA, c);
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 
@@ -423,14 +390,8 @@ void TFormLerMM::SpeedButtonLerGravarClick() {
         arquivo.EscreverLinha(principal::DicaCanalMM(slot));
     }
     arquivo.EscreverLinha();
-    for (int linha = 0; linha < StringGrid->RowCount(); ++linha) {
-        QString texto;
-        const int ultima = StringGrid->ColCount() - 1;
-        for (int col = 0; col < ultima; ++col)
-            texto += StringGrid->Cells(col, linha).leftJustified(15) + QLatin1Char(';');
-        texto += StringGrid->Cells(ultima, linha).leftJustified(5);
-        arquivo.EscreverLinha(texto);
-    }
+    for (int linha = 0; linha < StringGrid->RowCount(); ++linha)
+        arquivo.EscreverLinha(LinhaExportacaoMM(CelulasLinhaMM(StringGrid, linha)));
     if (!arquivo.Fechar()) {
         Falhar();
         return;
@@ -489,17 +450,7 @@ int32_t TFormLerMM::LerCanaisMM(bool inicio) {
 void TFormLerMM::GarantirColunas(int canais) {
     // Values stay under their own slot: untitled columns are added before "CS" when the
     // records hold more channels than the grid has titles for.
-    const int necessarias = ColunaSlotMM(canais, motor_) + 2;
-    const int atuais = StringGrid->ColCount();
-    if (atuais >= necessarias)
-        return;
-    StringGrid->SetColCount(necessarias);
-    for (int linha = 0; linha < StringGrid->RowCount(); ++linha) {
-        StringGrid->SetCells(necessarias - 1, linha, StringGrid->Cells(atuais - 1, linha));
-        StringGrid->SetCells(atuais - 1, linha, QString());
-    }
-    for (int col = atuais; col < necessarias; ++col)
-        StringGrid->SetColWidths(col, 65);
+    AcrescentarColunasMM(StringGrid, ColunaSlotMM(canais, motor_) + 2, 65);
 }
 
 void TFormLerMM::DecodificarRegistro(const uint8_t* registro, int linha, int canais, int largura) {
@@ -514,7 +465,7 @@ void TFormLerMM::DecodificarRegistro(const uint8_t* registro, int linha, int can
 void TFormLerMM::SpeedButtonLerClick() {
     if (LeituraMMEmCurso || baixando_)
         return;
-    Download emCurso(this);
+    EscopoDownloadMM emCurso(baixando_, fecharAoTerminar_, [this] { SpeedButtonFecharClick(); });
     Baixar();
 }
 

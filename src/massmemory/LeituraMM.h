@@ -84,7 +84,6 @@ protected:
     bool event(QEvent* evento) override;
 
 private:
-    class Download;
     void Baixar();
     void FimDownload(bool bip);
     void PainelEmTexto();

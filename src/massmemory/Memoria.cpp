@@ -69,11 +69,7 @@ int32_t LerRegistros(int registro, int quantidade, uint8_t* buffer, int capacida
 
 int32_t EscreverBytes(int registro, const QByteArray& bytes) { return EscreverHoldingAtual(registro, bytes); }
 
-int32_t LigarCoil(int coil) {
-    if (!EnderecoValido(EnderecoAtual))
-        return kSemResposta;
-    return EscreverCoil(uint8_t(EnderecoAtual), coil, 1);
-}
+int32_t LigarCoil(int coil) { return LigarCoilAtual(coil); }
 
 // Checks one radio button of a pair, or neither.
 void Marcar(QRadioButton* marcado, QRadioButton* outro, bool habilitar) {

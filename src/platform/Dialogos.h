@@ -85,6 +85,13 @@ inline void AvisarAjudaIndisponivel(QWidget* pai) {
     Mensagem(pai, QStringLiteral("Ajuda"), QStringLiteral("A ajuda não está disponível neste sistema."),
              Icone::Informacao);
 }
+// The maker's own Windows programs (the analyser, the phasor diagram) do not exist here.
+inline void AvisarProgramaIndisponivel(QWidget* pai, const QString& texto) {
+    Mensagem(pai, QStringLiteral("Aviso"), texto, Icone::Informacao);
+}
+inline void AvisarAnalisadorIndisponivel(QWidget* pai) {
+    AvisarProgramaIndisponivel(pai, QStringLiteral("O programa analisador não está disponível neste sistema."));
+}
 inline void CursorEspera(bool ligado) { Dialogos().CursorEspera(ligado); }
 inline int MostrarModal(QDialog* janela) { return Dialogos().MostrarModal(janela); }
 

@@ -1,6 +1,7 @@
 // The mass-memory reading window end to end against the device simulator on loopback: the
 // columns it shows, the channel refresh, the control-block phase, the record loops with
 // their checksums and retries, the resume of an interrupted download, stop and close.
+#include "BlocoControleTeste.h"
 #include "support/JanelaPrincipalTeste.h"
 
 #include "core/DispositivoAtual.h"
@@ -26,6 +27,7 @@
 
 namespace {
 
+using teste::Controle;
 using teste::Falha;
 using teste::Simulador;
 
@@ -46,14 +48,6 @@ QByteArray Registro(int canais, int largura, int semente, bool certo = true) {
     if (r.size() % 2)
         r.append('\0');
     return r;
-}
-
-QByteArray Controle(int blocos, int canais, int total, int primeiro) {
-    QByteArray b;
-    b.append(char(blocos)).append(char(canais));
-    b.append(char(total >> 24)).append(char(total >> 16)).append(char(total >> 8)).append(char(total));
-    b.append(char(primeiro >> 8)).append(char(primeiro));
-    return b;
 }
 
 QByteArray Controle242(int blocos, int canais, int total, int primeiro, int porBloco) {

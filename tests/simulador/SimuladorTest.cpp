@@ -561,6 +561,39 @@ TEST_F(FalhasSimulador, FalhaPorFuncaoEContagem) {
     EXPECT_EQ(sim_.Holding(7, 40006), 9);
 }
 
+TEST_F(FalhasSimulador, FalhaLimitadaAUmRegistroDeArquivo) {
+    // Function 20, file 2: records 5 and 6 of two registers each.
+    const auto Pedido = [](int arquivo, int registro) {
+        QByteArray q = Hex("00 00 00 00 00 0A 01 14 07 06 00 00 00 00 00 02");
+        q[11] = char(arquivo);
+        q[13] = char(registro);
+        return q;
+    };
+    sim_.DefinirRegistroInteiro(1, 2, 5, Hex("0102 0304"));
+    sim_.DefinirRegistroInteiro(1, 2, 6, Hex("0506 0708"));
+    sim_.DefinirRegistroInteiro(1, 3, 5, Hex("090A 0B0C"));
+    const QByteArray cinco = cliente_.Trocar(Pedido(2, 5));
+    const QByteArray seis = cliente_.Trocar(Pedido(2, 6));
+    const QByteArray outro = cliente_.Trocar(Pedido(3, 5));
+    ASSERT_TRUE(cinco.endsWith(Hex("0102 0304")));
+
+    // Record 5 of file 2, twice: the same record of another file, the next record and other
+    // functions pass, and do not use the fault up.
+    sim_.DefinirFalhaNoRegistroArquivo(Falha::Excecao, 2, 2, 2, 5);
+    EXPECT_EQ(cliente_.Trocar(Pedido(2, 6)), seis);
+    EXPECT_EQ(cliente_.Trocar(Pedido(3, 5)), outro);
+    EXPECT_EQ(cliente_.Trocar(pedido_), normal_);
+    EXPECT_EQ(cliente_.Trocar(Pedido(2, 5)), Hex("00 00 00 00 00 03 01 94 02"));
+    EXPECT_EQ(cliente_.Trocar(Pedido(2, 5)), Hex("00 00 00 00 00 03 01 94 02"));
+    EXPECT_EQ(cliente_.Trocar(Pedido(2, 5)), cinco);
+
+    // A plain fault set afterwards is no longer limited to the record.
+    sim_.DefinirFalhaNoRegistroArquivo(Falha::Excecao, 2, -1, 2, 5);
+    sim_.DefinirFalha(Falha::Excecao, 3, 1, 20);
+    EXPECT_EQ(cliente_.Trocar(Pedido(2, 6)), Hex("00 00 00 00 00 03 01 94 03"));
+    EXPECT_EQ(cliente_.Trocar(Pedido(2, 5)), cinco);
+}
+
 TEST_F(FalhasSimulador, FalhaLimitadaAUmEndereco) {
     // Coil 3 of function 5 refused; coils 2 and 4, and register address 2 of function 6, pass.
     sim_.DefinirFalhaNoEndereco(Falha::Excecao, 4, -1, 5, 3);

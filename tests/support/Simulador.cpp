@@ -83,6 +83,8 @@ struct Simulador::Impl {
     int vezes = 0;
     uint8_t funcaoFalha = 0;
     int enderecoFalha = -1;   // protocol address the fault is limited to; -1: any
+    int arquivoFalha = -1;    // function 20: the file and record the fault is limited to; -1: any
+    int registroFalha = -1;
     QRandomGenerator lixo;
     QList<RequisicaoRegistrada> log;
     std::function<void(const RequisicaoRegistrada&)> observador;
@@ -235,6 +237,14 @@ Simulador::Impl::FalhaDaVez Simulador::Impl::TomarFalha(const QByteArray& quadro
         const bool temEndereco = unico || funcao == 1 || funcao == 2 || funcao == 3 || funcao == 4 ||
                                  funcao == 15 || funcao == 16;
         if (!temEndereco || enderecoFalha < r.endereco || enderecoFalha > ultimo)
+            return f;
+    }
+    if (arquivoFalha >= 0) {
+        // The first sub-request of a function-20 read: file at [10..11], record at [12..13].
+        const auto be16 = [&quadro](int i) {
+            return static_cast<uint8_t>(quadro[i]) << 8 | static_cast<uint8_t>(quadro[i + 1]);
+        };
+        if (funcao != 20 || quadro.size() < 14 || be16(10) != arquivoFalha || be16(12) != registroFalha)
             return f;
     }
     if (falha == Falha::MenosRegistros && !DispositivoSimulado::TemContagemRegistros(funcao))
@@ -414,6 +424,7 @@ void Simulador::DefinirFalha(Falha falha, int parametro, int vezes, uint8_t func
     d->vezes = vezes;
     d->funcaoFalha = funcao;
     d->enderecoFalha = -1;
+    d->arquivoFalha = d->registroFalha = -1;
     // Garbage is drawn from a generator seeded here, so one seed gives one byte sequence.
     d->lixo.seed(static_cast<quint32>(parametro));
 }
@@ -432,12 +443,21 @@ void Simulador::DefinirFalhaNoEndereco(Falha falha, int parametro, int vezes, ui
     d->enderecoFalha = std::max(0, numero - base);
 }
 
+void Simulador::DefinirFalhaNoRegistroArquivo(Falha falha, int parametro, int vezes, uint16_t arquivo,
+                                               uint16_t registro) {
+    DefinirFalha(falha, parametro, vezes, 20);
+    QMutexLocker trava(&d->mutex);
+    d->arquivoFalha = arquivo;
+    d->registroFalha = registro;
+}
+
 void Simulador::LimparFalha() {
     QMutexLocker trava(&d->mutex);
     d->falha = Falha::Nenhuma;
     d->vezes = 0;
     d->funcaoFalha = 0;
     d->enderecoFalha = -1;
+    d->arquivoFalha = d->registroFalha = -1;
 }
 
 void Simulador::LiberarRetida() {

@@ -99,6 +99,9 @@ public:
     // register, given by its number (coils from 1, 1xxxx, 3xxxx, 4xxxx as the function reads
     // or writes): a read or multiple write covering it counts, the others pass untouched.
     void DefinirFalhaNoEndereco(Falha falha, int parametro, int vezes, uint8_t funcao, int numero);
+    // The same fault limited to the function-20 reads of one record of one file (the mass
+    // memories' blocks); other requests pass untouched.
+    void DefinirFalhaNoRegistroArquivo(Falha falha, int parametro, int vezes, uint16_t arquivo, uint16_t registro);
     void LimparFalha();
     // Sends the held reply(ies) and those queued behind them, in order; a reply whose
     // connection is gone is dropped.
