@@ -65,6 +65,7 @@ PedidosLeitura PedidosTelaLeitura;
 uint8_t ComunicacaoDesligada = 1;
 uint8_t CtrlPressionado = 0;
 uint8_t ReiniciarMinMaxPC = 1;
+uint8_t PrimeiraLeituraAgrupAgreg = 0;
 float MinimoPC[kIndicesMinMax] = {};
 float MaximoPC[kIndicesMinMax] = {};
 uint8_t PrimeiroMinMax[kIndicesMinMax] = {};
@@ -81,6 +82,7 @@ plataforma::RegistroReset reset([] {
     ComunicacaoDesligada = 1;
     CtrlPressionado = 0;
     ReiniciarMinMaxPC = 1;
+    PrimeiraLeituraAgrupAgreg = 0;
     std::memset(MinimoPC, 0, sizeof MinimoPC);
     std::memset(MaximoPC, 0, sizeof MaximoPC);
     std::memset(PrimeiroMinMax, 0, sizeof PrimeiroMinMax);
@@ -650,9 +652,9 @@ void TFormPomekLer::CriarAbas() {
             QGroupBox* edp = new QGroupBox(QStringLiteral(" EDP-%1 ").arg(i), pagina);
             edp->setObjectName(QStringLiteral("GroupBoxEDP%1").arg(i));
             QGridLayout* l = GradeDe(edp);
-            l->addWidget(NovoRotulo(edp, {}, QStringLiteral("Estado:")), 0, 0);
+            l->addWidget(NovoRotulo(edp, QStringLiteral("LabelEDP%1Estado").arg(i), QStringLiteral("Estado:")), 0, 0);
             l->addWidget(NovoEdit(edp, QStringLiteral("EditEDP%1Estado").arg(i), 80), 0, 1);
-            l->addWidget(NovoRotulo(edp, {}, QStringLiteral("Contador:")), 1, 0);
+            l->addWidget(NovoRotulo(edp, QStringLiteral("LabelEDP%1Cont").arg(i), QStringLiteral("Contador:")), 1, 0);
             l->addWidget(NovoEdit(edp, QStringLiteral("EditEDP%1Cont").arg(i), 80), 1, 1);
             auto* b = new QPushButton(QStringLiteral("Zerar"), edp);
             b->setObjectName(QStringLiteral("ButtonEDP%1Reset").arg(i));
@@ -662,7 +664,8 @@ void TFormPomekLer::CriarAbas() {
         QGroupBox* largura = Grupo(pagina, "GroupBoxLargura", QStringLiteral("Largura do pulso (Segundos)"));
         QGridLayout* gl = GradeDe(largura);
         for (int i = 1; i <= 3; ++i) {
-            gl->addWidget(NovoRotulo(largura, {}, QStringLiteral("EDP-%1").arg(i)), i - 1, 0);
+            gl->addWidget(NovoRotulo(largura, QStringLiteral("LabelPulsoEDP%1").arg(i), QStringLiteral("EDP-%1").arg(i)),
+                          i - 1, 0);
             gl->addWidget(NovoEdit(largura, QStringLiteral("EditEDP%1Pulso").arg(i), 80), i - 1, 1);
         }
         g->addWidget(largura, 1, 3);
@@ -670,7 +673,7 @@ void TFormPomekLer::CriarAbas() {
             QGroupBox* sd = new QGroupBox(QStringLiteral(" SD-%1 ").arg(i), pagina);
             sd->setObjectName(QStringLiteral("GroupBoxSD%1").arg(i));
             QGridLayout* l = GradeDe(sd);
-            l->addWidget(NovoRotulo(sd, {}, QStringLiteral("Estado:")), 0, 0);
+            l->addWidget(NovoRotulo(sd, QStringLiteral("LabelSD%1Estado").arg(i), QStringLiteral("Estado:")), 0, 0);
             l->addWidget(NovoEdit(sd, QStringLiteral("EditSD%1Estado").arg(i), 80), 0, 1, 1, 2);
             auto* ligar = new QPushButton(QStringLiteral("Ligar"), sd);
             ligar->setObjectName(QStringLiteral("ButtonSD%1Ligar").arg(i));

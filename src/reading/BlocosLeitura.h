@@ -1,0 +1,29 @@
+// Blocks of the reading window that every polling loop shares: the inputs/outputs tab set-up
+// at switch-on, the partial consumption, the two-decimal THD flag, the status lists and the
+// report of a failed request.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+class QListWidget;
+class TFormPomekLer;
+
+// Sets the inputs/outputs tab up for the current device (captions, groups, pulse widths,
+// the request buttons by login); on the newer families it reads the point configuration.
+void ConfiguraEntradasSaidas(TFormPomekLer* janela);
+
+// Reads the three partial-consumption values with their source codes into the consumption
+// tab and carries out a pending reset. False when a read or the reset failed.
+bool LeConsumoParcial(TFormPomekLer* janela);
+
+// Whether the device gives its THD values in hundredths (input register 33013 set to 1), on
+// the models and firmware versions that have the register. The device's word order is kept.
+bool TemResolucaoCentesimal(TFormPomekLer* janela, uint8_t unidade);
+
+// A failed request: a beep and the box "Erro: <code> <action>-<suffix>" under "Erro".
+void ErroPedidoLeitura(TFormPomekLer* janela, int codigo, const QString& acao, int sufixo);
+
+// Replaces the lines of a status list; `vazio` alone when no status bit is set.
+void MostrarLinhasStatus(QListWidget* lista, const QStringList& linhas, bool semBits, const QString& vazio);
