@@ -46,6 +46,13 @@ void ConfiguraEntradasSaidas(TFormPomekLer* j) {
         e->clear();
 }
 
+bool TomarPedido(uint8_t PedidosLeitura::*pedido) {
+    if (PedidosTelaLeitura.*pedido != 1)
+        return false;
+    PedidosTelaLeitura.*pedido = 0;
+    return AcessoRestrito == 0;
+}
+
 void ErroPedidoLeitura(TFormPomekLer* j, int codigo, const QString& acao, int sufixo) {
     plataforma::Bip();
     plataforma::Mensagem(j, QStringLiteral("Erro"), QStringLiteral("Erro: %1 %2-%3").arg(codigo).arg(acao).arg(sufixo),
@@ -74,11 +81,7 @@ bool LeConsumoParcial(TFormPomekLer* j) {
         unidades[i]->setText(g.unidade);
         edits[i]->setText(g.valor);
     }
-    if (PedidosTelaLeitura.ZerarParciais != 1)
-        return true;
-    PedidosTelaLeitura.ZerarParciais = 0;
-    // The read-only login resets nothing.
-    if (AcessoRestrito)
+    if (!TomarPedido(&PedidosLeitura::ZerarParciais))
         return true;
     if (plataforma::Mensagem(j, QStringLiteral("Atenção"),
                              QStringLiteral("Os valores de consumo parcial serão zerados, deseja prosseguir?"),

@@ -9,6 +9,7 @@
 
 class QListWidget;
 class TFormPomekLer;
+struct PedidosLeitura;
 
 // Sets the inputs/outputs tab up for the current device (captions, groups, pulse widths,
 // the request buttons by login); on the newer families it reads the point configuration.
@@ -21,6 +22,10 @@ bool LeConsumoParcial(TFormPomekLer* janela);
 // Whether the device gives its THD values in hundredths (input register 33013 set to 1), on
 // the models and firmware versions that have the register. The device's word order is kept.
 bool TemResolucaoCentesimal(TFormPomekLer* janela, uint8_t unidade);
+
+// Takes a pending request of the window's buttons: the flag is cleared, and true when it is
+// to be carried out (the read-only login only drops it).
+bool TomarPedido(uint8_t PedidosLeitura::*pedido);
 
 // A failed request: a beep and the box "Erro: <code> <action>-<suffix>" under "Erro".
 void ErroPedidoLeitura(TFormPomekLer* janela, int codigo, const QString& acao, int sufixo);

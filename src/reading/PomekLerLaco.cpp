@@ -24,6 +24,7 @@
 #include "reading/BlocosLeitura.h"
 #include "reading/Delta.h"
 #include "reading/LacoClassico.h"
+#include "reading/LacoNovo.h"
 #include "reading/Periodo.h"
 #include "supervision/ImagemSupervisao.h"
 
@@ -82,8 +83,6 @@ private:
     void Horimetro();
     void StatusMedidor();
     void Partidas();
-    // One served request: the flag is cleared first; the read-only login only drops it.
-    bool Pedido(uint8_t PedidosLeitura::*flag);
     void ErroCampos(std::initializer_list<QLineEdit*> edits, int codigo);
     bool AbaAtiva(QWidget* aba) const;
     void ExibicaoFinal();
@@ -200,12 +199,19 @@ void Execucao::Executar() {
     j->EditTI->setText(relacoes->TI);
     ConfiguraEntradasSaidas(j);
 
-    // The newer families have loops of their own, not built here: nothing is polled for them.
+    // The newer families have loops of their own (models 242 and 247: not built, nothing is
+    // polled); none of their devices falls into the classic passes.
     if (ModeloSerie242(ModeloAtual)) {
         if (ReiniciarMinMaxPC == 1) {
             std::fill(std::begin(PrimeiroMinMax), std::end(PrimeiroMinMax), uint8_t(1));
             ReiniciarMinMaxPC = 0;
         }
+        const bool continuo = EstadoLeitura == kLeituraEmLaco;
+        if (ModeloFamiliaLumbra(ModeloAtual))
+            LerMedicoesLumbra(j, continuo);
+        else if (ModeloLumbraDC(ModeloAtual))
+            LerMedicoesLumbraDC(j, continuo);
+        SemReordenar = 85;
         if (EstadoLeitura == kLeituraEmLaco)
             EstadoLeitura = kLeituraSemComunicacao;
     }
@@ -816,13 +822,6 @@ void Execucao::ErroCampos(std::initializer_list<QLineEdit*> edits, int codigo) {
         e->setText(QStringLiteral("ERRO: %1").arg(codigo));
 }
 
-bool Execucao::Pedido(uint8_t PedidosLeitura::*flag) {
-    if (PedidosTelaLeitura.*flag != 1)
-        return false;
-    PedidosTelaLeitura.*flag = 0;
-    return AcessoRestrito == 0;
-}
-
 bool Execucao::EntradasSaidasDigitais() {
     if (!AbaAtiva(j_->TabSheetEntradasSaidas))
         return true;
@@ -910,7 +909,7 @@ bool Execucao::EntradasSaidasDigitais() {
         {&PedidosLeitura::DesligarSD2, 32, 0, j->EditSD2Estado, "DESLIGADA", 2, "ao tentar desligar saída digital"},
     };
     for (const auto& p : pedidos) {
-        if (!Pedido(p.flag))
+        if (!TomarPedido(p.flag))
             continue;
         const int32_t w = EscreverCoil(unidade, p.coil, p.ligar);
         if (w == kFeito)
@@ -943,7 +942,7 @@ void Execucao::Horimetro() {
         j->EditHorimetro->setText(QStringLiteral("Erro leitura"));
     else
         j->EditHorimetro->setText(TextoDecimal(Valor(0), 2));
-    if (!Pedido(&PedidosLeitura::ZerarHorimetro1))
+    if (!TomarPedido(&PedidosLeitura::ZerarHorimetro1))
         return;
     if (plataforma::Mensagem(j, QStringLiteral("Atenção"), QStringLiteral("O horímetro será zerado, deseja prosseguir?"),
                              plataforma::Icone::Aviso, plataforma::BotaoSim | plataforma::BotaoNao) != plataforma::BotaoSim)

@@ -367,7 +367,9 @@ TEST(EntradasSaidasLeitura, GruposPorModeloEPonto) {
 TEST_F(BlocosLeitura, LigarLeAConfiguracaoDoPontoNaFamiliaNova) {
     Simulador& sim = Preparar(243, 255, 1, 0);
     sim.DefinirParametro(kUnidade, 72, QByteArray("\x1b\x00", 2));
-    FormPomekLer->BOT_DESLIGADOClick();
+    sim.DefinirPartidas(kUnidade, 1);
+    sim.DefinirHoldingBytes(kUnidade, 42901, QByteArray("\x32\x10", 2));
+    Rodar(sim, 4);
     EXPECT_FALSE(FormPomekLer->GroupBoxEDP3->isEnabled());
     EXPECT_TRUE(FormPomekLer->GroupBoxSD2->isEnabled());
     bool pedido = false;
