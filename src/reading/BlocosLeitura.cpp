@@ -46,6 +46,18 @@ void ConfiguraEntradasSaidas(TFormPomekLer* j) {
         e->clear();
 }
 
+const PedidoSaida kPedidosSaidas[7] = {
+    {&PedidosLeitura::ZerarEDP1, 21, 1, &TFormPomekLer::EditEDP1Cont, "0", 1, "ao tentar zerar contador EDP"},
+    {&PedidosLeitura::ZerarEDP2, 22, 1, &TFormPomekLer::EditEDP2Cont, "0", 2, "ao tentar zerar contador EDP"},
+    {&PedidosLeitura::ZerarEDP3, 23, 1, &TFormPomekLer::EditEDP3Cont, "0", 3, "ao tentar zerar contador EDP"},
+    {&PedidosLeitura::LigarSD1, 31, 1, &TFormPomekLer::EditSD1Estado, "LIGADA", 1, "ao tentar ligar a saída digital"},
+    {&PedidosLeitura::DesligarSD1, 31, 0, &TFormPomekLer::EditSD1Estado, "DESLIGADA", 1,
+     "ao tentar desligar saída digital"},
+    {&PedidosLeitura::LigarSD2, 32, 1, &TFormPomekLer::EditSD2Estado, "LIGADA", 2, "ao tentar ligar a saída digital"},
+    {&PedidosLeitura::DesligarSD2, 32, 0, &TFormPomekLer::EditSD2Estado, "DESLIGADA", 2,
+     "ao tentar desligar saída digital"},
+};
+
 bool TomarPedido(uint8_t PedidosLeitura::*pedido) {
     if (PedidosTelaLeitura.*pedido != 1)
         return false;

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <cstdint>
 
+class QLineEdit;
 class QListWidget;
 class TFormPomekLer;
 struct PedidosLeitura;
@@ -26,6 +27,19 @@ bool TemResolucaoCentesimal(TFormPomekLer* janela, uint8_t unidade);
 // Takes a pending request of the window's buttons: the flag is cleared, and true when it is
 // to be carried out (the read-only login only drops it).
 bool TomarPedido(uint8_t PedidosLeitura::*pedido);
+
+// The counter-reset and output requests of the inputs/outputs tab, in the order the loops
+// serve them: flag, coil and value, the edit and text shown on success, and the suffix and
+// action of the failure message.
+struct PedidoSaida {
+    uint8_t PedidosLeitura::*pedido;
+    int coil, ligar;
+    QLineEdit* TFormPomekLer::*edit;
+    const char* texto;
+    int sufixo;
+    const char* acao;
+};
+extern const PedidoSaida kPedidosSaidas[7];
 
 // A failed request: a beep and the box "Erro: <code> <action>-<suffix>" under "Erro".
 void ErroPedidoLeitura(TFormPomekLer* janela, int codigo, const QString& acao, int sufixo);

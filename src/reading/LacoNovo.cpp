@@ -168,30 +168,14 @@ bool LeEntradasSaidas(TFormPomekLer* j) {
     if (!Rodando())
         return false;
 
-    // Requests of the tab's buttons; output 2's failures are reported, the others are
-    // reported too so that no failed write goes unnoticed.
-    const struct {
-        uint8_t PedidosLeitura::*pedido;
-        int coil, ligar;
-        QLineEdit* edit;
-        const char* texto;
-        int sufixo;
-        const char* acao;
-        bool verificar;   // the run state is checked before it
-    } pedidos[] = {
-        {&PedidosLeitura::ZerarEDP1, 21, 1, j->EditEDP1Cont, "0", 1, "ao tentar zerar contador EDP", false},
-        {&PedidosLeitura::ZerarEDP2, 22, 1, j->EditEDP2Cont, "0", 2, "ao tentar zerar contador EDP", true},
-        {&PedidosLeitura::ZerarEDP3, 23, 1, j->EditEDP3Cont, "0", 3, "ao tentar zerar contador EDP", false},
-        {&PedidosLeitura::LigarSD1, 31, 1, j->EditSD1Estado, "LIGADA", 1, "ao tentar ligar a saída digital", true},
-        {&PedidosLeitura::DesligarSD1, 31, 0, j->EditSD1Estado, "DESLIGADA", 1, "ao tentar desligar saída digital",
-         true},
-        {&PedidosLeitura::LigarSD2, 32, 1, j->EditSD2Estado, "LIGADA", 2, "ao tentar ligar a saída digital", false},
-        {&PedidosLeitura::DesligarSD2, 32, 0, j->EditSD2Estado, "DESLIGADA", 2, "ao tentar desligar saída digital",
-         true},
-    };
+    // Requests of the tab's buttons; every failed write is reported (output 2's as the device
+    // family does, the others too so that none goes unnoticed). The run state is checked
+    // before the second counter reset and before each output request but the first of SD-2.
+    const bool verificar[7] = {false, true, false, true, true, false, true};
     bool cursor = false;
-    for (const auto& p : pedidos) {
-        if (p.verificar && !Rodando()) {
+    for (int i = 0; i < 7; ++i) {
+        const PedidoSaida& p = kPedidosSaidas[i];
+        if (verificar[i] && !Rodando()) {
             plataforma::CursorEspera(false);
             return false;
         }
@@ -203,7 +187,7 @@ bool LeEntradasSaidas(TFormPomekLer* j) {
         }
         const int32_t w = EscreverCoil(static_cast<uint8_t>(EnderecoCadastro), p.coil, p.ligar);
         if (w == kFeito)
-            p.edit->setText(QString::fromLatin1(p.texto));
+            (j->*p.edit)->setText(QString::fromLatin1(p.texto));
         else
             ErroPedidoLeitura(j, w, QString::fromUtf8(p.acao), p.sufixo);
     }

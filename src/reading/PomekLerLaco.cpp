@@ -892,28 +892,12 @@ bool Execucao::EntradasSaidasDigitais() {
         return false;
 
     // Requests of the tab's buttons, each served once whatever its result.
-    const struct {
-        uint8_t PedidosLeitura::*flag;
-        int coil, ligar;
-        QLineEdit* edit;
-        const char* texto;
-        int sufixo;
-        const char* acao;
-    } pedidos[] = {
-        {&PedidosLeitura::ZerarEDP1, 21, 1, j->EditEDP1Cont, "0", 1, "ao tentar zerar contador EDP"},
-        {&PedidosLeitura::ZerarEDP2, 22, 1, j->EditEDP2Cont, "0", 2, "ao tentar zerar contador EDP"},
-        {&PedidosLeitura::ZerarEDP3, 23, 1, j->EditEDP3Cont, "0", 3, "ao tentar zerar contador EDP"},
-        {&PedidosLeitura::LigarSD1, 31, 1, j->EditSD1Estado, "LIGADA", 1, "ao tentar ligar a saída digital"},
-        {&PedidosLeitura::DesligarSD1, 31, 0, j->EditSD1Estado, "DESLIGADA", 1, "ao tentar desligar saída digital"},
-        {&PedidosLeitura::LigarSD2, 32, 1, j->EditSD2Estado, "LIGADA", 2, "ao tentar ligar a saída digital"},
-        {&PedidosLeitura::DesligarSD2, 32, 0, j->EditSD2Estado, "DESLIGADA", 2, "ao tentar desligar saída digital"},
-    };
-    for (const auto& p : pedidos) {
-        if (!TomarPedido(p.flag))
+    for (const PedidoSaida& p : kPedidosSaidas) {
+        if (!TomarPedido(p.pedido))
             continue;
         const int32_t w = EscreverCoil(unidade, p.coil, p.ligar);
         if (w == kFeito)
-            p.edit->setText(QString::fromLatin1(p.texto));
+            (j->*p.edit)->setText(QString::fromLatin1(p.texto));
         else
             ErroPedidoLeitura(j, w, QString::fromUtf8(p.acao), p.sufixo);
     }
