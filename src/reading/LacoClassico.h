@@ -3,7 +3,9 @@
 // float-order texts.
 #pragma once
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 
@@ -12,6 +14,13 @@ struct TabelaRegistrosLeitura {
     int UFN = 0, UFF = 0, I = 0, P = 0, Q = 0, S = 0, FP = 0, F = 0;
     int U0 = 0, I0 = 0, P0 = 0, Q0 = 0, S0 = 0, FP0 = 0;
     int Energias = 0, THD = 0, DemandaAparente = 0, Neutro = 0;
+    // The grouping window's blocks: the device clock (holding), the power-quality block, the
+    // harmonic groups 1U, 2U, 3U, 1I, 2I, 3I and the aggregations of phases 1U to 3U as
+    // (harmonics, summary) pairs with the common unbalance register.
+    int DataHora = 0, QualidadeEnergia = 0;
+    int Harmonicos[6] = {};
+    int Ciclos[3][2] = {}, Dez[3][2] = {}, DuasHoras[3][2] = {};
+    int CiclosComum = 0, DezComum = 0, DuasHorasComum = 0;
 };
 TabelaRegistrosLeitura TabelaRegistrosDoModelo(int modelo, int versao);
 
@@ -51,3 +60,37 @@ struct GrandezaConsumo {
     QString valor;
 };
 GrandezaConsumo FormatarGrandezaConsumo(int codigo, float valor, int modelo);
+
+// ---- Status words ---------------------------------------------------------------------------
+
+// Appends the value of each set bit 0 to 8 of `palavra` (1, 2, 4 … 256, lowest first) to
+// `codigos` from entry 0; a word of 0 writes 0 into entry 0. The caller zeroes the list.
+void ListaBitsStatus(uint32_t palavra, int32_t* codigos);
+
+// The line of one status bit: group 1 is the low status byte, group 2 the high one. `texto`
+// keeps what it held when the table has no line for the bit; any other group gives
+// "Tipo indefinido!". The meter texts depend on the current device.
+void TextoStatusMedidor(int grupo, int codigo, QString& texto);
+void TextoStatusModulo(int grupo, int codigo, QString& texto);
+void TextoStatusLoRa(int grupo, int codigo, QString& texto);
+using TextoStatus = void (*)(int grupo, int codigo, QString& texto);
+
+// The lines of one status byte in bit order; a set bit with no text adds no line.
+QStringList LinhasStatus(TextoStatus texto, int grupo, uint8_t byte);
+
+// ---- The inputs/outputs tab -----------------------------------------------------------------
+
+// The maker's parameter item that says whether the shared point is the third input or the
+// second output (72, or 48 on the DC meter); 0 for the models that have no such choice.
+int ItemConfiguracaoPonto(int modelo);
+
+// How the inputs/outputs tab is set up for a device: captions by object name, and the
+// visibility and enabled state of its groups and buttons. `ponto` is the first byte of the
+// point configuration (0 when not read or the read failed).
+struct PreparoEntradasSaidas {
+    QHash<QString, QString> textos;
+    QHash<QString, bool> visiveis;
+    QHash<QString, bool> habilitados;
+};
+PreparoEntradasSaidas CalcularEntradasSaidas(int modelo, int versao, int firmware, bool acessoRestrito,
+                                             uint8_t ponto);

@@ -73,6 +73,8 @@ private:
     bool R(int indice) const { return e_.recursos[indice] != 0; }
 
     void EntradasSaidas();
+    void UnidadesBase();
+    void NovasFamilias(bool dc);
     void GradeValores();
     void Relacoes();
     void EntradaAnalogica(uint8_t tipo, const char* faixa, const char* unidade, std::optional<int>& escala);
@@ -83,6 +85,76 @@ private:
     LeiauteLeitura& l_;
     const EntradaLeiauteLeitura& e_;
 };
+
+void Regras::UnidadesBase() {
+    for (const char* n : {"LabelUFN0", "LabelUFN1", "LabelUFN2", "LabelUFN3", "LabelUFF1", "LabelUFF2", "LabelUFF3"})
+        Texto(n, QStringLiteral("V"));
+    for (const char* n : {"LabelI0", "LabelI1", "LabelI2", "LabelI3"})
+        Texto(n, QStringLiteral("A"));
+    for (const char* n : {"LabelP0", "LabelP1", "LabelP2", "LabelP3"})
+        Texto(n, QStringLiteral("W"));
+    for (const char* n : {"LabelS0", "LabelS1", "LabelS2", "LabelS3"})
+        Texto(n, QStringLiteral("VA"));
+    for (const char* n : {"LabelQ0", "LabelQ1", "LabelQ2", "LabelQ3"})
+        Texto(n, QStringLiteral("VAr"));
+    Texto("LabelF0", QStringLiteral("Hz"));
+    Texto("LabelEAPuni", QStringLiteral("kWh"));
+    Texto("LabelEANuni", QStringLiteral("kWh"));
+    Texto("LabelERPuni", QStringLiteral("kVArh"));
+    Texto("LabelERNuni", QStringLiteral("kVArh"));
+}
+
+// The newer AC family's view and the DC meter's view; the controls of the tabs they hide
+// are put back into their neutral state for the next device.
+void Regras::NovasFamilias(bool dc) {
+    Mostrar({"SpeedButtonCounterDravikSoc", "SpeedButtonDelta", "SpeedButtonMinMax", "GroupBoxDravik", "EditINeutro",
+             "LabelIN", "LabelINeutro", "LabelIA", "EditIA", "SpeedButtonDravik", "SpeedButtonPeriodo"},
+            false);
+    Habilitar({"SpeedButtonDravik", "SpeedButtonPeriodo"}, false);
+    Mostrar({"TabSheetEntradasSaidas"}, R(6));
+    Mostrar({"TabSheetHorimetro"}, true);
+    Mostrar({"TabSheetOutros"}, false);
+    if (R(16))
+        Mostrar({"TabSheetConsumo"}, true);
+    if (R(14))
+        Mostrar({"LabelRSSI", "EditRSSI", "LabelRSSIUni"}, true);
+    Mostrar({"LabelTMP", "EditTMP", "LabelCelsus"}, true);
+    Habilitar({"LabelTMP", "EditTMP", "LabelCelsus"}, false);
+    Ligar(kLinhasFF, true);
+    Ligar(kOrdemFloat, true);
+    Ligar(kRotulosDemanda242, true);
+    C("EditERP").visivel = C("LabelERP").visivel;
+    C("LabelERPuni").visivel = C("LabelERP").visivel;
+    UnidadesBase();
+    if (dc) {
+        l_.largura = 720;
+        Mostrar({"LabelKE", "EditKE"}, true);
+        Mostrar({"LabelTL", "EditTL"}, false);
+        C("EditTI").visivel = C("LabelTI").visivel;
+        Mostrar({"TabSheetInstantaneos", "TabSheetEnergiasDemandas", "TabSheetDeltas", "TabSheetEnergiaFase"}, false);
+        Mostrar({"TabSheetInstantaneosDC", "TabSheetEnergiasDC", "TabSheetDemandasDC", "TabSheetMinMaxDC",
+                 "GroupBoxHorimetro2", "GroupBoxHorimetro3"},
+                true);
+        // The THD and extreme rows belong to the hidden AC tab: labels greyed, edits in the window colour.
+        for (const char* n : {"LabelTHDU", "LabelTHDI", "LabelTHDU1", "LabelTHDU2", "LabelTHDU3", "LabelTHDI1",
+                              "LabelTHDI2", "LabelTHDI3", "LabelUMax", "LabelUMax0", "LabelIMax", "LabelIMax0"})
+            C(n).habilitado = false;
+        for (const char* n : {"EditTHDU1", "EditTHDU2", "EditTHDU3", "EditTHDI1", "EditTHDI2", "EditTHDI3", "EditUMax0",
+                              "EditIMax0"})
+            C(n).apagado = false;
+        return;
+    }
+    l_.largura = 800;
+    Mostrar({"TabSheetMinMaxAC", "TabSheetDeltas", "TabSheetEnergiaFase"}, true);
+    Mostrar({"GroupBoxDeltas1Tavik", "GroupBoxDeltas2Tavik", "GroupBoxDeltas3Tavik"}, true);
+    Habilitar({"Label18", "LabelESDUni"}, true);
+    Ligar(kValoresTHD, true);
+    Ligar(kRotulosTHD, true);
+    Ligar(kExtremos, true);
+    C("EditKE").visivel = C("LabelKE").visivel;
+    C("EditTL").visivel = C("LabelTL").visivel;
+    C("EditTI").visivel = C("LabelTI").visivel;
+}
 
 void Regras::Calcular() {
     const int m = e_.modelo;
@@ -113,6 +185,8 @@ void Regras::Calcular() {
         const bool dc = ModeloLumbraDC(m);
         l_.preparo = dc ? PreparoLeitura::LumbraDC : PreparoLeitura::Lumbra;
         l_.paginaAtiva = dc ? QStringLiteral("TabSheetInstantaneosDC") : QStringLiteral("TabSheetInstantaneos");
+        NovasFamilias(dc);
+        l_.iniciarAlertaFirmware = true;
         // The read-only login never gets the change and reset buttons, whatever the model.
         if (e_.acessoRestrito)
             Habilitar({"SpeedButtonAlterar", "SpeedButtonZerar"}, false);
@@ -168,21 +242,7 @@ void Regras::Calcular() {
     Demandas();
 
     // 16. Unit captions.
-    for (const char* n : {"LabelUFN0", "LabelUFN1", "LabelUFN2", "LabelUFN3", "LabelUFF1", "LabelUFF2", "LabelUFF3"})
-        Texto(n, QStringLiteral("V"));
-    for (const char* n : {"LabelI0", "LabelI1", "LabelI2", "LabelI3"})
-        Texto(n, QStringLiteral("A"));
-    for (const char* n : {"LabelP0", "LabelP1", "LabelP2", "LabelP3"})
-        Texto(n, QStringLiteral("W"));
-    for (const char* n : {"LabelS0", "LabelS1", "LabelS2", "LabelS3"})
-        Texto(n, QStringLiteral("VA"));
-    for (const char* n : {"LabelQ0", "LabelQ1", "LabelQ2", "LabelQ3"})
-        Texto(n, QStringLiteral("VAr"));
-    Texto("LabelF0", QStringLiteral("Hz"));
-    Texto("LabelEAPuni", QStringLiteral("kWh"));
-    Texto("LabelEANuni", QStringLiteral("kWh"));
-    Texto("LabelERPuni", QStringLiteral("kVArh"));
-    Texto("LabelERNuni", QStringLiteral("kVArh"));
+    UnidadesBase();
 
     // 17. Computed minima and maxima.
     Mostrar({"SpeedButtonDelta"}, !ModeloFamiliaTavik(m));

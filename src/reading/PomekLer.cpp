@@ -65,6 +65,7 @@ PedidosLeitura PedidosTelaLeitura;
 uint8_t ComunicacaoDesligada = 1;
 uint8_t CtrlPressionado = 0;
 uint8_t ReiniciarMinMaxPC = 1;
+uint8_t PrimeiraLeituraAgrupAgreg = 0;
 float MinimoPC[kIndicesMinMax] = {};
 float MaximoPC[kIndicesMinMax] = {};
 uint8_t PrimeiroMinMax[kIndicesMinMax] = {};
@@ -81,6 +82,7 @@ plataforma::RegistroReset reset([] {
     ComunicacaoDesligada = 1;
     CtrlPressionado = 0;
     ReiniciarMinMaxPC = 1;
+    PrimeiraLeituraAgrupAgreg = 0;
     std::memset(MinimoPC, 0, sizeof MinimoPC);
     std::memset(MaximoPC, 0, sizeof MaximoPC);
     std::memset(PrimeiroMinMax, 0, sizeof PrimeiroMinMax);
@@ -522,10 +524,12 @@ void TFormPomekLer::CriarAbas() {
         QWidget* pagina = aba("TabSheetInstantaneosDC");
         QGroupBox* grupo = Grupo(pagina, "GroupBox1", QString());
         QGridLayout* g = GradeDe(grupo);
-        const char* const edits[][3] = {
-            {"U", "EditUDC", "V"},   {"I", "EditIDC", "A"},   {"I1", "EditI1DC", "A"}, {"I2", "EditI2DC", "A"},
-            {"I3", "EditI3DC", "A"}, {"P", "EditPDC", "W"},   {"P1", "EditP1DC", "W"}, {"P2", "EditP2DC", "W"},
-            {"P3", "EditP3DC", "W"}, {"P-", "EditPNDC", "W"},
+        const char* const edits[][4] = {
+            {"U", "EditUDC", "V", "LabelUniDCU"},      {"I", "EditIDC", "A", "LabelUniDCI"},
+            {"I1", "EditI1DC", "A", "LabelUniI1DC"},   {"I2", "EditI2DC", "A", "LabelUniI2DC"},
+            {"I3", "EditI3DC", "A", "LabelUniI3DC"},   {"P", "EditPDC", "W", "LabelUniDCP"},
+            {"P1", "EditP1DC", "W", "LabelUniP1DC"},   {"P2", "EditP2DC", "W", "LabelUniP2DC"},
+            {"P3", "EditP3DC", "W", "LabelUniP3DC"},   {"P-", "EditPNDC", "W", "LabelUniDCPN"},
         };
         int i = 0;
         for (const auto& e : edits) {
@@ -534,7 +538,7 @@ void TFormPomekLer::CriarAbas() {
             const int coluna = (i / 5) * 3;
             destino->addWidget(NovoRotulo(grupo, {}, N(e[0])), linha, coluna);
             destino->addWidget(NovoEdit(grupo, N(e[1]), 120), linha, coluna + 1);
-            destino->addWidget(NovoRotulo(grupo, {}, N(e[2])), linha, coluna + 2);
+            destino->addWidget(NovoRotulo(grupo, N(e[3]), N(e[2])), linha, coluna + 2);
             ++i;
         }
         auto* l = new QVBoxLayout(pagina);
@@ -577,16 +581,15 @@ void TFormPomekLer::CriarAbas() {
     // Energy deltas and per-phase energies: five rows a group.
     const auto grupoEnergias = [](QWidget* pai, const char* nome, const QString& titulo,
                                   const std::array<const char*, 5>& rotulos, const std::array<const char*, 5>& edits,
-                                  const std::array<const char*, 5>& unidades, const char* rotuloES = nullptr,
-                                  const char* unidadeES = nullptr) {
+                                  const std::array<const char*, 5>& unidades, const char* sufixoUnidade,
+                                  const char* rotuloES = nullptr) {
         QGroupBox* g = Grupo(pai, nome, titulo);
         QGridLayout* l = GradeDe(g);
-        // The totals group names its unit labels: the loop writes the prefixed units there.
-        const bool totais = rotuloES != nullptr;
-        const char* const nomesUnidades[] = {"LabelEADPUni", "LabelERDPUni", "LabelEADNUni", "LabelERDNUni"};
-        for (int i = 0; i < 5; ++i)
-            Linha(l, i, i == 4 ? rotuloES : nullptr, N(rotulos[i]), edits[i],
-                  i == 4 ? unidadeES : (totais ? nomesUnidades[i] : nullptr), N(unidades[i]), 100);
+        // Each unit label is named after its edit: the loops write the units there.
+        for (int i = 0; i < 5; ++i) {
+            const QByteArray unidade = "Label" + QByteArray(edits[i]).mid(4) + sufixoUnidade;
+            Linha(l, i, i == 4 ? rotuloES : nullptr, N(rotulos[i]), edits[i], unidade.constData(), N(unidades[i]), 100);
+        }
         return g;
     };
     {
@@ -595,7 +598,7 @@ void TFormPomekLer::CriarAbas() {
         g->addWidget(grupoEnergias(pagina, "GroupBoxDeltas", QStringLiteral("Deltas"),
                                    {"EAD+", "ERD+", "EAD-", "ERD-", "ESD"},
                                    {"EditEADP", "EditERDP", "EditEADN", "EditERDN", "EditESD"},
-                                   {"kWh", "kVArh", "kWh", "kVArh", "kVArh"}, "Label18", "LabelESDUni"),
+                                   {"kWh", "kVArh", "kWh", "kVArh", "kVArh"}, "Uni", "Label18"),
                      0, 0);
         for (int f = 1; f <= 3; ++f) {
             const QByteArray n = QByteArray::number(f);
@@ -608,7 +611,7 @@ void TFormPomekLer::CriarAbas() {
                                         r[4].constData()},
                                        {e[0].constData(), e[1].constData(), e[2].constData(), e[3].constData(),
                                         e[4].constData()},
-                                       {"kWh", "kVArh", "kWh", "kVArh", "kVArh"}),
+                                       {"kWh", "kVArh", "kWh", "kVArh", "kVArh"}, "Uni"),
                          f / 2, f % 2);
         }
         g->setRowStretch(2, 1);
@@ -627,7 +630,7 @@ void TFormPomekLer::CriarAbas() {
                                         r[4].constData()},
                                        {e[0].constData(), e[1].constData(), e[2].constData(), e[3].constData(),
                                         e[4].constData()},
-                                       {"kWh", "kVArh", "kWh", "kVArh", "VAh"}),
+                                       {"kWh", "kVArh", "kWh", "kVArh", "VAh"}, "uni"),
                          0, Qt::AlignTop);
         }
         g->addStretch(1);
@@ -650,9 +653,9 @@ void TFormPomekLer::CriarAbas() {
             QGroupBox* edp = new QGroupBox(QStringLiteral(" EDP-%1 ").arg(i), pagina);
             edp->setObjectName(QStringLiteral("GroupBoxEDP%1").arg(i));
             QGridLayout* l = GradeDe(edp);
-            l->addWidget(NovoRotulo(edp, {}, QStringLiteral("Estado:")), 0, 0);
+            l->addWidget(NovoRotulo(edp, QStringLiteral("LabelEDP%1Estado").arg(i), QStringLiteral("Estado:")), 0, 0);
             l->addWidget(NovoEdit(edp, QStringLiteral("EditEDP%1Estado").arg(i), 80), 0, 1);
-            l->addWidget(NovoRotulo(edp, {}, QStringLiteral("Contador:")), 1, 0);
+            l->addWidget(NovoRotulo(edp, QStringLiteral("LabelEDP%1Cont").arg(i), QStringLiteral("Contador:")), 1, 0);
             l->addWidget(NovoEdit(edp, QStringLiteral("EditEDP%1Cont").arg(i), 80), 1, 1);
             auto* b = new QPushButton(QStringLiteral("Zerar"), edp);
             b->setObjectName(QStringLiteral("ButtonEDP%1Reset").arg(i));
@@ -662,7 +665,8 @@ void TFormPomekLer::CriarAbas() {
         QGroupBox* largura = Grupo(pagina, "GroupBoxLargura", QStringLiteral("Largura do pulso (Segundos)"));
         QGridLayout* gl = GradeDe(largura);
         for (int i = 1; i <= 3; ++i) {
-            gl->addWidget(NovoRotulo(largura, {}, QStringLiteral("EDP-%1").arg(i)), i - 1, 0);
+            gl->addWidget(NovoRotulo(largura, QStringLiteral("LabelPulsoEDP%1").arg(i), QStringLiteral("EDP-%1").arg(i)),
+                          i - 1, 0);
             gl->addWidget(NovoEdit(largura, QStringLiteral("EditEDP%1Pulso").arg(i), 80), i - 1, 1);
         }
         g->addWidget(largura, 1, 3);
@@ -670,7 +674,7 @@ void TFormPomekLer::CriarAbas() {
             QGroupBox* sd = new QGroupBox(QStringLiteral(" SD-%1 ").arg(i), pagina);
             sd->setObjectName(QStringLiteral("GroupBoxSD%1").arg(i));
             QGridLayout* l = GradeDe(sd);
-            l->addWidget(NovoRotulo(sd, {}, QStringLiteral("Estado:")), 0, 0);
+            l->addWidget(NovoRotulo(sd, QStringLiteral("LabelSD%1Estado").arg(i), QStringLiteral("Estado:")), 0, 0);
             l->addWidget(NovoEdit(sd, QStringLiteral("EditSD%1Estado").arg(i), 80), 0, 1, 1, 2);
             auto* ligar = new QPushButton(QStringLiteral("Ligar"), sd);
             ligar->setObjectName(QStringLiteral("ButtonSD%1Ligar").arg(i));
@@ -835,10 +839,11 @@ void TFormPomekLer::CriarAbas() {
         zerar->setObjectName(QStringLiteral("SpeedButtonZerarMinMaxDC"));
         zerar->setText(QStringLiteral("Zerar mínimos e máximos"));
         g->addWidget(zerar, 0, 0, Qt::AlignLeft);
-        const char* const grandezas[][3] = {{"U", "UDC", "V"},  {"I", "IDC", "A"},   {"I1", "I1DC", "A"},
-                                            {"I2", "I2DC", "A"}, {"I3", "I3DC", "A"}, {"P", "PDC", "W"},
-                                            {"P1", "P1DC", "W"}, {"P2", "P2DC", "W"}, {"P3", "P3DC", "W"},
-                                            {"P-", "PNDC", "W"}};
+        const char* const grandezas[][4] = {{"U", "UDC", "V", "LabelUniDCU"},    {"I", "IDC", "A", "LabelUniDCI"},
+                                            {"I1", "I1DC", "A", "LabelUniI1DC"}, {"I2", "I2DC", "A", "LabelUniI2DC"},
+                                            {"I3", "I3DC", "A", "LabelUniI3DC"}, {"P", "PDC", "W", "LabelUniDCP"},
+                                            {"P1", "P1DC", "W", "LabelUniP1DC"}, {"P2", "P2DC", "W", "LabelUniP2DC"},
+                                            {"P3", "P3DC", "W", "LabelUniP3DC"}, {"P-", "PNDC", "W", "LabelUniDCPN"}};
         int coluna = 0;
         for (const auto& [nome, titulo, sufixo] : {std::tuple{"GroupBox2", "Mínimos", "min"},
                                                      std::tuple{"GroupBox3", "Máximos", "max"}}) {
@@ -849,7 +854,7 @@ void TFormPomekLer::CriarAbas() {
                 l->addWidget(NovoRotulo(grupo, {}, N(q[0])), i % 5, (i / 5) * 3);
                 l->addWidget(NovoEdit(grupo, QStringLiteral("Edit%1%2").arg(N(q[1]), N(sufixo)), 100), i % 5,
                              (i / 5) * 3 + 1);
-                l->addWidget(NovoRotulo(grupo, {}, N(q[2])), i % 5, (i / 5) * 3 + 2);
+                l->addWidget(NovoRotulo(grupo, N(q[3]) + N(sufixo), N(q[2])), i % 5, (i / 5) * 3 + 2);
                 ++i;
             }
             g->addWidget(grupo, 1, coluna++, Qt::AlignTop);

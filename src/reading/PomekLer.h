@@ -46,6 +46,8 @@ extern PedidosLeitura PedidosTelaLeitura;
 extern uint8_t ComunicacaoDesligada;   // 1: the window is not polling
 extern uint8_t CtrlPressionado;        // 1 while the Ctrl key is held
 extern uint8_t ReiniciarMinMaxPC;      // 1: the computed minima and maxima start again
+// 1 while the grouping readers of one pass seed their running minima and maxima anew.
+extern uint8_t PrimeiraLeituraAgrupAgreg;
 
 // Computed minima and maxima, by value index (the rows of FormDelta's grid).
 constexpr int kIndicesMinMax = 40;

@@ -12,16 +12,27 @@
 #include "core/Selecao.h"
 #include "deviceview/EstadoDispositivo.h"
 #include "deviceview/Relacoes.h"
+#include "grouping/AgrupAgreg.h"
+#include "grouping/LeitoresAgrupAgreg.h"
+#include "grouping/SelReg_THDHarmonicos.h"
 #include "minmax/MinMax.h"
 #include "platform/Dialogos.h"
 #include "platform/Grade.h"
 #include "platform/Tabela.h"
+#include "platform/Tempo.h"
+#include "core/Password.h"
+#include "reading/BlocosLeitura.h"
 #include "reading/Delta.h"
 #include "reading/LacoClassico.h"
+#include "reading/LacoNovo.h"
 #include "reading/Periodo.h"
+#include "supervision/ImagemSupervisao.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTcpSocket>
@@ -67,6 +78,13 @@ private:
     bool EnergiasEDemandas();        // false: the run ended
     bool Energia(int byte, QLineEdit* edit, QLabel* rotulo, const char* base, const char* pequena, int linhaPeriodo,
                  bool variante);
+    void AgrupamentosEAgregacoes();
+    bool EntradasSaidasDigitais();   // false: the run ended
+    void Horimetro();
+    void StatusMedidor();
+    void Partidas();
+    void ErroCampos(std::initializer_list<QLineEdit*> edits, int codigo);
+    bool AbaAtiva(QWidget* aba) const;
     void ExibicaoFinal();
     void Cauda();
     void MostrarDesligado();
@@ -85,6 +103,7 @@ private:
     TFormPomekLer* j_;
     TabelaRegistrosLeitura tabela_;
     uint8_t buffer_[256] = {};
+    bool energiasLidas_ = false;
 };
 
 void Execucao::Alimentar(const Elemento& e) {
@@ -150,6 +169,10 @@ void Execucao::Executar() {
         EnderecoAtual = EnderecoCadastro = cadastro::LerLinha(DataModule1->Tablemedidor).EndModbus;
 
     if (ModeloAnalisadorNG(ModeloAtual) || ModeloAtual == 176) {
+        if (FormAgrupAgreg) {
+            FormAgrupAgreg->mnuReiniciar_QEnergiaClick();
+            FormAgrupAgreg->mnuReiniciar_THDeHarmonicosClick();
+        }
         Bombear();
         // A one-register read tells whether the device answers at its unit id.
         uint8_t b[16] = {};
@@ -174,13 +197,21 @@ void Execucao::Executar() {
     j->EditKE->setText(relacoes->KE);
     j->EditTL->setText(relacoes->TL);
     j->EditTI->setText(relacoes->TI);
+    ConfiguraEntradasSaidas(j);
 
-    // The newer families have loops of their own, not built here: nothing is polled for them.
+    // The newer families have loops of their own (models 242 and 247: not built, nothing is
+    // polled); none of their devices falls into the classic passes.
     if (ModeloSerie242(ModeloAtual)) {
         if (ReiniciarMinMaxPC == 1) {
             std::fill(std::begin(PrimeiroMinMax), std::end(PrimeiroMinMax), uint8_t(1));
             ReiniciarMinMaxPC = 0;
         }
+        const bool continuo = EstadoLeitura == kLeituraEmLaco;
+        if (ModeloFamiliaLumbra(ModeloAtual))
+            LerMedicoesLumbra(j, continuo);
+        else if (ModeloLumbraDC(ModeloAtual))
+            LerMedicoesLumbraDC(j, continuo);
+        SemReordenar = 85;
         if (EstadoLeitura == kLeituraEmLaco)
             EstadoLeitura = kLeituraSemComunicacao;
     }
@@ -290,6 +321,19 @@ bool Execucao::Passo() {
         Cauda();
         return false;
     }
+    const int m = ModeloAtual;
+    if (energiasLidas_ && ((m >= 144 && m <= 152) || Em(m, {116, 128, 160, 161, 176})))
+        AgrupamentosEAgregacoes();
+    if (!EntradasSaidasDigitais()) {
+        Cauda();
+        return false;
+    }
+    if (m == 176 && FirmwareAtual >= 64 && j_->PageControl1->currentWidget() == j_->TabSheetHorimetro)
+        Horimetro();
+    if (j_->PageControl1->isTabVisible(j_->PageControl1->indexOf(j_->TabSheetConsumo)))
+        LeConsumoParcial(j_);
+    StatusMedidor();
+    Partidas();
 
     Bombear();
     if (Parar()) {
@@ -400,6 +444,7 @@ bool Execucao::EnergiasEDemandas() {
     const int quantidade = m == 68 ? 2 : m == 96 ? 4 : m == 114 ? 8 : 12;
     j_->DefinirPainelStatus(0, QStringLiteral("Lendo energias e demandas"));
     bool lidas = Ler(tabela_.Energias, quantidade) == quantidade;
+    energiasLidas_ = lidas;
     if (lidas) {
         TFormPomekLer* j = j_;
         if (!Energia(0, j->EditEAP, j->LabelEAPuni, "kWh", "Wh", 1, variante))
@@ -637,6 +682,302 @@ void Execucao::TemperaturaEEntradas() {
     }
     if (Ler(30069, 2) == 2)
         MostrarCasas(0, temperatura, 1);
+}
+
+void Execucao::AgrupamentosEAgregacoes() {
+    TFormAgrupAgreg* f = FormAgrupAgreg;
+    if (!f)
+        return;
+    const auto encerrarRestart = [&] {
+        if (ReiniciarAgrupAgreg && PrimeiraLeituraAgrupAgreg) {
+            plataforma::Esperar(500);
+            ReiniciarAgrupAgreg = 0;
+        }
+        PrimeiraLeituraAgrupAgreg = 0;
+        Piscar();
+    };
+    const auto unidade = static_cast<uint8_t>(EnderecoCadastro);
+
+    // Power quality.
+    if (f->mnuLer_QEnergia->isChecked() && tabela_.QualidadeEnergia) {
+        GradeAgrupAgreg1 = f->StringGridQEnergia;
+        GradeAgrupAgreg2 = f->StringGridQEnergiaHorario;
+        if (ReiniciarAgrupAgreg)
+            PrimeiraLeituraAgrupAgreg = 1;
+        float valores[7] = {};
+        if (LerQualidadeEnergia(unidade, valores, tabela_.QualidadeEnergia))
+            for (int i = 0; i < 7; ++i)
+                MostrarValorQualidadeEnergia(i, valores[i], PrimeiraLeituraAgrupAgreg, 1, i + 1,
+                                             f->StringGridQEnergia, f->StringGridQEnergiaHorario);
+        Piscar();
+        encerrarRestart();
+    }
+
+    if (!LerAgrupAgreg)
+        return;
+    if (ReiniciarAgrupAgreg)
+        PrimeiraLeituraAgrupAgreg = 1;
+    QDateTime agora;
+    if (tabela_.DataHora && LerDataHoraBCD(unidade, tabela_.DataHora, agora))
+        f->DefinirPainelStatusBar2(5, agora.toString(QStringLiteral("dd/MM/yy hh:mm:ss")));
+    Piscar();
+
+    TFormSelReg_THDHarmonicos* sel = FormSelReg_THDHarmonicos;
+    if (!sel) {
+        encerrarRestart();
+        return;
+    }
+    const auto marcada = [](QCheckBox* c) { return c && c->isChecked(); };
+    const uint8_t& primeiro = PrimeiraLeituraAgrupAgreg;
+    float thd[6] = {};
+    if (marcada(sel->CheckBoxTHDs)) {
+        GradeAgrupAgreg1 = f->StringGridTHD;
+        if (LerTHDs(unidade, thd))
+            for (int i = 0; i < 6; ++i)
+                MostrarValorTHD(i, thd[i], primeiro, 1, i + 1);
+        Piscar();
+    }
+    if (marcada(sel->CheckBoxTHDAgrupamento)) {
+        GradeAgrupAgreg1 = f->StringGridTHD_Grupo_SubGrupo;
+        GradeAgrupAgreg2 = f->StringGridTHD_Grupo_SubGrupoHorario;
+        if (LerTHDAgrupamento(unidade, thd))
+            for (int i = 0; i < 6; ++i)
+                MostrarValorTHDAgrupamento(i, thd[i], primeiro, 1, i + 1);
+        Piscar();
+    }
+    const struct {
+        QCheckBox* caixa;
+        TStringGrid *valores, *horario;
+    } harmonicos[] = {
+        {sel->CheckBoxFase1U, f->StringGridAgrupHarmoFase1U, f->StringGridHorarioAgrupHarmoFase1U},
+        {sel->CheckBoxFase2U, f->StringGridAgrupHarmoFase2U, f->StringGridHorarioAgrupHarmoFase2U},
+        {sel->CheckBoxFase3U, f->StringGridAgrupHarmoFase3U, f->StringGridHorarioAgrupHarmoFase3U},
+        {sel->CheckBoxFase1I, f->StringGridAgrupHarmoFase1I, f->StringGridHorarioAgrupHarmoFase1I},
+        {sel->CheckBoxFase2I, f->StringGridAgrupHarmoFase2I, f->StringGridHorarioAgrupHarmoFase2I},
+        {sel->CheckBoxFase3I, f->StringGridAgrupHarmoFase3I, f->StringGridHorarioAgrupHarmoFase3I},
+    };
+    for (int k = 0; k < 6; ++k) {
+        if (!marcada(harmonicos[k].caixa))
+            continue;
+        GradeAgrupAgreg1 = harmonicos[k].valores;
+        GradeAgrupAgreg3 = harmonicos[k].horario;
+        if (tabela_.Harmonicos[k])
+            LerHarmonicosFase(unidade, tabela_.Harmonicos[k], k, primeiro);
+        Piscar();
+    }
+
+    // Aggregations: 150/180 cycles, 10 minutes (no time grids, then their time stamps), 2 hours.
+    const struct {
+        QCheckBox* caixa;
+        TStringGrid *harmonicos, *horaHarmonicos, *resumo, *horaResumo;
+        const int* registros;
+        int comum;
+    } agregacoes[] = {
+        {sel->CheckBoxAgregCiclosFase1U, f->StringGridAgregCiclos_Fase1U_1_40, f->StringGridHorario_AgregCiclos_Fase1U_1_40,
+         f->StringGridFase1U_AgregCiclos, f->StringGridHorario_Fase1U_AgregCiclos, tabela_.Ciclos[0], tabela_.CiclosComum},
+        {sel->CheckBoxAgregCiclosFase2U, f->StringGridAgregCiclos_Fase2U_1_40, f->StringGridHorario_AgregCiclos_Fase2U_1_40,
+         f->StringGridFase2U_AgregCiclos, f->StringGridHorario_Fase2U_AgregCiclos, tabela_.Ciclos[1], tabela_.CiclosComum},
+        {sel->CheckBoxAgregCiclosFase3U, f->StringGridAgregCiclos_Fase3U_1_40, f->StringGridHorario_AgregCiclos_Fase3U_1_40,
+         f->StringGridFase3U_AgregCiclos, f->StringGridHorario_Fase3U_AgregCiclos, tabela_.Ciclos[2], tabela_.CiclosComum},
+        {sel->CheckBoxAgreg10minFase1U, f->StringGridA10_THD_Agrup_U1, nullptr, f->StringGridFase1UAgreg10, nullptr,
+         tabela_.Dez[0], tabela_.DezComum},
+        {sel->CheckBoxAgreg10minFase2U, f->StringGridA10_THD_Agrup_U2, nullptr, f->StringGridFase2UAgreg10, nullptr,
+         tabela_.Dez[1], tabela_.DezComum},
+        {sel->CheckBoxAgreg10minFase3U, f->StringGridA10_THD_Agrup_U3, nullptr, f->StringGridFase3UAgreg10, nullptr,
+         tabela_.Dez[2], tabela_.DezComum},
+        {sel->CheckBoxAgreg2hFase1U, f->StringGridAgreg2h_Fase1U_1_40, f->StringGridHorario_Agreg2h_Fase1U_1_40,
+         f->StringGridFase1U_Agreg2h, f->StringGridHorario_Fase1U_Agreg2h, tabela_.DuasHoras[0], tabela_.DuasHorasComum},
+        {sel->CheckBoxAgreg2hFase2U, f->StringGridAgreg2h_Fase2U_1_40, f->StringGridHorario_Agreg2h_Fase2U_1_40,
+         f->StringGridFase2U_Agreg2h, f->StringGridHorario_Fase2U_Agreg2h, tabela_.DuasHoras[1], tabela_.DuasHorasComum},
+        {sel->CheckBoxAgreg2hFase3U, f->StringGridAgreg2h_Fase3U_1_40, f->StringGridHorario_Agreg2h_Fase3U_1_40,
+         f->StringGridFase3U_Agreg2h, f->StringGridHorario_Fase3U_Agreg2h, tabela_.DuasHoras[2], tabela_.DuasHorasComum},
+    };
+    for (int vista = 0; vista < 9; ++vista) {
+        const auto& a = agregacoes[vista];
+        if (!marcada(a.caixa))
+            continue;
+        GradeAgrupAgreg1 = a.harmonicos;
+        GradeAgrupAgreg2 = a.resumo;
+        GradeAgrupAgreg3 = a.horaHarmonicos;
+        GradeAgrupAgreg4 = a.horaResumo;
+        // A view the device has no registers for is skipped, never asked at register 0.
+        if (a.registros[0] && a.registros[1])
+            LerAgregacaoFase(unidade, a.registros[0], a.registros[1], a.comum, vista, primeiro);
+        if (vista >= 3 && vista <= 5)
+            LerHorasAgregacao(unidade, 37985);
+        Piscar();
+    }
+    encerrarRestart();
+}
+
+bool Execucao::AbaAtiva(QWidget* aba) const {
+    QTabWidget* p = j_->PageControl1;
+    const int i = p->indexOf(aba);
+    return i >= 0 && p->isTabVisible(i) && p->isTabEnabled(i) && p->currentIndex() == i;
+}
+
+void Execucao::ErroCampos(std::initializer_list<QLineEdit*> edits, int codigo) {
+    plataforma::Bip();
+    for (QLineEdit* e : edits)
+        e->setText(QStringLiteral("ERRO: %1").arg(codigo));
+}
+
+bool Execucao::EntradasSaidasDigitais() {
+    if (!AbaAtiva(j_->TabSheetEntradasSaidas))
+        return true;
+    TFormPomekLer* j = j_;
+    const int m = ModeloAtual;
+    const int v = VersaoAtual;
+    const auto unidade = static_cast<uint8_t>(EnderecoCadastro);
+    const bool tresEntradas = m == 146 && v == 19;
+    j->DefinirPainelStatus(0, QStringLiteral("Lendo Entradas e Saídas"));
+
+    // States.
+    const auto estado = [](QLineEdit* e, bool ligado) {
+        e->setText(ligado ? QStringLiteral("LIGADA") : QStringLiteral("DESLIGADA"));
+    };
+    std::memset(buffer_, 0, sizeof buffer_);
+    if (m == 176 && v == 3) {
+        if (Ler(30111, 5) == 5) {
+            QLineEdit* const edits[] = {j->EditEDP1Estado, j->EditEDP2Estado, j->EditEDP3Estado, j->EditSD1Estado,
+                                        j->EditSD2Estado};
+            for (int k = 0; k < 5; ++k)
+                estado(edits[k], buffer_[2 * k + 1] & 1);
+        }
+    } else {
+        const int n = tresEntradas || m == 176 ? 5 : 4;
+        const int32_t r = LerDiscreteInputs(unidade, 10001, n, buffer_, sizeof buffer_);
+        const uint8_t b = buffer_[0];
+        if (r < 1) {
+            if (tresEntradas)
+                ErroCampos({j->EditEDP1Estado, j->EditEDP2Estado, j->EditEDP3Estado, j->EditSD1Estado}, r);
+            else if (m == 176)
+                ErroCampos({j->EditEDP1Estado, j->EditEDP2Estado, j->EditEDP3Estado, j->EditSD1Estado,
+                            j->EditSD2Estado}, r);
+            else
+                ErroCampos({j->EditEDP1Estado, j->EditEDP2Estado, j->EditSD1Estado, j->EditSD2Estado}, r);
+        } else {
+            estado(j->EditEDP1Estado, b & 0x01);
+            estado(j->EditEDP2Estado, b & 0x02);
+            estado(j->EditSD1Estado, b & 0x04);
+            if (!tresEntradas)
+                estado(j->EditSD2Estado, b & 0x08);
+            if (tresEntradas || m == 176)
+                estado(j->EditEDP3Estado, b & 0x10);
+        }
+    }
+    Piscar();
+    if (Parar())
+        return false;
+
+    // Counters.
+    const int contador = m == 96 ? 30057 : 30095;
+    const int n = tresEntradas ? 6 : 4;
+    const int32_t r = Ler(contador, n);
+    if (r < 1) {
+        if (tresEntradas)
+            ErroCampos({j->EditEDP1Cont, j->EditEDP2Cont, j->EditEDP3Cont}, r);
+        else
+            ErroCampos({j->EditEDP1Cont, j->EditEDP2Cont}, r);
+    } else {
+        j->EditEDP1Cont->setText(TextoGeral(Valor(0)));
+        j->EditEDP2Cont->setText(TextoGeral(Valor(1)));
+        if (tresEntradas)
+            j->EditEDP3Cont->setText(TextoGeral(Valor(2)));
+        else if (m == 176 && Ler(30099, 2) >= 1)
+            j->EditEDP3Cont->setText(TextoGeral(Valor(0)));
+    }
+    Piscar();
+    if (Parar())
+        return false;
+
+    // Requests of the tab's buttons, each served once whatever its result.
+    for (const PedidoSaida& p : kPedidosSaidas) {
+        if (!TomarPedido(p.pedido))
+            continue;
+        const int32_t w = EscreverCoil(unidade, p.coil, p.ligar);
+        if (w == kFeito)
+            (j->*p.edit)->setText(QString::fromLatin1(p.texto));
+        else
+            ErroPedidoLeitura(j, w, QString::fromUtf8(p.acao), p.sufixo);
+    }
+
+    // Pulse widths, in tenths of a second.
+    if (m == 176 && (v == 3 || FirmwareAtual >= 64)) {
+        QLineEdit* const pulsos[] = {j->EditEDP1Pulso, j->EditEDP2Pulso, j->EditEDP3Pulso};
+        const int32_t rp = Ler(30131, 3);
+        if (rp < 1)
+            ErroCampos({pulsos[0], pulsos[1], pulsos[2]}, rp);
+        else
+            for (int k = 0; k < 3; ++k)
+                pulsos[k]->setText(TextoDecimal(LerInt16BE(buffer_ + 2 * k) * 0.1, 1));
+    }
+    return true;
+}
+
+void Execucao::Horimetro() {
+    TFormPomekLer* j = j_;
+    j->DefinirPainelStatus(0, QStringLiteral("Lendo Horímetro"));
+    if (Ler(30151, 1) < 1)
+        j->EditCarga->setText(QStringLiteral("Erro leitura"));
+    else
+        j->EditCarga->setText(buffer_[1] & 1 ? QStringLiteral("Ligada") : QStringLiteral("Desligada"));
+    if (Ler(30161, 2) < 1)
+        j->EditHorimetro->setText(QStringLiteral("Erro leitura"));
+    else
+        j->EditHorimetro->setText(TextoDecimal(Valor(0), 2));
+    if (!TomarPedido(&PedidosLeitura::ZerarHorimetro1))
+        return;
+    if (plataforma::Mensagem(j, QStringLiteral("Atenção"), QStringLiteral("O horímetro será zerado, deseja prosseguir?"),
+                             plataforma::Icone::Aviso, plataforma::BotaoSim | plataforma::BotaoNao) != plataforma::BotaoSim)
+        return;
+    plataforma::CursorEspera(true);
+    const int32_t w = EscreverCoil(static_cast<uint8_t>(EnderecoCadastro), 62, 1);
+    if (w == kFeito)
+        j->EditHorimetro->setText(QStringLiteral("0.00"));
+    else
+        ErroPedidoLeitura(j, w, QStringLiteral("ao tentar zerar o horímetro"), 3);
+    plataforma::CursorEspera(false);
+}
+
+void Execucao::StatusMedidor() {
+    TFormPomekLer* j = j_;
+    const auto unidade = static_cast<uint8_t>(EnderecoCadastro);
+    j->DefinirPainelStatus(0, QStringLiteral("Lendo status do medidor"));
+    if (ModeloAtual != 176) {
+        const int32_t status = LerExceptionStatus(unidade);
+        if (status >= 0)
+            MostrarLinhasStatus(j->ListBoxStatusMedidor, LinhasStatus(TextoStatusMedidor, 1, uint8_t(status)),
+                                status == 0, QStringLiteral("(000) - Funcionamente correto"));
+        return;
+    }
+    // A status register: the low byte is group 1, the high byte group 2.
+    const auto palavra = [&](int registro, QListWidget* lista, TextoStatus texto, bool comAlto) {
+        if (Ler(registro, 1) != 1)
+            return;
+        const uint8_t alto = comAlto ? buffer_[0] : 0;
+        const uint8_t baixo = buffer_[1];
+        QStringList linhas = LinhasStatus(texto, 1, baixo);
+        if (comAlto)
+            linhas += LinhasStatus(texto, 2, alto);
+        MostrarLinhasStatus(lista, linhas, baixo == 0 && alto == 0, QStringLiteral("(000) - Funcionamento correto"));
+    };
+    palavra(33901, j->ListBoxStatusMedidor, TextoStatusMedidor, true);
+    const bool lora = RecursosDispositivo[14] != 0;
+    if (FirmwareAtual >= 64 && !lora)
+        palavra(33903, j->ListBoxStatusModulo, TextoStatusModulo, true);
+    if (FirmwareAtual >= 81 && lora) {
+        palavra(33904, j->ListBoxStatusModulo, TextoStatusLoRa, false);
+        if (Ler(33911, 1) == 1)
+            j->EditRSSI->setText(QString::number(-int(LerInt16BE(buffer_))));
+    }
+}
+
+void Execucao::Partidas() {
+    uint16_t partidas = 0;
+    uint8_t unidade = 0;
+    if (LerPartidasPorSerie(static_cast<uint32_t>(NSerieAtual), partidas, unidade) == 1)
+        j_->EditPartidas->setText(QString::number(partidas));
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The classic polling loop of the reading window against the device simulator on loopback:
 // the switch, the float-order word, the identity, the instantaneous blocks with their
 // connection-type gates and failures, and the pass while the device minima are shown.
-#include "support/JanelaPrincipalTeste.h"
+#include "reading/LacoLeituraTeste.h"
 
 #include "core/DispositivoAtual.h"
 #include "core/Requisicoes.h"
@@ -20,109 +20,6 @@
 #include <cstring>
 
 namespace {
-
-using teste::Falha;
-using teste::Simulador;
-
-constexpr uint8_t kUnidade = 1;
-constexpr int kSerie = 815;
-
-QByteArray Floats(std::initializer_list<float> valores) {
-    QByteArray b;
-    for (float v : valores) {
-        char c[4];
-        std::memcpy(c, &v, 4);   // least significant byte first, as taken without reordering
-        b.append(c, 4);
-    }
-    return b;
-}
-
-class LacoClassico : public teste::JanelaPrincipalTeste {
-protected:
-    void SetUp() override {
-        JanelaPrincipalTeste::SetUp();
-        FormDelta = new TFormDelta();
-        FormMinMax = new TFormMinMax();
-    }
-    void TearDown() override {
-        FormPomekLer->hide();
-        delete FormMinMax;
-        FormMinMax = nullptr;
-        delete FormDelta;
-        FormDelta = nullptr;
-        JanelaPrincipalTeste::TearDown();
-    }
-
-    // A registered device with its ratio block (connection type `tl`) and identity.
-    Simulador& Preparar(int modelo, int versao, int firmware, int tl) {
-        Simulador& sim = Dispositivo(2, kUnidade, kSerie, modelo, versao, firmware);
-        Cadastrar({kSerie, sim.Endereco(), modelo, versao, firmware, kUnidade, QStringLiteral("Quadro")});
-        ModeloAtual = modelo;
-        VersaoAtual = versao;
-        FirmwareAtual = firmware;
-        NSerieAtual = kSerie;
-        IPAtual = sim.Endereco();
-        EnderecoAtual = EnderecoCadastro = kUnidade;
-        QByteArray relacoes = Floats({1.0f, 200.0f});
-        relacoes.append(char(1)).append(char(0)).append(char(tl)).append(char(15));
-        relacoes.append(QByteArray(4, '\0'));
-        sim.DefinirHoldingBytes(kUnidade, 40001, relacoes);
-        sim.DefinirHolding(kUnidade, 40007, 0);
-        sim.DefinirSlaveId(kUnidade, QByteArray("\x01\x02\x25\x04", 4));
-        ConectarDispositivo();
-        EXPECT_TRUE(SocketAtivo());
-        FormPomekLer->show();
-        return sim;
-    }
-
-    // Switches polling on and lets the loop run until the device has received `requisicoes`
-    // requests; then `durante` runs (inside the loop) and the switch is pressed again.
-    void Rodar(Simulador& sim, int requisicoes, std::function<void()> durante = {}) {
-        sim.LimparRequisicoes();
-        QTimer vigia;
-        bool feito = false;
-        QObject::connect(&vigia, &QTimer::timeout, [&] {
-            if (feito || sim.QuantidadeRequisicoes() < requisicoes)
-                return;
-            feito = true;
-            if (durante)
-                durante();
-            if (ComunicacaoDesligada == 0)
-                FormPomekLer->BOT_DESLIGADOClick();
-        });
-        vigia.start(0);
-        FormPomekLer->BOT_DESLIGADOClick();
-        EXPECT_EQ(ComunicacaoDesligada, 1);
-        EXPECT_TRUE(FormPomekLer->BOT_LIGADO->isHidden());
-    }
-
-    // The input-register reads (function 4) of the log, by first register.
-    static QList<int> Leituras(const Simulador& sim) {
-        QList<int> r;
-        for (const auto& q : sim.Requisicoes())
-            if (q.funcao == 4)
-                r << 30001 + q.endereco;
-        return r;
-    }
-
-    // Instantaneous values 1..n for the classic register blocks.
-    static void Instantaneos(Simulador& sim, int base) {
-        const TabelaRegistrosLeitura t = TabelaRegistrosDoModelo(ModeloAtual, VersaoAtual);
-        const std::pair<int, float> blocos[] = {{t.UFN, 220}, {t.I, 5}, {t.P, 1000}, {t.Q, 300}, {t.S, 1100},
-                                                {t.FP, 0.9f}};
-        for (const auto& [registro, v] : blocos)
-            sim.DefinirInputBytes(kUnidade, registro, Floats({v + base, v + base + 1, v + base + 2}));
-        for (const auto& [registro, v] :
-             {std::pair{t.U0, 221.0f}, {t.I0, 6.0f}, {t.P0, 3000.0f}, {t.FP0, 0.95f}, {t.S0, 3300.0f},
-              {t.Q0, 900.0f}})
-            sim.DefinirInputBytes(kUnidade, registro, Floats({v + base}));
-        // Three frequencies on the analysers, one on the others (their voltages follow it).
-        sim.DefinirInputBytes(kUnidade, t.F,
-                              t.F == 30027 ? Floats({60.0f, 60.1f, 59.9f}) : Floats({60.0f}));
-    }
-
-    QString T(QLineEdit* e) const { return e->text(); }
-};
 
 TEST_F(LacoClassico, OrdemDosBytesDoPontoFlutuante) {
     struct Caso {
