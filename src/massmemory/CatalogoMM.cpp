@@ -196,31 +196,31 @@ QList<int> SelecaoAC(const DispositivoMM& d) {
 
 } // namespace
 
-FamiliaMM FamiliaConfigMM(int modelo, int versao, int firmware) {
+FamiliaCatalogoMM FamiliaConfigMM(int modelo, int versao, int firmware) {
     if (ModeloFamiliaLumbra(modelo) || (ModeloFamiliaTavik(modelo) && firmware >= 60))
-        return FamiliaMM::AC;
+        return FamiliaCatalogoMM::AC;
     if (ModeloLumbraDC(modelo))
-        return FamiliaMM::DC;
+        return FamiliaCatalogoMM::DC;
     if (modelo == 176)
-        return FamiliaMM::Modelo176;
+        return FamiliaCatalogoMM::Modelo176;
     if (ModeloAnalisadorNG(modelo))
-        return FamiliaMM::Analisador;
+        return FamiliaCatalogoMM::Analisador;
     if (modelo == 146 && versao == 18)
-        return FamiliaMM::Modelo146_18;
-    return FamiliaMM::Antiga;
+        return FamiliaCatalogoMM::Modelo146_18;
+    return FamiliaCatalogoMM::Antiga;
 }
 
-CatalogoMM CatalogoDaFamilia(FamiliaMM familia) {
+CatalogoMM CatalogoDaFamilia(FamiliaCatalogoMM familia) {
     switch (familia) {
-    case FamiliaMM::AC:
+    case FamiliaCatalogoMM::AC:
         return CatalogoMM::AC;
-    case FamiliaMM::DC:
+    case FamiliaCatalogoMM::DC:
         return CatalogoMM::DC;
-    case FamiliaMM::Modelo176:
-    case FamiliaMM::Analisador:
+    case FamiliaCatalogoMM::Modelo176:
+    case FamiliaCatalogoMM::Analisador:
         return CatalogoMM::Analisador;
-    case FamiliaMM::Modelo146_18:
-    case FamiliaMM::Antiga:
+    case FamiliaCatalogoMM::Modelo146_18:
+    case FamiliaCatalogoMM::Antiga:
         break;
     }
     return CatalogoMM::Antigo;
@@ -228,15 +228,15 @@ CatalogoMM CatalogoDaFamilia(FamiliaMM familia) {
 
 int SlotsMM(int modelo, int versao, int firmware) {
     switch (FamiliaConfigMM(modelo, versao, firmware)) {
-    case FamiliaMM::AC:
-    case FamiliaMM::DC:
+    case FamiliaCatalogoMM::AC:
+    case FamiliaCatalogoMM::DC:
         return ModeloCanaisMM50(modelo, firmware) ? 50 : 20;
-    case FamiliaMM::Modelo176:
+    case FamiliaCatalogoMM::Modelo176:
         return firmware >= 66 ? 20 : 10;
-    case FamiliaMM::Analisador:
-    case FamiliaMM::Modelo146_18:
+    case FamiliaCatalogoMM::Analisador:
+    case FamiliaCatalogoMM::Modelo146_18:
         return 10;
-    case FamiliaMM::Antiga:
+    case FamiliaCatalogoMM::Antiga:
         break;
     }
     return ModeloMemoriaMassaClassica(modelo) ? 10 : 6;
@@ -274,19 +274,19 @@ QString TextoGrandezaMM(CatalogoMM catalogo, int numero) {
 
 QList<int> NumerosOferecidosMM(const DispositivoMM& d) {
     switch (FamiliaConfigMM(d.modelo, d.versao, d.firmware)) {
-    case FamiliaMM::AC:
+    case FamiliaCatalogoMM::AC:
         return SelecaoAC(d);
-    case FamiliaMM::DC: {
+    case FamiliaCatalogoMM::DC: {
         QList<int> r;
         Incluir(r, 1, 91);
         return r;
     }
-    case FamiliaMM::Modelo176:
+    case FamiliaCatalogoMM::Modelo176:
         return Selecao176(d);
-    case FamiliaMM::Analisador:
+    case FamiliaCatalogoMM::Analisador:
         return SelecaoAnalisador(d.versao);
-    case FamiliaMM::Modelo146_18:
-    case FamiliaMM::Antiga:
+    case FamiliaCatalogoMM::Modelo146_18:
+    case FamiliaCatalogoMM::Antiga:
         break;
     }
     return SelecaoAntiga(d);
@@ -337,11 +337,11 @@ int CodigoParaNumeroLumbra(int codigo) { return ParaNumero(kFaixasAC, codigo, 0)
 
 int CodigoParaNumeroLumbraDC(int codigo) { return ParaNumero(kFaixasDC, codigo, 0); }
 
-int CodigoParaNumeroFamilia(FamiliaMM familia, int modelo, int versao, int firmware, int codigo) {
+int CodigoParaNumeroFamilia(FamiliaCatalogoMM familia, int modelo, int versao, int firmware, int codigo) {
     switch (familia) {
-    case FamiliaMM::AC:
+    case FamiliaCatalogoMM::AC:
         return CodigoParaNumeroLumbra(codigo);
-    case FamiliaMM::DC:
+    case FamiliaCatalogoMM::DC:
         return CodigoParaNumeroLumbraDC(codigo);
     default:
         return CodigoParaNumeroMM(modelo, versao, firmware, codigo);

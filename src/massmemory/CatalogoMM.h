@@ -13,7 +13,7 @@ class QListWidget;
 enum class CatalogoMM { Antigo, Analisador, AC, DC };
 
 // How a device keeps and shows its mass-memory configuration.
-enum class FamiliaMM {
+enum class FamiliaCatalogoMM {
     AC,            // 243, 245, 246, 248, 249, 250; 242 and 247 from firmware 60
     DC,            // 244
     Modelo176,
@@ -21,8 +21,8 @@ enum class FamiliaMM {
     Modelo146_18,  // 146 with sub-model 18
     Antiga,        // every other device (146, 148, 128, 242/247 below firmware 60, ...)
 };
-FamiliaMM FamiliaConfigMM(int modelo, int versao, int firmware);
-CatalogoMM CatalogoDaFamilia(FamiliaMM familia);
+FamiliaCatalogoMM FamiliaConfigMM(int modelo, int versao, int firmware);
+CatalogoMM CatalogoDaFamilia(FamiliaCatalogoMM familia);
 
 // Recording slots of a family: 50 or 20 on the AC and DC models (by firmware), 20 or 10 on
 // model 176, 10 on the analysers and on models 146 and 148, 6 on every other device.
@@ -63,7 +63,7 @@ int CodigoParaNumeroMM(int modelo, int versao, int firmware, int codigo);
 int CodigoParaNumeroLumbra(int codigo);
 int CodigoParaNumeroLumbraDC(int codigo);
 // The reader of a family (the AC, DC or the older/analyser one); 0, 255 or 65535: none.
-int CodigoParaNumeroFamilia(FamiliaMM familia, int modelo, int versao, int firmware, int codigo);
+int CodigoParaNumeroFamilia(FamiliaCatalogoMM familia, int modelo, int versao, int firmware, int codigo);
 
 // ---- Partitioned mass memory (model 161, sub-model 49) -------------------------------------
 

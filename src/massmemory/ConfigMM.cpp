@@ -14,7 +14,7 @@ int LimiteGrandezasJanela(int modelo, int versao, int firmware, int limiteGrande
 }
 
 bool ConfiguracaoMMProgramavel(int modelo, int versao, int firmware) {
-    return FamiliaConfigMM(modelo, versao, firmware) != FamiliaMM::Antiga || ModeloMemoriaMassaClassica(modelo);
+    return FamiliaConfigMM(modelo, versao, firmware) != FamiliaCatalogoMM::Antiga || ModeloMemoriaMassaClassica(modelo);
 }
 
 bool ModeloStatusDravik(int modelo, int versao) { return modelo == 148 && versao == 1; }
@@ -34,13 +34,13 @@ QByteArray ImagemConfigAntiga(int modelo, int versao, int ia, const QList<int>& 
     return b;
 }
 
-QList<uint16_t> CodigosConfigNova(FamiliaMM familia, int modelo, const QList<int>& numeros, int quantidade) {
+QList<uint16_t> CodigosConfigNova(FamiliaCatalogoMM familia, int modelo, const QList<int>& numeros, int quantidade) {
     QList<uint16_t> codigos(quantidade, 0xFFFF);
     for (int i = 0; i < quantidade && i < numeros.size(); ++i) {
         int codigo = 0;
-        if (familia == FamiliaMM::AC)
+        if (familia == FamiliaCatalogoMM::AC)
             codigo = NumeroParaCodigoLumbra(numeros[i]);
-        else if (familia == FamiliaMM::DC)
+        else if (familia == FamiliaCatalogoMM::DC)
             codigo = NumeroParaCodigoLumbraDC(numeros[i]);
         else
             codigo = NumeroParaCodigoMM(modelo, numeros[i]);

@@ -26,7 +26,7 @@ constexpr int kCodigoStatusDravik = 206;
 QByteArray ImagemConfigAntiga(int modelo, int versao, int ia, const QList<int>& numeros);
 
 // The 16-bit codes of `quantidade` slots of the newer families, 0xFFFF past the list.
-QList<uint16_t> CodigosConfigNova(FamiliaMM familia, int modelo, const QList<int>& numeros, int quantidade);
+QList<uint16_t> CodigosConfigNova(FamiliaCatalogoMM familia, int modelo, const QList<int>& numeros, int quantidade);
 // Registers as the wire carries them (high byte first).
 QByteArray BytesRegistros(const QList<uint16_t>& registros);
 

@@ -322,11 +322,11 @@ void TFormMemoria::FormShow() {
     if (ModeloFamiliaTavik(ModeloAtual) && FirmwareAtual >= 60)
         Marcar(RadioButtonCircular, RadioButtonLinear, false);
 
-    const FamiliaMM familia = FamiliaConfigMM(ModeloAtual, VersaoAtual, FirmwareAtual);
-    if (familia == FamiliaMM::AC || familia == FamiliaMM::DC) {
-        if (familia == FamiliaMM::DC)
+    const FamiliaCatalogoMM familia = FamiliaConfigMM(ModeloAtual, VersaoAtual, FirmwareAtual);
+    if (familia == FamiliaCatalogoMM::AC || familia == FamiliaCatalogoMM::DC) {
+        if (familia == FamiliaCatalogoMM::DC)
             Marcar(RadioButtonCircular, RadioButtonLinear, false);
-        if (familia == FamiliaMM::AC)
+        if (familia == FamiliaCatalogoMM::AC)
             MostrarConfigMMLumbra();
         else
             MostrarConfigMMLumbraDC();
@@ -417,7 +417,7 @@ void TFormMemoria::MostrarConfigMMNova(bool dc) {
     LayoutDravik(false);
     Preencher(ListBoxDisponiveis, GrandezasOferecidasMM(DispositivoAtualMM()));
 
-    const FamiliaMM familia = dc ? FamiliaMM::DC : FamiliaMM::AC;
+    const FamiliaCatalogoMM familia = dc ? FamiliaCatalogoMM::DC : FamiliaCatalogoMM::AC;
     const int quantosSlots = SlotsMM(ModeloAtual, VersaoAtual, FirmwareAtual);
     QList<int> numeros;
     int ia = 0;
@@ -569,8 +569,8 @@ void TFormMemoria::BitBtnAlterarClick() {
                              plataforma::Icone::Erro);
         return;
     }
-    const FamiliaMM familia = FamiliaConfigMM(ModeloAtual, VersaoAtual, FirmwareAtual);
-    if ((familia == FamiliaMM::Modelo176 || familia == FamiliaMM::AC || familia == FamiliaMM::DC) &&
+    const FamiliaCatalogoMM familia = FamiliaConfigMM(ModeloAtual, VersaoAtual, FirmwareAtual);
+    if ((familia == FamiliaCatalogoMM::Modelo176 || familia == FamiliaCatalogoMM::AC || familia == FamiliaCatalogoMM::DC) &&
         ConfiguracaoMMAlterada()) {
         if (plataforma::Mensagem(this, kAtencao,
                                  QStringLiteral("Atenção! Ao realizar esta alteração a memória de massa será apagada, "
@@ -593,7 +593,7 @@ void TFormMemoria::Programar() {
     const int modelo = ModeloAtual;
     const int versao = VersaoAtual;
     const int firmware = FirmwareAtual;
-    const FamiliaMM familia = FamiliaConfigMM(modelo, versao, firmware);
+    const FamiliaCatalogoMM familia = FamiliaConfigMM(modelo, versao, firmware);
     const QList<int> numeros = NumerosSelecionados();
     const auto Falhou = [](int32_t r) {
         if (r == kFeito)
@@ -608,7 +608,7 @@ void TFormMemoria::Programar() {
         return;
 
     const bool linear = RadioButtonLinear->isChecked();
-    if (familia == FamiliaMM::Antiga || familia == FamiliaMM::Modelo146_18) {
+    if (familia == FamiliaCatalogoMM::Antiga || familia == FamiliaCatalogoMM::Modelo146_18) {
         const QByteArray imagem = ImagemConfigAntiga(modelo, versao, IAAtual, numeros);
         for (int k = 0; k < 10; ++k)
             CanaisMMAtual[k] = uint8_t(imagem[2 + k]);
@@ -624,7 +624,7 @@ void TFormMemoria::Programar() {
     } else {
         const int quantosSlots = SlotsMM(modelo, versao, firmware);
         const QList<uint16_t> codigos = CodigosConfigNova(familia, modelo, numeros, quantosSlots);
-        if (familia == FamiliaMM::Modelo176 || familia == FamiliaMM::Analisador)
+        if (familia == FamiliaCatalogoMM::Modelo176 || familia == FamiliaCatalogoMM::Analisador)
             for (int k = 0; k < quantosSlots && k < 20; ++k)
                 CanaisMMNGAtual[k] = codigos[k];
         QList<uint16_t> primeiros{uint16_t(IAAtual)};
@@ -659,7 +659,7 @@ void TFormMemoria::Programar() {
 
     GravarConfigMM();
 
-    const bool apaga = familia == FamiliaMM::AC || familia == FamiliaMM::DC ||
+    const bool apaga = familia == FamiliaCatalogoMM::AC || familia == FamiliaCatalogoMM::DC ||
                        (modelo == 176 && ((versao == 255 && firmware >= 39) || versao == 3));
     if (ApagarMemoriaMassa && apaga) {
         const int32_t r = LigarCoil(kCoilApagar);

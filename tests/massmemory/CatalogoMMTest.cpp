@@ -141,7 +141,7 @@ TEST(CatalogoMM, CodigosLidosDeVolta) {
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
-        const FamiliaMM familia = FamiliaConfigMM(c.modelo, c.versao, c.firmware);
+        const FamiliaCatalogoMM familia = FamiliaConfigMM(c.modelo, c.versao, c.firmware);
         const int numero = CodigoParaNumeroFamilia(familia, c.modelo, c.versao, c.firmware, c.codigo);
         EXPECT_EQ(Texto(TextoGrandezaMM(CatalogoDaFamilia(familia), numero)), c.texto);
     }
@@ -181,14 +181,14 @@ TEST(CatalogoMM, NumeroCodigoNumero) {
 TEST(CatalogoMM, FamiliasESlots) {
     const struct {
         int modelo, versao, firmware;
-        FamiliaMM familia;
+        FamiliaCatalogoMM familia;
         int quantidade;
     } casos[] = {
-        {243, 0, 33, FamiliaMM::AC, 20},    {243, 0, 34, FamiliaMM::AC, 50},       {242, 0, 59, FamiliaMM::Antiga, 6},
-        {242, 0, 60, FamiliaMM::AC, 20},    {247, 0, 67, FamiliaMM::AC, 50},       {244, 0, 26, FamiliaMM::DC, 20},
-        {244, 0, 27, FamiliaMM::DC, 50},    {176, 0, 65, FamiliaMM::Modelo176, 10}, {176, 0, 66, FamiliaMM::Modelo176, 20},
-        {161, 20, 1, FamiliaMM::Analisador, 10}, {146, 18, 1, FamiliaMM::Modelo146_18, 10},
-        {148, 1, 1, FamiliaMM::Antiga, 10}, {128, 0, 1, FamiliaMM::Antiga, 6},
+        {243, 0, 33, FamiliaCatalogoMM::AC, 20},    {243, 0, 34, FamiliaCatalogoMM::AC, 50},       {242, 0, 59, FamiliaCatalogoMM::Antiga, 6},
+        {242, 0, 60, FamiliaCatalogoMM::AC, 20},    {247, 0, 67, FamiliaCatalogoMM::AC, 50},       {244, 0, 26, FamiliaCatalogoMM::DC, 20},
+        {244, 0, 27, FamiliaCatalogoMM::DC, 50},    {176, 0, 65, FamiliaCatalogoMM::Modelo176, 10}, {176, 0, 66, FamiliaCatalogoMM::Modelo176, 20},
+        {161, 20, 1, FamiliaCatalogoMM::Analisador, 10}, {146, 18, 1, FamiliaCatalogoMM::Modelo146_18, 10},
+        {148, 1, 1, FamiliaCatalogoMM::Antiga, 10}, {128, 0, 1, FamiliaCatalogoMM::Antiga, 6},
     };
     for (const auto& c : casos) {
         EXPECT_EQ(FamiliaConfigMM(c.modelo, c.versao, c.firmware), c.familia) << c.modelo << "/" << c.firmware;
