@@ -10,6 +10,10 @@
 #include "core/Requisicoes.h"
 #include "core/Selecao.h"
 #include "events/ArquivoEventos.h"
+#include "events/TabelaExportacaoEventos.h"
+#include "deviceview/LeiturasVisao.h"
+#include "core/RegrasModelo.h"
+#include "platform/ArquivoTexto.h"
 #include "platform/BarraStatus.h"
 #include "platform/Controles.h"
 #include "platform/Dialogos.h"
@@ -23,6 +27,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateEdit>
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFrame>
@@ -129,6 +134,7 @@ TFormLeEventos::TFormLeEventos(QWidget* parent) : QDialog(parent) {
     BitBtnExportar->setEnabled(false);
     connect(BitBtnApagarMemoria, &QPushButton::clicked, this, [this] { BitBtnApagarMemoriaClick(); });
     connect(BitBtnPararLeitura, &QPushButton::clicked, this, [this] { BitBtnPararLeituraClick(); });
+    connect(BitBtnExportar, &QPushButton::clicked, this, [this] { BitBtnExportarClick(); });
 
     Controle(this, GroupBoxFatorDeImpacto, "GroupBoxFatorDeImpacto")->setTitle(QStringLiteral("Fator de Impacto"));
     GroupBoxFatorDeImpacto->setGeometry(8, 384, 425, 161);
@@ -140,6 +146,7 @@ TFormLeEventos::TFormLeEventos(QWidget* parent) : QDialog(parent) {
              QStringLiteral("Exportar"))
         ->setGeometry(296, 20, 105, 25);
     BitBtnImprimeFatorDeImpacto->setEnabled(false);
+    connect(BitBtnImprimeFatorDeImpacto, &QPushButton::clicked, this, [this] { BitBtnImprimeFatorDeImpactoClick(); });
     Controle(GroupBoxFatorDeImpacto, GroupBoxDataFatorDeImpacto, "GroupBoxDataFatorDeImpacto")
         ->setTitle(QStringLiteral("Periodo para o cálculo do Fator de Impacto"));
     // The long caption wants a smaller type than the window's to fit.
@@ -728,4 +735,94 @@ void TFormLeEventos::BitBtnPararLeituraClick() {
     StatusBar->SetGaugeVisivel(false);
     StatusBar->SetPanel0Desenhado(false);
     EstadoLeitura = 1;
+}
+
+// ---- Exports ------------------------------------------------------------------------------
+
+void TFormLeEventos::BitBtnExportarClick() { Exportar(false); }
+
+void TFormLeEventos::BitBtnImprimeFatorDeImpactoClick() {
+    // Disabled whatever the outcome, until the next impact-factor computation.
+    BitBtnImprimeFatorDeImpacto->setEnabled(false);
+    Exportar(true);
+}
+
+void TFormLeEventos::Exportar(bool fatorImpacto) {
+    if (ocupado_)
+        return;
+    const QString prefixo = fatorImpacto ? QStringLiteral("Fator_de_impacto") : EditEventos->text();
+    const QDateTime agora = plataforma::AgoraPC();
+    QString proposta;
+    if (agora.isValid())
+        proposta = plataforma::LimparNomeArquivo(prefixo) + u'_' + agora.toString(QStringLiteral("ddMMyy_HHmmss"));
+    if (!proposta.isEmpty() && !EditPasta->text().isEmpty())
+        proposta = QDir(EditPasta->text()).filePath(proposta);
+    const QString caminho = plataforma::Dialogos().SalvarArquivo(
+        this, QString(), proposta, QStringLiteral("Text File (*.txt)|*.txt|Comma-Separated Values (*.csv)|*.csv"),
+        QStringLiteral("txt"));
+    if (caminho.isEmpty())
+        return;
+
+    DefinirOcupado(true);
+    plataforma::CursorEspera(true);
+    // Everything the file holds is gathered before it is created, so a failed file never
+    // leaves a half-written export behind a tag read.
+    QStringList linhas;
+    const auto Par = [&linhas](const QString& rotulo, const QString& valor) {
+        linhas << rotulo + QStringLiteral(": ") + valor;
+    };
+    Par(QStringLiteral("Versão do Fendro TCP"), QStringLiteral("1.99"));
+    Par(LabelSerie->text(), EditNSerie->text());
+    Par(LabelEndereco->text(), EditEnd->text());
+    if (ModeloEtiqueta(ModeloAtual, VersaoAtual))
+        Par(QStringLiteral("Descrição TAG"), LerEtiqueta(ZerosEtiqueta::Omitir).value_or(QString()));
+    Par(LabelDescricao->text(), EditDescr->text());
+    linhas << LabelHORA->text() + u' ' + EditHora->text();
+    // A date field that holds no date is written as it stands.
+    const QDate data = QLocale().toDate(EditData->text(), QLocale::ShortFormat);
+    linhas << LabelDATA->text() + u' '
+                  + (data.isValid() ? data.toString(QStringLiteral("dd/MM/yy")) : EditData->text());
+    linhas << QString() << QStringLiteral("Tipo de Evento:") << QStringLiteral("   ") + EditEventos->text();
+    if (fatorImpacto) {
+        const auto Momento = [](const QDateEdit* d, const QTimeEdit* h) {
+            return h->time().toString(QStringLiteral("HH:mm:ss")) + u' '
+                   + d->date().toString(QStringLiteral("dd/MM/yyyy"));
+        };
+        linhas << QString() << QStringLiteral("Período dos Eventos:");
+        Par(QStringLiteral("Inicial"), Momento(DateTimePickerInicial, DateTimePickerHoraInicial));
+        Par(QStringLiteral("Final"), Momento(DateTimePickerFinal, DateTimePickerHoraFinal));
+        linhas << QString() << QStringLiteral("Fator de Impacto:")
+               << QStringLiteral("   ") + EditFatorDeImapcto->text();
+    }
+    linhas << QString() << QStringLiteral("Tensão de Referência:")
+           << LinhasTensaoReferencia(TipoLigacaoEventos, EditFATRef->text(), EditFBTRef->text(), EditFCTRef->text());
+    linhas << QString();
+    const std::vector<int> larguras = LargurasTabelaEventos(fatorImpacto, StringGrid->ColCount());
+    for (int linha = 0; linha < StringGrid->RowCount(); ++linha) {
+        QStringList celulas;
+        for (int col = 0; col < int(larguras.size()) && col < StringGrid->ColCount(); ++col)
+            celulas << StringGrid->Cells(col, linha);
+        linhas << LinhaTabelaEventos(celulas, larguras);
+    }
+
+    plataforma::ArquivoTexto arquivo;
+    bool gravado = arquivo.Abrir(caminho);
+    if (gravado) {
+        for (const QString& l : std::as_const(linhas))
+            arquivo.EscreverLinha(l);
+        gravado = arquivo.Fechar();
+    }
+    DefinirOcupado(false);
+    plataforma::CursorEspera(false);
+    if (!gravado) {
+        plataforma::Mensagem(this, QStringLiteral("Aviso"), QStringLiteral("Erro de arquivo!"),
+                             plataforma::Icone::Erro);
+        return;
+    }
+    // The next event-file reading enables it again.
+    if (!fatorImpacto)
+        BitBtnExportar->setEnabled(false);
+    QCoreApplication::processEvents();
+    plataforma::Mensagem(this, QStringLiteral("Aviso"), QStringLiteral("Arquivo salvo com sucesso!"),
+                         plataforma::Icone::Informacao);
 }
