@@ -10,6 +10,7 @@
 #include "core/Requisicoes.h"
 #include "core/Selecao.h"
 #include "events/ArquivoEventos.h"
+#include "events/FatorImpacto.h"
 #include "events/TabelaExportacaoEventos.h"
 #include "deviceview/LeiturasVisao.h"
 #include "core/RegrasModelo.h"
@@ -147,6 +148,7 @@ TFormLeEventos::TFormLeEventos(QWidget* parent) : QDialog(parent) {
         ->setGeometry(296, 20, 105, 25);
     BitBtnImprimeFatorDeImpacto->setEnabled(false);
     connect(BitBtnImprimeFatorDeImpacto, &QPushButton::clicked, this, [this] { BitBtnImprimeFatorDeImpactoClick(); });
+    connect(ButtonCalcula, &QPushButton::clicked, this, [this] { ButtonCalculaClick(); });
     Controle(GroupBoxFatorDeImpacto, GroupBoxDataFatorDeImpacto, "GroupBoxDataFatorDeImpacto")
         ->setTitle(QStringLiteral("Periodo para o cálculo do Fator de Impacto"));
     // The long caption wants a smaller type than the window's to fit.
@@ -825,4 +827,77 @@ void TFormLeEventos::Exportar(bool fatorImpacto) {
     QCoreApplication::processEvents();
     plataforma::Mensagem(this, QStringLiteral("Aviso"), QStringLiteral("Arquivo salvo com sucesso!"),
                          plataforma::Icone::Informacao);
+}
+
+// ---- Impact factor --------------------------------------------------------------------------
+
+bool TFormLeEventos::DateTimePickerInicialExit() {
+    const auto Momento = [](const QDateEdit* d, const QTimeEdit* h) {
+        return TempoEventoFI(d->date().toString(QStringLiteral("dd/MM/yy")), h->time().toString(QStringLiteral("HH:mm:ss")));
+    };
+    InicioPeriodoFI = Momento(DateTimePickerInicial, DateTimePickerHoraInicial);
+    FimPeriodoFI = Momento(DateTimePickerFinal, DateTimePickerHoraFinal);
+    // An empty event field counts as zeros, which is 30 November 1999: before any reading
+    // every period is refused.
+    const auto Evento = [](const QLineEdit* data, const QLineEdit* hora) {
+        return TempoEventoFI(data->text().isEmpty() ? QStringLiteral("00/00/00") : data->text(),
+                             hora->text().isEmpty() ? QStringLiteral("00:00:00") : hora->text());
+    };
+    const int64_t primeiro = Evento(EditDataInicial, EditHoraInicial);
+    const int64_t ultimo = Evento(EditDataFinal, EditHoraFinal);
+    if (InicioPeriodoFI < primeiro || InicioPeriodoFI > FimPeriodoFI || FimPeriodoFI > ultimo) {
+        EditFatorDeImapcto->clear();
+        plataforma::Mensagem(this, kAtencao, QStringLiteral("Periodo não permitido"), plataforma::Icone::Aviso);
+        return false;
+    }
+    return true;
+}
+
+void TFormLeEventos::MostrarEventosFI() {
+    StringGrid->SetFixedRows(0);
+    StringGrid->SetFixedCols(0);
+    StringGrid->SetRowCount(1);
+    StringGrid->SetColCount(6);
+    StringGrid->LimparCelulas();
+    const char* const titulos[] = {"Evento", "Data Inicial", "Data Final", "Duração", "Amplitude %", "Região"};
+    const int larguras[] = {68, 119, 119, 73, 66, 38};
+    for (int c = 0; c < 6; ++c) {
+        StringGrid->SetCells(c, 0, QString::fromUtf8(titulos[c]));
+        StringGrid->SetColWidths(c, larguras[c]);
+    }
+    const auto Linha = [this](const QString& evento, const QString& inicio, const QString& fim, const QString& duracao,
+                              float amplitude, const QString& regiao) {
+        const int r = StringGrid->RowCount();
+        StringGrid->SetRowCount(r + 1);
+        const QString celulas[] = {evento, inicio, fim, duracao, TextoFatorDeImpacto(amplitude), regiao};
+        for (int c = 0; c < 6; ++c)
+            StringGrid->SetCells(c, r, celulas[c]);
+    };
+    // Interruptions, then swells, then sags; the phase-C table is never listed.
+    for (const LinhaInterrupcaoFI& l : InterrupcoesFI)
+        if (!l.Regiao.isEmpty())
+            Linha(QStringLiteral("Interrupção"), l.DataInicial + u' ' + l.HoraInicial, l.DataFinal + u' ' + l.HoraFinal,
+                  l.DuracaoTexto, l.Amplitude, l.Regiao);
+    for (const auto* tabela : {&ElevacoesFI, &AfundamentosFI})
+        for (const LinhaVariacaoFI& l : *tabela)
+            if (!l.Regiao.isEmpty())
+                Linha(tabela == &ElevacoesFI ? QStringLiteral("Elevação") : QStringLiteral("Afundamento"),
+                      l.Data + u' ' + l.Hora, QString(), l.DuracaoTexto, l.Amplitude, l.Regiao);
+    QCoreApplication::processEvents();
+}
+
+void TFormLeEventos::ButtonCalculaClick() {
+    if (ocupado_)
+        return;
+    if (!DateTimePickerInicialExit()) {
+        BitBtnImprimeFatorDeImpacto->setEnabled(false);
+        BitBtnExportar->setEnabled(false);
+        return;
+    }
+    EditEventos->setText(QStringLiteral("Fator de Impacto"));
+    ClassificarEventosPeriodo(TipoLigacaoEventos);
+    MostrarEventosFI();
+    EditFatorDeImapcto->setText(TextoFatorDeImpacto(FatorDeImpacto(ContagemRegiao, TensaoNominalFI)));
+    BitBtnImprimeFatorDeImpacto->setEnabled(true);
+    BitBtnExportar->setEnabled(false);
 }

@@ -112,6 +112,11 @@ public:
     // "Exportar": the event list in the grid; the impact-factor group's export.
     void BitBtnExportarClick();
     void BitBtnImprimeFatorDeImpactoClick();
+    // "Calcula FI": the period check (false, with its message, when refused), the listing of
+    // the classified events and the factor.
+    bool DateTimePickerInicialExit();
+    void MostrarEventosFI();
+    void ButtonCalculaClick();
 
     // A download or an erase is running (until it has returned).
     bool Ocupado() const { return ocupado_; }
