@@ -15,6 +15,7 @@ std::vector<LinhaVariacaoFI> AfundamentosFI;
 std::vector<LinhaVariacaoFI> ElevacoesFI;
 std::vector<LinhaInterrupcaoFI> InterrupcoesFI;
 std::vector<LinhaInterrupcaoFI> InterrupcoesFaseCFI;
+float TensaoNominalFI = 0.0f;
 int64_t InicioPeriodoFI = 0;
 int64_t FimPeriodoFI = 0;
 
@@ -27,6 +28,7 @@ plataforma::RegistroReset reset([] {
     InterrupcoesFI.clear();
     InterrupcoesFaseCFI.clear();
     InicioPeriodoFI = FimPeriodoFI = 0;
+    TensaoNominalFI = 0.0f;
 });
 
 // 10-µs units.

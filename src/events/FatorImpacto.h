@@ -50,6 +50,8 @@ extern std::vector<LinhaVariacaoFI> AfundamentosFI;
 extern std::vector<LinhaVariacaoFI> ElevacoesFI;
 extern std::vector<LinhaInterrupcaoFI> InterrupcoesFI;
 extern std::vector<LinhaInterrupcaoFI> InterrupcoesFaseCFI;   // phase C of two-phase devices
+// The device's nominal voltage in volts, the base of the factor (0 until read).
+extern float TensaoNominalFI;
 // The calculation period, both ends included (seconds, as DataParaTempo gives them).
 extern int64_t InicioPeriodoFI;
 extern int64_t FimPeriodoFI;

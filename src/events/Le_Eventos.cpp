@@ -10,6 +10,11 @@
 #include "core/Requisicoes.h"
 #include "core/Selecao.h"
 #include "events/ArquivoEventos.h"
+#include "events/FatorImpacto.h"
+#include "events/TabelaExportacaoEventos.h"
+#include "deviceview/LeiturasVisao.h"
+#include "core/RegrasModelo.h"
+#include "platform/ArquivoTexto.h"
 #include "platform/BarraStatus.h"
 #include "platform/Controles.h"
 #include "platform/Dialogos.h"
@@ -23,6 +28,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateEdit>
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFrame>
@@ -129,6 +135,7 @@ TFormLeEventos::TFormLeEventos(QWidget* parent) : QDialog(parent) {
     BitBtnExportar->setEnabled(false);
     connect(BitBtnApagarMemoria, &QPushButton::clicked, this, [this] { BitBtnApagarMemoriaClick(); });
     connect(BitBtnPararLeitura, &QPushButton::clicked, this, [this] { BitBtnPararLeituraClick(); });
+    connect(BitBtnExportar, &QPushButton::clicked, this, [this] { BitBtnExportarClick(); });
 
     Controle(this, GroupBoxFatorDeImpacto, "GroupBoxFatorDeImpacto")->setTitle(QStringLiteral("Fator de Impacto"));
     GroupBoxFatorDeImpacto->setGeometry(8, 384, 425, 161);
@@ -140,6 +147,8 @@ TFormLeEventos::TFormLeEventos(QWidget* parent) : QDialog(parent) {
              QStringLiteral("Exportar"))
         ->setGeometry(296, 20, 105, 25);
     BitBtnImprimeFatorDeImpacto->setEnabled(false);
+    connect(BitBtnImprimeFatorDeImpacto, &QPushButton::clicked, this, [this] { BitBtnImprimeFatorDeImpactoClick(); });
+    connect(ButtonCalcula, &QPushButton::clicked, this, [this] { ButtonCalculaClick(); });
     Controle(GroupBoxFatorDeImpacto, GroupBoxDataFatorDeImpacto, "GroupBoxDataFatorDeImpacto")
         ->setTitle(QStringLiteral("Periodo para o cálculo do Fator de Impacto"));
     // The long caption wants a smaller type than the window's to fit.
@@ -728,4 +737,167 @@ void TFormLeEventos::BitBtnPararLeituraClick() {
     StatusBar->SetGaugeVisivel(false);
     StatusBar->SetPanel0Desenhado(false);
     EstadoLeitura = 1;
+}
+
+// ---- Exports ------------------------------------------------------------------------------
+
+void TFormLeEventos::BitBtnExportarClick() { Exportar(false); }
+
+void TFormLeEventos::BitBtnImprimeFatorDeImpactoClick() {
+    // Disabled whatever the outcome, until the next impact-factor computation.
+    BitBtnImprimeFatorDeImpacto->setEnabled(false);
+    Exportar(true);
+}
+
+void TFormLeEventos::Exportar(bool fatorImpacto) {
+    if (ocupado_)
+        return;
+    const QString prefixo = fatorImpacto ? QStringLiteral("Fator_de_impacto") : EditEventos->text();
+    const QDateTime agora = plataforma::AgoraPC();
+    QString proposta;
+    if (agora.isValid())
+        proposta = plataforma::LimparNomeArquivo(prefixo) + u'_' + agora.toString(QStringLiteral("ddMMyy_HHmmss"));
+    if (!proposta.isEmpty() && !EditPasta->text().isEmpty())
+        proposta = QDir(EditPasta->text()).filePath(proposta);
+    const QString caminho = plataforma::Dialogos().SalvarArquivo(
+        this, QString(), proposta, QStringLiteral("Text File (*.txt)|*.txt|Comma-Separated Values (*.csv)|*.csv"),
+        QStringLiteral("txt"));
+    if (caminho.isEmpty())
+        return;
+
+    DefinirOcupado(true);
+    plataforma::CursorEspera(true);
+    // Everything the file holds is gathered before it is created, so a failed file never
+    // leaves a half-written export behind a tag read.
+    QStringList linhas;
+    const auto Par = [&linhas](const QString& rotulo, const QString& valor) {
+        linhas << rotulo + QStringLiteral(": ") + valor;
+    };
+    Par(QStringLiteral("Versão do Fendro TCP"), QStringLiteral("1.99"));
+    Par(LabelSerie->text(), EditNSerie->text());
+    Par(LabelEndereco->text(), EditEnd->text());
+    if (ModeloEtiqueta(ModeloAtual, VersaoAtual))
+        Par(QStringLiteral("Descrição TAG"), LerEtiqueta(ZerosEtiqueta::Omitir).value_or(QString()));
+    Par(LabelDescricao->text(), EditDescr->text());
+    linhas << LabelHORA->text() + u' ' + EditHora->text();
+    // A date field that holds no date is written as it stands.
+    const QDate data = QLocale().toDate(EditData->text(), QLocale::ShortFormat);
+    linhas << LabelDATA->text() + u' '
+                  + (data.isValid() ? data.toString(QStringLiteral("dd/MM/yy")) : EditData->text());
+    linhas << QString() << QStringLiteral("Tipo de Evento:") << QStringLiteral("   ") + EditEventos->text();
+    if (fatorImpacto) {
+        const auto Momento = [](const QDateEdit* d, const QTimeEdit* h) {
+            return h->time().toString(QStringLiteral("HH:mm:ss")) + u' '
+                   + d->date().toString(QStringLiteral("dd/MM/yyyy"));
+        };
+        linhas << QString() << QStringLiteral("Período dos Eventos:");
+        Par(QStringLiteral("Inicial"), Momento(DateTimePickerInicial, DateTimePickerHoraInicial));
+        Par(QStringLiteral("Final"), Momento(DateTimePickerFinal, DateTimePickerHoraFinal));
+        linhas << QString() << QStringLiteral("Fator de Impacto:")
+               << QStringLiteral("   ") + EditFatorDeImapcto->text();
+    }
+    linhas << QString() << QStringLiteral("Tensão de Referência:")
+           << LinhasTensaoReferencia(TipoLigacaoEventos, EditFATRef->text(), EditFBTRef->text(), EditFCTRef->text());
+    linhas << QString();
+    const std::vector<int> larguras = LargurasTabelaEventos(fatorImpacto, StringGrid->ColCount());
+    for (int linha = 0; linha < StringGrid->RowCount(); ++linha) {
+        QStringList celulas;
+        for (int col = 0; col < int(larguras.size()) && col < StringGrid->ColCount(); ++col)
+            celulas << StringGrid->Cells(col, linha);
+        linhas << LinhaTabelaEventos(celulas, larguras);
+    }
+
+    plataforma::ArquivoTexto arquivo;
+    bool gravado = arquivo.Abrir(caminho);
+    if (gravado) {
+        for (const QString& l : std::as_const(linhas))
+            arquivo.EscreverLinha(l);
+        gravado = arquivo.Fechar();
+    }
+    DefinirOcupado(false);
+    plataforma::CursorEspera(false);
+    if (!gravado) {
+        plataforma::Mensagem(this, QStringLiteral("Aviso"), QStringLiteral("Erro de arquivo!"),
+                             plataforma::Icone::Erro);
+        return;
+    }
+    // The next event-file reading enables it again.
+    if (!fatorImpacto)
+        BitBtnExportar->setEnabled(false);
+    QCoreApplication::processEvents();
+    plataforma::Mensagem(this, QStringLiteral("Aviso"), QStringLiteral("Arquivo salvo com sucesso!"),
+                         plataforma::Icone::Informacao);
+}
+
+// ---- Impact factor --------------------------------------------------------------------------
+
+bool TFormLeEventos::DateTimePickerInicialExit() {
+    const auto Momento = [](const QDateEdit* d, const QTimeEdit* h) {
+        return TempoEventoFI(d->date().toString(QStringLiteral("dd/MM/yy")), h->time().toString(QStringLiteral("HH:mm:ss")));
+    };
+    InicioPeriodoFI = Momento(DateTimePickerInicial, DateTimePickerHoraInicial);
+    FimPeriodoFI = Momento(DateTimePickerFinal, DateTimePickerHoraFinal);
+    // An empty event field counts as zeros, which is 30 November 1999: before any reading
+    // every period is refused.
+    const auto Evento = [](const QLineEdit* data, const QLineEdit* hora) {
+        return TempoEventoFI(data->text().isEmpty() ? QStringLiteral("00/00/00") : data->text(),
+                             hora->text().isEmpty() ? QStringLiteral("00:00:00") : hora->text());
+    };
+    const int64_t primeiro = Evento(EditDataInicial, EditHoraInicial);
+    const int64_t ultimo = Evento(EditDataFinal, EditHoraFinal);
+    if (InicioPeriodoFI < primeiro || InicioPeriodoFI > FimPeriodoFI || FimPeriodoFI > ultimo) {
+        EditFatorDeImapcto->clear();
+        plataforma::Mensagem(this, kAtencao, QStringLiteral("Periodo não permitido"), plataforma::Icone::Aviso);
+        return false;
+    }
+    return true;
+}
+
+void TFormLeEventos::MostrarEventosFI() {
+    StringGrid->SetFixedRows(0);
+    StringGrid->SetFixedCols(0);
+    StringGrid->SetRowCount(1);
+    StringGrid->SetColCount(6);
+    StringGrid->LimparCelulas();
+    const char* const titulos[] = {"Evento", "Data Inicial", "Data Final", "Duração", "Amplitude %", "Região"};
+    const int larguras[] = {68, 119, 119, 73, 66, 38};
+    for (int c = 0; c < 6; ++c) {
+        StringGrid->SetCells(c, 0, QString::fromUtf8(titulos[c]));
+        StringGrid->SetColWidths(c, larguras[c]);
+    }
+    const auto Linha = [this](const QString& evento, const QString& inicio, const QString& fim, const QString& duracao,
+                              float amplitude, const QString& regiao) {
+        const int r = StringGrid->RowCount();
+        StringGrid->SetRowCount(r + 1);
+        const QString celulas[] = {evento, inicio, fim, duracao, TextoFatorDeImpacto(amplitude), regiao};
+        for (int c = 0; c < 6; ++c)
+            StringGrid->SetCells(c, r, celulas[c]);
+    };
+    // Interruptions, then swells, then sags; the phase-C table is never listed.
+    for (const LinhaInterrupcaoFI& l : InterrupcoesFI)
+        if (!l.Regiao.isEmpty())
+            Linha(QStringLiteral("Interrupção"), l.DataInicial + u' ' + l.HoraInicial, l.DataFinal + u' ' + l.HoraFinal,
+                  l.DuracaoTexto, l.Amplitude, l.Regiao);
+    for (const auto* tabela : {&ElevacoesFI, &AfundamentosFI})
+        for (const LinhaVariacaoFI& l : *tabela)
+            if (!l.Regiao.isEmpty())
+                Linha(tabela == &ElevacoesFI ? QStringLiteral("Elevação") : QStringLiteral("Afundamento"),
+                      l.Data + u' ' + l.Hora, QString(), l.DuracaoTexto, l.Amplitude, l.Regiao);
+    QCoreApplication::processEvents();
+}
+
+void TFormLeEventos::ButtonCalculaClick() {
+    if (ocupado_)
+        return;
+    if (!DateTimePickerInicialExit()) {
+        BitBtnImprimeFatorDeImpacto->setEnabled(false);
+        BitBtnExportar->setEnabled(false);
+        return;
+    }
+    EditEventos->setText(QStringLiteral("Fator de Impacto"));
+    ClassificarEventosPeriodo(TipoLigacaoEventos);
+    MostrarEventosFI();
+    EditFatorDeImapcto->setText(TextoFatorDeImpacto(FatorDeImpacto(ContagemRegiao, TensaoNominalFI)));
+    BitBtnImprimeFatorDeImpacto->setEnabled(true);
+    BitBtnExportar->setEnabled(false);
 }

@@ -109,6 +109,14 @@ public:
     void LerArquivoEventos();
     void BitBtnApagarMemoriaClick();
     void BitBtnPararLeituraClick();
+    // "Exportar": the event list in the grid; the impact-factor group's export.
+    void BitBtnExportarClick();
+    void BitBtnImprimeFatorDeImpactoClick();
+    // "Calcula FI": the period check (false, with its message, when refused), the listing of
+    // the classified events and the factor.
+    bool DateTimePickerInicialExit();
+    void MostrarEventosFI();
+    void ButtonCalculaClick();
 
     // A download or an erase is running (until it has returned).
     bool Ocupado() const { return ocupado_; }
@@ -123,6 +131,7 @@ private:
     void Posicionar();
     void DefinirOcupado(bool ocupado);
     void ErroComunicacao();
+    void Exportar(bool fatorImpacto);
     bool ocupado_ = false;
     bool fecharAoTerminar_ = false;
     int alturaSuperior_ = 561;   // the upper area above the grid

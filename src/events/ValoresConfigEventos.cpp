@@ -41,17 +41,18 @@ QString MostrarPercentual(float porCento, int digitos) {
     return Digitos(std::isfinite(centesimos) ? double(centesimos) : 0.0, digitos);
 }
 
+// Scaled in double and rounded once, so whole values (220.000 V, 90.00 %) travel exact.
 float TensaoNominalDigitada(int64_t valor, UnidadeTensao unidade) {
-    const float n = static_cast<float>(valor);
+    const double n = static_cast<double>(valor);
     switch (unidade) {
-    case UnidadeTensao::V: return n * 0.001f;
-    case UnidadeTensao::kV: return n;
-    case UnidadeTensao::MV: return n * 1000.0f;
+    case UnidadeTensao::V: return static_cast<float>(n * 0.001);
+    case UnidadeTensao::kV: return static_cast<float>(n);
+    case UnidadeTensao::MV: return static_cast<float>(n * 1000.0);
     }
-    return n;
+    return static_cast<float>(n);
 }
 
-float PercentualDigitado(int64_t valor) { return static_cast<float>(valor) * 0.01f; }
+float PercentualDigitado(int64_t valor) { return static_cast<float>(static_cast<double>(valor) * 0.01); }
 
 QByteArray BytesFloatEvento(float valor) {
     uint32_t bits;
@@ -66,4 +67,26 @@ uint8_t ByteFrequenciaReferencia(uint8_t lido, bool sessentaHz, std::optional<bo
     if (deslizante)
         b = *deslizante ? uint8_t(b | 0x08) : uint8_t(b & ~0x08);
     return b;
+}
+
+std::optional<int64_t> ValorCampoMascara(const QString& exibido) {
+    QString t = exibido;
+    t.remove(QLatin1Char('.'));
+    t.replace(QLatin1Char('_'), QLatin1Char(' '));
+    int i = 0;
+    while (i < t.size() && t[i] == QLatin1Char(' '))
+        ++i;
+    t = t.mid(i);
+    if (t.isEmpty() || t.size() > 18)
+        return std::nullopt;
+    for (QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+    return t.toLongLong();
+}
+
+QString TextoCampoMascara(const QString& digitos, int decimais) {
+    if (digitos.size() <= decimais)
+        return digitos;
+    return digitos.left(digitos.size() - decimais) + QLatin1Char('.') + digitos.right(decimais);
 }

@@ -31,3 +31,10 @@ QByteArray BytesFloatEvento(float valor);
 // Register 40007's first byte with the frequency (bit 1: 60 Hz) and, when chosen, the
 // reference (bit 3: sliding) set; the other bits as read.
 uint8_t ByteFrequenciaReferencia(uint8_t lido, bool sessentaHz, std::optional<bool> deslizante);
+
+// The whole number a masked field holds: its digits without the point, missing leading digits
+// allowed; empty when there is no digit or a blank stands between digits.
+std::optional<int64_t> ValorCampoMascara(const QString& exibido);
+// The digits `digitos` as a masked field with `decimais` digits after its point shows them
+// (the point put in when all positions are given).
+QString TextoCampoMascara(const QString& digitos, int decimais);
