@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 class GrupoOpcoes;
 class QCheckBox;
@@ -401,6 +402,14 @@ public:
     uint8_t PlataformaIotHabilitada = 0;   // kept from the last reading
     uint8_t PlataformaIotLida = 0;
     uint8_t InverterLido = 0;
+    // Entries of the SNTP and IoT platform boxes as the reading left them.
+    int SntpIndiceLido = 0;
+    int PlataformaIotIndiceLido = 0;
+    // The debounce of 40171 was read at this showing: only then is it written back.
+    bool DebounceLido = false;
+    // States of the steps of a family sequence (one press): 0 not run, 0x55 failed, 0xAA done.
+    std::vector<uint8_t> EtapasRecursos;
+    bool SequenciaOk = false;   // result of GravarParametrosLumbraDC
     int ComunicacaoLida = 0;
     int DhcpWifiLido = 0;
     QString TPLido, TCLido, KELido, TLLido, TILido;
@@ -475,6 +484,28 @@ bool LerOrdemFloat(TFormAlteraOld* j);
 // Whether a tab is shown in its tab bar.
 bool AbaVisivel(QWidget* aba);
 void MostrarAba(QWidget* aba, bool visivel);
+
+// Family readers (alteraOldFamilias.cpp): 242/247, 176, the AC models 243 to 250 and the
+// DC model 244. A failed required step clears LeituraOk and leaves "Alterar" disabled.
+void LerParametrosTavik(TFormAlteraOld* j);
+void LerParametrosLumbra(TFormAlteraOld* j);
+void LerParametrosLumbraAC(TFormAlteraOld* j);
+void LerParametrosLumbraDC(TFormAlteraOld* j);
+
+// Family write sequences (alteraOldSequencias.cpp), run by a press after the general
+// settings. Writers: true when done.
+bool GravarOpcoesLumbra(TFormAlteraOld* j);
+bool GravarOpcoesTavik(TFormAlteraOld* j);
+bool GravarOpcoesLumbraAC(TFormAlteraOld* j);
+bool GravarDhcpEthernet(TFormAlteraOld* j);
+bool GravarSentidoCorrente(TFormAlteraOld* j);
+bool GravarThresholdHorimetro(TFormAlteraOld* j);
+void GravarParametrosLumbraDC(TFormAlteraOld* j);
+// The debounce typed, when it will be written: an integer from 0 to 65535, else the
+// operator is told. Checked before the press sends anything.
+bool ConferirDebounce(TFormAlteraOld* j);
+// The sequence of the current model's family; false when it ended the press.
+bool GravarSequenciaFamilia(TFormAlteraOld* j);
 
 // Reading (alteraOldLeitura.cpp).
 bool LerWifi(TFormAlteraOld* j);

@@ -311,11 +311,10 @@ bool GravarOrdemFloat(TFormAlteraOld* j) {
 
 void TFormAlteraOld::BitBtnAlterarClick() {
     // Writes to the device and the register: never at the read-only level, and only with the
-    // settings of this device read at this showing. The newer families need their own
-    // sequences, which this program does not have yet.
-    if (AcessoRestrito || !LeituraInicialOk || ModeloEnderecoProprio(ModeloAtual))
+    // settings of this device read at this showing.
+    if (AcessoRestrito || !LeituraInicialOk || LeituraOk == 0)
         return;
-    if (!ConferirOpcoes(this))
+    if (!ConferirOpcoes(this) || !ConferirDebounce(this))
         return;
     plataforma::TTabela* tabela = Medidor();
     BitBtnAlterar->setEnabled(false);
@@ -402,6 +401,8 @@ void TFormAlteraOld::BitBtnAlterarClick() {
         ConectarDispositivo();
     if (VelocidadeSerialAlterada || FormatoSerialAlterado)
         GravarSerial(this);
+    if (!GravarSequenciaFamilia(this))
+        return;
 
     // The settings row keeps the address registered before this press; the device's row
     // takes what was written.

@@ -142,9 +142,20 @@ void TFormAlteraOld::TimerIniciaLeiturasTimer() {
     for (QLineEdit* e : {EditURL, EditPorta, EditTopico, EditDispositivo, EditToken, EditDescricaoIOT, EditServSNTP})
         e->clear();
     VerificarVersaoFirmware(ModeloAtual & 0xFF, FirmwareAtual);
-    // The family readers of models 176 and 242 to 250 (their network, wireless, SNTP, IoT,
-    // alarm and consumption tabs) are not part of this program yet: those models are shown
-    // with their general settings only, and "Alterar" stays disabled for them.
+    DebounceLido = false;
+    switch (ModeloAtual) {
+    case 242:
+    case 247: LerParametrosTavik(this); break;
+    case 176: LerParametrosLumbra(this); break;
+    case 243:
+    case 245:
+    case 246:
+    case 248:
+    case 249:
+    case 250: LerParametrosLumbraAC(this); break;
+    case 244: LerParametrosLumbraDC(this); break;
+    default: break;
+    }
     GuardarLeiturasIot(this);
     ExibindoConfigurados = 0;
     plataforma::CursorEspera(false);
@@ -269,8 +280,10 @@ void LerDebounce(TFormAlteraOld* j) {
     if (!modelo || !AbaVisivel(j->TabSheetES))
         return;
     uint8_t b[2] = {};
-    if (LerHolding(40171, 1, b, sizeof b))
+    if (LerHolding(40171, 1, b, sizeof b)) {
         j->EditDebounce->setText(QString::number(LerInt16BE(b)));
+        j->DebounceLido = true;
+    }
 }
 
 void ReconhecerNuvemFabricante(TFormAlteraOld* j) {
