@@ -579,6 +579,7 @@ TEST_F(LeituraProdist, CelulasTRP) {
     for (const Caso& c : casos) {
         Preparar(c.modelo, c.versao, c.tipo);
         Mostrar();
+        janela_->StringGridTRP->SetRowCount(20);   // the downloads size the grid
         janela_->StringGridTRP->SetCells(c.col, c.linha, QStringLiteral("x"));
         PreencherCelulaTRP(c.volts, c.r, c.q);
         EXPECT_EQ(janela_->StringGridTRP->Cells(c.col, c.linha),
@@ -591,6 +592,7 @@ TEST_F(LeituraProdist, CelulasTRP) {
     teste::LocaleFixo c(QLocale::c());
     Preparar(161, 0, 0);
     Mostrar();
+    janela_->StringGridTRP->SetRowCount(20);
     PreencherCelulaTRP(230.0f, 0, 1);
     EXPECT_EQ(janela_->StringGridTRP->Cells(1, 1), QStringLiteral("230.000 V"));
     Fechar();
