@@ -72,6 +72,14 @@ QString TextoHoraMM(const stDataHoraMM& d) {
                  {{d.Hora, 0, 24}, {d.Minuto, 0, 59}, {d.Segundo, 0, 59}});
 }
 
+EstampaTextoMM EstampaMM(const uint8_t* p) {
+    stDataHoraMM d;
+    DesempacotarDataHoraMM(p, d);
+    const auto campo = [](uint8_t b) { return QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0')).toUpper(); };
+    return {TextoDataMM(d), TextoHoraMM(d),
+            DataParaTempo(campo(d.Ano), campo(d.Mes), campo(d.Dia), campo(d.Hora), campo(d.Minuto), campo(d.Segundo))};
+}
+
 std::optional<float> Valor3BytesMM(uint8_t codigo, const uint8_t* b) {
     UltimoValorBrutoMM[0] = b[0];
     UltimoValorBrutoMM[1] = b[1];

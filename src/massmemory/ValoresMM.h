@@ -26,6 +26,15 @@ void DesempacotarDataHoraMM(const uint8_t* p, stDataHoraMM& saida);
 QString TextoDataMM(const stDataHoraMM& d);
 QString TextoHoraMM(const stDataHoraMM& d);
 
+// A packed stamp's two texts and its time value (seconds, DataParaTempo of the six fields read
+// as decimal texts); the value is formed from the fields whatever the texts judged.
+struct EstampaTextoMM {
+    QString Data;
+    QString Hora;
+    int64_t Tempo = -1;
+};
+EstampaTextoMM EstampaMM(const uint8_t* p);
+
 // Raw bytes of the last value Valor3BytesMM converted (the motor-module status).
 extern uint8_t UltimoValorBrutoMM[3];
 

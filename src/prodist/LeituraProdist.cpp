@@ -1,5 +1,6 @@
 #include "prodist/LeituraProdist.h"
 
+#include "aggregation/EstadoAgregacao.h"
 #include "core/Cfg.h"
 #include "core/DispositivoAtual.h"
 #include "core/Exportacao.h"
@@ -16,6 +17,7 @@
 #include "platform/Registro.h"
 #include "platform/Tempo.h"
 #include "prodist/GraficoHistograma.h"
+#include "prodist/FormatarTensao.h"
 #include "prodist/GraficoTRP.h"
 #include "prodist/RelatorioProdist.h"
 
@@ -193,6 +195,104 @@ void LegendasFasesProdist(TFormLeituraProdist* janela, bool delta, bool todos) {
             Legendar(c.classe.RotuloFase[q], QString(QLatin1Char("IAE"[q])) + QLatin1String(c.sufixo));
 }
 
+void PreencherCelulaTRP(float volts, int r, int q) {
+    if (!FormLeituraProdist || !FormLeituraProdist->StringGridTRP) return;
+    const bool treze = GrupoModeloProdist(ModeloAtual, VersaoAtual) != GrupoProdist::QuatroColunas;
+    if (q < 1 || q > (treze ? 9 : 3)) return;
+    // Thirteen columns: TRP, minimum and maximum side by side per phase, no title row.
+    const int coluna = treze ? 3 + 3 * ((q - 1) % 3) + (q - 1) / 3 : q;
+    const int linha = treze ? r : r + 1;
+    TStringGrid* grade = FormLeituraProdist->StringGridTRP;
+    const int tipo = TipoLigacaoTela();
+    if ((tipo == 1 && q == 2) || (tipo == 2 && (q == 2 || q == 3))) {
+        grade->SetCells(coluna, linha, QStringLiteral(" "));
+        return;
+    }
+    const QString texto = TensaoPorDecada(volts, treze || volts < 1.0e3f ? 3 : 2);
+    if (!texto.isEmpty()) grade->SetCells(coluna, linha, texto);
+}
+
+namespace {
+
+int16_t PalavraComSinal(const uint8_t* p) { return static_cast<int16_t>(uint16_t(p[0]) << 8 | p[1]); }
+
+// The status block from 33915: `semanas` slot bytes after words 0 and 1, then the count of the
+// week in progress and the record-count table (its tail zero where the block ends).
+bool LerStatusSemanas(TFormLeituraProdist* janela, int registros, int semanas) {
+    uint8_t b[256] = {};
+    if (LerInputRegisters(Unidade(EnderecoAtual), 33915, registros, b, sizeof b) <= 0)
+        return false;
+    TEstadoMemoriaAgregacao& e = EstadoMemoriaAgregacao;
+    e.SemanasFinalizadas = PalavraComSinal(b + 2);
+    for (int s = 0; s < semanas; ++s) e.ArquivoSemana[s] = b[4 + s];
+    const int andamento = 4 + semanas;   // byte offset of the in-progress count
+    e.RegistrosSemanaAndamento = PalavraComSinal(b + andamento);
+    for (int i = 0; i < 60; ++i) e.TabelaStatus[i] = PalavraComSinal(b + andamento + 2 + 2 * i);
+    e.TamanhoBloco = (3 * PalavraComSinal(b) + 7) / 2;
+    e.IndiceRegistro = 0;
+    AtualizarSemanasFinalizadas(janela, e.SemanasFinalizadas);
+    return true;
+}
+
+bool LerContadoresExpurgo(int semanas) {
+    uint8_t b[32] = {};
+    if (LerInputRegisters(Unidade(EnderecoAtual), 32901, semanas, b, sizeof b) <= 0)
+        return false;
+    for (int s = 0; s < semanas; ++s) EstadoMemoriaAgregacao.ContadoresExpurgo[s] = PalavraComSinal(b + 2 * s);
+    return true;
+}
+
+} // namespace
+
+bool LerStatusProdistOitoSemanas(TFormLeituraProdist* janela) { return LerStatusSemanas(janela, 63, 8); }
+bool LerStatusProdistQuatroSemanas(TFormLeituraProdist* janela) { return LerStatusSemanas(janela, 65, 4); }
+
+void AtualizarSemanasFinalizadas(TFormLeituraProdist* janela, int n) {
+    TEstadoMemoriaAgregacao& e = EstadoMemoriaAgregacao;
+    const bool valido = n >= 0 && n <= 8;
+    for (int s = 0; s < 8; ++s)
+        if (janela && janela->RadioButtonSemana[s]) janela->RadioButtonSemana[s]->setEnabled(valido && s < n);
+    if (!valido || n == 0) {
+        e.ArquivoPeriodo1 = e.ArquivoAtual = e.ArquivoSemana[0];
+    } else if (n == 4) {
+        const bool oito = GrupoModeloProdist(ModeloAtual, VersaoAtual) == GrupoProdist::OitoSemanas;
+        e.ArquivoPeriodo1 = e.ArquivoSemana[oito ? 4 : 3];
+    } else if (n < 8) {
+        e.ArquivoPeriodo1 = e.ArquivoSemana[n];
+    }
+}
+
+void RadioButtonSemanaClick(TFormLeituraProdist* janela) {
+    for (int s = 0; s < 8; ++s)
+        if (janela && janela->RadioButtonSemana[s] && janela->RadioButtonSemana[s]->isChecked()) {
+            ArquivoSemanaSelecionada = static_cast<uint8_t>(EstadoMemoriaAgregacao.ArquivoSemana[s]);
+            SemanaSelecionada = static_cast<uint8_t>(s + 1);
+        }
+    EstadoMemoriaAgregacao.ArquivoAtual = ArquivoSemanaSelecionada;
+}
+
+void ParametrosLeituraTRP(int modo, int& quantidade, int& primeiroRegistro) {
+    primeiroRegistro = 38101;
+    if (modo == 1) {
+        quantidade = kLeiturasSemanaProdist;
+    } else {
+        quantidade = EstadoMemoriaAgregacao.RegistrosSemanaAndamento;
+        EstadoMemoriaAgregacao.ArquivoAtual = EstadoMemoriaAgregacao.ArquivoPeriodo1;
+    }
+}
+
+bool LerExpurgadasOitoSemanas() { return LerContadoresExpurgo(8); }
+bool LerExpurgadasQuatroSemanas() { return LerContadoresExpurgo(4); }
+
+bool LerExpurgadasProdist() {
+    uint8_t b[32] = {};
+    if (LerInputRegisters(Unidade(EnderecoAtual), 32901, 2, b, sizeof b) <= 0)
+        return false;
+    QtdExpurgadasFinalizada = b[0] * 256 + b[1];
+    QtdExpurgadasAndamento = b[2] * 256 + b[3];
+    return true;
+}
+
 void BaixarTRP1008(TFormLeituraProdist*, int, QObject*) {
     // The TRP downloads are built with their own feature; until then nothing is read.
 }
@@ -258,6 +358,8 @@ TFormLeituraProdist::TFormLeituraProdist(QWidget* parent) : QDialog(parent) {
     connect(BitBtnApagarMemoria, &QPushButton::clicked, this, [this] { BitBtnApagarMemoriaClick(); });
     connect(BitBtnPararLeitura, &QPushButton::clicked, this, [this] { BitBtnPararLeituraClick(); });
     connect(BitBtnGerarRelatorio, &QPushButton::clicked, this, [this] { BitBtnGerarRelatorioClick(); });
+    for (QRadioButton* semana : RadioButtonSemana)
+        connect(semana, &QRadioButton::clicked, this, [this] { RadioButtonSemanaClick(this); });
 
     // VTCD counters: a row of interruptions, sags and swells per phase, and one of totals.
     Controle(this, GroupBoxQtdeVTCDs, "GroupBoxQtdeVTCDs")->setTitle(QStringLiteral("Quantidade de VTCDs"));
@@ -726,6 +828,12 @@ void TFormLeituraProdist::TimerProdistTimer() {
     if (TimerProdist->interval() == 1000)
         TimerProdist->setInterval(6000);
     LerStatusProdist();
+    // The week models refresh their finished weeks after every status reading that went well.
+    if (TimerProdist->isActive()) switch (GrupoModeloProdist(ModeloAtual, VersaoAtual)) {
+    case GrupoProdist::OitoSemanas: LerStatusProdistOitoSemanas(this); break;
+    case GrupoProdist::QuatroSemanas: LerStatusProdistQuatroSemanas(this); break;
+    default: break;
+    }
     QCoreApplication::processEvents();
 }
 

@@ -244,4 +244,22 @@ extern TFormLeituraProdist* FormLeituraProdist;
 void LegendasFasesProdist(TFormLeituraProdist* janela, bool delta, bool todos = true);
 
 // The TRP download of a finished week (modo 1) or of the week in progress (modo 0).
+// Writes voltage q (1-3 TRP of phases 1-3; 4-6 minima, 7-9 maxima on the thirteen-column grid)
+// of reading r into the window's TRP grid with a unit by decade; a phase the connection type
+// lacks gets " ", a negative or NaN voltage leaves the cell.
+void PreencherCelulaTRP(float volts, int r, int q);
+// Week status of the eight- and four-week models into EstadoMemoriaAgregacao; false (nothing
+// changed) when the read fails.
+bool LerStatusProdistOitoSemanas(TFormLeituraProdist* janela);
+bool LerStatusProdistQuatroSemanas(TFormLeituraProdist* janela);
+// Enables the buttons of weeks 1 to n (the others disabled) and sets the week-in-progress file.
+void AtualizarSemanasFinalizadas(TFormLeituraProdist* janela, int n);
+// The ticked week and its file.
+void RadioButtonSemanaClick(TFormLeituraProdist* janela);
+// Reading count and first invalid-reading register of a week-model download (modo 1 finished).
+void ParametrosLeituraTRP(int modo, int& quantidade, int& primeiroRegistro);
+// Expurged-period counters per week (eight or four) and of the two-week models.
+bool LerExpurgadasOitoSemanas();
+bool LerExpurgadasQuatroSemanas();
+bool LerExpurgadasProdist();
 void BaixarTRP1008(TFormLeituraProdist* janela, int modo, QObject* origem);

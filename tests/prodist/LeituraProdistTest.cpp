@@ -3,12 +3,17 @@
 // buttons, indicators, VTCD counters, connection type), the erase, and the grid helpers.
 #include "support/JanelaPrincipalTeste.h"
 
+#include "support/AmbienteTeste.h"
+
 #include "core/DispositivoAtual.h"
 #include "core/Exportacao.h"
+#include "core/Geral.h"
 #include "core/Password.h"
+#include "aggregation/EstadoAgregacao.h"
 #include "core/Requisicoes.h"
 #include "events/RegistrosEventosTeste.h"
 #include "events/ArquivoEventos.h"
+#include "massmemory/ValoresMM.h"
 #include "platform/Grade.h"
 #include "platform/Registro.h"
 #include "platform/Tempo.h"
@@ -23,7 +28,9 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <array>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -499,6 +506,204 @@ TEST(GradesProdist, RegistrosInvalidosEFaixas) {
 
     PreencherLimitesHistograma();
     for (int k = 0; k < kFaixasHistograma; ++k) EXPECT_EQ(LimiteFaixaHistograma[k], 80 + k);
+}
+
+} // namespace
+
+namespace {
+
+// Five packed stamp bytes of BCD fields (the inverse of the record decoder's unpacking).
+std::array<uint8_t, 5> Estampa(uint8_t seg, uint8_t min, uint8_t hora, uint8_t dia, uint8_t mes, uint8_t ano) {
+    return {uint8_t(seg & 0x7F), uint8_t((min & 0x7F) | ((hora & 0x20) << 2)),
+            uint8_t((hora & 0x1F) | (((dia >> 3) & 0x07) << 5)), uint8_t((dia & 0x07) | (mes << 3)), ano};
+}
+
+TEST(EstampaProdist, TextosEValorDoTempo) {
+    teste::FusoFixo fuso("UTC0");
+    struct Caso {
+        std::array<uint8_t, 5> bytes;
+        const char* data;
+        const char* hora;
+        const char* campos[6];   // year, month, day, hour, minute, second as decimal texts
+    };
+    const Caso casos[] = {
+        {Estampa(0x59, 0x59, 0x23, 0x31, 0x12, 0x24), "31/12/24", "23:59:59", {"24", "12", "31", "23", "59", "59"}},
+        {Estampa(0x00, 0x00, 0x10, 0x15, 0x13, 0x24), " INVÁLIDO", "10:00:00", {"24", "13", "15", "10", "00", "00"}},
+        {Estampa(0x00, 0x00, 0x10, 0x15, 0x06, 0xA0), "ERRO", "10:00:00", {"A0", "06", "15", "10", "00", "00"}},
+        {Estampa(0x00, 0x60, 0x10, 0x15, 0x06, 0x24), "15/06/24", " INVÁLIDO", {"24", "06", "15", "10", "60", "00"}},
+        {Estampa(0x5A, 0x00, 0x10, 0x15, 0x06, 0x24), "15/06/24", "ERRO", {"24", "06", "15", "10", "00", "5A"}},
+        {Estampa(0x00, 0x00, 0x24, 0x15, 0x06, 0x24), "15/06/24", "24:00:00", {"24", "06", "15", "24", "00", "00"}},
+        {Estampa(0x00, 0x00, 0x25, 0x00, 0x1A, 0x24), " INVÁLIDO", " INVÁLIDO", {"24", "1A", "00", "25", "00", "00"}},
+    };
+    for (const Caso& c : casos) {
+        const EstampaTextoMM e = EstampaMM(c.bytes.data());
+        EXPECT_EQ(e.Data, QString::fromUtf8(c.data)) << c.data;
+        EXPECT_EQ(e.Hora, QString::fromUtf8(c.hora)) << c.hora;
+        const QString f[6] = {QLatin1String(c.campos[0]), QLatin1String(c.campos[1]), QLatin1String(c.campos[2]),
+                              QLatin1String(c.campos[3]), QLatin1String(c.campos[4]), QLatin1String(c.campos[5])};
+        EXPECT_EQ(e.Tempo, DataParaTempo(f[0], f[1], f[2], f[3], f[4], f[5])) << c.data << " " << c.hora;
+    }
+    // The valid stamp is 2024-12-31 23:59:59 in the pinned zone.
+    EXPECT_EQ(EstampaMM(casos[0].bytes.data()).Tempo, int64_t(1735689599));
+    // A month beyond 12 still gives a time: normalised into the next year.
+    EXPECT_GT(EstampaMM(casos[1].bytes.data()).Tempo, EstampaMM(casos[0].bytes.data()).Tempo);
+}
+
+TEST_F(LeituraProdist, CelulasTRP) {
+    teste::LocaleFixo brasil(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    struct Caso {
+        int modelo, versao, tipo;
+        float volts;
+        int r, q;
+        int col, linha;
+        const char* texto;   // nullptr: the cell keeps its "x"
+    };
+    const Caso casos[] = {
+        {161, 0, 0, 230.0f, 0, 1, 1, 1, "230,000 V"},
+        {161, 0, 0, 2500000.0f, 4, 2, 2, 5, "2,50 MV"},
+        {161, 0, 0, 13800.0f, 0, 3, 3, 1, "13,80 kV"},
+        {161, 0, 0, 1000.0f, 0, 1, 1, 1, "1,00 kV"},
+        {161, 48, 0, 2500000.0f, 0, 1, 3, 0, "2,500 MV"},
+        {161, 48, 0, 1000.0f, 2, 4, 4, 2, "1,000 kV"},
+        {161, 0, 2, 230.0f, 10, 3, 3, 11, " "},
+        {161, 48, 2, 230.0f, 10, 3, 9, 10, " "},
+        {161, 48, 2, 231.5f, 10, 6, 10, 10, "231,500 V"},
+        {161, 48, 2, 232.0f, 10, 9, 11, 10, "232,000 V"},
+        {161, 48, 2, 230.0f, 10, 2, 6, 10, " "},
+        {161, 48, 1, 229.0f, 1, 5, 7, 1, "229,000 V"},
+        {161, 48, 1, 229.0f, 1, 2, 6, 1, " "},
+        {161, 0, 0, -5.0f, 0, 1, 1, 1, nullptr},
+        {161, 0, 0, std::numeric_limits<float>::quiet_NaN(), 0, 1, 1, 1, nullptr},
+        {161, 48, 0, 230.0f, 0, 10, 12, 0, nullptr},
+    };
+    for (const Caso& c : casos) {
+        Preparar(c.modelo, c.versao, c.tipo);
+        Mostrar();
+        janela_->StringGridTRP->SetRowCount(20);   // the downloads size the grid
+        janela_->StringGridTRP->SetCells(c.col, c.linha, QStringLiteral("x"));
+        PreencherCelulaTRP(c.volts, c.r, c.q);
+        EXPECT_EQ(janela_->StringGridTRP->Cells(c.col, c.linha),
+                  c.texto ? QString::fromUtf8(c.texto) : QStringLiteral("x"))
+            << c.versao << "/" << c.tipo << " q " << c.q << " " << c.volts;
+        Fechar();
+        LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro);
+    }
+    // The decimal point of a C locale.
+    teste::LocaleFixo c(QLocale::c());
+    Preparar(161, 0, 0);
+    Mostrar();
+    janela_->StringGridTRP->SetRowCount(20);
+    PreencherCelulaTRP(230.0f, 0, 1);
+    EXPECT_EQ(janela_->StringGridTRP->Cells(1, 1), QStringLiteral("230.000 V"));
+    Fechar();
+}
+
+// The week status block from 33915: word 0 quantities, word 1 finished weeks, the slot bytes,
+// the in-progress count and the record-count table.
+void DefinirStatusSemanas(Simulador& sim, int semanas, int16_t finalizadas, const uint8_t* arquivos, int16_t andamento) {
+    sim.DefinirInput(kUnidade, 33915, 27);
+    sim.DefinirInput(kUnidade, 33916, uint16_t(finalizadas));
+    for (int s = 0; s < semanas; s += 2)
+        sim.DefinirInput(kUnidade, 33917 + s / 2, uint16_t(arquivos[s] << 8 | arquivos[s + 1]));
+    const int depois = 33917 + semanas / 2;
+    sim.DefinirInput(kUnidade, depois, uint16_t(andamento));
+    for (int i = 0; i < 60; ++i) sim.DefinirInput(kUnidade, depois + 1 + i, uint16_t(100 + i));
+}
+
+bool Habilitadas(TFormLeituraProdist* janela, int n) {
+    bool ok = true;
+    for (int s = 0; s < 8; ++s) ok = ok && janela->RadioButtonSemana[s]->isEnabled() == (s < n);
+    return ok;
+}
+
+TEST_F(LeituraProdist, StatusDasSemanas) {
+    const uint8_t arquivos[8] = {14, 21, 28, 35, 42, 49, 56, 63};
+    Simulador& sim = Preparar(161, 50);
+    Mostrar();
+    DefinirStatusSemanas(sim, 8, 3, arquivos, 500);
+    ASSERT_TRUE(LerStatusProdistOitoSemanas(janela_));
+    const TEstadoMemoriaAgregacao& e = EstadoMemoriaAgregacao;
+    EXPECT_TRUE(Habilitadas(janela_, 3));
+    EXPECT_EQ(e.ArquivoPeriodo1, 35);
+    EXPECT_EQ(e.SemanasFinalizadas, 3);
+    EXPECT_EQ(e.RegistrosSemanaAndamento, 500);
+    EXPECT_EQ(e.TamanhoBloco, 44);
+    EXPECT_EQ(e.TabelaStatus[0], 100);
+    EXPECT_EQ(e.TabelaStatus[55], 155);
+    EXPECT_EQ(e.TabelaStatus[56], 0);   // beyond the 63 registers
+    // All eight finished: every button, the in-progress file unchanged.
+    DefinirStatusSemanas(sim, 8, 8, arquivos, 0);
+    ASSERT_TRUE(LerStatusProdistOitoSemanas(janela_));
+    EXPECT_TRUE(Habilitadas(janela_, 8));
+    EXPECT_EQ(e.ArquivoPeriodo1, 35);
+    // The selected week and its file.
+    janela_->RadioButtonSemana[5]->click();
+    EXPECT_EQ(SemanaSelecionada, 6);
+    EXPECT_EQ(ArquivoSemanaSelecionada, 49);
+    EXPECT_EQ(e.ArquivoAtual, 49);
+    // A failed read changes nothing.
+    DefinirStatusSemanas(sim, 8, 2, arquivos, 0);
+    sim.DefinirFalhaNoEndereco(Falha::Excecao, 2, -1, 4, 33915);
+    EXPECT_FALSE(LerStatusProdistOitoSemanas(janela_));
+    EXPECT_EQ(e.SemanasFinalizadas, 8);
+    EXPECT_TRUE(Habilitadas(janela_, 8));
+    sim.LimparFalha();
+    // The timer refreshes the weeks after its status reading.
+    janela_->TimerProdistTimer();
+    EXPECT_TRUE(Leu(sim, 4, 33915 + 62));
+    EXPECT_FALSE(Leu(sim, 4, 33915 + 63));
+    EXPECT_TRUE(Habilitadas(janela_, 2));
+    Fechar();
+    LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro);
+
+    // Four weeks, all finished: four buttons, the in-progress file is slot 4's.
+    const uint8_t quatro[4] = {11, 12, 13, 14};
+    Simulador& sim4 = Preparar(161, 51);
+    Mostrar();
+    DefinirStatusSemanas(sim4, 4, 4, quatro, 30);
+    sim4.DefinirInput(kUnidade, 33915, 28);
+    janela_->TimerProdistTimer();
+    EXPECT_TRUE(Leu(sim4, 4, 33915 + 64));
+    EXPECT_TRUE(Habilitadas(janela_, 4));
+    EXPECT_EQ(e.ArquivoPeriodo1, 14);
+    EXPECT_EQ(e.RegistrosSemanaAndamento, 30);
+    EXPECT_EQ(e.TamanhoBloco, 45);
+    EXPECT_EQ(e.TabelaStatus[59], 159);
+    int quantidade = 0, registro = 0;
+    ParametrosLeituraTRP(0, quantidade, registro);
+    EXPECT_EQ(quantidade, 30);
+    EXPECT_EQ(registro, 38101);
+    EXPECT_EQ(e.ArquivoAtual, 14);
+    ParametrosLeituraTRP(1, quantidade, registro);
+    EXPECT_EQ(quantidade, 1008);
+    Fechar();
+    LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro);
+
+    // Other devices read no week status.
+    Simulador& sim2 = Preparar(161, 0);
+    Mostrar();
+    janela_->TimerProdistTimer();
+    EXPECT_FALSE(Leu(sim2, 4, 33915));
+    Fechar();
+}
+
+TEST_F(LeituraProdist, ContadoresDeExpurgo) {
+    Simulador& sim = Preparar(161, 50);
+    for (int s = 0; s < 8; ++s) sim.DefinirInput(kUnidade, 32901 + s, uint16_t(s + 1));
+    ASSERT_TRUE(LerExpurgadasQuatroSemanas());
+    EXPECT_EQ(EstadoMemoriaAgregacao.ContadoresExpurgo[3], 4);
+    EXPECT_EQ(EstadoMemoriaAgregacao.ContadoresExpurgo[4], 0);
+    ASSERT_TRUE(LerExpurgadasOitoSemanas());
+    EXPECT_EQ(EstadoMemoriaAgregacao.ContadoresExpurgo[7], 8);
+    sim.DefinirInput(kUnidade, 32901, 0xFFFF);
+    ASSERT_TRUE(LerExpurgadasProdist());
+    EXPECT_EQ(QtdExpurgadasFinalizada, 65535);   // unsigned on the two-week models
+    EXPECT_EQ(QtdExpurgadasAndamento, 2);
+    sim.DefinirFalhaNoEndereco(Falha::Excecao, 2, -1, 4, 32901);
+    EXPECT_FALSE(LerExpurgadasOitoSemanas());
+    EXPECT_FALSE(LerExpurgadasProdist());
+    EXPECT_EQ(EstadoMemoriaAgregacao.ContadoresExpurgo[7], 8);
+    EXPECT_EQ(QtdExpurgadasFinalizada, 65535);
 }
 
 } // namespace
