@@ -3,6 +3,7 @@
 // meters and pending resets; the width and tabs of each view.
 #include "reading/LacoLeituraTeste.h"
 
+#include "core/Password.h"
 #include "deviceview/EstadoDispositivo.h"
 #include "platform/Grade.h"
 
