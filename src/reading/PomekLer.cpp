@@ -77,6 +77,10 @@ uint8_t EstadoPiscaLed = 0;
 
 namespace {
 
+// The toolbar is laid out for the 800-pixel view; "Fechar" sits this far from its right edge.
+constexpr int kLarguraPadrao = 800;
+constexpr int kMargemFechar = 60;
+
 plataforma::RegistroReset reset([] {
     PedidosTelaLeitura = {};
     ComunicacaoDesligada = 1;
@@ -324,7 +328,7 @@ void TFormPomekLer::CriarBarraFerramentas() {
         {&TFormPomekLer::SpeedButtonCounterDravikSoc, "SpeedButtonCounterDravikSoc", 462, 64, "D&ravikErro"},
         {&TFormPomekLer::SpeedButtonSupervisao, "SpeedButtonSupervisao", 530, 68, "&Supervisão"},
         {&TFormPomekLer::SpeedButtonAgregAgrup, "SpeedButtonAgregAgrup", 600, 58, "Agru/Agre"},
-        {&TFormPomekLer::SpeedButtonFechar, "SpeedButtonFechar", 740, 52, "Fechar"},
+        {&TFormPomekLer::SpeedButtonFechar, "SpeedButtonFechar", kLarguraPadrao - kMargemFechar, 52, "Fechar"},
     };
     for (const Botao& b : botoes) {
         QToolButton* t = plataforma::Controle<QToolButton>(PanelBotoes, b.nome, b.texto ? QString::fromUtf8(b.texto) : QString());
@@ -1133,8 +1137,11 @@ void TFormPomekLer::AplicarLeiaute() {
     for (auto it = l.textos.cbegin(); it != l.textos.cend(); ++it)
         if (auto* r = findChild<QLabel*>(it.key()))
             r->setText(it.value());
-    if (l.largura)
+    if (l.largura) {
         setFixedWidth(*l.largura);
+        // "Fechar" keeps its distance from the right edge, so a narrower view does not cut it off.
+        SpeedButtonFechar->move(*l.largura - kMargemFechar, SpeedButtonFechar->y());
+    }
     if (l.esquerdaMinMax)
         SpeedButtonMinMax->move(*l.esquerdaMinMax, SpeedButtonMinMax->y());
     if (l.escalaEA1)

@@ -3,11 +3,13 @@
 // meters and pending resets; the width and tabs of each view.
 #include "reading/LacoLeituraTeste.h"
 
+#include "core/Password.h"
 #include "deviceview/EstadoDispositivo.h"
 #include "platform/Grade.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTabWidget>
 
 namespace {
@@ -23,6 +25,12 @@ protected:
         sim.DefinirHoldingBytes(kUnidade, 42901, QByteArray("\x32\x10", 2));
         sim.DefinirPartidas(kUnidade, 7);
         return sim;
+    }
+    // A fresh device and register for the next case of a table.
+    void NovoCaso() {
+        simuladores_.clear();
+        Conexao().ClientSocket->abort();
+        LimparEntreCasos({}, kEsvaziarCadastro);
     }
     // The log from the first float-order read of the family loop on.
     static QList<teste::RequisicaoRegistrada> Passe(const Simulador& sim) {
@@ -112,9 +120,7 @@ TEST_F(LacoNovo, TipoDeLigacaoDosInstantaneosAC) {
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.tl);
-        simuladores_.clear();
-        Conexao().ClientSocket->abort();
-        LimparEntreCasos({}, kEsvaziarCadastro);
+        NovoCaso();
         Simulador& sim = Novo(246, 10, k.tl);
         QByteArray valores;
         for (int i = 0; i < 32; ++i)
@@ -243,17 +249,167 @@ TEST_F(LacoNovo, LarguraEAbasPorFamilia) {
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.modelo);
-        simuladores_.clear();
-        Conexao().ClientSocket->abort();
-        LimparEntreCasos({}, kEsvaziarCadastro);
+        NovoCaso();
         FormPomekLer->hide();
         Novo(k.modelo, 10, 0);
         EXPECT_EQ(FormPomekLer->width(), k.largura);
+        // The toolbar's "Fechar" stays whole inside the view.
+        const QRect fechar = FormPomekLer->SpeedButtonFechar->geometry();
+        EXPECT_LE(fechar.x() + fechar.width(), k.largura - 4);
+        const QRect antes = FormPomekLer->SpeedButtonAgregAgrup->geometry();
+        EXPECT_GE(fechar.x(), antes.x() + antes.width());
         QTabWidget* p = FormPomekLer->PageControl1;
         for (const char* a : k.abas)
             EXPECT_TRUE(p->isTabVisible(p->indexOf(FormPomekLer->findChild<QWidget*>(QString::fromLatin1(a))))) << a;
         for (const char* a : k.ocultas)
             EXPECT_FALSE(p->isTabVisible(p->indexOf(FormPomekLer->findChild<QWidget*>(QString::fromLatin1(a))))) << a;
+    }
+}
+
+// The AC family's single-attempt min/max reset: its own box, then the run ends like a failed
+// block (error box, switch off), with nothing read after the coil.
+TEST_F(LacoNovo, FalhaDaBobina53NoLacoAC) {
+    Simulador& sim = Novo(243, 10, 0);
+    sim.DefinirFalhaNoEndereco(Falha::Excecao, 4, -1, 5, 53);
+    PedidosTelaLeitura.ZerarMinMax = 1;
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Falha na comunicação!"));
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Houve erro na comunicação!"));
+    FormPomekLer->BOT_DESLIGADOClick();
+    const auto mostrados = dialogos_.Mostrados();
+    ASSERT_EQ(mostrados.size(), 2);
+    EXPECT_EQ(mostrados[0].texto, QStringLiteral("Falha na comunicação!\n\nContador não foi zerado."));
+    EXPECT_EQ(mostrados[1].titulo, QStringLiteral("Erro"));
+    EXPECT_EQ(ComunicacaoDesligada, 1);
+    EXPECT_TRUE(FormPomekLer->BOT_LIGADO->isHidden());
+    EXPECT_EQ(PedidosTelaLeitura.ZerarMinMax, 0);
+    int coils = 0;
+    for (const auto& q : sim.Requisicoes())
+        coils += q.funcao == 5;
+    EXPECT_EQ(coils, 1);
+    const auto passe = Passe(sim);
+    ASSERT_FALSE(passe.isEmpty());
+    EXPECT_EQ(passe.last().funcao, 5);
+    EXPECT_EQ(passe.last().endereco + 1, 53);
+}
+
+// At the restricted level the DC meter's min/max reset, load switching and hour-meter resets
+// are greyed and a pending request is dropped without a question or a write.
+TEST_F(LacoNovo, AcessoRestritoNoMedidorDC) {
+    struct Restaurar {
+        ~Restaurar() { AcessoRestrito = 0; }
+    } restaurar;
+    Simulador& sim = Novo(244, 10, 0);
+    AcessoRestrito = 1;
+    TFormPomekLer* j = FormPomekLer;
+    // A click at this level asks nothing.
+    j->SpeedButtonZerarMinMaxDC->click();
+    EXPECT_EQ(PedidosTelaLeitura.ZerarMinMax, 0);
+    // Requests left pending from before are dropped by the loop.
+    uint8_t PedidosLeitura::* const pedidos[] = {&PedidosLeitura::ZerarMinMax,     &PedidosLeitura::LigarSD1,
+                                                &PedidosLeitura::DesligarSD2,     &PedidosLeitura::ZerarHorimetro1,
+                                                &PedidosLeitura::ZerarHorimetro2, &PedidosLeitura::ZerarHorimetro3};
+    for (auto p : pedidos)
+        PedidosTelaLeitura.*p = 1;
+    Rodar(sim, 45);
+    EXPECT_TRUE(dialogos_.Mostrados().isEmpty());
+    for (const auto& q : sim.Requisicoes())
+        EXPECT_NE(q.funcao, 5) << q.endereco + 1;
+    for (auto p : pedidos)
+        EXPECT_EQ(PedidosTelaLeitura.*p, 0);
+    // The minima and maxima were read all the same.
+    EXPECT_TRUE(Leituras(sim).contains(32003));
+    for (QWidget* w : std::initializer_list<QWidget*>{j->SpeedButtonZerarMinMaxDC, j->ButtonSD1Ligar, j->ButtonSD2Desligar,
+                                                      j->SpeedButtonZerarHorimetro, j->SpeedButtonZerarHorimetro2,
+                                                      j->SpeedButtonZerarHorimetro3})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+}
+
+// The status step of both new loops: the meter's word, then the module's, or with LoRa the
+// LoRa word and the RSSI.
+TEST_F(LacoNovo, StatusModuloLoRaERSSI) {
+    struct Caso {
+        int modelo;
+        bool lora;
+        QList<int> registros;   // status reads in order
+        QString modulo;         // first line of the module list
+    };
+    const Caso casos[] = {
+        {243, false, {33901, 33903}, QStringLiteral("(064) - Sem internet")},
+        {243, true, {33901, 33904, 33911}, QStringLiteral("(001) - Erro ao fazer join na Rede LoRa")},
+        {244, false, {33901, 33903}, QStringLiteral("(064) - Sem internet")},
+        {244, true, {33901, 33904, 33911}, QStringLiteral("(002) - Erro ao receber downlink de confirmação")},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(testing::Message() << k.modelo << (k.lora ? " LoRa" : ""));
+        NovoCaso();
+        Simulador& sim = Novo(k.modelo, 10, 0);
+        RecursosDispositivo[14] = k.lora ? 1 : 0;
+        sim.DefinirInput(kUnidade, 33901, 0);
+        sim.DefinirInput(kUnidade, 33903, 0x0040);
+        sim.DefinirInput(kUnidade, 33904, k.modelo == 243 ? 1 : 2);
+        sim.DefinirInput(kUnidade, 33911, 87);
+        Rodar(sim, 70);
+        QList<int> status;
+        for (int r : Leituras(sim))
+            if (r >= 33901 && r <= 33911 && !status.contains(r))
+                status << r;
+        EXPECT_EQ(status, k.registros);
+        const QListWidget* medidor = FormPomekLer->ListBoxStatusMedidor;
+        ASSERT_GT(medidor->count(), 0);
+        EXPECT_EQ(medidor->item(medidor->count() - 1)->text(), QStringLiteral("(000) - Funcionamento correto"));
+        const QListWidget* modulo = FormPomekLer->ListBoxStatusModulo;
+        ASSERT_GT(modulo->count(), 0);
+        EXPECT_EQ(modulo->item(0)->text(), k.modulo);
+        if (k.lora) {
+            EXPECT_EQ(Texto("EditRSSI"), QStringLiteral("-87"));
+        } else {
+            EXPECT_NE(Texto("EditRSSI"), QStringLiteral("-87"));
+        }
+        RecursosDispositivo[14] = 0;
+    }
+}
+
+// The identity step: a float order that never arrives is a failed block (error box); a slave
+// id or start counter that never arrives leaves the reading (run state 1) without a box.
+TEST_F(LacoNovo, PassoDeIdentificacao) {
+    struct Caso {
+        const char* nome;
+        uint8_t funcao;
+        int numero;   // 0: every request of the function
+        bool caixa;
+    };
+    const Caso casos[] = {
+        {"ordem", 3, 42901, true},
+        {"versao", 17, 0, false},
+        {"partidas", 0x75, 0, false},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        NovoCaso();
+        FormPomekLer->hide();
+        Simulador& sim = Novo(245, 10, 0);
+        if (k.numero) {
+            sim.DefinirFalhaNoEndereco(Falha::Excecao, 4, -1, k.funcao, k.numero);
+        } else {
+            sim.DefinirFalha(Falha::Excecao, 4, -1, k.funcao);
+        }
+        FormPomekLer->EditPartidas->setText(QString());
+        if (k.caixa) {
+            dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Houve erro na comunicação!"));
+        }
+        sim.LimparRequisicoes();
+        FormPomekLer->BOT_DESLIGADOClick();
+        EXPECT_EQ(dialogos_.Mostrados().size(), k.caixa ? 1 : 0);
+        EXPECT_EQ(EstadoLeitura == kLeituraSair, !k.caixa);
+        // Nothing is read after the failing request.
+        const auto log = Passe(sim);
+        ASSERT_FALSE(log.isEmpty());
+        EXPECT_EQ(log.last().funcao, k.funcao);
+        for (const auto& q : log)
+            EXPECT_NE(q.funcao, 4);
+        EXPECT_EQ(Texto("EditPartidas"), QString());
+        dialogos_.Limpar();
+        EstadoLeitura = kLeituraSemComunicacao;
     }
 }
 
