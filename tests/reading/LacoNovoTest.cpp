@@ -348,6 +348,8 @@ TEST_F(LacoNovo, StatusModuloLoRaERSSI) {
         sim.DefinirInput(kUnidade, 33903, 0x0040);
         sim.DefinirInput(kUnidade, 33904, k.modelo == 243 ? 1 : 2);
         sim.DefinirInput(kUnidade, 33911, 87);
+        // The window stays open across the cases: the previous case's RSSI must not count.
+        FormPomekLer->findChild<QLineEdit*>(QStringLiteral("EditRSSI"))->clear();
         Rodar(sim, 70);
         QList<int> status;
         for (int r : Leituras(sim))
