@@ -157,6 +157,9 @@ void TFormAlteraOld::TimerIniciaLeiturasTimer() {
     default: break;
     }
     GuardarLeiturasIot(this);
+    // The fields show the cloud defaults; the device's own settings stay in LeiturasIot
+    // for "Exibir configurados".
+    AplicarPadraoTelixCloud(this);
     ExibindoConfigurados = 0;
     plataforma::CursorEspera(false);
 }

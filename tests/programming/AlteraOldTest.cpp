@@ -151,6 +151,10 @@ TEST_F(AlteraOld, LeituraSemFamiliaGuardaIotEMostraPadroes) {
     EXPECT_EQ(FormAlteraOld->ExibindoConfigurados, 0);
     EXPECT_EQ(FormAlteraOld->LeiturasIot.usuario, QString());
     EXPECT_EQ(FormAlteraOld->LeiturasIot.tls, 1);
+    // The fields show the cloud defaults, not what was kept.
+    EXPECT_EQ(FormAlteraOld->EditPorta->text(), QStringLiteral("8883"));
+    EXPECT_EQ(FormAlteraOld->CSpinEditInterv->value(), 15);
+    EXPECT_TRUE(FormAlteraOld->CheckBoxManterConexao->isChecked());
     EXPECT_FALSE(dialogos_.CursorEsperaLigado());
 }
 
