@@ -278,6 +278,10 @@ bool Execucao::Passo() {
         return true;
     }
 
+    // The grouping window's titles follow the device's connection type.
+    if (ModeloAnalisadorNG(ModeloAtual) && FormAgrupAgreg)
+        FormAgrupAgreg->PreencheTitulosAgrupAgreg(TipoLigacao);
+
     Bombear();
     Piscar();
     if (Parar()) {
