@@ -312,11 +312,14 @@ void TFormAgrupAgreg::DefinirPainelStatusBar2(int painel, const QString& texto) 
 // ---- Creation and retitling -------------------------------------------------------------
 
 void TFormAgrupAgreg::FormCreate() {
+    for (FamiliaVista familia : kOrdemTitulosAgrupAgreg)
+        for (const VistaAgrupAgreg& v : kVistasAgrupAgreg)
+            if (v.familia == familia)
+                CriarVista(*this, v);
+    // The nine event lamps start lime (no event).
     for (const VistaAgrupAgreg& v : kVistasAgrupAgreg)
-        (this->*v.painel)->resize(985, FamiliaAgregacao(v.familia) ? 390 : 360);
-#define XEL_VISTA(menu, forma) forma->DefinirCor(coremulador::kLima);
-    XEL_VISTAS_AGREGACAO(XEL_VISTA)
-#undef XEL_VISTA
+        if (v.forma)
+            (this->*v.forma)->DefinirCor(coremulador::kLima);
 
     // Power quality.
     PanelQEnergia->resize(985, 360);
@@ -348,6 +351,10 @@ void TFormAgrupAgreg::FormCreate() {
 
 void TFormAgrupAgreg::PreencheTitulosAgrupAgreg(int tipoLigacao) {
     const bool linha = LinhaALinha(tipoLigacao);
+    for (FamiliaVista familia : kOrdemTitulosAgrupAgreg)
+        for (const VistaAgrupAgreg& v : kVistasAgrupAgreg)
+            if (v.familia == familia)
+                RetitularVista(*this, v, linha);
 
     // Power quality: the same titles for every connection.
     const QString titulos[] = {QStringLiteral("FP desloc. 1"), QStringLiteral("FP desloc. 2"),

@@ -49,3 +49,14 @@ inline bool FamiliaHarmonicos(FamiliaVista f) { return f != FamiliaVista::THD; }
 inline bool FamiliaAgregacao(FamiliaVista f) {
     return f == FamiliaVista::Ciclos || f == FamiliaVista::DezMinutos || f == FamiliaVista::DuasHoras;
 }
+
+// Creation of one view: its panel's height, the header rows, column widths and the star
+// titles, each time grid's titles read back from its value grid.
+void CriarVista(TFormAgrupAgreg& janela, const VistaAgrupAgreg& vista);
+// Retitling of one view for a connection: line-to-line names (U12, U23, U31) or star names.
+// Writes title cells only; the current views keep theirs on a line-to-line connection.
+void RetitularVista(TFormAgrupAgreg& janela, const VistaAgrupAgreg& vista, bool linhaALinha);
+// Creation and retitling take the families in this order.
+inline constexpr FamiliaVista kOrdemTitulosAgrupAgreg[] = {
+    FamiliaVista::THD,        FamiliaVista::GrupoTensao, FamiliaVista::GrupoCorrente,
+    FamiliaVista::DezMinutos, FamiliaVista::Ciclos,      FamiliaVista::DuasHoras};
