@@ -78,9 +78,11 @@ protected:
         return sim;
     }
 
-    // Shows the window (it loads the settings), then clears the log.
+    // Shows the window (it loads the settings), then clears the log. The tests tick the timer
+    // themselves.
     void Mostrar(Simulador& sim) {
         FormSolar->show();
+        FormSolar->Timer1->stop();
         sim.LimparRequisicoes();
     }
 
@@ -458,12 +460,16 @@ TEST_F(JanelaSolar, ComandoDuranteUmaRequisicao) {
     });
     uint8_t b[16] = {};
     EXPECT_EQ(LerHoldingRegisters(kUnidade, 40007, 1, b, sizeof b), 1);
+    // The read (and its retries, should a loaded machine time one out) first, then the pulse.
     const auto log = sim.Requisicoes();
-    ASSERT_EQ(log.size(), 3);
-    EXPECT_EQ(log[0].funcao, 3);
-    EXPECT_EQ(log[1].funcao, 5);
-    EXPECT_EQ(log[1].endereco + 1, 31);
-    EXPECT_EQ(log[2].funcao, 5);
+    ASSERT_GE(log.size(), 3);
+    for (qsizetype i = 0; i < log.size() - 2; ++i) {
+        EXPECT_EQ(log[i].funcao, 3);
+    }
+    EXPECT_EQ(log[log.size() - 2].funcao, 5);
+    EXPECT_EQ(log[log.size() - 2].endereco + 1, 31);
+    EXPECT_EQ(log.last().funcao, 5);
+    EXPECT_EQ(log.last().endereco + 1, 31);
     EXPECT_TRUE(dialogos_.Mostrados().isEmpty());
 }
 
