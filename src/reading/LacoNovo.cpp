@@ -109,11 +109,11 @@ bool LeEntradasSaidas(TFormPomekLer* j) {
 bool LeStatusMedidor(TFormPomekLer* j) {
     j->DefinirPainelStatus(0, QStringLiteral("Lendo status do medidor"));
     const int u = EnderecoCadastro;
-    if (!LePalavraStatus(j, u, 33901, j->ListBoxStatusMedidor, TextoStatusMedidor, true))
+    if (!LePalavraStatus(u, 33901, j->ListBoxStatusMedidor, TextoStatusMedidor, true))
         return false;
     if (RecursosDispositivo[14] == 0)
-        return LePalavraStatus(j, u, 33903, j->ListBoxStatusModulo, TextoStatusModulo, true);
-    if (!LePalavraStatus(j, u, 33904, j->ListBoxStatusModulo, TextoStatusLoRa, false))
+        return LePalavraStatus(u, 33903, j->ListBoxStatusModulo, TextoStatusModulo, true);
+    if (!LePalavraStatus(u, 33904, j->ListBoxStatusModulo, TextoStatusLoRa, false))
         return false;
     Bloco k;
     if (k.Ler(33911, 1, u) != 1)

@@ -88,9 +88,9 @@ bool Pedidos(TFormPomekLer* j, int unidade) {
 
 bool LeStatus(TFormPomekLer* j, int unidade, int firmware) {
     j->DefinirPainelStatus(0, QStringLiteral("Lendo status do medidor"));
-    if (!LePalavraStatus(j, unidade, 33901, j->ListBoxStatusMedidor, TextoStatusMedidor, true))
+    if (!LePalavraStatus(unidade, 33901, j->ListBoxStatusMedidor, TextoStatusMedidor, true))
         return false;
-    return firmware < 25 || LePalavraStatus(j, unidade, 33903, j->ListBoxStatusModulo, TextoStatusModulo, false);
+    return firmware < 25 || LePalavraStatus(unidade, 33903, j->ListBoxStatusModulo, TextoStatusModulo, false);
 }
 
 } // namespace

@@ -354,8 +354,7 @@ bool LeHorimetro(TFormPomekLer* j, int unidade) {
     return true;
 }
 
-bool LePalavraStatus(TFormPomekLer* j, int unidade, int registro, QListWidget* lista, TextoStatus texto, bool comAlto) {
-    (void)j;
+bool LePalavraStatus(int unidade, int registro, QListWidget* lista, TextoStatus texto, bool comAlto) {
     Bloco k;
     if (k.Ler(registro, 1, unidade) != 1)
         return false;

@@ -80,7 +80,7 @@ bool LeHorimetro(TFormPomekLer* j, int unidade);
 
 // One status word into `lista`: the low byte as group 1 and, with `comAlto`, the high byte
 // as group 2 after a state check; "(000) - Funcionamento correto" when no bit is set.
-bool LePalavraStatus(TFormPomekLer* j, int unidade, int registro, QListWidget* lista, TextoStatus texto, bool comAlto);
+bool LePalavraStatus(int unidade, int registro, QListWidget* lista, TextoStatus texto, bool comAlto);
 
 // One step of a pass: its block, whether it runs, whether the state is checked and the LED
 // blinks after it, and whether the window's messages are pumped.
