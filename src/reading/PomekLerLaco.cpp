@@ -26,6 +26,7 @@
 #include "reading/Delta.h"
 #include "reading/LacoClassico.h"
 #include "reading/LacoNovo.h"
+#include "reading/LacoTavik.h"
 #include "reading/Periodo.h"
 #include "supervision/ImagemSupervisao.h"
 
@@ -200,15 +201,17 @@ void Execucao::Executar() {
     j->EditTI->setText(relacoes->TI);
     ConfiguraEntradasSaidas(j);
 
-    // The newer families have loops of their own (models 242 and 247: not built, nothing is
-    // polled); none of their devices falls into the classic passes.
+    // The newer families have loops of their own; none of their devices falls into the
+    // classic passes.
     if (ModeloSerie242(ModeloAtual)) {
         if (ReiniciarMinMaxPC == 1) {
             std::fill(std::begin(PrimeiroMinMax), std::end(PrimeiroMinMax), uint8_t(1));
             ReiniciarMinMaxPC = 0;
         }
         const bool continuo = EstadoLeitura == kLeituraEmLaco;
-        if (ModeloFamiliaLumbra(ModeloAtual))
+        if (ModeloFamiliaTavik(ModeloAtual))
+            LerMedicoesTavik(j, continuo);
+        else if (ModeloFamiliaLumbra(ModeloAtual))
             LerMedicoesLumbra(j, continuo);
         else if (ModeloLumbraDC(ModeloAtual))
             LerMedicoesLumbraDC(j, continuo);
@@ -300,6 +303,9 @@ bool Execucao::Passo() {
             Cauda();
             return false;
         }
+    } else if (j_->PageControl1->currentWidget() == j_->TabSheetInstantaneos) {
+        LeInstantaneosModelo176(j_, TipoLigacao);
+        Bombear();
     }
 
     Piscar();

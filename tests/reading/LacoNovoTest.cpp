@@ -17,37 +17,6 @@ namespace {
 using teste::Falha;
 using teste::Simulador;
 
-class LacoNovo : public LacoClassico {
-protected:
-    // A device of the newer families answering the identity blocks of every pass.
-    Simulador& Novo(int modelo, int firmware, int tl) {
-        Simulador& sim = Preparar(modelo, 255, firmware, tl);
-        sim.DefinirHoldingBytes(kUnidade, 42901, QByteArray("\x32\x10", 2));
-        sim.DefinirPartidas(kUnidade, 7);
-        return sim;
-    }
-    // A fresh device and register for the next case of a table.
-    void NovoCaso() {
-        simuladores_.clear();
-        Conexao().ClientSocket->abort();
-        LimparEntreCasos({}, kEsvaziarCadastro);
-    }
-    // The log from the first float-order read of the family loop on.
-    static QList<teste::RequisicaoRegistrada> Passe(const Simulador& sim) {
-        const auto log = sim.Requisicoes();
-        for (int i = 0; i < log.size(); ++i)
-            if (log[i].funcao == 3 && log[i].endereco == 42901 - 40001)
-                return log.mid(i);
-        return {};
-    }
-    static QString Texto(const char* nome) {
-        return FormPomekLer->findChild<QLineEdit*>(QString::fromLatin1(nome))->text();
-    }
-    static QString Unidade(const char* nome) {
-        return FormPomekLer->findChild<QLabel*>(QString::fromLatin1(nome))->text();
-    }
-};
-
 TEST_F(LacoNovo, PasseACNaOrdemDosBlocos) {
     Simulador& sim = Novo(243, 37, 0);
     sim.DefinirInput(kUnidade, 33013, 1);
@@ -390,19 +359,8 @@ TEST_F(LacoNovo, PassoDeIdentificacao) {
         NovoCaso();
         FormPomekLer->hide();
         Simulador& sim = Novo(245, 10, 0);
-        if (k.numero) {
-            sim.DefinirFalhaNoEndereco(Falha::Excecao, 4, -1, k.funcao, k.numero);
-        } else {
-            sim.DefinirFalha(Falha::Excecao, 4, -1, k.funcao);
-        }
         FormPomekLer->EditPartidas->setText(QString());
-        if (k.caixa) {
-            dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Houve erro na comunicação!"));
-        }
-        sim.LimparRequisicoes();
-        FormPomekLer->BOT_DESLIGADOClick();
-        EXPECT_EQ(dialogos_.Mostrados().size(), k.caixa ? 1 : 0);
-        EXPECT_EQ(EstadoLeitura == kLeituraSair, !k.caixa);
+        RodarComFalha(sim, k.funcao, k.numero, k.caixa);
         // Nothing is read after the failing request.
         const auto log = Passe(sim);
         ASSERT_FALSE(log.isEmpty());
