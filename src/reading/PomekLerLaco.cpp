@@ -15,6 +15,7 @@
 #include "grouping/AgrupAgreg.h"
 #include "grouping/LeitoresAgrupAgreg.h"
 #include "grouping/SelReg_THDHarmonicos.h"
+#include "minmax/LeMinMaxAC.h"
 #include "minmax/MinMax.h"
 #include "platform/Dialogos.h"
 #include "platform/Grade.h"
@@ -248,6 +249,13 @@ bool Execucao::Passo() {
         Cauda();
         return false;
     }
+    if (ModeloAtual == 176) {
+        LeMinMaxAC(j_);
+        if (Parar()) {
+            Cauda();
+            return false;
+        }
+    }
 
     Piscar();
     Bombear();
@@ -258,6 +266,7 @@ bool Execucao::Passo() {
 
     // While the device's own minima and maxima are shown, a pass carries out only their reset.
     if (FormMinMax && FormMinMax->isVisible()) {
+        LeMinMax();
         if (PedidosTelaLeitura.ZerarMinMax == 1) {
             plataforma::CursorEspera(true);
             PedidosTelaLeitura.ZerarMinMax = 0;
@@ -334,6 +343,8 @@ bool Execucao::Passo() {
         LeConsumoParcial(j_);
     StatusMedidor();
     Partidas();
+    if (FormMinMax && FormMinMax->isVisible())
+        LeMinMax();
 
     Bombear();
     if (Parar()) {

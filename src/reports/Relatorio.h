@@ -58,6 +58,9 @@ public:
     bool TemBanda() const { return temBanda_; }
     QRectF Banda() const { return banda_; }
     QStringList Memo;
+    // The printed lines of the memo: inside an entry every LF is dropped and every CR starts
+    // a new line, so "\r\n\r\nTítulo" prints two empty lines and the title.
+    QStringList LinhasMemo() const;
 
     int LinhasPorFolha() const;
     // Sheets the page produces: one, or as many as the memo lines need.
