@@ -7,6 +7,7 @@
 #include "core/Selecao.h"
 #include "deviceview/EstadoDispositivo.h"
 #include "deviceview/Relacoes.h"
+#include "minmax/LeMinMaxAC.h"
 #include "platform/Dialogos.h"
 #include "platform/Grade.h"
 #include "reading/BlocosLeitura.h"
@@ -289,6 +290,7 @@ void LerMedicoesLumbra(TFormPomekLer* j, bool continuo) {
             {[j] { return LeStatusMedidor(j); }, true, false, false, false},
             {[j] {
                  j->DefinirPainelStatus(0, QStringLiteral("Lendo mínimos e máximos"));
+                 LeMinMaxAC(j);
                  return true;
              },
              true, false, true, false},

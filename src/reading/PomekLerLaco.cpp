@@ -16,6 +16,7 @@
 #include "grouping/LeitoresAgrupAgreg.h"
 #include "grouping/VistasAgrupAgreg.h"
 #include "grouping/SelReg_THDHarmonicos.h"
+#include "minmax/LeMinMaxAC.h"
 #include "minmax/MinMax.h"
 #include "platform/Dialogos.h"
 #include "platform/Grade.h"
@@ -252,6 +253,13 @@ bool Execucao::Passo() {
         Cauda();
         return false;
     }
+    if (ModeloAtual == 176) {
+        LeMinMaxAC(j_);
+        if (Parar()) {
+            Cauda();
+            return false;
+        }
+    }
 
     Piscar();
     Bombear();
@@ -262,6 +270,7 @@ bool Execucao::Passo() {
 
     // While the device's own minima and maxima are shown, a pass carries out only their reset.
     if (FormMinMax && FormMinMax->isVisible()) {
+        LeMinMax();
         if (PedidosTelaLeitura.ZerarMinMax == 1) {
             plataforma::CursorEspera(true);
             PedidosTelaLeitura.ZerarMinMax = 0;
@@ -345,6 +354,8 @@ bool Execucao::Passo() {
         LeConsumoParcial(j_);
     StatusMedidor();
     Partidas();
+    if (FormMinMax && FormMinMax->isVisible())
+        LeMinMax();
 
     Bombear();
     if (Parar()) {

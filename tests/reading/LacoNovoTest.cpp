@@ -21,16 +21,22 @@ TEST_F(LacoNovo, PasseACNaOrdemDosBlocos) {
     Simulador& sim = Novo(243, 37, 0);
     sim.DefinirInput(kUnidade, 33013, 1);
     PedidosTelaLeitura.ZerarMinMax = 1;
-    Rodar(sim, 30);
+    Rodar(sim, 45);
     struct Esperado {
         uint8_t funcao;
         int registro;   // 0: no address field
         int quantidade;
     };
+    // The pass ends with the device's minima and maxima (no neutral current on this model).
     const Esperado ordem[] = {
         {3, 42901, 1}, {17, 0, 0}, {0x75, 0, 0}, {5, 53, 0}, {4, 30003, 64}, {4, 33013, 1}, {4, 33001, 6},
         {4, 30201, 26}, {4, 30301, 40}, {4, 31201, 30}, {4, 30111, 5}, {4, 30131, 3}, {4, 30095, 4},
-        {4, 30099, 2}, {4, 30151, 1}, {4, 30161, 2}, {4, 33901, 1}, {4, 33903, 1}, {3, 42901, 1},
+        {4, 30099, 2}, {4, 30151, 1}, {4, 30161, 2}, {4, 33901, 1}, {4, 33903, 1},
+        {4, 31011, 6}, {4, 31021, 6}, {4, 31003, 2}, {4, 31017, 2}, {4, 31005, 6}, {4, 31035, 32}, {4, 31027, 6},
+        {4, 33013, 1}, {4, 33201, 6}, {4, 33013, 1},
+        {4, 32011, 6}, {4, 32021, 6}, {4, 32003, 2}, {4, 32017, 2}, {4, 32005, 6}, {4, 32035, 32}, {4, 32027, 6},
+        {4, 33013, 1}, {4, 33401, 6}, {4, 33013, 1},
+        {3, 42901, 1},
     };
     const auto passe = Passe(sim);
     ASSERT_GE(passe.size(), qsizetype(std::size(ordem)));
