@@ -5,6 +5,7 @@
 #include "core/RegrasModelo.h"
 #include "core/Requisicoes.h"
 #include "deviceview/Relacoes.h"
+#include "minmax/LeMinMaxAC.h"
 #include "platform/Dialogos.h"
 #include "platform/Grade.h"
 #include "reading/BlocosLeitura.h"
@@ -120,6 +121,7 @@ void LerMedicoesTavik(TFormPomekLer* j, bool continuo) {
             {[j, u, fw] { return LeStatus(j, u, fw); }, true, true, false, false},
             {[j] {
                  j->DefinirPainelStatus(0, QStringLiteral("Lendo mínimos e máximos"));
+                 LeMinMaxAC(j);
                  return true;
              },
              fw >= 60, false, true, false},

@@ -78,8 +78,14 @@ TEST_F(LacoTavik, PedidosAoEnderecoAtual) {
     LerMedicoesTavik(FormPomekLer, true);
     ASSERT_GE(sim.QuantidadeRequisicoes(), 20);
     for (const auto& q : sim.Requisicoes()) {
-        // The ratio read belongs to the shared ratio reader, which takes the register row's unit.
+        // The ratio read and the minima and maxima (31003-32066, the THD words at 33201 and
+        // 33401, the THD resolution at 33013) belong to shared readers, which take the
+        // register row's unit.
         if (q.funcao == 3 && q.endereco + 40001 == 40001)
+            continue;
+        const int registro = q.endereco + 30001;
+        if (q.funcao == 4 && ((registro >= 31003 && registro <= 31066) || (registro >= 32003 && registro <= 32066) ||
+                              registro == 33201 || registro == 33401 || registro == 33013))
             continue;
         if (q.funcao <= 17) {
             EXPECT_EQ(q.unidade, kUnidade) << int(q.funcao) << " " << q.endereco;
@@ -91,11 +97,13 @@ TEST_F(LacoTavik, PortoesDeFirmware) {
     teste::LocaleFixo c(QLocale::c());
     struct Caso {
         int firmware;
-        bool discretas, fase, deltas, pulsos, modulo;
+        bool discretas, fase, deltas, pulsos, modulo, minmax;
+        int requisicoes; // enough for two passes
     };
     const Caso casos[] = {
-        {19, true, false, false, false, false},
-        {36, false, true, true, true, true},
+        {19, true, false, false, false, false, false, 34},
+        {36, false, true, true, true, true, false, 34},
+        {60, false, true, true, true, true, true, 70},
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.firmware);
@@ -118,7 +126,7 @@ TEST_F(LacoTavik, PortoesDeFirmware) {
                 FormPomekLer->EditEDP3Pulso->setText(QStringLiteral("x"));
         });
         marcar.start(0);
-        Rodar(sim, 34);
+        Rodar(sim, k.requisicoes);
         marcar.stop();
         ASSERT_GE(Quantas(sim, 30151), 2);
         EXPECT_EQ(Leu(sim, 2, 10001), k.discretas);
@@ -127,7 +135,9 @@ TEST_F(LacoTavik, PortoesDeFirmware) {
         EXPECT_EQ(Leu(sim, 4, 30301), k.deltas);
         EXPECT_EQ(Leu(sim, 4, 30131), k.pulsos);
         EXPECT_EQ(Leu(sim, 4, 33903), k.modulo);
-        EXPECT_FALSE(Leu(sim, 4, 31003));
+        // Minima and maxima from firmware 60: the minima block and the maxima 1000 further.
+        EXPECT_EQ(Leu(sim, 4, 31003), k.minmax);
+        EXPECT_EQ(Leu(sim, 4, 32003), k.minmax);
         EXPECT_EQ(Texto("EditEDP1Estado"), QStringLiteral("LIGADA"));
         EXPECT_EQ(Texto("EditEDP2Estado"), QStringLiteral("DESLIGADA"));
         EXPECT_EQ(Texto("EditSD1Estado"), QStringLiteral("LIGADA"));
