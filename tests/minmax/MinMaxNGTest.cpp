@@ -358,6 +358,17 @@ TEST_F(MinMaxNG, ZerarNasDuasJanelas) {
         EXPECT_EQ(dialogos_.Mostrados().last().icone, plataforma::Icone::Aviso);
         EXPECT_EQ(dialogos_.Bips(), bips + 1);
 
+        // Clicked while a request of the reading loop waits: sent once it has ended.
+        sim.DefinirCoil(kUnidadeMM, 53, false);
+        dialogos_.EsperarMensagem();
+        {
+            RequisicaoEmCurso emCurso;
+            zerar->click();
+            EXPECT_FALSE(sim.Coil(kUnidadeMM, 53));
+        }
+        EXPECT_TRUE(sim.Coil(kUnidadeMM, 53));
+        EXPECT_EQ(dialogos_.Mostrados().last().titulo, QStringLiteral("Aviso"));
+
         // Unreachable: the failure message, the cells kept.
         janela->findChild<QLineEdit*>()->setText(QStringLiteral("antigo"));
         sim.DefinirFalha(Falha::Silencio);
