@@ -330,20 +330,21 @@ void TFormMinMax::SpeedButtonZerarClick() {
     QPointer<TFormMinMax> janela(this);
     ExecutarQuandoLivre([janela] {
         if (janela && AcessoRestrito == 0)
-            janela->ZerarAgora();
+            EnviarZerarMinMax(janela);
     });
 }
 
-void TFormMinMax::ZerarAgora() {
+bool EnviarZerarMinMax(QWidget* janela) {
     // No unit id after a cancelled selection: nothing to send, the reset failed.
     const int32_t r = EnderecoValido(EnderecoAtual) ? EscreverCoil(static_cast<uint8_t>(EnderecoAtual), 53, 1)
                                                     : kSemResposta;
     if (r == kFeito)
-        return;
+        return true;
     plataforma::CursorEspera(false);
     plataforma::Bip();
-    plataforma::Mensagem(this, QStringLiteral("Atenção"), QStringLiteral("Falha na comunicação!\n\nContador não foi zerado."),
+    plataforma::Mensagem(janela, QStringLiteral("Atenção"), QStringLiteral("Falha na comunicação!\n\nContador não foi zerado."),
                          plataforma::Icone::Erro);
+    return false;
 }
 
 void TFormMinMax::SpeedButtonFecharClick() { close(); }

@@ -79,7 +79,6 @@ protected:
 
 private:
     void CriarColuna(bool maximos);
-    void ZerarAgora();
 };
 
 extern TFormMinMax* FormMinMax;
@@ -87,6 +86,11 @@ extern TFormMinMax* FormMinMax;
 // Reads the minima and maxima of the older meters into FormMinMax while it is visible; a model
 // that keeps none closes the window.
 void LeMinMax();
+
+// Coil 53 on to the current device (the reset of its minima and maxima). A failure restores
+// the cursor, beeps and shows "Falha na comunicação!\n\nContador não foi zerado." under
+// "Atenção"; true when the device confirmed.
+bool EnviarZerarMinMax(QWidget* janela);
 
 // Which of the window's layouts a device gets.
 enum class LeiauteMinMax { Compacto, Freq208, Freq176, Modelo240, Completo };

@@ -18,6 +18,8 @@
 #include "grouping/SelReg_THDHarmonicos.h"
 #include "minmax/LeMinMaxAC.h"
 #include "minmax/MinMax.h"
+#include "minmax/MinMaxNG.h"
+#include "minmax/Minmaxharmonicas.h"
 #include "platform/Dialogos.h"
 #include "platform/Grade.h"
 #include "platform/Tabela.h"
@@ -356,6 +358,8 @@ bool Execucao::Passo() {
     Partidas();
     if (FormMinMax && FormMinMax->isVisible())
         LeMinMax();
+    else if ((FormMinMax_Harm && FormMinMax_Harm->isVisible()) || (FormMinMax_NG && FormMinMax_NG->isVisible()))
+        LeMinMaxNG(j_);
 
     Bombear();
     if (Parar()) {

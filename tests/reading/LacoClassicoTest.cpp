@@ -7,6 +7,8 @@
 #include "core/Requisicoes.h"
 #include "core/Selecao.h"
 #include "minmax/MinMax.h"
+#include "minmax/MinMaxNG.h"
+#include "minmax/Minmaxharmonicas.h"
 #include "reading/Delta.h"
 #include "reading/LacoClassico.h"
 #include "reading/Periodo.h"
@@ -191,6 +193,36 @@ TEST_F(LacoClassico, ComMinimosEMaximosDoMedidorSoOZerarPendente) {
     EXPECT_TRUE(FormPomekLer->BOT_LIGADO->isHidden());
     EXPECT_EQ(PedidosTelaLeitura.ZerarMinMax, 0);
     FormMinMax->hide();
+}
+
+TEST_F(LacoClassico, MinimosEMaximosDosAnalisadoresEnquantoSuasJanelasEstaoAbertas) {
+    Simulador& sim = Preparar(160, 3, 10, 0);
+    Instantaneos(sim, 0);
+    FormMinMax_NG = new TFormMinMax_NG();
+    FormMinMax_Harm = new TFormMinMax_Harm();
+    struct Caso {
+        const char* nome;
+        bool ng, harmonicas;
+        bool lidos, harmonicosLidos;
+    };
+    const Caso casos[] = {
+        {"nenhuma", false, false, false, false},
+        {"só a dos analisadores", true, false, true, false},
+        {"só a das harmônicas", false, true, true, true},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        FormMinMax_NG->setVisible(k.ng);
+        FormMinMax_Harm->setVisible(k.harmonicas);
+        Rodar(sim, 60);
+        const QList<int> lidas = Leituras(sim);
+        EXPECT_EQ(lidas.contains(31003), k.lidos);
+        EXPECT_EQ(lidas.contains(35003), k.harmonicosLidos);
+    }
+    delete FormMinMax_Harm;
+    FormMinMax_Harm = nullptr;
+    delete FormMinMax_NG;
+    FormMinMax_NG = nullptr;
 }
 
 TEST_F(LacoClassico, EnergiasComUnidadePorGrandeza) {
