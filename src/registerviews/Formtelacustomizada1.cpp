@@ -73,8 +73,8 @@ TFormTelaCustom::~TFormTelaCustom() = default;
 void TFormTelaCustom::CriarControles() {
     setFixedSize(640, 440);
 
-    GroupBoxEscolhaTelaCustom = Controle<QGroupBox>(this, "GroupBoxEscolhaTelaCustom",
-                                                    QStringLiteral("Programação da Tela Customizada"));
+    GroupBoxEscolhaTelaCustom = Controle<QGroupBox>(this, "GroupBoxEscolhaTelaCustom");
+    GroupBoxEscolhaTelaCustom->setTitle(QStringLiteral("Programação da Tela Customizada"));
     GroupBoxEscolhaTelaCustom->setGeometry(8, 8, 260, 120);
     RadioButtonPrimeiraTela = Opcao(GroupBoxEscolhaTelaCustom, "RadioButtonPrimeiraTela", 24, 236);
     RadioButtonSegundaTela = Opcao(GroupBoxEscolhaTelaCustom, "RadioButtonSegundaTela", 54, 236);

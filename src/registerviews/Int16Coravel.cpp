@@ -20,6 +20,7 @@
 #include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPointer>
 #include <QShowEvent>
 #include <QToolButton>
@@ -42,6 +43,13 @@ int32_t Ler(int registro, int quantidade, uint8_t* buffer, int capacidade) {
     return LerInputRegisters(Unidade(), registro, quantidade, buffer, capacidade);
 }
 
+// The boxes only display values: disabled, with their captions in the normal colour.
+void LegivelDesabilitado(QWidget* w) {
+    QPalette cores = w->palette();
+    cores.setColor(QPalette::Disabled, QPalette::WindowText, cores.color(QPalette::Active, QPalette::WindowText));
+    w->setPalette(cores);
+}
+
 } // namespace
 
 TFormInt16Coravel::TFormInt16Coravel(QWidget* parent)
@@ -61,6 +69,7 @@ void TFormInt16Coravel::CriarControles() {
 
     GroupBoxEnergia = Controle<QGroupBox>(this, "GroupBoxEnergia");
     GroupBoxEnergia->setEnabled(false);
+    LegivelDesabilitado(GroupBoxEnergia);
     GroupBoxEnergia->setFixedHeight(121);
     auto* e = new QGridLayout(GroupBoxEnergia);
     e->setVerticalSpacing(3);
@@ -79,6 +88,7 @@ void TFormInt16Coravel::CriarControles() {
 QWidget* TFormInt16Coravel::CriarMedicao() {
     GroupBoxMedicao = Controle<QGroupBox>(this, "GroupBoxMedicao");
     GroupBoxMedicao->setEnabled(false);
+    LegivelDesabilitado(GroupBoxMedicao);
     QGroupBox* m = GroupBoxMedicao;
     auto* g = new QGridLayout(m);
     g->setHorizontalSpacing(4);

@@ -38,7 +38,7 @@ void TJanelaVisao::Montar(std::initializer_list<QWidget*> conteudo) {
     v->setSizeConstraint(QLayout::SetFixedSize);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(4);
-    Moldura.PanelBotoes->setFixedWidth(640);
+    Moldura.PanelBotoes->setMinimumWidth(640);
     v->addWidget(Moldura.PanelBotoes);
     v->addWidget(Moldura.Identidade);
     for (QWidget* w : conteudo)

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPalette>
 #include <QPixmap>
 #include <QToolButton>
 #include <QWindow>
@@ -65,6 +66,10 @@ QLineEdit* CampoVisao(QWidget* pai, const QString& nome, int largura) {
     e->setEnabled(false);
     e->setAlignment(Qt::AlignRight);
     e->setFixedWidth(largura);
+    // Display only, yet legible: the disabled field keeps the normal text colour.
+    QPalette cores = e->palette();
+    cores.setColor(QPalette::Disabled, QPalette::Text, cores.color(QPalette::Active, QPalette::Text));
+    e->setPalette(cores);
     QFont f = e->font();
     f.setBold(true);
     e->setFont(f);
@@ -89,7 +94,7 @@ QToolButton* MolduraVisao::Botao(const char* nome, const QString& texto, int x, 
 
 void MolduraVisao::Criar(QDialog* janela, const char* nomeDesligado, const char* nomeLigado) {
     PanelBotoes = Controle<QFrame>(janela, "PanelBotoes");
-    PanelBotoes->setFrameShape(QFrame::StyledPanel);
+    PanelBotoes->setFrameStyle(QFrame::Panel | QFrame::Raised);
     PanelBotoes->setFixedHeight(38);
     Desligado = Botao(nomeDesligado, {}, 4, 48);
     Ligado = Botao(nomeLigado, {}, 4, 48);
@@ -238,9 +243,12 @@ void CamposVisao::LinhasEntreFases(QGridLayout* g, QWidget* pai, int linha,
 }
 
 void CamposVisao::Campo(QGridLayout* g, QWidget* pai, int linha, int coluna, const char* rotulo, const char* edit,
-                        const char* unidade, const char* texto) {
+                        const char* unidade, const char* texto, int largura) {
     g->addWidget(NovoRotulo(pai, QString::fromLatin1(rotulo)), linha, coluna);
-    g->addWidget(NovoEdit(pai, QString::fromLatin1(edit)), linha, coluna + 1);
+    QLineEdit* e = NovoEdit(pai, QString::fromLatin1(edit));
+    if (largura > 0)
+        e->setFixedWidth(largura);
+    g->addWidget(e, linha, coluna + 1);
     if (unidade)
         g->addWidget(NovoRotulo(pai, QString::fromLatin1(unidade), QString::fromUtf8(texto)), linha, coluna + 2);
 }

@@ -106,7 +106,7 @@ protected:
     void LinhasEntreFases(QGridLayout* g, QWidget* pai, int linha, std::initializer_list<const char*> titulos);
     // One caption, field and unit label (none when `unidade` is nullptr) from grid column `coluna`.
     void Campo(QGridLayout* g, QWidget* pai, int linha, int coluna, const char* rotulo, const char* edit,
-               const char* unidade, const char* texto = "");
+               const char* unidade, const char* texto = "", int largura = 0);
     // Captions by name.
     void Legendar(std::initializer_list<std::pair<const char*, const char*>> legendas) const;
     void LimparEdits(std::initializer_list<const char*> exceto = {}) const;

@@ -221,18 +221,18 @@ QWidget* TFormVisaoInt16::CriarTotais() {
         return g;
     };
     QGridLayout* e = grupo(GroupBoxEnergia, "GroupBoxEnergia");
-    Campo(e, GroupBoxEnergia, 0, 0, "LabelEAP", "EditEAP", "LabelEAPuni", "kWh");
-    Campo(e, GroupBoxEnergia, 1, 0, "LabelERP", "EditERP", "LabelERPuni", "kVArh");
-    Campo(e, GroupBoxEnergia, 2, 0, "LabelEAN", "EditEAN", "LabelEANuni", "kWh");
-    Campo(e, GroupBoxEnergia, 3, 0, "LabelERN", "EditERN", "LabelERNuni", "kVArh");
+    Campo(e, GroupBoxEnergia, 0, 0, "LabelEAP", "EditEAP", "LabelEAPuni", "kWh", 110);
+    Campo(e, GroupBoxEnergia, 1, 0, "LabelERP", "EditERP", "LabelERPuni", "kVArh", 110);
+    Campo(e, GroupBoxEnergia, 2, 0, "LabelEAN", "EditEAN", "LabelEANuni", "kWh", 110);
+    Campo(e, GroupBoxEnergia, 3, 0, "LabelERN", "EditERN", "LabelERNuni", "kVArh", 110);
     QGridLayout* d = grupo(GroupBoxDemanda, "GroupBoxDemanda");
-    Campo(d, GroupBoxDemanda, 0, 0, "LabelDA", "EditDA", "LabelDAuni", "kW");
-    Campo(d, GroupBoxDemanda, 1, 0, "LabelDAM", "EditDAM", "LabelDAMuni", "kW");
-    Campo(d, GroupBoxDemanda, 2, 0, "LabelDS", "EditDS", "LabelDSuni", "kVA");
-    Campo(d, GroupBoxDemanda, 3, 0, "LabelDSM", "EditDSM", "LabelDSMuni", "kVA");
+    Campo(d, GroupBoxDemanda, 0, 0, "LabelDA", "EditDA", "LabelDAuni", "kW", 110);
+    Campo(d, GroupBoxDemanda, 1, 0, "LabelDAM", "EditDAM", "LabelDAMuni", "kW", 110);
+    Campo(d, GroupBoxDemanda, 2, 0, "LabelDS", "EditDS", "LabelDSuni", "kVA", 110);
+    Campo(d, GroupBoxDemanda, 3, 0, "LabelDSM", "EditDSM", "LabelDSMuni", "kVA", 110);
     QGridLayout* c = grupo(GroupBoxContadorEDP, "GroupBoxContadorEDP");
-    Campo(c, GroupBoxContadorEDP, 0, 0, "Label1", "EditEDP1", nullptr);
-    Campo(c, GroupBoxContadorEDP, 1, 0, "Label2", "EditEDP2", nullptr);
+    Campo(c, GroupBoxContadorEDP, 0, 0, "Label1", "EditEDP1", nullptr, "", 110);
+    Campo(c, GroupBoxContadorEDP, 1, 0, "Label2", "EditEDP2", nullptr, "", 110);
     h->addStretch(1);
     return area;
 }
