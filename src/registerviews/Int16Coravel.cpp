@@ -26,6 +26,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <cstring>
+
 TFormInt16Coravel* FormInt16Coravel = nullptr;
 uint8_t ComunicacaoDesligadaCoravel = 1;
 
@@ -180,6 +182,8 @@ void TFormInt16Coravel::BOT_DESLIGADO_Int16Click() {
     if (!ligou)
         return;
     EnderecoCadastro = EnderecoAtual;
+    // Every run starts from a zeroed reply buffer.
+    std::memset(buffer_, 0, sizeof buffer_);
     Laco([this] { return Passada(); });
 }
 
