@@ -212,6 +212,26 @@ TEST_F(Coravel, ZerarUmaLeituraQuandoLivre) {
     EXPECT_TRUE(dialogos_.Mostrados().isEmpty());
 }
 
+TEST_F(Coravel, LampadaAlternaEAcendeADoModuloDoMotor) {
+    Simulador& sim = Medidor();
+    FormDravik->ImageLedVerde->show();
+    FormDravik->ImageLedVermelho->hide();
+    FormInt16Coravel->show();
+    sim.LimparRequisicoes();
+    // The switch lights the lamp, the first pass darkens it, the second lights it again.
+    QList<bool> acesa;
+    teste::QuandoChegarem(sim, 1, [&acesa] { acesa << FormInt16Coravel->LedAceso(); });
+    teste::QuandoChegarem(sim, 13, [&acesa] {
+        acesa << FormInt16Coravel->LedAceso();
+        FormInt16Coravel->BOT_DESLIGADO_Int16Click();
+    });
+    FormInt16Coravel->BOT_DESLIGADO_Int16Click();
+    EXPECT_EQ(acesa, QList<bool>({false, true}));
+    EXPECT_TRUE(FormDravik->ImageLedVerde->isHidden());
+    EXPECT_FALSE(FormDravik->ImageLedVermelho->isHidden());
+    EXPECT_FALSE(FormInt16Coravel->LedAceso());
+}
+
 TEST_F(Coravel, FecharDuranteALeitura) {
     Simulador& sim = Medidor();
     FormInt16Coravel->show();
