@@ -38,6 +38,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstring>
 
 TFormLeituraProdist* FormLeituraProdist = nullptr;
@@ -57,6 +58,18 @@ uint8_t BlocoRegistrosInvalidos[15] = {};
 int32_t LimiteFaixaHistograma[kFaixasHistograma] = {};
 int32_t SemReordenarSalvo = 0;
 int32_t OrdemFloatSalva[2] = {};
+QString SemanaQtdLeituras;
+QString SemanaTitulo;
+QString SemanaDRP;
+QString SemanaDRP_U1;
+QString SemanaDRP_U2;
+QString SemanaDRP_U3;
+QString SemanaDRC;
+QString SemanaDRC_U1;
+QString SemanaDRC_U2;
+QString SemanaDRC_U3;
+uint8_t Estampas1008[12] = {};
+uint8_t EstampasAndamento[12] = {};
 
 namespace {
 
@@ -71,6 +84,11 @@ plataforma::RegistroReset reset([] {
     std::memset(LimiteFaixaHistograma, 0, sizeof LimiteFaixaHistograma);
     SemReordenarSalvo = 0;
     OrdemFloatSalva[0] = OrdemFloatSalva[1] = 0;
+    for (QString* t : {&SemanaQtdLeituras, &SemanaTitulo, &SemanaDRP, &SemanaDRP_U1, &SemanaDRP_U2, &SemanaDRP_U3,
+                       &SemanaDRC, &SemanaDRC_U1, &SemanaDRC_U2, &SemanaDRC_U3})
+        t->clear();
+    std::memset(Estampas1008, 0, sizeof Estampas1008);
+    std::memset(EstampasAndamento, 0, sizeof EstampasAndamento);
 });
 
 const QString kAtencao = QStringLiteral("Atenção");
@@ -291,6 +309,62 @@ bool LerExpurgadasProdist() {
     QtdExpurgadasFinalizada = b[0] * 256 + b[1];
     QtdExpurgadasAndamento = b[2] * 256 + b[3];
     return true;
+}
+
+namespace {
+
+// Start (bytes 0-5) and end (bytes 7-12) stamps of the week area from `registro`; false, with
+// `destino` untouched, when the read fails.
+bool LerEstampasSemana(int registro, uint8_t* destino) {
+    uint8_t b[14] = {};
+    if (LerInputRegisters(Unidade(EnderecoCadastro), registro, 7, b, sizeof b) != 7)
+        return false;
+    std::memcpy(destino, b, 6);
+    std::memcpy(destino + 6, b + 7, 6);
+    return true;
+}
+
+} // namespace
+
+void ColetarSemanaProdist(TFormLeituraProdist* janela, bool finalizada) {
+    const GrupoProdist grupo = GrupoModeloProdist(ModeloAtual, VersaoAtual);
+    if (!SemanalProdist(grupo)) {
+        LerEstampasSemana(31601, EstampasAndamento);
+        LerEstampasSemana(30601, Estampas1008);
+        return;
+    }
+    const int semanas = grupo == GrupoProdist::OitoSemanas ? 8 : 4;
+    const int finalizadas = EstadoMemoriaAgregacao.SemanasFinalizadas;
+    int k = 0;
+    // A week this model has no slot for (a selection left by another device) is not collected.
+    if (finalizada)
+        k = SemanaSelecionada <= semanas ? SemanaSelecionada : 0;
+    else if (finalizadas >= 0 && finalizadas <= semanas)
+        k = std::min(finalizadas + 1, semanas);
+    if (k < 1)
+        return;
+    if (janela) {
+        const TFormLeituraProdist::GrupoSemana& g = janela->Semana[k - 1];
+        SemanaQtdLeituras = g.Qtd->text();
+        SemanaTitulo = g.Grupo->title();
+        SemanaDRP = g.DRPTotal->text();
+        SemanaDRP_U1 = g.DRP[0]->text();
+        SemanaDRP_U2 = g.DRP[1]->text();
+        SemanaDRP_U3 = g.DRP[2]->text();
+        SemanaDRC = g.DRCTotal->text();
+        SemanaDRC_U1 = g.DRC[0]->text();
+        SemanaDRC_U2 = g.DRC[1]->text();
+        SemanaDRC_U3 = g.DRC[2]->text();
+    }
+    uint8_t estampas[12] = {};
+    if (!LerEstampasSemana(30601 + 20 * (k - 1), estampas))
+        return;
+    if (finalizada) {
+        std::memcpy(Estampas1008, estampas, sizeof estampas);
+    } else {
+        std::memcpy(EstampasAndamento, estampas, sizeof estampas);
+        std::memset(Estampas1008, 0, sizeof Estampas1008);
+    }
 }
 
 void BaixarTRP1008(TFormLeituraProdist*, int, QObject*) {
@@ -1016,11 +1090,21 @@ void TFormLeituraProdist::ButtonTRP_AndamentoClick() {
     BaixarSemana(0);
 }
 
-void TFormLeituraProdist::ButtonGerarHistogramaClick() { plataforma::MostrarModal(FormGraficoHistograma); }
+namespace {
 
-void TFormLeituraProdist::ButtonGerarGraficoTRPClick() { plataforma::MostrarModal(FormGraficoTRP); }
+// The charts and the report work on the week of the last TRP button pressed.
+void AbrirComSemana(TFormLeituraProdist* janela, QDialog* alvo) {
+    ColetarSemanaProdist(janela, ModoTRP1008);
+    plataforma::MostrarModal(alvo);
+}
 
-void TFormLeituraProdist::BitBtnGerarRelatorioClick() { plataforma::MostrarModal(FormRelatorioProdist); }
+} // namespace
+
+void TFormLeituraProdist::ButtonGerarHistogramaClick() { AbrirComSemana(this, FormGraficoHistograma); }
+
+void TFormLeituraProdist::ButtonGerarGraficoTRPClick() { AbrirComSemana(this, FormGraficoTRP); }
+
+void TFormLeituraProdist::BitBtnGerarRelatorioClick() { AbrirComSemana(this, FormRelatorioProdist); }
 
 void TFormLeituraProdist::BitBtnApagarMemoriaClick() {
     // The read-only login never erases.

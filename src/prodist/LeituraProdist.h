@@ -263,3 +263,21 @@ bool LerExpurgadasOitoSemanas();
 bool LerExpurgadasQuatroSemanas();
 bool LerExpurgadasProdist();
 void BaixarTRP1008(TFormLeituraProdist* janela, int modo, QObject* origem);
+
+// The week the charts, the report and the exports work on, as the last collection left it:
+// the texts of its window fields (week models only) and its start and end stamps (day, month,
+// year, hour, minute, second as BCD bytes, start then end).
+extern QString SemanaQtdLeituras;
+extern QString SemanaTitulo;
+extern QString SemanaDRP;
+extern QString SemanaDRP_U1;
+extern QString SemanaDRP_U2;
+extern QString SemanaDRP_U3;
+extern QString SemanaDRC;
+extern QString SemanaDRC_U1;
+extern QString SemanaDRC_U2;
+extern QString SemanaDRC_U3;
+extern uint8_t Estampas1008[12];
+extern uint8_t EstampasAndamento[12];
+// Collects the ticked finished week (`finalizada`) or the week in progress.
+void ColetarSemanaProdist(TFormLeituraProdist* janela, bool finalizada);

@@ -1,7 +1,7 @@
 // The PRODIST window end to end against the device simulator on loopback: layout and captions
 // by model group and connection type, the word order while open, the status refresh (week
 // buttons, indicators, VTCD counters, connection type), the erase, and the grid helpers.
-#include "support/JanelaPrincipalTeste.h"
+#include "prodist/LeituraProdistTeste.h"
 
 #include "support/AmbienteTeste.h"
 
@@ -34,66 +34,12 @@
 
 namespace {
 
+using namespace teste_prodist;
 using teste::Falha;
 using teste::Simulador;
 
-constexpr uint8_t kUnidade = 5;
-constexpr uint32_t kSerie = 2468;
-
 // A float32 as the device sends it when its order register says "as received".
 QByteArray Float(float v) { return teste::FloatEvento(v); }
-
-// Registers that a request of function 3 or 4 covered.
-bool Leu(const Simulador& sim, uint8_t funcao, int registro) {
-    const int base = funcao == 4 ? 30001 : 40001;
-    for (const auto& r : sim.Requisicoes())
-        if (r.funcao == funcao) {
-            const int quantidade = (uint8_t(r.bytes[10]) << 8) | uint8_t(r.bytes[11]);
-            if (registro >= r.endereco + base && registro < r.endereco + base + quantidade)
-                return true;
-        }
-    return false;
-}
-
-int Pedidos(const Simulador& sim, uint8_t funcao) {
-    int n = 0;
-    for (const auto& r : sim.Requisicoes())
-        if (r.funcao == funcao) ++n;
-    return n;
-}
-
-class LeituraProdist : public teste::JanelaPrincipalTeste {
-protected:
-    void SetUp() override {
-        JanelaPrincipalTeste::SetUp();
-        janela_ = FormLeituraProdist = new TFormLeituraProdist();
-        // The main window shown again on closing is past its first activation (the login).
-        PrimeiraAtivacao = 1;
-        DiretorioExportacao = pasta_.filePath(QStringLiteral("exportar"));
-    }
-    void TearDown() override {
-        delete janela_;
-        FormLeituraProdist = nullptr;
-        JanelaPrincipalTeste::TearDown();
-    }
-
-    // A registered, current model/sub-model device with connection type `tipo`, 1008 readings
-    // per week and its floats taken as received.
-    Simulador& Preparar(int modelo, int versao, int tipo = 0) {
-        Simulador& sim = DispositivoAtual(kUnidade, int(kSerie), modelo, versao, 0);
-        sim.DefinirHolding(kUnidade, 40006, uint16_t(tipo << 8));
-        sim.DefinirHoldingBytes(kUnidade, 42039, QByteArray::fromHex("F003"));
-        sim.DefinirHolding(kUnidade, 42901, 0x3210);
-        return sim;
-    }
-    void Mostrar() { janela_->show(); }
-    void Fechar() {
-        janela_->reject();
-        FormMain->hide();
-    }
-
-    TFormLeituraProdist* janela_ = nullptr;
-};
 
 TEST_F(LeituraProdist, LegendasPorTipoDeLigacao) {
     // Thirteen-column model, line pairs: panels and the 39 labels; weeks 3-8 keep phases.
@@ -512,12 +458,6 @@ TEST(GradesProdist, RegistrosInvalidosEFaixas) {
 
 namespace {
 
-// Five packed stamp bytes of BCD fields (the inverse of the record decoder's unpacking).
-std::array<uint8_t, 5> Estampa(uint8_t seg, uint8_t min, uint8_t hora, uint8_t dia, uint8_t mes, uint8_t ano) {
-    return {uint8_t(seg & 0x7F), uint8_t((min & 0x7F) | ((hora & 0x20) << 2)),
-            uint8_t((hora & 0x1F) | (((dia >> 3) & 0x07) << 5)), uint8_t((dia & 0x07) | (mes << 3)), ano};
-}
-
 TEST(EstampaProdist, TextosEValorDoTempo) {
     teste::FusoFixo fuso("UTC0");
     struct Caso {
@@ -596,18 +536,6 @@ TEST_F(LeituraProdist, CelulasTRP) {
     PreencherCelulaTRP(230.0f, 0, 1);
     EXPECT_EQ(janela_->StringGridTRP->Cells(1, 1), QStringLiteral("230.000 V"));
     Fechar();
-}
-
-// The week status block from 33915: word 0 quantities, word 1 finished weeks, the slot bytes,
-// the in-progress count and the record-count table.
-void DefinirStatusSemanas(Simulador& sim, int semanas, int16_t finalizadas, const uint8_t* arquivos, int16_t andamento) {
-    sim.DefinirInput(kUnidade, 33915, 27);
-    sim.DefinirInput(kUnidade, 33916, uint16_t(finalizadas));
-    for (int s = 0; s < semanas; s += 2)
-        sim.DefinirInput(kUnidade, 33917 + s / 2, uint16_t(arquivos[s] << 8 | arquivos[s + 1]));
-    const int depois = 33917 + semanas / 2;
-    sim.DefinirInput(kUnidade, depois, uint16_t(andamento));
-    for (int i = 0; i < 60; ++i) sim.DefinirInput(kUnidade, depois + 1 + i, uint16_t(100 + i));
 }
 
 bool Habilitadas(TFormLeituraProdist* janela, int n) {

@@ -90,6 +90,7 @@ struct DispositivoSimulado::Unidade {
     std::map<uint32_t, QByteArray> inteiros; // (file << 16) | record -> whole record
     std::map<int, QByteArray> inputsInteiros; // protocol address -> whole record (function 4)
     std::map<uint16_t, QByteArray> blocos;   // (reference << 8) | file -> 3 bytes a value
+    std::map<uint32_t, QByteArray> blocosInteiros;  // (reference << 24) | (file << 16) | record -> data
     std::map<uint8_t, QByteArray> parametros;
 };
 
@@ -262,6 +263,12 @@ void DispositivoSimulado::DefinirBloco(uint8_t unidade, uint8_t referencia, uint
                                        const QByteArray& valores) {
     XEL_UNIDADE_OU_SAI()
     u->blocos[static_cast<uint16_t>((referencia << 8) | arquivo)] = valores;
+}
+
+void DispositivoSimulado::DefinirBlocoInteiro(uint8_t unidade, uint8_t referencia, uint8_t arquivo,
+                                              uint16_t registro, const QByteArray& dados) {
+    XEL_UNIDADE_OU_SAI()
+    u->blocosInteiros[uint32_t(referencia) << 24 | uint32_t(arquivo) << 16 | registro] = dados;
 }
 
 void DispositivoSimulado::DefinirIdentificacao(uint8_t unidade, const QByteArray& dados) {
@@ -563,10 +570,16 @@ QByteArray DispositivoSimulado::Atender(Unidade& u, const QByteArray& q) {
         const int tamanho = 3 * n + (cabecalho ? 5 : 0);
         if (n < 1 || tamanho > 249)
             return excecao(3);
-        const auto it = u.blocos.find(static_cast<uint16_t>((referencia << 8) | arquivo));
-        const QByteArray bloco = it == u.blocos.end() ? QByteArray() : it->second;
         Anexa16(r, static_cast<uint16_t>(tamanho));
         r.append(static_cast<char>(referencia));
+        if (const auto inteiro = u.blocosInteiros.find(uint32_t(referencia) << 24 | uint32_t(arquivo) << 16 |
+                                                       static_cast<uint32_t>(inicio));
+            inteiro != u.blocosInteiros.end()) {
+            r.append(inteiro->second.left(tamanho).leftJustified(tamanho, '\0'));
+            return Fechar(r);
+        }
+        const auto it = u.blocos.find(static_cast<uint16_t>((referencia << 8) | arquivo));
+        const QByteArray bloco = it == u.blocos.end() ? QByteArray() : it->second;
         if (cabecalho)
             r.append(5, '\0');
         QByteArray valores = bloco.mid(3 * inicio, 3 * n);

@@ -60,6 +60,11 @@ public:
     void DefinirInputInteiro(uint8_t unidade, int registro, const QByteArray& dados);
     // 0x64: the whole block of a reference and file, 3 bytes a value, value 0 first.
     void DefinirBloco(uint8_t unidade, uint8_t referencia, uint8_t arquivo, const QByteArray& valores);
+    // 0x64 as the week memories answer it: a read of `referencia` and `arquivo` that starts at
+    // record `registro` gets these bytes as its data (the five stamp bytes first when it asks
+    // for them), padded with zeros or cut to the length asked. Takes precedence over the block.
+    void DefinirBlocoInteiro(uint8_t unidade, uint8_t referencia, uint8_t arquivo, uint16_t registro,
+                             const QByteArray& dados);
     void DefinirIdentificacao(uint8_t unidade, const QByteArray& dados);
     void DefinirPartidas(uint8_t unidade, uint16_t partidas);
     void DefinirParametro(uint8_t unidade, uint8_t item, const QByteArray& dados);

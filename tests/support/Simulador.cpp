@@ -85,6 +85,7 @@ struct Simulador::Impl {
     int enderecoFalha = -1;   // protocol address the fault is limited to; -1: any
     int arquivoFalha = -1;    // function 20: the file and record the fault is limited to; -1: any
     int registroFalha = -1;
+    QList<int> registrosFalha;  // or these records (function 20 or 0x64), when not empty
     QRandomGenerator lixo;
     QList<RequisicaoRegistrada> log;
     std::function<void(const RequisicaoRegistrada&)> observador;
@@ -244,8 +245,17 @@ Simulador::Impl::FalhaDaVez Simulador::Impl::TomarFalha(const QByteArray& quadro
         const auto be16 = [&quadro](int i) {
             return static_cast<uint8_t>(quadro[i]) << 8 | static_cast<uint8_t>(quadro[i + 1]);
         };
-        if (funcao != 20 || quadro.size() < 14 || be16(10) != arquivoFalha || be16(12) != registroFalha)
+        if (!registrosFalha.isEmpty()) {
+            // 0x64: file at [10], start record at [11..12].
+            const bool bloco = funcao == 0x64 && quadro.size() >= 13;
+            const bool vinte = funcao == 20 && quadro.size() >= 14;
+            const int arquivo = bloco ? static_cast<uint8_t>(quadro[10]) : vinte ? be16(10) : -1;
+            const int registro = bloco ? be16(11) : vinte ? be16(12) : -1;
+            if (arquivo != arquivoFalha || !registrosFalha.contains(registro))
+                return f;
+        } else if (funcao != 20 || quadro.size() < 14 || be16(10) != arquivoFalha || be16(12) != registroFalha) {
             return f;
+        }
     }
     if (falha == Falha::MenosRegistros && !DispositivoSimulado::TemContagemRegistros(funcao))
         return f;
@@ -407,6 +417,10 @@ void Simulador::DefinirInputInteiro(uint8_t unidade, int registro, const QByteAr
 void Simulador::DefinirBloco(uint8_t unidade, uint8_t referencia, uint8_t arquivo, const QByteArray& valores) {
     d->dispositivo.DefinirBloco(unidade, referencia, arquivo, valores);
 }
+void Simulador::DefinirBlocoInteiro(uint8_t unidade, uint8_t referencia, uint8_t arquivo, uint16_t registro,
+                                    const QByteArray& dados) {
+    d->dispositivo.DefinirBlocoInteiro(unidade, referencia, arquivo, registro, dados);
+}
 void Simulador::DefinirIdentificacao(uint8_t unidade, const QByteArray& dados) {
     d->dispositivo.DefinirIdentificacao(unidade, dados);
 }
@@ -425,6 +439,7 @@ void Simulador::DefinirFalha(Falha falha, int parametro, int vezes, uint8_t func
     d->funcaoFalha = funcao;
     d->enderecoFalha = -1;
     d->arquivoFalha = d->registroFalha = -1;
+    d->registrosFalha.clear();
     // Garbage is drawn from a generator seeded here, so one seed gives one byte sequence.
     d->lixo.seed(static_cast<quint32>(parametro));
 }
@@ -451,6 +466,14 @@ void Simulador::DefinirFalhaNoRegistroArquivo(Falha falha, int parametro, int ve
     d->registroFalha = registro;
 }
 
+void Simulador::DefinirFalhaNosRegistros(Falha falha, int parametro, uint8_t funcao, uint16_t arquivo,
+                                         const QList<int>& registros) {
+    DefinirFalha(falha, parametro, -1, funcao);
+    QMutexLocker trava(&d->mutex);
+    d->arquivoFalha = arquivo;
+    d->registrosFalha = registros;
+}
+
 void Simulador::LimparFalha() {
     QMutexLocker trava(&d->mutex);
     d->falha = Falha::Nenhuma;
@@ -458,6 +481,7 @@ void Simulador::LimparFalha() {
     d->funcaoFalha = 0;
     d->enderecoFalha = -1;
     d->arquivoFalha = d->registroFalha = -1;
+    d->registrosFalha.clear();
 }
 
 void Simulador::LiberarRetida() {

@@ -85,6 +85,8 @@ public:
     void DefinirInputInteiro(uint8_t unidade, int registro, const QByteArray& dados);  // function 4 from there
     void DefinirBloco(uint8_t unidade, uint8_t referencia, uint8_t arquivo,
                       const QByteArray& valores);                                   // 0x64, 3 bytes a value
+    void DefinirBlocoInteiro(uint8_t unidade, uint8_t referencia, uint8_t arquivo, uint16_t registro,
+                             const QByteArray& dados);                              // 0x64, record r whole
     void DefinirIdentificacao(uint8_t unidade, const QByteArray& dados);            // 0x76
     void DefinirPartidas(uint8_t unidade, uint16_t partidas);                       // 0x75
     void DefinirParametro(uint8_t unidade, uint8_t item, const QByteArray& dados);  // 0x79
@@ -102,6 +104,10 @@ public:
     // The same fault limited to the function-20 reads of one record of one file (the mass
     // memories' blocks); other requests pass untouched.
     void DefinirFalhaNoRegistroArquivo(Falha falha, int parametro, int vezes, uint16_t arquivo, uint16_t registro);
+    // Until cleared, the same fault limited to the reads of `funcao` (20, or 0x64) of the listed
+    // records of one file (0x64: its start record); other requests pass untouched.
+    void DefinirFalhaNosRegistros(Falha falha, int parametro, uint8_t funcao, uint16_t arquivo,
+                                  const QList<int>& registros);
     void LimparFalha();
     // Sends the held reply(ies) and those queued behind them, in order; a reply whose
     // connection is gone is dropped.
