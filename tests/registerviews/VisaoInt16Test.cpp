@@ -135,6 +135,10 @@ TEST_F(Visao16, AberturaMostraIdentidadeELimpa) {
     EXPECT_FALSE(v->GroupBoxContadorEDP->isVisible());
     EXPECT_TRUE(v->CheckBoxPararErro->isChecked());
     EXPECT_EQ(v->CheckBoxPararErro->text(), "Para Leitura");
+    // "Min/Max" shows the minima and maxima window beside the view.
+    v->SpeedButtonMinMax->click();
+    EXPECT_TRUE(FormMinMax->isVisible());
+    EXPECT_TRUE(v->isVisible());
     v->hide();
 
     // Model 150 shows its counters, and has no neutral current.
