@@ -72,6 +72,7 @@
 #include "registerviews/Int16Coravel.h"
 #include "registerviews/grandInit16.h"
 #include "registerviews/grandUInit16.h"
+#include "reports/RelatorioLeitura.h"
 #include "reports/imprime.h"
 #include "supervision/ProSupervisao.h"
 #include "supervision/Supervisao_alarmes.h"
@@ -112,6 +113,7 @@ void CriarJanelasDoPrograma() {
     Criar(FormAdicionar);
     Criar(FormAlterar);
     Criar(FormPomekLer);
+    LigarImpressaoLeitura(FormPomekLer);
     Criar(FormPassword);
     Criar(FormZerarTodos);
     Criar(FormSelecioneDisp);

@@ -28,6 +28,8 @@ QLabel* Rotulo(QWidget* pai, const char* nome) {
 
 } // namespace
 
+QString TextoProgramaVersao() { return QStringLiteral("%1 Versão %2").arg(kPrograma, kVersao); }
+
 TFormSobre::TFormSobre(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormSobre"));
 

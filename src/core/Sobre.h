@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 
 class QFrame;
 class QLabel;
@@ -32,3 +33,6 @@ extern TFormSobre* FormSobre;
 
 // Caption "Xelorread TCP/IP v1.99 <texto>" for any window (`texto` cut at 40 characters).
 void MostrarVersao(QWidget* janela, const QString& texto);
+
+// "Xelorread TCP/IP Versão 1.99": the program text of the text files' and reports' headers.
+QString TextoProgramaVersao();

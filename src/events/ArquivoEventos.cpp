@@ -92,14 +92,16 @@ int32_t LerStatus(uint8_t unidade, int registro) {
 }
 } // namespace
 
-ResultadoEventos ComandarEventos(uint8_t unidade, int coil, const std::function<void()>& aoSondar) {
+ResultadoEventos ComandarEventos(uint8_t unidade, int coil, const std::function<void()>& aoSondar,
+                                 SondagemEventos modo) {
     if (EscreverCoil(unidade, coil, 1) != 1) return ResultadoEventos::CoilRecusado;
     plataforma::Esperar(3000);
     for (int sondagem = 0;; ++sondagem) {
         const int32_t ocupado = LerStatus(unidade, RegistroOcupadoEventos);
         if (ocupado < 0) return ResultadoEventos::ErroComunicacao;
         if (aoSondar) aoSondar();
-        plataforma::Esperar(400);
+        if (ocupado == 0 && !modo.pausaAposPronto) return ResultadoEventos::Feito;
+        plataforma::Esperar(modo.pausa);
         if (ocupado == 0) return ResultadoEventos::Feito;
         // A device that never clears its flag would hold the window for ever.
         if (sondagem + 1 >= kMaximoSondagensEventos) return ResultadoEventos::ErroComunicacao;
@@ -176,12 +178,6 @@ QString FaseEvento(uint8_t fase, int tipoLigacao) {
 namespace {
 QString Hex2(uint8_t b) { return QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0')).toUpper(); }
 
-// "HH:MM:SS,FFFF" from hour, minute, second, hundredths and the fraction byte.
-QString TextoHora(const uint8_t* p) {
-    return Hex2(p[0]) + u':' + Hex2(p[1]) + u':' + Hex2(p[2]) + u',' + Hex2(p[3]) +
-           QString::number(p[4] >> 4, 16).toUpper() + QString::number(p[4] & 0x0F, 16).toUpper();
-}
-
 enum class Faixa { Dentro, Fora, Erro };
 // Checks the pairs in order, stopping at the first that fails.
 Faixa Conferir(std::initializer_list<std::tuple<uint8_t, int, int>> pares) {
@@ -195,9 +191,16 @@ Faixa Conferir(std::initializer_list<std::tuple<uint8_t, int, int>> pares) {
 Faixa ConferirHora(const uint8_t* p) { return Conferir({{p[0], 0, 24}, {p[1], 0, 59}, {p[2], 0, 59}}); }
 } // namespace
 
+QString TextoDataEvento(const uint8_t* p) { return Hex2(p[0]) + u'/' + Hex2(p[1]) + u'/' + Hex2(p[2]); }
+
+QString TextoHoraEvento(const uint8_t* p) {
+    return Hex2(p[0]) + u':' + Hex2(p[1]) + u':' + Hex2(p[2]) + u',' + Hex2(p[3]) +
+           QString::number(p[4] >> 4, 16).toUpper() + QString::number(p[4] & 0x0F, 16).toUpper();
+}
+
 QString EstampaEvento(const uint8_t* p) {
-    const QString hora = TextoHora(p + 3);
-    const QString data = Hex2(p[0]) + u'/' + Hex2(p[1]) + u'/' + Hex2(p[2]);
+    const QString hora = TextoHoraEvento(p + 3);
+    const QString data = TextoDataEvento(p);
     Faixa f = Conferir({{p[0], 1, 31}, {p[1], 1, 12}, {p[2], 0, 99}});
     if (f == Faixa::Fora) f = ConferirHora(p + 3);
     switch (f) {
@@ -211,7 +214,7 @@ QString EstampaEvento(const uint8_t* p) {
 QString DuracaoEvento(const uint8_t* p, bool variacao) {
     const QString prefixo = variacao ? QStringLiteral(" ") : QString();
     switch (ConferirHora(p)) {
-    case Faixa::Dentro: return TextoHora(p);
+    case Faixa::Dentro: return TextoHoraEvento(p);
     case Faixa::Fora: return prefixo + QStringLiteral("INVÁLIDO");
     case Faixa::Erro: break;
     }

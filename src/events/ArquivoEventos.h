@@ -60,9 +60,17 @@ enum class ResultadoEventos {
     ErroComunicacao,    // a status register unreadable, or the device busy for ever
     SemArquivo,         // file register low byte 0
 };
-// Writes `coil` (1) to `unidade`, waits 3000 ms and polls the busy register every 400 ms
-// (`aoSondar` is called before each pause). Feito once the device is idle.
-ResultadoEventos ComandarEventos(uint8_t unidade, int coil, const std::function<void()>& aoSondar = {});
+// How the busy register is polled: the pause between reads, and whether the pause is also
+// taken after the read that finds the device idle.
+struct SondagemEventos {
+    int pausa = 400;
+    bool pausaAposPronto = true;
+};
+// Writes `coil` (1) to `unidade`, waits 3000 ms and polls the busy register (`aoSondar` is
+// called after each successful read), at most kMaximoSondagensEventos reads. Feito once the
+// device is idle.
+ResultadoEventos ComandarEventos(uint8_t unidade, int coil, const std::function<void()>& aoSondar = {},
+                                 SondagemEventos sondagem = {});
 // The file register's low byte (0: no file), or the failed request result (negative).
 int32_t LerArquivoPronto(uint8_t unidade);
 
@@ -92,6 +100,10 @@ QString EstampaEvento(const uint8_t* p);
 // A duration from 5 bytes: hours, minutes, seconds, hundredths, fraction. `variacao`: a sag
 // or swell (its failure texts start with a blank).
 QString DuracaoEvento(const uint8_t* p, bool variacao);
+// The texts of a record's fields: a date "DD/MM/YY" from day, month and year bytes; a time
+// "HH:MM:SS,FFFF" from hour, minute, second, hundredths and the fraction byte. No check.
+QString TextoDataEvento(const uint8_t* p);
+QString TextoHoraEvento(const uint8_t* p);
 // Magnitude in volts (float, least significant byte first), "%.3f" by decade; empty when
 // negative.
 QString MagnitudeEvento(const uint8_t* p);

@@ -1,10 +1,12 @@
 #include "events/FatorImpacto.h"
 
 #include "core/Geral.h"
+#include "events/ArquivoEventos.h"
 #include "platform/Estado.h"
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +20,14 @@ std::vector<LinhaInterrupcaoFI> InterrupcoesFaseCFI;
 float TensaoNominalFI = 0.0f;
 int64_t InicioPeriodoFI = 0;
 int64_t FimPeriodoFI = 0;
+uint8_t SemAfundamentos = 1;
+uint8_t SemElevacoes = 1;
+uint8_t SemInterrupcoes = 1;
+uint8_t SemInterrupcoesFaseC = 1;
+QString DataPrimeiroEvento;
+QString HoraPrimeiroEvento;
+QString DataUltimoEvento;
+QString HoraUltimoEvento;
 
 namespace {
 
@@ -29,6 +39,11 @@ plataforma::RegistroReset reset([] {
     InterrupcoesFaseCFI.clear();
     InicioPeriodoFI = FimPeriodoFI = 0;
     TensaoNominalFI = 0.0f;
+    SemAfundamentos = SemElevacoes = SemInterrupcoes = SemInterrupcoesFaseC = 1;
+    DataPrimeiroEvento.clear();
+    HoraPrimeiroEvento.clear();
+    DataUltimoEvento.clear();
+    HoraUltimoEvento.clear();
 });
 
 // 10-µs units.
@@ -154,4 +169,131 @@ void ClassificarEventosPeriodo(int tipoLigacao) {
         else
             Marcar(c, TempoEventoFI(c.DataInicial, c.HoraInicial));
     }
+}
+
+// ---- Reading ------------------------------------------------------------------------------
+
+TipoEventoFI TipoEventoFIPorTipo(int tipo, int tipoLigacao) {
+    switch (tipo) {
+    case 0: return {101, 19, 9, "Lendo eventos de Afundamento"};
+    case 1: return {102, 20, 9, "Lendo eventos de Elevação"};
+    case 3: return {106, 24, 11, "Lendo eventos de interrupção Fase C"};
+    default: break;
+    }
+    if (tipoLigacao == 1 || tipoLigacao == 2)
+        return {104, 22, 11, "Lendo eventos de interrupção Fase A"};
+    return {103, 21, 11, "Lendo eventos de interrupção"};
+}
+
+int QuantidadeTiposFI(int tipoLigacao) { return tipoLigacao == 1 ? 4 : 3; }
+
+uint8_t& SemEventosFI(int tipo) {
+    switch (tipo) {
+    case 0: return SemAfundamentos;
+    case 1: return SemElevacoes;
+    case 2: return SemInterrupcoes;
+    default: return SemInterrupcoesFaseC;
+    }
+}
+
+void LimparEventosFI() {
+    AfundamentosFI.clear();
+    ElevacoesFI.clear();
+    InterrupcoesFI.clear();
+    InterrupcoesFaseCFI.clear();
+}
+
+namespace {
+
+// The duration in 10-µs units, held in the row's 32 bits: hours of BCD reach far beyond
+// them, and anything past three minutes lies in no region anyway.
+int32_t DuracaoFI(const QString& texto, bool& valida) {
+    const int64_t d = ConverterHoraEvento(texto, &valida);
+    return static_cast<int32_t>(std::min<int64_t>(d, std::numeric_limits<int32_t>::max()));
+}
+
+} // namespace
+
+void GuardarRegistroFI(int tipo, int numero, const uint8_t* r) {
+    if (tipo == 2 || tipo == 3) {
+        LinhaInterrupcaoFI l;
+        l.Numero = numero;
+        l.DataInicial = TextoDataEvento(r);
+        l.HoraInicial = TextoHoraEvento(r + 3);
+        l.DataFinal = TextoDataEvento(r + 8);
+        l.HoraFinal = TextoHoraEvento(r + 11);
+        l.DuracaoTexto = TextoHoraEvento(r + 16);
+        l.Duracao = DuracaoFI(l.DuracaoTexto, l.DuracaoValida);
+        (tipo == 3 ? InterrupcoesFaseCFI : InterrupcoesFI).push_back(std::move(l));
+        return;
+    }
+    LinhaVariacaoFI l;
+    l.Numero = numero;
+    l.Data = TextoDataEvento(r + 1);
+    l.Hora = TextoHoraEvento(r + 4);
+    l.DuracaoTexto = TextoHoraEvento(r + 9);
+    l.Duracao = DuracaoFI(l.DuracaoTexto, l.DuracaoValida);
+    // A nominal voltage never read gives no magnitude, and so no region.
+    l.Amplitude = TensaoNominalFI == 0.0f
+                      ? std::numeric_limits<float>::quiet_NaN()
+                      : static_cast<float>(double(LerFloat(r + 14)) / double(TensaoNominalFI) * 100.0);
+    (tipo == 1 ? ElevacoesFI : AfundamentosFI).push_back(std::move(l));
+}
+
+namespace {
+
+struct ExtremoFI {
+    int64_t tempo = -1;   // -1: none
+    QString data, hora;
+};
+
+template <class Linha>
+void ExtremosTabela(const std::vector<Linha>& tabela, uint8_t sem, QString Linha::*data, QString Linha::*hora,
+                    ExtremoFI& primeiro, ExtremoFI& ultimo) {
+    if (sem)
+        return;
+    for (const Linha& l : tabela) {
+        if (l.Numero == 0)
+            break;
+        const int64_t t = TempoEventoFI(l.*data, l.*hora);
+        if (t < 0)
+            continue;
+        if (primeiro.tempo < 0 || t < primeiro.tempo)
+            primeiro = {t, l.*data, l.*hora};
+        if (ultimo.tempo < 0 || t > ultimo.tempo)
+            ultimo = {t, l.*data, l.*hora};
+    }
+}
+
+// `a`, unless `b` is strictly earlier (`antes`) or strictly later.
+const ExtremoFI& Escolher(const ExtremoFI& a, const ExtremoFI& b, bool antes) {
+    if (a.tempo < 0)
+        return b;
+    if (b.tempo >= 0 && (antes ? b.tempo < a.tempo : b.tempo > a.tempo))
+        return b;
+    return a;
+}
+
+} // namespace
+
+void LocalizarExtremosFI() {
+    ExtremoFI primeiro[4], ultimo[4];
+    ExtremosTabela(AfundamentosFI, SemAfundamentos, &LinhaVariacaoFI::Data, &LinhaVariacaoFI::Hora, primeiro[0],
+                   ultimo[0]);
+    ExtremosTabela(ElevacoesFI, SemElevacoes, &LinhaVariacaoFI::Data, &LinhaVariacaoFI::Hora, primeiro[1], ultimo[1]);
+    ExtremosTabela(InterrupcoesFI, SemInterrupcoes, &LinhaInterrupcaoFI::DataInicial, &LinhaInterrupcaoFI::HoraInicial,
+                   primeiro[2], ultimo[2]);
+    ExtremosTabela(InterrupcoesFaseCFI, SemInterrupcoesFaseC, &LinhaInterrupcaoFI::DataInicial,
+                   &LinhaInterrupcaoFI::HoraInicial, primeiro[3], ultimo[3]);
+    const auto Extremo = [](const ExtremoFI (&e)[4], bool antes) {
+        const ExtremoFI& variacao = Escolher(e[0], e[1], antes);
+        const ExtremoFI& interrupcao = Escolher(e[2], e[3], antes);
+        return Escolher(interrupcao, variacao, antes);
+    };
+    const ExtremoFI p = Extremo(primeiro, true);
+    const ExtremoFI u = Extremo(ultimo, false);
+    DataPrimeiroEvento = p.data;
+    HoraPrimeiroEvento = p.hora;
+    DataUltimoEvento = u.data;
+    HoraUltimoEvento = u.hora;
 }

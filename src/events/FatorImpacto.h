@@ -66,3 +66,42 @@ bool MesmaInterrupcaoFI(const LinhaInterrupcaoFI& faseA, const LinhaInterrupcaoF
 // its region. On two-phase devices (`tipoLigacao` 1) a phase-C interruption that is one with
 // a phase-A interruption is not counted again; one without a counterpart is counted.
 void ClassificarEventosPeriodo(int tipoLigacao);
+
+// ---- Reading the events of the impact factor.
+
+// The kinds read: 0 sags, 1 swells, 2 interruptions (of phase A on two-phase and
+// single-phase devices), 3 phase-C interruptions (two-phase devices only).
+struct TipoEventoFI {
+    int coil;
+    int arquivo;
+    int tamanho;           // registers per record
+    const char* status;    // status-bar text while the file is made
+};
+TipoEventoFI TipoEventoFIPorTipo(int tipo, int tipoLigacao);
+// How many kinds a device of this connection type is read in.
+int QuantidadeTiposFI(int tipoLigacao);
+// Set to 1 when that kind brought nothing (or was not read), 0 when its table holds what
+// was read.
+extern uint8_t SemAfundamentos;
+extern uint8_t SemElevacoes;
+extern uint8_t SemInterrupcoes;
+extern uint8_t SemInterrupcoesFaseC;
+uint8_t& SemEventosFI(int tipo);
+// Empties the four tables.
+void LimparEventosFI();
+// Decodes one record of kind `tipo` (number `numero` of the file, from 1) and appends it to
+// the kind's table; sags and swells get their magnitude in per cent of TensaoNominalFI (not
+// a number while that is 0).
+void GuardarRegistroFI(int tipo, int numero, const uint8_t* registro);
+
+// The first and the last event of the tables read (date DD/MM/YY, time HH:MM:SS,CCCC);
+// empty when no table holds an event with a decimal start.
+extern QString DataPrimeiroEvento;
+extern QString HoraPrimeiroEvento;
+extern QString DataUltimoEvento;
+extern QString HoraUltimoEvento;
+// Finds them. Only the rows before the first empty one of a table whose flag is 0 take part,
+// and only those whose start is decimal. On equal seconds: the earlier row of a table, sags
+// before swells, interruptions before phase-C ones, and an interruption before a sag or
+// swell, both for the first and the last event.
+void LocalizarExtremosFI();

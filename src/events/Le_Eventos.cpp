@@ -85,6 +85,10 @@ TFormLeEventos::TFormLeEventos(QWidget* parent) : QDialog(parent) {
     Campo(LabelEndereco, "LabelEndereco", QStringLiteral("Endereço IP"), EditEnd, "EditEnd", 71, 18, 95);
     Campo(LabelDescricao, "LabelDescricao", QStringLiteral("Descrição"), EditDescr, "EditDescr", 171, 18, 217);
     Campo(LabelTipoEvento, "LabelTipoEvento", QStringLiteral("Evento"), EditEventos, "EditEventos", 8, 58, 113);
+    // The longest kind text, "Fator de Impacto", fits the designed width only in a smaller type.
+    QFont negritoMenor = negrito;
+    negritoMenor.setPointSizeF(negrito.pointSizeF() * 0.85);
+    EditEventos->setFont(negritoMenor);
     Campo(LabelDATA, "LabelDATA", QStringLiteral("Data:"), EditData, "EditData", 122, 58, 84);
     Campo(LabelHORA, "LabelHORA", QStringLiteral("Hora:"), EditHora, "EditHora", 207, 58, 70);
     Campo(Label55, "Label55", QStringLiteral("Arquivos serão salvos em"), EditPasta, "EditPasta", 8, 98, 369);
@@ -148,6 +152,7 @@ TFormLeEventos::TFormLeEventos(QWidget* parent) : QDialog(parent) {
         ->setGeometry(296, 20, 105, 25);
     BitBtnImprimeFatorDeImpacto->setEnabled(false);
     connect(BitBtnImprimeFatorDeImpacto, &QPushButton::clicked, this, [this] { BitBtnImprimeFatorDeImpactoClick(); });
+    connect(ButtonLeitura, &QPushButton::clicked, this, [this] { ButtonLeituraClick(); });
     connect(ButtonCalcula, &QPushButton::clicked, this, [this] { ButtonCalculaClick(); });
     Controle(GroupBoxFatorDeImpacto, GroupBoxDataFatorDeImpacto, "GroupBoxDataFatorDeImpacto")
         ->setTitle(QStringLiteral("Periodo para o cálculo do Fator de Impacto"));
@@ -162,6 +167,9 @@ TFormLeEventos::TFormLeEventos(QWidget* parent) : QDialog(parent) {
     Controle(GroupBoxDataFatorDeImpacto, DateTimePickerFinal, "DateTimePickerFinal")->setGeometry(8, 46, 110, 21);
     Controle(GroupBoxDataFatorDeImpacto, DateTimePickerHoraFinal, "DateTimePickerHoraFinal")
         ->setGeometry(124, 46, 90, 21);
+    // The period is checked to the second.
+    DateTimePickerHoraInicial->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    DateTimePickerHoraFinal->setDisplayFormat(QStringLiteral("HH:mm:ss"));
     Controle(GroupBoxDataFatorDeImpacto, EditFatorDeImapcto, "EditFatorDeImapcto")->setGeometry(8, 74, 110, 21);
     EditFatorDeImapcto->setReadOnly(true);
     Controle(GroupBoxFatorDeImpacto, GroupBoxPeriodoEventos, "GroupBoxPeriodoEventos")
@@ -465,6 +473,14 @@ void TFormLeEventos::done(int resultado) {
     FormClose();
 }
 
+void TFormLeEventos::FecharSePedido() {
+    // A close asked for while busy happens once the work is done.
+    if (fecharAoTerminar_) {
+        fecharAoTerminar_ = false;
+        done(QDialog::Rejected);
+    }
+}
+
 void TFormLeEventos::FormClose() {
     TimerEventos->stop();
     principal::MostrarParametros();
@@ -551,10 +567,7 @@ void TFormLeEventos::BaixarEventos(int indice) {
     DefinirOcupado(false);
     BitBtnExportar->setEnabled(exportar);
     BitBtnImprimeFatorDeImpacto->setEnabled(false);
-    if (fecharAoTerminar_) {
-        fecharAoTerminar_ = false;
-        done(QDialog::Rejected);
-    }
+    FecharSePedido();
 }
 
 void TFormLeEventos::PrepararGradeEventos() {
@@ -725,10 +738,7 @@ void TFormLeEventos::BitBtnApagarMemoriaClick() {
         plataforma::Bip();
         plataforma::Mensagem(this, QStringLiteral("Aviso"), QStringLiteral("Memória Apagada!"), plataforma::Icone::Aviso);
     }
-    if (fecharAoTerminar_) {
-        fecharAoTerminar_ = false;
-        done(QDialog::Rejected);
-    }
+    FecharSePedido();
 }
 
 void TFormLeEventos::BitBtnPararLeituraClick() {
@@ -900,4 +910,183 @@ void TFormLeEventos::ButtonCalculaClick() {
     EditFatorDeImapcto->setText(TextoFatorDeImpacto(FatorDeImpacto(ContagemRegiao, TensaoNominalFI)));
     BitBtnImprimeFatorDeImpacto->setEnabled(true);
     BitBtnExportar->setEnabled(false);
+}
+
+void TFormLeEventos::ButtonLeituraClick() {
+    if (ocupado_)
+        return;
+    bool calcula = ButtonCalcula->isEnabled();
+    DefinirOcupado(true);
+    StatusBar->SetTexto(0, QStringLiteral("Leitura de Eventos"));
+    for (QLineEdit* e : {EditDataInicial, EditDataFinal, EditHoraInicial, EditHoraFinal, EditFatorDeImapcto})
+        e->clear();
+    QCoreApplication::processEvents();
+    LimparGradeEventos();
+    LimparEventosFI();
+    DefinirRegistrosStatusEventos(ModeloAtual, VersaoAtual);
+    if (ModeloAtual == 161 && (VersaoAtual == 50 || VersaoAtual == 51)) {
+        GroupBoxDataFatorDeImpacto->setEnabled(false);
+        calcula = false;
+    }
+    const QDateTime agora = plataforma::AgoraPC();
+    EditData->setText(agora.toString(QStringLiteral("dd/MM/yy")));
+    EditHora->setText(agora.toString(QStringLiteral("HH:mm")));
+    EditEventos->setText(QStringLiteral("Fator de Impacto"));
+    LerTensaoNominal();
+
+    // The interruption files follow the connection type the device reports now, the one the
+    // classification uses.
+    LerTipoLigacao();
+    const int tipoLigacao = TipoLigacaoEventos;
+    const int tipos = QuantidadeTiposFI(tipoLigacao);
+    for (int tipo = 0; tipo < 4; ++tipo) SemEventosFI(tipo) = 1;
+    int falhas = 0;
+    for (int tipo = 0; tipo < tipos; ++tipo) {
+        if (LerArquivoEventosFI(tipo, tipoLigacao))
+            SemEventosFI(tipo) = 0;
+        else
+            ++falhas;
+    }
+    if (falhas == tipos) {
+        plataforma::Bip();
+        plataforma::Mensagem(this, kAtencao, QStringLiteral("Não houve eventos no periodo!"), plataforma::Icone::Aviso);
+        plataforma::CursorEspera(false);
+        StatusBar->SetTexto(0, QString());
+    } else {
+        StatusBar->SetTexto(0, QStringLiteral("Fim da Leitura"));
+        calcula = LocalizarPeriodoEventos();
+        if (!calcula) {
+            plataforma::Bip();
+            plataforma::Mensagem(this, kAtencao, QStringLiteral("Não existe arquivo para ser lido!"),
+                                 plataforma::Icone::Aviso);
+        }
+        GroupBoxDataFatorDeImpacto->setEnabled(calcula);
+        if (DateTimePickerInicialExit()) {
+            ClassificarEventosPeriodo(TipoLigacaoEventos);
+            MostrarEventosFI();
+        }
+    }
+    QCoreApplication::processEvents();
+    DefinirOcupado(false);
+    ButtonCalcula->setEnabled(calcula);
+    BitBtnExportar->setEnabled(false);
+    BitBtnImprimeFatorDeImpacto->setEnabled(false);
+    FecharSePedido();
+}
+
+void TFormLeEventos::LerTensaoNominal() {
+    // The nominal voltage stays in 40008 on every sub-model.
+    uint8_t b[4] = {};
+    const int32_t r = LerHoldingRegisters(static_cast<uint8_t>(EnderecoAtual), 40008, 2, b, sizeof b);
+    if (r > 0) {
+        TensaoNominalFI = LerFloat(b);
+        return;
+    }
+    plataforma::CursorEspera(false);
+    MostrarErro(r);
+}
+
+bool TFormLeEventos::LerArquivoEventosFI(int tipo, int tipoLigacao) {
+    const TipoEventoFI k = TipoEventoFIPorTipo(tipo, tipoLigacao);
+    plataforma::CursorEspera(true);
+    QCoreApplication::processEvents();
+    ArquivoEventos = k.arquivo;
+    TamanhoRegistroEventos = k.tamanho;
+    const uint8_t unidade = static_cast<uint8_t>(EnderecoAtual);
+    const auto Falhar = [this](const QString& mensagem, plataforma::Icone icone) {
+        plataforma::CursorEspera(false);
+        plataforma::Bip();
+        if (!mensagem.isEmpty())
+            plataforma::Mensagem(this, kAtencao, mensagem, icone);
+        return false;
+    };
+    const QString erro = QStringLiteral("ERRO DE COMUNICAÇÃO");
+    // Polling stops at the last read that could still find the file ready.
+    const ResultadoEventos r = ComandarEventos(
+        unidade, k.coil,
+        [this, &k] {
+            StatusBar->SetTexto(0, QString::fromUtf8(k.status));
+            QCoreApplication::processEvents();
+        },
+        SondagemEventos{500, false});
+    if (r == ResultadoEventos::CoilRecusado)
+        return Falhar(kDesconectado, plataforma::Icone::Erro);
+    if (r != ResultadoEventos::Feito) {
+        QCoreApplication::processEvents();
+        return Falhar(erro, plataforma::Icone::Aviso);
+    }
+    uint8_t b[2] = {};
+    // Without a count there is nothing to read.
+    if (LerInputRegisters(unidade, RegistroTotalEventos, 1, b, sizeof b) <= 0)
+        return Falhar(erro, plataforma::Icone::Aviso);
+    const int total = LerInt16BE(b);
+    if (total == 0)
+        return Falhar(QString(), plataforma::Icone::Nenhum);
+    const int32_t arquivo = LerArquivoPronto(unidade);
+    if (arquivo < 0)
+        return Falhar(erro, plataforma::Icone::Aviso);
+    if (arquivo == 0)
+        return Falhar(QStringLiteral("Não existe arquivo para ser lido!"), plataforma::Icone::Aviso);
+    LerRegistrosEventosFI(tipo, total);
+    QCoreApplication::processEvents();
+    return true;
+}
+
+void TFormLeEventos::LerRegistrosEventosFI(int tipo, int total) {
+    plataforma::CursorEspera(true);
+    EstadoLeitura = 0;
+    QCoreApplication::processEvents();
+    const auto guardar = [tipo](int indice, const uint8_t* registro) { GuardarRegistroFI(tipo, indice + 1, registro); };
+    const auto parar = [] {
+        QCoreApplication::processEvents();
+        return EstadoLeitura == 1;
+    };
+    const int32_t r = LerRegistrosEventos(static_cast<uint8_t>(EnderecoAtual), ArquivoEventos, TamanhoRegistroEventos,
+                                          total, guardar, parar);
+    StatusBar->SetPanel0Desenhado(false);
+    plataforma::CursorEspera(false);
+    // The rows read before a record that would not come stay.
+    if (r <= 0) {
+        MostrarErro(r);
+        return;
+    }
+    plataforma::Bip();
+    QCoreApplication::processEvents();
+}
+
+bool TFormLeEventos::LocalizarPeriodoEventos() {
+    LocalizarExtremosFI();
+    // "DD/MM/YY" and "HH:MM:SS,CC..." into the pickers (the fraction's first two digits as
+    // milliseconds); a text that is no date or time leaves its picker as it is.
+    const auto Mostrar = [](const QString& data, const QString& hora, QLineEdit* editData, QLineEdit* editHora,
+                            QDateEdit* pickerData, QTimeEdit* pickerHora) {
+        editData->setText(data);
+        const QStringView d(data), h(hora);
+        const QDate dia(2000 + TextoParaInt(d.mid(6, 2)), TextoParaInt(d.mid(3, 2)), TextoParaInt(d.mid(0, 2)));
+        if (dia.isValid())
+            pickerData->setDate(dia);
+        const QTime momento(TextoParaInt(h.mid(0, 2)), TextoParaInt(h.mid(3, 2)), TextoParaInt(h.mid(6, 2)),
+                            TextoParaInt(h.mid(9, 2)));
+        if (momento.isValid())
+            pickerHora->setTime(momento);
+        editHora->setText(hora.left(8));
+    };
+    const auto Vazia = [](const QString& data, const char* sentinela) {
+        return data.isEmpty() || data == QLatin1String("00/00/00") || data == QLatin1String(sentinela);
+    };
+    if (Vazia(DataPrimeiroEvento, "99/99/99"))
+        EditDataInicial->clear();
+    else
+        Mostrar(DataPrimeiroEvento, HoraPrimeiroEvento, EditDataInicial, EditHoraInicial, DateTimePickerInicial,
+                DateTimePickerHoraInicial);
+    bool achou = false;
+    if (Vazia(DataUltimoEvento, "01/01/01")) {
+        EditDataFinal->clear();
+    } else {
+        Mostrar(DataUltimoEvento, HoraUltimoEvento, EditDataFinal, EditHoraFinal, DateTimePickerFinal,
+                DateTimePickerHoraFinal);
+        achou = true;
+    }
+    QCoreApplication::processEvents();
+    return achou;
 }

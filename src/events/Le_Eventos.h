@@ -112,6 +112,18 @@ public:
     // "Exportar": the event list in the grid; the impact-factor group's export.
     void BitBtnExportarClick();
     void BitBtnImprimeFatorDeImpactoClick();
+    // "Leitura" of the impact-factor group: the nominal voltage, the sag, swell and
+    // interruption files into the impact factor's tables, the first and the last event as
+    // the proposed period, and the events of that period listed.
+    void ButtonLeituraClick();
+    void LerTensaoNominal();
+    // Makes the file of one kind (0 to 3) in the device's reading area and reads it; true
+    // when its record loop ran.
+    bool LerArquivoEventosFI(int tipo, int tipoLigacao);
+    void LerRegistrosEventosFI(int tipo, int total);
+    // Shows the first and the last event in the period fields and pickers; true when a last
+    // event was found.
+    bool LocalizarPeriodoEventos();
     // "Calcula FI": the period check (false, with its message, when refused), the listing of
     // the classified events and the factor.
     bool DateTimePickerInicialExit();
@@ -130,6 +142,7 @@ protected:
 private:
     void Posicionar();
     void DefinirOcupado(bool ocupado);
+    void FecharSePedido();
     void ErroComunicacao();
     void Exportar(bool fatorImpacto);
     bool ocupado_ = false;

@@ -7,8 +7,12 @@
 #include <cstdint>
 
 class QAction;
+class QCloseEvent;
 class QLabel;
 class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QShowEvent;
 class TShape;
 class TStringGrid;
 
@@ -50,6 +54,21 @@ extern uint8_t LerAgrupAgreg;
     X(submnuLerFase3U_agreg_10m, ShapeEvento_Agreg10mU3) X(submnuLerFase1U_agreg_2h, ShapeFase1UAgreg2h)   \
     X(submnuLerFase2U_agreg_2h, ShapeFase2UAgreg2h) X(submnuLerFase3U_agreg_2h, ShapeFase3UAgreg2h)
 
+// The eighteen panels, one per view.
+#define XEL_PAINEIS_AGRUPAGREG(X)                                                                          \
+    X(PanelTHD) X(PanelTHD_Grupo_SubGrupo) X(PanelAgrupHarmoFase1U) X(PanelAgrupHarmoFase2U)               \
+    X(PanelAgrupHarmoFase3U) X(PanelAgrupHarmoFase1I) X(PanelAgrupHarmoFase2I) X(PanelAgrupHarmoFase3I)    \
+    X(PanelFase1UAgregCiclos) X(PanelFase2UAgregCiclos) X(PanelFase3UAgregCiclos) X(PanelFase1UAgreg10)    \
+    X(PanelFase2UAgreg10) X(PanelFase3UAgreg10) X(PanelFase1UAgreg2h) X(PanelFase2UAgreg2h)                \
+    X(PanelFase3UAgreg2h) X(PanelQEnergia)
+
+// The event labels ("Evento") of the cycle and two-hour views, and the two labels of each
+// ten-minute view ("Evento", then "Estampa de tempo agregação", phases 1 to 3).
+#define XEL_ROTULOS_AGRUPAGREG(X)                                                                          \
+    X(LabelFase1EventoAgrupCiclos) X(LabelFase2EventoAgrupCiclos) X(LabelFase3EventoAgrupCiclos)           \
+    X(LabelFase1UAgreg2h) X(LabelFase2UAgreg2h) X(LabelFase3UAgreg2h) X(Label4) X(Label5) X(Label6)        \
+    X(Label7) X(Label2) X(Label3)
+
 class TFormAgrupAgreg : public QDialog {
     Q_OBJECT
 public:
@@ -58,27 +77,127 @@ public:
 
 #define XEL_GRADE(n) TStringGrid* n = nullptr;
 #define XEL_VISTA(menu, forma) QAction* menu = nullptr; TShape* forma = nullptr;
+#define XEL_WIDGET(n) QWidget* n = nullptr;
+#define XEL_ROTULO(n) QLabel* n = nullptr;
     XEL_GRADES_AGRUPAGREG(XEL_GRADE)
     XEL_VISTAS_AGREGACAO(XEL_VISTA)
+    XEL_PAINEIS_AGRUPAGREG(XEL_WIDGET)
+    XEL_ROTULOS_AGRUPAGREG(XEL_ROTULO)
 #undef XEL_GRADE
 #undef XEL_VISTA
-    QAction* mnuLer_QEnergia = nullptr;   // "&Exibir" under "&Qualidade de Energia"
+#undef XEL_WIDGET
+#undef XEL_ROTULO
     QLineEdit* EditAgreg10mU1 = nullptr;  // time stamps of the 10-minute aggregations
     QLineEdit* EditAgreg10mU2 = nullptr;
     QLineEdit* EditAgreg10mU3 = nullptr;
 
-    // StatusBar2: panel 5 the device's date and time, panel 10 the event of the view shown.
+    // MainMenu1. A submenu's item is its menu's action.
+    QMenuBar* MainMenu1 = nullptr;
+    QAction* FecharAgrupAgreg = nullptr;             // "&Fechar"
+    QAction* Ler_QEnergia = nullptr;                 // "&Qualidade de Energia"
+    QAction* mnuLer_QEnergia = nullptr;              // "&Exibir"
+    QAction* mnuHorario_QEnergia = nullptr;
+    QAction* mnuReiniciar_QEnergia = nullptr;
+    QAction* mnuExportar_QEnergia = nullptr;
+    QAction* THD_Harmonicos = nullptr;               // "THD´s - Agrupamentos e Agregações"
+    QAction* mnuTHD = nullptr;
+    QAction* mnuTHDdeAgrupamento = nullptr;
+    QAction* AgrupamentodeHarmnicos1 = nullptr;      // "&Agrupamento de Harmônicos"
+    QAction* submnuLerFase1U = nullptr;
+    QAction* submnuLerFase2U = nullptr;
+    QAction* submnuLerFase3U = nullptr;
+    QAction* submnuLerFase1I = nullptr;
+    QAction* submnuLerFase2I = nullptr;
+    QAction* submnuLerFase3I = nullptr;
+    QAction* Agregacao = nullptr;                    // "A&gregação"
+    QAction* N150180ciclos1 = nullptr;
+    QAction* N10minutos1 = nullptr;
+    QAction* N2horas1 = nullptr;
+    QAction* mnuHorario_THDeHarmonicos = nullptr;
+    QAction* mnuReiniciar_THDeHarmonicos = nullptr;
+    QAction* mnuExportar_THDeHarmonicos = nullptr;
+    QAction* mnuSelecionarRegistros_THDeHarmonicos_THDeHarmonicos = nullptr;
+
+    // The save dialog both exports ask through.
+    struct DialogoSalvar {
+        QString Title = QStringLiteral("Salvar");
+        QString FileName;
+        QString Filter = QStringLiteral("Text File (*.txt);;Comma-Separated Values (*.csv);;Arquivo de log (*.log);;"
+                                        "Arquivo de calibração (*.cal)");
+        QString DefaultExt;
+    } SaveDialog;
+
+    // StatusBar2: panel 0 the clearing message, 5 the device's date and time, 10 the event
+    // of the view shown.
     static constexpr int kPaineisStatusBar2 = 11;
     QString PainelStatusBar2(int painel) const;
     void DefinirPainelStatusBar2(int painel, const QString& texto);
 
+    // Handlers.
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+    void FecharAgrupAgregClick();
+    void mnuTHDClick();
+    void mnuTHDdeAgrupamentoClick();   // waits for a request in progress to end
+#define XEL_VISTA(menu, forma) void menu##Click();
+    XEL_VISTAS_AGREGACAO(XEL_VISTA)
+#undef XEL_VISTA
+    void submnuLerFase1UClick();
+    void submnuLerFase2UClick();
+    void submnuLerFase3UClick();
+    void submnuLerFase1IClick();
+    void submnuLerFase2IClick();
+    void submnuLerFase3IClick();
+    // Submenus opening: enable or disable their items.
+    void THD_HarmonicosClick();
+    void AgrupamentodeHarmnicos1Click();
+    void AgregacaoClick();
+    void N150180ciclos1Click();
+    void N10minutos1Click();
+    void N2horas1Click();
+    void mnuLer_QEnergiaClick();
+    void mnuHorario_QEnergiaClick();
+    void mnuHorario_THDeHarmonicosClick();
+    void mnuSelecionarRegistros_THDeHarmonicos_THDeHarmonicosClick();
+
     // Empty the power-quality grids, respectively every THD, grouping and aggregation grid,
-    // and ask the reading loop to seed the running minima and maxima again.
+    // and ask the reading loop to seed the running minima and maxima again. One started while
+    // another clearing pumps events runs after it, never inside it.
     void mnuReiniciar_QEnergiaClick();
     void mnuReiniciar_THDeHarmonicosClick();
 
+    // Row titles and menu captions for the connection type: line-to-line names for 5, 48
+    // and 49, star names for every other code.
+    void PreencheTitulosAgrupAgreg(int tipoLigacao);
+
+signals:
+    // A clearing has ended (each one, also a repeated one).
+    void LimpezaConcluida();
+
+protected:
+    void showEvent(QShowEvent* evento) override;
+    void closeEvent(QCloseEvent* evento) override;
+
 private:
+    void Vista(int indice);
+    void VistaTHDAgrupamento();
+    void EsconderOutras(int indice);
+    void Limpar(int pedido);
+    void LimparQEnergia();
+    void LimparTHDeHarmonicos();
+    void HabilitarFases(QAction* fase2, QAction* fase3);
+
     QLabel* paineis_[kPaineisStatusBar2] = {};
+    QMenu* menuQEnergia_ = nullptr;
+    QMenu* menuTHD_ = nullptr;
+    QMenu* menuGrupos_ = nullptr;
+    QMenu* menuAgregacao_ = nullptr;
+    QMenu* menuCiclos_ = nullptr;
+    QMenu* menu10m_ = nullptr;
+    QMenu* menu2h_ = nullptr;
+    int limpezasPedidas_ = 0;   // bits of the clearings waiting (1 power quality, 2 THD)
+    bool limpando_ = false;
 };
 
 extern TFormAgrupAgreg* FormAgrupAgreg;

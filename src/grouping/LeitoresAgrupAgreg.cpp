@@ -6,6 +6,7 @@
 #include "core/Geral.h"
 #include "core/Requisicoes.h"
 #include "grouping/AgrupAgreg.h"
+#include "grouping/VistasAgrupAgreg.h"
 #include "platform/Estado.h"
 #include "platform/Grade.h"
 #include "platform/Tempo.h"
@@ -256,32 +257,23 @@ int LerAgregacaoFase(uint8_t unidade, int registro1, int registro2, int registro
         return 1;
     TFormAgrupAgreg* f = FormAgrupAgreg;
     const uint8_t porFase[3] = {b[1], b[0], b[3]};
-    QAction* const menus[] = {
-#define XEL_MENU(menu, forma) f->menu,
-        XEL_VISTAS_AGREGACAO(XEL_MENU)
-#undef XEL_MENU
-    };
-    TShape* const formas[] = {
-#define XEL_FORMA(menu, forma) f->forma,
-        XEL_VISTAS_AGREGACAO(XEL_FORMA)
-#undef XEL_FORMA
-    };
     static const char* const periodos[] = {"150/180 Ciclos", "10 Minutos", "2 Horas"};
-    for (int v = 0; v < 9; ++v) {
-        const bool evento = (porFase[v % 3] >> (v / 3)) & 1;
-        formas[v]->DefinirCor(evento ? 0xFF0000 : coremulador::kLima);
-    }
-    for (int v = 0; v < 9; ++v) {
-        if (!menus[v]->isChecked())
+    // The aggregation views carry their reader selector: 0-2 cycles, 3-5 ten minutes, 6-8 two hours.
+    const auto evento = [&](const VistaAgrupAgreg& v) { return ((porFase[v.seletor % 3] >> (v.seletor / 3)) & 1) != 0; };
+    for (const VistaAgrupAgreg& v : kVistasAgrupAgreg)
+        if (v.forma)
+            (f->*v.forma)->DefinirCor(evento(v) ? 0xFF0000 : coremulador::kLima);
+    for (const VistaAgrupAgreg& v : kVistasAgrupAgreg) {
+        if (!v.forma || !(f->*v.menu)->isChecked())
             continue;
-        for (int o = 0; o < 9; ++o)
-            formas[o]->setVisible(o == v);
-        const bool evento = (porFase[v % 3] >> (v / 3)) & 1;
+        for (const VistaAgrupAgreg& o : kVistasAgrupAgreg)
+            if (o.forma)
+                (f->*o.forma)->setVisible(&o == &v);
         f->DefinirPainelStatusBar2(10, QStringLiteral("%1%2 %3")
-                                           .arg(evento ? QStringLiteral("Ocorreu Evento - Fase")
-                                                       : QStringLiteral("Não Ocorreu Evento - Fase"))
-                                           .arg(v % 3 + 1)
-                                           .arg(QLatin1String(periodos[v / 3])));
+                                           .arg(evento(v) ? QStringLiteral("Ocorreu Evento - Fase")
+                                                          : QStringLiteral("Não Ocorreu Evento - Fase"))
+                                           .arg(v.seletor % 3 + 1)
+                                           .arg(QLatin1String(periodos[v.seletor / 3])));
         break;
     }
     return 1;

@@ -877,31 +877,41 @@ void TFormPomekLer::CriarAbas() {
             grupo->setObjectName(QStringLiteral("GroupBox%1AC").arg(N(lado)));
             QGridLayout* l = GradeDe(grupo);
             l->setVerticalSpacing(1);
+            l->setHorizontalSpacing(2);
             struct LinhaMM {
                 const char* rotulo;
                 const char* prefixo;
                 int primeira, ultima;
                 const char* unico = nullptr;   // a one-edit row: its name after Min/Max
+                const char* unidade = nullptr;
+                bool nomeada = false;          // the unit label is written by the reader
             };
             const LinhaMM linhas[] = {
-                {"U", "UFN", 0, 3},      {"I", "I", 0, 3},        {"In", nullptr, 0, 0, "INeutro"},
-                {"U", "UFF", 1, 3},      {"P", "P", 0, 3},        {"Q", "Q", 0, 3},
-                {"S", "S", 0, 3},        {"FP", "PF", 0, 3},      {"THD U", "THDU", 1, 3},
-                {"THD I", "THDI", 1, 3}, {"F", nullptr, 0, 0, "Freq"}, {"U Máx", nullptr, 0, 0, "Umax"},
+                {"U", "UFN", 0, 3, nullptr, "V", true},         {"I", "I", 0, 3, nullptr, "A", true},
+                {"In", nullptr, 0, 0, "INeutro", "A", true},    {"U", "UFF", 1, 3, nullptr, "V", true},
+                {"P", "P", 0, 3, nullptr, "W", true},           {"Q", "Q", 0, 3, nullptr, "VAr", true},
+                {"S", "S", 0, 3, nullptr, "VA", true},          {"FP", "PF", 0, 3},
+                {"THD U", "THDU", 1, 3, nullptr, "%"},          {"THD I", "THDI", 1, 3, nullptr, "%"},
+                {"F", nullptr, 0, 0, "Freq", "Hz"},             {"U Máx", nullptr, 0, 0, "Umax"},
                 {"I Máx", nullptr, 0, 0, "Imax"},
             };
             int r = 0;
             const char* const titulos[] = {"Trifásico", "L1", "L2", "L3"};
             for (int k = 0; k < 4; ++k)
-                l->addWidget(NovoRotulo(grupo, {}, QString::fromUtf8(titulos[k])), r, 1 + k);
+                l->addWidget(NovoRotulo(grupo, {}, QString::fromUtf8(titulos[k])), r, 1 + 2 * k);
             ++r;
             for (const LinhaMM& m : linhas) {
                 QLabel* rot = NovoRotulo(grupo, {}, QString::fromUtf8(m.rotulo));
                 l->addWidget(rot, r, 0);
                 for (int k = m.primeira; k <= m.ultima; ++k) {
-                    const QString nome = m.unico ? QStringLiteral("Edit%1%2").arg(N(lado), N(m.unico))
-                                                 : QStringLiteral("Edit%1%2%3").arg(N(lado), N(m.prefixo)).arg(k);
-                    l->addWidget(NovoEdit(grupo, nome, 80), r, 1 + k);
+                    const QString sufixo = m.unico ? N(m.unico) : N(m.prefixo) + QString::number(k);
+                    l->addWidget(NovoEdit(grupo, QStringLiteral("Edit%1").arg(N(lado)) + sufixo, 56), r, 1 + 2 * k);
+                    if (m.unidade) {
+                        QLabel* u = NovoRotulo(grupo, m.nomeada ? QStringLiteral("Label%1").arg(N(lado)) + sufixo : QString(),
+                                               QString::fromUtf8(m.unidade));
+                        u->setFixedWidth(27);
+                        l->addWidget(u, r, 2 + 2 * k);
+                    }
                 }
                 // The hidden extremes take their caption with them.
                 if (m.unico && (QLatin1String(m.unico) == QLatin1String("Umax") ||

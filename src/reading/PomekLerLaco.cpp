@@ -14,7 +14,9 @@
 #include "deviceview/Relacoes.h"
 #include "grouping/AgrupAgreg.h"
 #include "grouping/LeitoresAgrupAgreg.h"
+#include "grouping/VistasAgrupAgreg.h"
 #include "grouping/SelReg_THDHarmonicos.h"
+#include "minmax/LeMinMaxAC.h"
 #include "minmax/MinMax.h"
 #include "platform/Dialogos.h"
 #include "platform/Grade.h"
@@ -25,6 +27,7 @@
 #include "reading/Delta.h"
 #include "reading/LacoClassico.h"
 #include "reading/LacoNovo.h"
+#include "reading/LacoTavik.h"
 #include "reading/Periodo.h"
 #include "supervision/ImagemSupervisao.h"
 
@@ -199,15 +202,17 @@ void Execucao::Executar() {
     j->EditTI->setText(relacoes->TI);
     ConfiguraEntradasSaidas(j);
 
-    // The newer families have loops of their own (models 242 and 247: not built, nothing is
-    // polled); none of their devices falls into the classic passes.
+    // The newer families have loops of their own; none of their devices falls into the
+    // classic passes.
     if (ModeloSerie242(ModeloAtual)) {
         if (ReiniciarMinMaxPC == 1) {
             std::fill(std::begin(PrimeiroMinMax), std::end(PrimeiroMinMax), uint8_t(1));
             ReiniciarMinMaxPC = 0;
         }
         const bool continuo = EstadoLeitura == kLeituraEmLaco;
-        if (ModeloFamiliaLumbra(ModeloAtual))
+        if (ModeloFamiliaTavik(ModeloAtual))
+            LerMedicoesTavik(j, continuo);
+        else if (ModeloFamiliaLumbra(ModeloAtual))
             LerMedicoesLumbra(j, continuo);
         else if (ModeloLumbraDC(ModeloAtual))
             LerMedicoesLumbraDC(j, continuo);
@@ -248,6 +253,13 @@ bool Execucao::Passo() {
         Cauda();
         return false;
     }
+    if (ModeloAtual == 176) {
+        LeMinMaxAC(j_);
+        if (Parar()) {
+            Cauda();
+            return false;
+        }
+    }
 
     Piscar();
     Bombear();
@@ -258,6 +270,7 @@ bool Execucao::Passo() {
 
     // While the device's own minima and maxima are shown, a pass carries out only their reset.
     if (FormMinMax && FormMinMax->isVisible()) {
+        LeMinMax();
         if (PedidosTelaLeitura.ZerarMinMax == 1) {
             plataforma::CursorEspera(true);
             PedidosTelaLeitura.ZerarMinMax = 0;
@@ -278,6 +291,10 @@ bool Execucao::Passo() {
         return true;
     }
 
+    // The grouping window's titles follow the device's connection type.
+    if (ModeloAnalisadorNG(ModeloAtual) && FormAgrupAgreg)
+        FormAgrupAgreg->PreencheTitulosAgrupAgreg(TipoLigacao);
+
     Bombear();
     Piscar();
     if (Parar()) {
@@ -295,6 +312,9 @@ bool Execucao::Passo() {
             Cauda();
             return false;
         }
+    } else if (j_->PageControl1->currentWidget() == j_->TabSheetInstantaneos) {
+        LeInstantaneosModelo176(j_, TipoLigacao);
+        Bombear();
     }
 
     Piscar();
@@ -334,6 +354,8 @@ bool Execucao::Passo() {
         LeConsumoParcial(j_);
     StatusMedidor();
     Partidas();
+    if (FormMinMax && FormMinMax->isVisible())
+        LeMinMax();
 
     Bombear();
     if (Parar()) {
@@ -745,65 +767,31 @@ void Execucao::AgrupamentosEAgregacoes() {
                 MostrarValorTHDAgrupamento(i, thd[i], primeiro, 1, i + 1);
         Piscar();
     }
-    const struct {
-        QCheckBox* caixa;
-        TStringGrid *valores, *horario;
-    } harmonicos[] = {
-        {sel->CheckBoxFase1U, f->StringGridAgrupHarmoFase1U, f->StringGridHorarioAgrupHarmoFase1U},
-        {sel->CheckBoxFase2U, f->StringGridAgrupHarmoFase2U, f->StringGridHorarioAgrupHarmoFase2U},
-        {sel->CheckBoxFase3U, f->StringGridAgrupHarmoFase3U, f->StringGridHorarioAgrupHarmoFase3U},
-        {sel->CheckBoxFase1I, f->StringGridAgrupHarmoFase1I, f->StringGridHorarioAgrupHarmoFase1I},
-        {sel->CheckBoxFase2I, f->StringGridAgrupHarmoFase2I, f->StringGridHorarioAgrupHarmoFase2I},
-        {sel->CheckBoxFase3I, f->StringGridAgrupHarmoFase3I, f->StringGridHorarioAgrupHarmoFase3I},
-    };
-    for (int k = 0; k < 6; ++k) {
-        if (!marcada(harmonicos[k].caixa))
+    // Harmonic groups, then the aggregations: 150/180 cycles, 10 minutes (no time grids, then
+    // their time stamps), 2 hours, each view into its own grids.
+    for (const VistaAgrupAgreg& v : kVistasAgrupAgreg) {
+        if (v.familia == FamiliaVista::THD || !marcada(sel->*v.caixa))
             continue;
-        GradeAgrupAgreg1 = harmonicos[k].valores;
-        GradeAgrupAgreg3 = harmonicos[k].horario;
-        if (tabela_.Harmonicos[k])
-            LerHarmonicosFase(unidade, tabela_.Harmonicos[k], k, primeiro);
-        Piscar();
-    }
-
-    // Aggregations: 150/180 cycles, 10 minutes (no time grids, then their time stamps), 2 hours.
-    const struct {
-        QCheckBox* caixa;
-        TStringGrid *harmonicos, *horaHarmonicos, *resumo, *horaResumo;
-        const int* registros;
-        int comum;
-    } agregacoes[] = {
-        {sel->CheckBoxAgregCiclosFase1U, f->StringGridAgregCiclos_Fase1U_1_40, f->StringGridHorario_AgregCiclos_Fase1U_1_40,
-         f->StringGridFase1U_AgregCiclos, f->StringGridHorario_Fase1U_AgregCiclos, tabela_.Ciclos[0], tabela_.CiclosComum},
-        {sel->CheckBoxAgregCiclosFase2U, f->StringGridAgregCiclos_Fase2U_1_40, f->StringGridHorario_AgregCiclos_Fase2U_1_40,
-         f->StringGridFase2U_AgregCiclos, f->StringGridHorario_Fase2U_AgregCiclos, tabela_.Ciclos[1], tabela_.CiclosComum},
-        {sel->CheckBoxAgregCiclosFase3U, f->StringGridAgregCiclos_Fase3U_1_40, f->StringGridHorario_AgregCiclos_Fase3U_1_40,
-         f->StringGridFase3U_AgregCiclos, f->StringGridHorario_Fase3U_AgregCiclos, tabela_.Ciclos[2], tabela_.CiclosComum},
-        {sel->CheckBoxAgreg10minFase1U, f->StringGridA10_THD_Agrup_U1, nullptr, f->StringGridFase1UAgreg10, nullptr,
-         tabela_.Dez[0], tabela_.DezComum},
-        {sel->CheckBoxAgreg10minFase2U, f->StringGridA10_THD_Agrup_U2, nullptr, f->StringGridFase2UAgreg10, nullptr,
-         tabela_.Dez[1], tabela_.DezComum},
-        {sel->CheckBoxAgreg10minFase3U, f->StringGridA10_THD_Agrup_U3, nullptr, f->StringGridFase3UAgreg10, nullptr,
-         tabela_.Dez[2], tabela_.DezComum},
-        {sel->CheckBoxAgreg2hFase1U, f->StringGridAgreg2h_Fase1U_1_40, f->StringGridHorario_Agreg2h_Fase1U_1_40,
-         f->StringGridFase1U_Agreg2h, f->StringGridHorario_Fase1U_Agreg2h, tabela_.DuasHoras[0], tabela_.DuasHorasComum},
-        {sel->CheckBoxAgreg2hFase2U, f->StringGridAgreg2h_Fase2U_1_40, f->StringGridHorario_Agreg2h_Fase2U_1_40,
-         f->StringGridFase2U_Agreg2h, f->StringGridHorario_Fase2U_Agreg2h, tabela_.DuasHoras[1], tabela_.DuasHorasComum},
-        {sel->CheckBoxAgreg2hFase3U, f->StringGridAgreg2h_Fase3U_1_40, f->StringGridHorario_Agreg2h_Fase3U_1_40,
-         f->StringGridFase3U_Agreg2h, f->StringGridHorario_Fase3U_Agreg2h, tabela_.DuasHoras[2], tabela_.DuasHorasComum},
-    };
-    for (int vista = 0; vista < 9; ++vista) {
-        const auto& a = agregacoes[vista];
-        if (!marcada(a.caixa))
+        GradeAgrupAgreg1 = f->*v.valor;
+        GradeAgrupAgreg3 = v.horario ? f->*v.horario : nullptr;
+        if (!FamiliaAgregacao(v.familia)) {
+            if (tabela_.Harmonicos[v.seletor])
+                LerHarmonicosFase(unidade, tabela_.Harmonicos[v.seletor], v.seletor, primeiro);
+            Piscar();
             continue;
-        GradeAgrupAgreg1 = a.harmonicos;
-        GradeAgrupAgreg2 = a.resumo;
-        GradeAgrupAgreg3 = a.horaHarmonicos;
-        GradeAgrupAgreg4 = a.horaResumo;
+        }
+        GradeAgrupAgreg2 = f->*v.resumo;
+        GradeAgrupAgreg4 = v.horarioResumo ? f->*v.horarioResumo : nullptr;
+        const int* registros = v.familia == FamiliaVista::Ciclos       ? tabela_.Ciclos[v.fase - 1]
+                               : v.familia == FamiliaVista::DezMinutos ? tabela_.Dez[v.fase - 1]
+                                                                       : tabela_.DuasHoras[v.fase - 1];
+        const int comum = v.familia == FamiliaVista::Ciclos       ? tabela_.CiclosComum
+                          : v.familia == FamiliaVista::DezMinutos ? tabela_.DezComum
+                                                                  : tabela_.DuasHorasComum;
         // A view the device has no registers for is skipped, never asked at register 0.
-        if (a.registros[0] && a.registros[1])
-            LerAgregacaoFase(unidade, a.registros[0], a.registros[1], a.comum, vista, primeiro);
-        if (vista >= 3 && vista <= 5)
+        if (registros[0] && registros[1])
+            LerAgregacaoFase(unidade, registros[0], registros[1], comum, v.seletor, primeiro);
+        if (v.familia == FamiliaVista::DezMinutos)
             LerHorasAgregacao(unidade, 37985);
         Piscar();
     }

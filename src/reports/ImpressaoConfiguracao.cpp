@@ -146,14 +146,19 @@ bool PreencherSlotImpressao(int slot, const QString& codigoModelo, QString& erro
     // Mass-memory models; the second slot of a page also prints them for model 160.
     if (ModeloMemoriaMassaClassica(modelo) || (slot == 2 && modelo == 160)) {
         Imprimir(QStringLiteral("IA_"), QStringLiteral("IA: ") + Valor(cadastro::Coluna::IA));
+        // Channel names follow the row's own model, sub-model and firmware: a register of
+        // mixed models names each row's channels from its own table.
+        std::optional<int> firmwareLido;
+        if (!LerInteiro(linha, cadastro::Coluna::Firmware, firmwareLido, erro))
+            return false;
         for (int n = 1; n <= 10; ++n) {
             std::optional<int> codigo;
             if (!LerInteiro(linha, cadastro::CanalMM(n), codigo, erro))
                 return false;
-            // Channel names follow the current device's model, as the register view shows them.
             QString nomeCanal;
             if (codigo && *codigo >= 0 && *codigo <= 255)
-                nomeCanal = NomeCanalMMCadastro(static_cast<uint8_t>(*codigo), ModeloAtual, VersaoAtual, FirmwareAtual);
+                nomeCanal = NomeCanalMMCadastro(static_cast<uint8_t>(*codigo), modelo, versaoLida.value_or(0),
+                                                firmwareLido.value_or(0));
             const QString prefixo = n < 10 ? QStringLiteral("G%1 : ").arg(n) : QStringLiteral("G10: ");
             Imprimir(QStringLiteral("G%1_").arg(n), prefixo + nomeCanal);
         }

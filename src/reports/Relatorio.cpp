@@ -43,11 +43,22 @@ int TQuickRep::LinhasPorFolha() const {
     return std::max(1, int(std::floor(banda_.height() / relatorio::kPassoLinhaMemoMm)));
 }
 
+QStringList TQuickRep::LinhasMemo() const {
+    QStringList linhas;
+    for (const QString& entrada : Memo) {
+        QString texto = entrada;
+        texto.remove(u'\n');
+        linhas += texto.split(u'\r');
+    }
+    return linhas;
+}
+
 int TQuickRep::Folhas() const {
-    if (!temBanda_ || Memo.isEmpty())
+    const QStringList linhas = LinhasMemo();
+    if (!temBanda_ || linhas.isEmpty())
         return 1;
     const int porFolha = LinhasPorFolha();
-    return int((Memo.size() + porFolha - 1) / porFolha);
+    return int((linhas.size() + porFolha - 1) / porFolha);
 }
 
 QList<Controle> TQuickRep::ConteudoFolha(int folha) const {
@@ -63,15 +74,16 @@ QList<Controle> TQuickRep::ConteudoFolha(int folha) const {
         itens.append(item);
     }
     if (temBanda_) {
+        const QStringList memo = LinhasMemo();
         const int porFolha = LinhasPorFolha();
         const int inicio = (folha - 1) * porFolha;
-        const int fim = std::min(int(Memo.size()), inicio + porFolha);
+        const int fim = std::min(int(memo.size()), inicio + porFolha);
         for (int i = inicio; i < fim; ++i) {
             Controle linha;
             linha.nome = QStringLiteral("QRMemo");
             linha.area = QRectF(banda_.left(), banda_.top() + (i - inicio) * relatorio::kPassoLinhaMemoMm,
                                 banda_.width(), relatorio::kPassoLinhaMemoMm);
-            linha.texto = Memo[i];
+            linha.texto = memo[i];
             itens.append(linha);
         }
     }

@@ -58,6 +58,8 @@ public:
     bool TemBanda() const { return temBanda_; }
     QRectF Banda() const { return banda_; }
     QStringList Memo;
+    // The memo as printed: an entry's LFs are dropped and each CR in it starts a new line.
+    QStringList LinhasMemo() const;
 
     int LinhasPorFolha() const;
     // Sheets the page produces: one, or as many as the memo lines need.

@@ -1,7 +1,7 @@
 // The two exports of the voltage-events window: the header with the device's tag read from
 // the simulator on loopback, the blocks by file kind and connection type, the fixed-width
 // table, the proposed name and the file failures.
-#include "support/JanelaPrincipalTeste.h"
+#include "events/JanelaEventosTeste.h"
 
 #include "core/DispositivoAtual.h"
 #include "core/Selecao.h"
@@ -40,13 +40,10 @@ QList<QByteArray> Linhas(const QByteArray& conteudo) {
     return l;
 }
 
-class ExportacaoEventos : public teste::JanelaPrincipalTeste {
+class ExportacaoEventos : public teste::JanelaEventosTeste {
 protected:
     void SetUp() override {
-        JanelaPrincipalTeste::SetUp();
-        janela_ = new TFormLeEventos();
-        PrimeiraAtivacao = 1;
-        plataforma::DefinirRelogioPC([] { return QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)); });
+        JanelaEventosTeste::SetUp();
         janela_->EditNSerie->setText(QStringLiteral("001234"));
         janela_->EditEnd->setText(QStringLiteral("127.0.0.6"));
         janela_->EditDescr->setText(QStringLiteral("Painel 1"));
@@ -65,10 +62,6 @@ protected:
         ModeloAtual = 161;
         VersaoAtual = 0;
         TipoLigacaoEventos = 0;
-    }
-    void TearDown() override {
-        delete janela_;
-        JanelaPrincipalTeste::TearDown();
     }
     QString Pasta() const { return pasta_.path(); }
     void Grade(const QList<QStringList>& linhas) {
@@ -90,7 +83,6 @@ protected:
         }
         return Ler(caminho);
     }
-    TFormLeEventos* janela_ = nullptr;
 };
 
 TEST_F(ExportacaoEventos, ListaDeEventosCompleta) {

@@ -1,14 +1,17 @@
 // The impact factor's regions and weighted factor.
 #include "core/Geral.h"
 #include "events/FatorImpacto.h"
+#include "events/RegistrosEventosTeste.h"
 #include "support/AmbienteTeste.h"
 
 #include <gtest/gtest.h>
 
 #include <QLocale>
 
+#include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -137,6 +140,121 @@ TEST(FatorImpacto, InterrupcoesDaFaseC) {
         ClassificarEventosPeriodo(0);
         EXPECT_EQ(ContagemRegiao[5], 1) << c.inicio;
     }
+}
+
+// Records as the device sends them, into the four tables.
+TEST(FatorImpacto, RegistrosGuardadosPorTipo) {
+    LimparEventosFI();
+    TensaoNominalFI = 13800.0f;
+    const QByteArray sag = teste::RegistroVariacao(1, QByteArray::fromHex("0103241020301234"),
+                                                   QByteArray::fromHex("0000000200"), 9660.0f);
+    GuardarRegistroFI(0, 1, reinterpret_cast<const uint8_t*>(sag.constData()));
+    GuardarRegistroFI(1, 7, reinterpret_cast<const uint8_t*>(sag.constData()));
+    const QByteArray interrupcao = teste::RegistroInterrupcao(
+        QByteArray::fromHex("0103241020300000"), QByteArray::fromHex("0103241021310500"),
+        QByteArray::fromHex("0001010500"));
+    GuardarRegistroFI(2, 2, reinterpret_cast<const uint8_t*>(interrupcao.constData()));
+    GuardarRegistroFI(3, 3, reinterpret_cast<const uint8_t*>(interrupcao.constData()));
+    ASSERT_EQ(AfundamentosFI.size(), 1u);
+    ASSERT_EQ(ElevacoesFI.size(), 1u);
+    ASSERT_EQ(InterrupcoesFI.size(), 1u);
+    ASSERT_EQ(InterrupcoesFaseCFI.size(), 1u);
+    const LinhaVariacaoFI& a = AfundamentosFI[0];
+    EXPECT_EQ(a.Numero, 1);
+    EXPECT_EQ(a.Data, QStringLiteral("01/03/24"));
+    EXPECT_EQ(a.Hora, QStringLiteral("10:20:30,1234"));
+    EXPECT_EQ(a.DuracaoTexto, QStringLiteral("00:00:00,0200"));
+    EXPECT_EQ(a.Duracao, 2000);
+    EXPECT_TRUE(a.DuracaoValida);
+    EXPECT_FLOAT_EQ(a.Amplitude, 70.0f);
+    EXPECT_EQ(ElevacoesFI[0].Numero, 7);
+    const LinhaInterrupcaoFI& i = InterrupcoesFI[0];
+    EXPECT_EQ(i.Numero, 2);
+    EXPECT_EQ(i.DataInicial, QStringLiteral("01/03/24"));
+    EXPECT_EQ(i.HoraInicial, QStringLiteral("10:20:30,0000"));
+    EXPECT_EQ(i.DataFinal, QStringLiteral("01/03/24"));
+    EXPECT_EQ(i.HoraFinal, QStringLiteral("10:21:31,0500"));
+    EXPECT_EQ(i.DuracaoTexto, QStringLiteral("00:01:01,0500"));
+    EXPECT_EQ(i.Duracao, 6105000);
+    EXPECT_EQ(i.Amplitude, 0.0f);
+    EXPECT_EQ(InterrupcoesFaseCFI[0].Numero, 3);
+
+    // Durations beyond the 32 bits, non-decimal ones, and a nominal voltage never read.
+    LimparEventosFI();
+    TensaoNominalFI = 0.0f;
+    for (const char* duracao : {"9959599999", "001A000000"}) {
+        const QByteArray r = teste::RegistroVariacao(1, QByteArray::fromHex("0103241020301234"),
+                                                     QByteArray::fromHex(duracao), 9660.0f);
+        GuardarRegistroFI(0, 1, reinterpret_cast<const uint8_t*>(r.constData()));
+    }
+    EXPECT_EQ(AfundamentosFI[0].Duracao, std::numeric_limits<int32_t>::max());
+    EXPECT_TRUE(AfundamentosFI[0].DuracaoValida);
+    EXPECT_FALSE(AfundamentosFI[1].DuracaoValida);
+    EXPECT_TRUE(std::isnan(AfundamentosFI[0].Amplitude));
+    LimparEventosFI();
+}
+
+// The first and the last event of what was read, with the rules for equal seconds.
+TEST(FatorImpacto, PrimeiroEUltimoEvento) {
+    teste::FusoFixo fuso("America/Sao_Paulo");
+    const auto Variacoes = [](std::initializer_list<const char*> horas) {
+        std::vector<LinhaVariacaoFI> v;
+        for (const char* h : horas) v.push_back(Afundamento(h));
+        return v;
+    };
+    const auto Interrupcoes = [](std::initializer_list<const char*> horas) {
+        std::vector<LinhaInterrupcaoFI> v;
+        for (const char* h : horas) v.push_back(Interrupcao(h, "23:00:00,0000"));
+        return v;
+    };
+    struct Caso {
+        const char* nome;
+        std::vector<LinhaVariacaoFI> sags, swells;
+        std::vector<LinhaInterrupcaoFI> interrupcoes, faseC;
+        uint8_t semFaseC;
+        const char* primeiro;
+        const char* ultimo;
+    };
+    const Caso casos[] = {
+        {"sag over swell", Variacoes({"10:00:00,7000"}), Variacoes({"10:00:00,1000"}), {}, {}, 1, "10:00:00,7000",
+         "10:00:00,7000"},
+        {"interruption over phase C", {}, {}, Interrupcoes({"10:00:00,9000"}), Interrupcoes({"10:00:00,1000"}), 0,
+         "10:00:00,9000", "10:00:00,9000"},
+        {"interruption over sag", Variacoes({"10:00:00,1000", "12:00:00,9000"}), {},
+         Interrupcoes({"10:00:00,5000", "12:00:00,1000"}), {}, 1, "10:00:00,5000", "12:00:00,1000"},
+        {"a strictly earlier sag", Variacoes({"09:59:59,9000", "12:00:01,0000"}), {},
+         Interrupcoes({"10:00:00,0000", "12:00:00,9999"}), {}, 1, "09:59:59,9000", "12:00:01,0000"},
+        {"earlier row of a table", Variacoes({"10:00:00,3000", "10:00:00,7000"}), {}, {}, {}, 1, "10:00:00,3000",
+         "10:00:00,3000"},
+        {"phase C counts only when read", {}, {}, Interrupcoes({"10:00:00,0000"}),
+         Interrupcoes({"09:00:00,0000", "11:00:00,0000"}), 1, "10:00:00,0000", "10:00:00,0000"},
+        {"phase C read", {}, {}, Interrupcoes({"10:00:00,0000"}), Interrupcoes({"09:00:00,0000", "11:00:00,0000"}),
+         0, "09:00:00,0000", "11:00:00,0000"},
+        {"non-decimal start left out", Variacoes({"1A:00:00,0000", "10:00:00,0000", "2B:00:00,0000"}), {}, {}, {}, 1,
+         "10:00:00,0000", "10:00:00,0000"},
+        {"nothing read", {}, {}, {}, {}, 1, "", ""},
+    };
+    for (const Caso& c : casos) {
+        AfundamentosFI = c.sags;
+        ElevacoesFI = c.swells;
+        InterrupcoesFI = c.interrupcoes;
+        InterrupcoesFaseCFI = c.faseC;
+        SemAfundamentos = SemElevacoes = SemInterrupcoes = 0;
+        SemInterrupcoesFaseC = c.semFaseC;
+        LocalizarExtremosFI();
+        EXPECT_EQ(HoraPrimeiroEvento, QString::fromLatin1(c.primeiro)) << c.nome;
+        EXPECT_EQ(HoraUltimoEvento, QString::fromLatin1(c.ultimo)) << c.nome;
+        EXPECT_EQ(DataPrimeiroEvento, *c.primeiro ? QStringLiteral("15/03/24") : QString()) << c.nome;
+    }
+    // A table whose kind brought nothing takes no part, whatever it still holds.
+    AfundamentosFI = Variacoes({"08:00:00,0000"});
+    SemAfundamentos = 1;
+    InterrupcoesFI = Interrupcoes({"10:00:00,0000"});
+    ElevacoesFI.clear();
+    InterrupcoesFaseCFI.clear();
+    LocalizarExtremosFI();
+    EXPECT_EQ(HoraPrimeiroEvento, QStringLiteral("10:00:00,0000"));
+    LimparEventosFI();
 }
 
 } // namespace

@@ -22,4 +22,10 @@ inline QByteArray RegistroVariacao(uint8_t fase, const QByteArray& estampa, cons
     return QByteArray(1, char(fase)) + estampa + duracao + FloatEvento(volts);
 }
 
+// An interruption record: start and end stamps (8 bytes each), duration (5 bytes) and the
+// record's last, unused byte.
+inline QByteArray RegistroInterrupcao(const QByteArray& inicio, const QByteArray& fim, const QByteArray& duracao) {
+    return inicio + fim + duracao + QByteArray(1, '\0');
+}
+
 } // namespace teste

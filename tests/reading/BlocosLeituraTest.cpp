@@ -418,6 +418,8 @@ TEST_F(BlocosLeitura, AgrupamentosEAgregacoesDoAnalisador) {
         FormPomekLer->PageControl1->setCurrentWidget(FormPomekLer->TabSheetEnergiasDemandas);
         FormAgrupAgreg->mnuLer_QEnergia->setChecked(true);
         LerAgrupAgreg = 1;
+        // The dialog starts with every box ticked; these cases read three of them.
+        FormSelReg_THDHarmonicos->CheckBoxMarcarTodos->setChecked(false);
         FormSelReg_THDHarmonicos->CheckBoxTHDs->setChecked(true);
         FormSelReg_THDHarmonicos->CheckBoxAgregCiclosFase1U->setChecked(true);
         FormSelReg_THDHarmonicos->CheckBoxAgreg10minFase1U->setChecked(true);
@@ -447,6 +449,8 @@ TEST_F(BlocosLeitura, AgrupamentosEAgregacoesDoAnalisador) {
             harmonicos += l.second == 80;
         EXPECT_EQ(harmonicos, k.blocos80);
         EXPECT_EQ(FormAgrupAgreg->EditAgreg10mU1->text(), QStringLiteral("12:34:10"));
+        // Each pass retitles the grouping window.
+        EXPECT_EQ(FormAgrupAgreg->StringGridQEnergia->Cells(0, 4), QStringLiteral("FP Trifásico"));
         if (k.versao != 50) {
             EXPECT_EQ(FormAgrupAgreg->StringGridQEnergia->Cells(1, 1), QStringLiteral("0.900"));
             EXPECT_EQ(FormAgrupAgreg->StringGridQEnergia->Cells(1, 5), QStringLiteral("60.000 Hz"));

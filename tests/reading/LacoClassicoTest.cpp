@@ -163,18 +163,22 @@ TEST_F(LacoClassico, FalhaDasTensoesEncerraOutroBlocoSoOPula) {
 }
 
 TEST_F(LacoClassico, ComMinimosEMaximosDoMedidorSoOZerarPendente) {
-    Simulador& sim = Preparar(146, 255, 10, 0);
+    Simulador& sim = Preparar(146, 18, 10, 0);
     Instantaneos(sim, 0);
     FormMinMax->show();
     PedidosTelaLeitura.ZerarMinMax = 1;
-    Rodar(sim, 5);
+    Rodar(sim, 12);
     QList<uint8_t> funcoes;
     for (const auto& q : sim.Requisicoes())
         funcoes << q.funcao;
-    // Slave id, the coil once, then slave id again pass after pass: nothing else is read.
+    // Slave id, the device's own minima and maxima, the coil once, then the same pass after
+    // pass: no instantaneous value is read.
     ASSERT_GE(funcoes.size(), 3);
     EXPECT_EQ(funcoes.count(5), 1);
-    EXPECT_EQ(funcoes.count(4), 0);
+    const QList<int> lidas = Leituras(sim);
+    EXPECT_TRUE(lidas.contains(30417));
+    for (int r : lidas)
+        EXPECT_TRUE(r >= 30403 && r <= 30906) << r;
     EXPECT_EQ(PedidosTelaLeitura.ZerarMinMax, 0);
 
     // A refused coil: the message, and the run ends with the switch off.

@@ -13,8 +13,11 @@
 #include "grouping/SelReg_THDHarmonicos.h"
 #include "minmax/MinMax.h"
 #include "reading/Delta.h"
+#include "reading/FloatsTeste.h"
 #include "reading/LacoClassico.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QTimer>
 #include <QToolButton>
 #include <cstring>
@@ -26,16 +29,6 @@ using teste::Simulador;
 
 constexpr uint8_t kUnidade = 1;
 constexpr int kSerie = 815;
-
-QByteArray Floats(std::initializer_list<float> valores) {
-    QByteArray b;
-    for (float v : valores) {
-        char c[4];
-        std::memcpy(c, &v, 4);   // least significant byte first, as taken without reordering
-        b.append(c, 4);
-    }
-    return b;
-}
 
 class LacoClassico : public teste::JanelaPrincipalTeste {
 protected:
@@ -128,6 +121,54 @@ protected:
     }
 
     QString T(QLineEdit* e) const { return e->text(); }
+};
+
+class LacoNovo : public LacoClassico {
+protected:
+    // A device of the newer families answering the identity blocks of every pass.
+    Simulador& Novo(int modelo, int firmware, int tl) {
+        Simulador& sim = Preparar(modelo, 255, firmware, tl);
+        sim.DefinirHoldingBytes(kUnidade, 42901, QByteArray("\x32\x10", 2));
+        sim.DefinirPartidas(kUnidade, 7);
+        return sim;
+    }
+    // A fresh device and register for the next case of a table.
+    void NovoCaso() {
+        simuladores_.clear();
+        Conexao().ClientSocket->abort();
+        LimparEntreCasos({}, kEsvaziarCadastro);
+    }
+    // The log from the first float-order read of the family loop on.
+    static QList<teste::RequisicaoRegistrada> Passe(const Simulador& sim) {
+        const auto log = sim.Requisicoes();
+        for (int i = 0; i < log.size(); ++i)
+            if (log[i].funcao == 3 && log[i].endereco == 42901 - 40001)
+                return log.mid(i);
+        return {};
+    }
+    // Switches polling on with the requests of `funcao` that touch `numero` (0: all of them)
+    // refused; `caixa`: the loop ends with the communication error box, else quietly with the
+    // run state 1.
+    void RodarComFalha(Simulador& sim, uint8_t funcao, int numero, bool caixa) {
+        if (numero) {
+            sim.DefinirFalhaNoEndereco(Falha::Excecao, 4, -1, funcao, numero);
+        } else {
+            sim.DefinirFalha(Falha::Excecao, 4, -1, funcao);
+        }
+        if (caixa) {
+            dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Houve erro na comunicação!"));
+        }
+        sim.LimparRequisicoes();
+        FormPomekLer->BOT_DESLIGADOClick();
+        EXPECT_EQ(dialogos_.Mostrados().size(), caixa ? 1 : 0);
+        EXPECT_EQ(EstadoLeitura == kLeituraSair, !caixa);
+    }
+    static QString Texto(const char* nome) {
+        return FormPomekLer->findChild<QLineEdit*>(QString::fromLatin1(nome))->text();
+    }
+    static QString Unidade(const char* nome) {
+        return FormPomekLer->findChild<QLabel*>(QString::fromLatin1(nome))->text();
+    }
 };
 
 } // namespace

@@ -17,51 +17,26 @@ namespace {
 using teste::Falha;
 using teste::Simulador;
 
-class LacoNovo : public LacoClassico {
-protected:
-    // A device of the newer families answering the identity blocks of every pass.
-    Simulador& Novo(int modelo, int firmware, int tl) {
-        Simulador& sim = Preparar(modelo, 255, firmware, tl);
-        sim.DefinirHoldingBytes(kUnidade, 42901, QByteArray("\x32\x10", 2));
-        sim.DefinirPartidas(kUnidade, 7);
-        return sim;
-    }
-    // A fresh device and register for the next case of a table.
-    void NovoCaso() {
-        simuladores_.clear();
-        Conexao().ClientSocket->abort();
-        LimparEntreCasos({}, kEsvaziarCadastro);
-    }
-    // The log from the first float-order read of the family loop on.
-    static QList<teste::RequisicaoRegistrada> Passe(const Simulador& sim) {
-        const auto log = sim.Requisicoes();
-        for (int i = 0; i < log.size(); ++i)
-            if (log[i].funcao == 3 && log[i].endereco == 42901 - 40001)
-                return log.mid(i);
-        return {};
-    }
-    static QString Texto(const char* nome) {
-        return FormPomekLer->findChild<QLineEdit*>(QString::fromLatin1(nome))->text();
-    }
-    static QString Unidade(const char* nome) {
-        return FormPomekLer->findChild<QLabel*>(QString::fromLatin1(nome))->text();
-    }
-};
-
 TEST_F(LacoNovo, PasseACNaOrdemDosBlocos) {
     Simulador& sim = Novo(243, 37, 0);
     sim.DefinirInput(kUnidade, 33013, 1);
     PedidosTelaLeitura.ZerarMinMax = 1;
-    Rodar(sim, 30);
+    Rodar(sim, 45);
     struct Esperado {
         uint8_t funcao;
         int registro;   // 0: no address field
         int quantidade;
     };
+    // The pass ends with the device's minima and maxima (no neutral current on this model).
     const Esperado ordem[] = {
         {3, 42901, 1}, {17, 0, 0}, {0x75, 0, 0}, {5, 53, 0}, {4, 30003, 64}, {4, 33013, 1}, {4, 33001, 6},
         {4, 30201, 26}, {4, 30301, 40}, {4, 31201, 30}, {4, 30111, 5}, {4, 30131, 3}, {4, 30095, 4},
-        {4, 30099, 2}, {4, 30151, 1}, {4, 30161, 2}, {4, 33901, 1}, {4, 33903, 1}, {3, 42901, 1},
+        {4, 30099, 2}, {4, 30151, 1}, {4, 30161, 2}, {4, 33901, 1}, {4, 33903, 1},
+        {4, 31011, 6}, {4, 31021, 6}, {4, 31003, 2}, {4, 31017, 2}, {4, 31005, 6}, {4, 31035, 32}, {4, 31027, 6},
+        {4, 33013, 1}, {4, 33201, 6}, {4, 33013, 1},
+        {4, 32011, 6}, {4, 32021, 6}, {4, 32003, 2}, {4, 32017, 2}, {4, 32005, 6}, {4, 32035, 32}, {4, 32027, 6},
+        {4, 33013, 1}, {4, 33401, 6}, {4, 33013, 1},
+        {3, 42901, 1},
     };
     const auto passe = Passe(sim);
     ASSERT_GE(passe.size(), qsizetype(std::size(ordem)));
@@ -390,19 +365,8 @@ TEST_F(LacoNovo, PassoDeIdentificacao) {
         NovoCaso();
         FormPomekLer->hide();
         Simulador& sim = Novo(245, 10, 0);
-        if (k.numero) {
-            sim.DefinirFalhaNoEndereco(Falha::Excecao, 4, -1, k.funcao, k.numero);
-        } else {
-            sim.DefinirFalha(Falha::Excecao, 4, -1, k.funcao);
-        }
         FormPomekLer->EditPartidas->setText(QString());
-        if (k.caixa) {
-            dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Houve erro na comunicação!"));
-        }
-        sim.LimparRequisicoes();
-        FormPomekLer->BOT_DESLIGADOClick();
-        EXPECT_EQ(dialogos_.Mostrados().size(), k.caixa ? 1 : 0);
-        EXPECT_EQ(EstadoLeitura == kLeituraSair, !k.caixa);
+        RodarComFalha(sim, k.funcao, k.numero, k.caixa);
         // Nothing is read after the failing request.
         const auto log = Passe(sim);
         ASSERT_FALSE(log.isEmpty());

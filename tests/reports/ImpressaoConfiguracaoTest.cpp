@@ -32,6 +32,7 @@ struct Linha {
     double tp = 1, tc = 1, ke = 1, tl = 0, ti = 0, ia = 0;
     int gravacao = 0;
     int g[10] = {};
+    int firmware = 0;
 };
 
 class ImpressaoConfiguracao : public teste::PaginaImpressaoTeste {
@@ -74,6 +75,7 @@ protected:
         R("TI", l.ti);
         R("IA", l.ia);
         I("Gravacao", l.gravacao);
+        I("Firmware", l.firmware);
         for (int i = 0; i < 10; ++i)
             t->FieldByName(QStringLiteral("G%1").arg(i + 1)).DefinirInteiro(l.g[i]);
         ASSERT_TRUE(t->Post()) << t->UltimoErro().toStdString();
@@ -119,8 +121,8 @@ TEST_F(ImpressaoConfiguracao, CodigoDoModelo) {
 }
 
 TEST_F(ImpressaoConfiguracao, SlotPreenchidoPelaLinhaDoCadastro) {
-    // The channel names follow the current device (a model with a neutral channel: code 100
-    // is "In"), whatever the row's model.
+    // The channel names follow the row's own model, sub-model and firmware (146 with sub-model
+    // 255 from firmware 30 has a neutral channel: code 100 is "In"), whatever the current device.
     ModeloAtual = 148;
     VersaoAtual = 1;
     FirmwareAtual = 12;
@@ -138,7 +140,12 @@ TEST_F(ImpressaoConfiguracao, SlotPreenchidoPelaLinhaDoCadastro) {
     };
     const Linha mm{.nserie = 1234567, .ip = "127.0.0.5", .modelo = 146, .versao = 255, .descricao = "Subestação Norte",
                    .tp = 120, .tc = 5, .ke = 3.6, .tl = 2, .ti = 15, .ia = 15, .gravacao = 1,
-                   .g = {2, 4, 52, 100, 99, 2, 4, 52, 2, 4}};
+                   .g = {2, 4, 52, 100, 99, 2, 4, 52, 2, 4}, .firmware = 30};
+    // Firmware 29: the general table, where code 100 is no neutral.
+    Linha mm29 = mm;
+    mm29.firmware = 29;
+    QMap<QString, QString> canais146Geral = canais146;
+    canais146Geral.insert(QStringLiteral("G4_"), QStringLiteral("G4 : ER-P"));
     Linha simples{.nserie = 12345, .ip = "127.0.0.6", .modelo = 16, .versao = 0, .descricao = "Painel",
                   .tp = 13.8, .tc = 0.5, .ke = 3.6, .tl = 1, .ti = 15, .gravacao = 2};
     Linha ng = mm;
@@ -155,11 +162,25 @@ TEST_F(ImpressaoConfiguracao, SlotPreenchidoPelaLinhaDoCadastro) {
     QMap<QString, QString> esperadoMM{{"Tipo", "QUADRIX PLUS MM"}, {"NSerie", "1234567"}, {"TP", "TP: 120"},
                                       {"TC", "TC: 5"}, {"TL", "TL: 2"}, {"Grav_", "Linear"}};
     esperadoMM.insert(canais146);
+    QMap<QString, QString> esperadoMM29 = esperadoMM;
+    esperadoMM29.insert(canais146Geral);
+    // The analyser's own table for a 160 row.
     QMap<QString, QString> esperadoNG{{"Tipo", "QUADRIX NG"}, {"NSerie", "1234567"}, {"TP", "TP: 120"},
                                       {"TC", "TC: 5"}, {"Grav_", "Linear"}};
-    esperadoNG.insert(canais146);
+    esperadoNG.insert({{"IA_", "IA: 15"},
+                       {"G1_", "G1 : U"},
+                       {"G2_", "G2 : UFF 1-2"},
+                       {"G3_", "G3 : S1"},
+                       {"G4_", "G4 : "},
+                       {"G5_", "G5 : "},
+                       {"G6_", "G6 : U"},
+                       {"G7_", "G7 : UFF 1-2"},
+                       {"G8_", "G8 : S1"},
+                       {"G9_", "G9 : U"},
+                       {"G10_", "G10: UFF 1-2"}});
     const Caso casos[] = {
         {"modelo com memória de massa, acesso comum", 1, false, mm, esperadoMM},
+        {"firmware 29 do modelo 146: sem neutro", 7, false, mm29, esperadoMM29},
         {"administrador: KE, TL e TI em qualquer modelo; gravação 2 não sai", 8, true, simples,
          {{"Tipo", "Bexal"}, {"NSerie", "12345"}, {"TP", "TP: 13,8"}, {"TC", "TC: 0,5"}, {"KE", "KE: 3,6"},
           {"TL", "TL: 1"}, {"TI", "TI: 15"}}},

@@ -152,3 +152,29 @@ TEST_F(PaginaImpressao, PaginaDeConfiguracaoEmPdfEDestinoInvalido) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PaginaImpressao, MemoDescartaLFEQuebraNoCR) {
+    TQuickRep* p = FormImprime->QuickRep2;
+    *FormImprime->QRMemo = {QStringLiteral("\r\n\r\nTÍTULO"), QStringLiteral("linha\n"), QStringLiteral("THD\n\r\n"),
+                            QStringLiteral("a\rb"), QStringLiteral("c\nd"), QString()};
+    EXPECT_EQ(p->LinhasMemo(), (QStringList{QString(), QString(), QStringLiteral("TÍTULO"), QStringLiteral("linha"),
+                                            QStringLiteral("THD"), QString(), QStringLiteral("a"), QStringLiteral("b"),
+                                            QStringLiteral("cd"), QString()}));
+    // The sheets count and carry printed lines, not entries.
+    const int porFolha = p->LinhasPorFolha();
+    FormImprime->QRMemo->clear();
+    for (int i = 0; i < porFolha; ++i)
+        FormImprime->QRMemo->append(QStringLiteral("x"));
+    EXPECT_EQ(p->Folhas(), 1);
+    FormImprime->QRMemo->last() = QStringLiteral("x\r\ny");
+    EXPECT_EQ(p->Folhas(), 2);
+    QStringList segunda;
+    for (const Controle& c : p->ConteudoFolha(2))
+        if (c.nome == QStringLiteral("QRMemo"))
+            segunda << c.texto;
+    EXPECT_EQ(segunda, QStringList{QStringLiteral("y")});
+}
+
+} // namespace

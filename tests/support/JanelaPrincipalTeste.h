@@ -41,6 +41,26 @@ struct LinhaMedidor {
     QString descricao;
 };
 
+// Floats least significant byte first, as the program takes them when nothing is reordered.
+inline QByteArray FloatsLsb(std::initializer_list<float> valores) {
+    QByteArray b;
+    for (float v : valores) {
+        char c[4];
+        std::memcpy(c, &v, 4);
+        b.append(c, 4);
+    }
+    return b;
+}
+
+// The input-register reads (function 4) of a simulator's log, by first register.
+inline QList<int> LeiturasInput(const Simulador& sim) {
+    QList<int> r;
+    for (const auto& q : sim.Requisicoes())
+        if (q.funcao == 4)
+            r << 30001 + q.endereco;
+    return r;
+}
+
 class JanelaPrincipalTeste : public TesteAmbiente {
 protected:
     void SetUp() override {
