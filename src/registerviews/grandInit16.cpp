@@ -1,5 +1,7 @@
 #include "registerviews/grandInit16.h"
 
+#include "registerviews/MinMaxVisoes.h"
+
 TFormInt16* FormInt16 = nullptr;
 
 TFormInt16::TFormInt16(QWidget* parent)
@@ -14,6 +16,6 @@ TFormInt16::TFormInt16(QWidget* parent)
 
 TFormInt16::~TFormInt16() = default;
 
-void TFormInt16::LerMinMax() {}
+void TFormInt16::LerMinMax() { LeMinMaxInt16(this); }
 
 #include "moc_grandInit16.cpp"

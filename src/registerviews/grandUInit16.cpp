@@ -1,5 +1,7 @@
 #include "registerviews/grandUInit16.h"
 
+#include "registerviews/MinMaxVisoes.h"
+
 TFormUint16* FormUint16 = nullptr;
 
 TFormUint16::TFormUint16(QWidget* parent)
@@ -14,6 +16,6 @@ TFormUint16::TFormUint16(QWidget* parent)
 
 TFormUint16::~TFormUint16() = default;
 
-void TFormUint16::LerMinMax() {}
+void TFormUint16::LerMinMax() { LeMinMaxUint16(this); }
 
 #include "moc_grandUInit16.cpp"
