@@ -326,6 +326,31 @@ TEST_F(RelatorioLeitura, ExtremosDeTHD) {
     EXPECT_TRUE(titulos().isEmpty());
 }
 
+// The minima and maxima sections print each value with the unit label the Min/Max tab reader
+// wrote beside it.
+TEST_F(RelatorioLeitura, ExtremosComAsUnidadesDaAba) {
+    DispositivoAtual(1, 815, 243, 255, 37);
+    Modelo(243, 255, 37);
+    for (const char* rotulo : {"LabelMinUFN0", "LabelMaxI2"}) {
+        ASSERT_NE(FormPomekLer->findChild<QLabel*>(QString::fromLatin1(rotulo)), nullptr) << rotulo;
+    }
+    Texto("EditMinUFN0", QStringLiteral("13,800"));
+    Texto("LabelMinUFN0", QStringLiteral("kV"));
+    Texto("EditMaxI2", QStringLiteral("1,500"));
+    Texto("LabelMaxI2", QStringLiteral("kA"));
+    const QStringList l = LinhasRelatorioLeitura(FormPomekLer);
+    const auto linhaApos = [&l](const QString& titulo, const QString& inicio) {
+        for (qsizetype i = l.indexOf(titulo); i >= 0 && i < l.size(); ++i)
+            if (l[i].startsWith(inicio))
+                return l[i];
+        return QString();
+    };
+    const QString u = linhaApos(QStringLiteral("\r\nMÍNIMOS"), QStringLiteral("U....:"));
+    EXPECT_TRUE(u.contains(QStringLiteral("13,800 kV"))) << u.toStdString();
+    const QString i = linhaApos(QStringLiteral("\r\nMÁXIMOS"), QStringLiteral("I....:"));
+    EXPECT_TRUE(i.contains(QStringLiteral("1,500 kA"))) << i.toStdString();
+}
+
 // The command: the memo holds the report alone; a cancelled dialog prints nothing and a rerun
 // takes the texts of that moment; Ctrl+P prints too and leaves CtrlPressionado clear.
 TEST_F(RelatorioLeitura, ImprimirCancelarECtrlP) {
