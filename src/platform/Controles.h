@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <initializer_list>
+
 class QWidget;
 
 namespace plataforma {
@@ -27,5 +29,12 @@ T* Controle(QWidget* pai, T*& membro, const char* nome, const QString& texto = {
     membro = Controle<T>(pai, nome, texto);
     return membro;
 }
+
+// Shows or hides, enables or disables every control of the list.
+void Visiveis(std::initializer_list<QWidget*> controles, bool visivel);
+void Habilitados(std::initializer_list<QWidget*> controles, bool habilitado);
+
+// An editable field's background: the window colour when enabled, the button face when not.
+void CorCampo(QWidget* campo, bool habilitado);
 
 } // namespace plataforma

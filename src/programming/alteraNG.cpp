@@ -65,22 +65,9 @@ QWidget* Opcoes(QWidget* pai, std::initializer_list<std::pair<QRadioButton**, st
     return w;
 }
 
-void Visiveis(std::initializer_list<QWidget*> controles, bool visivel) {
-    for (QWidget* w : controles)
-        w->setVisible(visivel);
-}
-
-void Habilitados(std::initializer_list<QWidget*> controles, bool habilitado) {
-    for (QWidget* w : controles)
-        w->setEnabled(habilitado);
-}
-
-// Enabled fields have the window's colour, disabled ones the button face.
-void CorCampo(QWidget* campo, bool janela) {
-    QPalette p = campo->palette();
-    p.setColor(QPalette::Base, campo->style()->standardPalette().color(janela ? QPalette::Base : QPalette::Button));
-    campo->setPalette(p);
-}
+using plataforma::CorCampo;
+using plataforma::Habilitados;
+using plataforma::Visiveis;
 
 // An auto-exclusive button cannot be unchecked directly.
 void Desmarcar(QRadioButton* b) {

@@ -61,23 +61,9 @@ QSpinBox* Spin(QWidget* pai, QSpinBox*& membro, const char* nome, int minimo, in
     return membro;
 }
 
-void Visiveis(std::initializer_list<QWidget*> controles, bool visivel) {
-    for (QWidget* w : controles)
-        w->setVisible(visivel);
-}
-
-void Habilitados(std::initializer_list<QWidget*> controles, bool habilitado) {
-    for (QWidget* w : controles)
-        w->setEnabled(habilitado);
-}
-
-// Enabled fields have the window's colour, disabled ones the button face.
-void CorCampo(QWidget* campo, bool habilitado) {
-    QPalette p = campo->palette();
-    p.setColor(QPalette::Base, habilitado ? campo->style()->standardPalette().color(QPalette::Base)
-                                          : campo->style()->standardPalette().color(QPalette::Button));
-    campo->setPalette(p);
-}
+using plataforma::CorCampo;
+using plataforma::Habilitados;
+using plataforma::Visiveis;
 
 void HabilitarCampo(QLabel* rotulo, QWidget* campo, bool habilitado) {
     rotulo->setEnabled(habilitado);

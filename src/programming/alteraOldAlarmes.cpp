@@ -8,6 +8,7 @@
 #include "core/Geral.h"
 #include "core/Requisicoes.h"
 #include "deviceview/EstadoDispositivo.h"
+#include "platform/Controles.h"
 #include "programming/RegrasAlteraOld.h"
 
 #include <QCheckBox>
@@ -29,14 +30,6 @@ bool Escrever(int registro, int quantidade, const uint8_t* dados) {
     return EscreverRegisters(Unidade(), registro, quantidade, dados) == kFeito;
 }
 
-void Habilitar(std::initializer_list<QWidget*> controles, bool habilitado) {
-    for (QWidget* w : controles)
-        w->setEnabled(habilitado);
-}
-void Mostrar(std::initializer_list<QWidget*> controles, bool visivel) {
-    for (QWidget* w : controles)
-        w->setVisible(visivel);
-}
 
 // The three groups of a tab share group 1's list; each starts on "no quantity".
 void PreencherGrupos(const std::array<QComboBox*, 3>& grupos, const QStringList& itens) {
@@ -141,30 +134,30 @@ void PreencherListaAlarmes(TFormAlteraOld* j) {
     for (QLineEdit* e : {j->EditMaxG1, j->EditMinG1, j->EditMaxG2, j->EditMinG2, j->EditMaxG3, j->EditMinG3,
                          j->EditCurvaHisterese})
         e->clear();
-    Habilitar({j->LabelPowerFail, j->ComboBoxPowerFail}, true);
-    Habilitar({j->LabelIntervDuracao, j->CSpinEditAlarmeDuracao, j->LabelDuracao}, false);
-    Mostrar({j->PanelRadioIntervalo, j->LabelAlarmeTimer, j->CSpinEditAlarmeTimer, j->PanelRadioDelay}, false);
+    plataforma::Habilitados({j->LabelPowerFail, j->ComboBoxPowerFail}, true);
+    plataforma::Habilitados({j->LabelIntervDuracao, j->CSpinEditAlarmeDuracao, j->LabelDuracao}, false);
+    plataforma::Visiveis({j->PanelRadioIntervalo, j->LabelAlarmeTimer, j->CSpinEditAlarmeTimer, j->PanelRadioDelay}, false);
     j->LabelSegundosInterv->setVisible(true);
     j->rbDelaySegundos->setChecked(true);
     j->rbDelaySegundosClick();
 
     const alteracao::CamposAlarme c = alteracao::CalcularCamposAlarme(ModeloAtual, FirmwareAtual);
-    Habilitar({j->LabelAlarme, j->ComboBoxAlarme, j->LabelIntervAlarme, j->CSpinEditEnvio, j->ComboBoxG1,
+    plataforma::Habilitados({j->LabelAlarme, j->ComboBoxAlarme, j->LabelIntervAlarme, j->CSpinEditEnvio, j->ComboBoxG1,
                j->ComboBoxG2, j->ComboBoxG3, j->EditMaxG1, j->EditMinG1, j->EditMaxG2, j->EditMinG2, j->EditMaxG3,
                j->EditMinG3, j->LabelHist, j->EditCurvaHisterese, j->LabelHistRange},
               !c.soPowerFail);
     for (size_t g = 1; g <= 3; ++g)
-        Habilitar({j->LabelG[g], j->LabelMaxG[g], j->LabelMinG[g]}, !c.soPowerFail);
+        plataforma::Habilitados({j->LabelG[g], j->LabelMaxG[g], j->LabelMinG[g]}, !c.soPowerFail);
     if (c.soPowerFail)
         return;
     j->PanelRadioIntervalo->setVisible(true);
     if (c.duracao)
-        Habilitar({j->LabelIntervDuracao, j->CSpinEditAlarmeDuracao, j->LabelDuracao}, true);
+        plataforma::Habilitados({j->LabelIntervDuracao, j->CSpinEditAlarmeDuracao, j->LabelDuracao}, true);
     if (c.reles)
         MostrarReleAlarmes(j, true);
     if (c.atraso) {
         j->LabelSegundosInterv->setVisible(false);
-        Mostrar({j->LabelAlarmeTimer, j->CSpinEditAlarmeTimer, j->PanelRadioDelay}, true);
+        plataforma::Visiveis({j->LabelAlarmeTimer, j->CSpinEditAlarmeTimer, j->PanelRadioDelay}, true);
     }
 }
 
@@ -276,7 +269,7 @@ void PreencherListaConsumo(TFormAlteraOld* j) {
         b->setVisible(QuantidadeSaidas >= 1);
     for (QCheckBox* b : ReleConsumo(j, 2))
         b->setVisible(QuantidadeSaidas == 2);
-    Mostrar({j->LabelHistereseCC, j->EditHistereseCC, j->LabelHistereseCC2}, ModeloAtual == 176);
+    plataforma::Visiveis({j->LabelHistereseCC, j->EditHistereseCC, j->LabelHistereseCC2}, ModeloAtual == 176);
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include "core/RegrasModelo.h"
 #include "core/Requisicoes.h"
 #include "deviceview/EstadoDispositivo.h"
+#include "platform/Controles.h"
 #include "platform/Dialogos.h"
 #include "platform/Tempo.h"
 #include "programming/RegrasAlteraOld.h"
@@ -181,10 +182,8 @@ void TFormAlteraOld::Timer1Timer() {
 
 void TFormAlteraOld::ComboBoxSNTPClick() {
     const bool habilitado = ComboBoxSNTP->currentIndex() == 0;
-    for (QWidget* w : {static_cast<QWidget*>(CSpinEditFusoHorario), static_cast<QWidget*>(CSpinEditIntSinc),
-                       static_cast<QWidget*>(EditServSNTP), static_cast<QWidget*>(LabelFusoHorario),
-                       static_cast<QWidget*>(LabelHoras), static_cast<QWidget*>(LabelIntSinc),
-                       static_cast<QWidget*>(LabelMin), static_cast<QWidget*>(LabelServSNTP)})
-        w->setEnabled(habilitado);
+    plataforma::Habilitados({CSpinEditFusoHorario, CSpinEditIntSinc, EditServSNTP, LabelFusoHorario, LabelHoras,
+                             LabelIntSinc, LabelMin, LabelServSNTP},
+                            habilitado);
     RecursosDispositivo[kRecursoSntp] = habilitado ? 1 : 0;
 }

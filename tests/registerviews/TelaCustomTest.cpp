@@ -277,7 +277,7 @@ TEST_F(TelaCustomJanela, FalhaDeEscritaMantemAJanela) {
 TEST_F(TelaCustomJanela, CancelarVoltaAoUltimoIP) {
     Simulador& sim = Atual(148);
     Cadastrar({777, QStringLiteral("127.0.0.9"), 148, 0, 10, 1, QStringLiteral("Outro")});
-    DefinirUltimoIP(QStringLiteral("10.1.2.3"));
+    DefinirUltimoIP(QStringLiteral("127.0.0.77"));
     const int linha = Medidor()->RecNo();
     Abrir();
     sim.LimparRequisicoes();
@@ -285,7 +285,7 @@ TEST_F(TelaCustomJanela, CancelarVoltaAoUltimoIP) {
     FormTelaCustom->BitBtnCancelar->click();
     EXPECT_FALSE(FormTelaCustom->isVisible());
     EXPECT_EQ(EstadoLeitura, kLeituraSair);
-    EXPECT_EQ(IPAtual, "10.1.2.3");
+    EXPECT_EQ(IPAtual, "127.0.0.77");
     EXPECT_EQ(Medidor()->RecNo(), linha);
     EXPECT_EQ(sim.QuantidadeRequisicoes(), 0);
 }
