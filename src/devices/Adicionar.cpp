@@ -149,7 +149,7 @@ bool LerRelacoesEModelo(DadosLinha& d) {
         if ((r = LerHolding(40001, 7, b, sizeof b)) < 0)
             return RecusarRequisicao(r);
         d.serial1 = b[13];
-        d.gravacao = RecursosDispositivo[1] ? (b[12] & 0x40) : 255;
+        d.gravacao = RecursosDispositivo[recurso::kMemoriaMassa] ? (b[12] & 0x40) : 255;
         break;
     case 242:
     case 247:
@@ -234,10 +234,10 @@ bool GravarLinha(QWidget* janela, const QString& ip, const QString& mac, const Q
         a.G[size_t(i)] = d.canais[i];
         a.G_NG[size_t(i)] = d.canaisNG[i];
     }
-    a.MMHabilitada = RecursosDispositivo[1] != 0;
-    a.EAHabilitada = RecursosDispositivo[7] != 0;
-    a.ESDigitaisHabilitada = RecursosDispositivo[6] != 0;
-    a.TemperaturaHabilitada = RecursosDispositivo[8] != 0;
+    a.MMHabilitada = RecursosDispositivo[recurso::kMemoriaMassa] != 0;
+    a.EAHabilitada = RecursosDispositivo[recurso::kEntradasAnalogicas] != 0;
+    a.ESDigitaisHabilitada = RecursosDispositivo[recurso::kEntradasSaidas] != 0;
+    a.TemperaturaHabilitada = RecursosDispositivo[recurso::kTemperatura] != 0;
     a.TP = DecimalDoFloat(TPAtual);
     a.TC = DecimalDoFloat(TCAtual);
     a.KE = KEAtual;

@@ -96,7 +96,8 @@ ConfiguracaoMMLida LerCanaisFamilia(NomeFamilia nome, bool tavik) {
 
 ConfiguracaoMMLida LerConfigMM() {
     ConfiguracaoMMLida lida;
-    const bool bancoB = ModeloBancoMMB(ModeloAtual, FirmwareAtual) && RecursosDispositivo[0] && RecursosDispositivo[11];
+    const bool bancoB = ModeloBancoMMB(ModeloAtual, FirmwareAtual) && RecursosDispositivo[recurso::kEthernet] &&
+                        RecursosDispositivo[recurso::kElemento11];
     uint8_t dados[32] = {};
     if (Ler(bancoB ? 43421 : 42101, 11, dados, sizeof dados) != 11) {
         lida.Intervalo = QString();

@@ -22,22 +22,7 @@ plataforma::RegistroReset reset([] {
     QuantidadeSaidas = 0;
 });
 
-// Elements of RecursosDispositivo.
-enum Recurso {
-    kElemento0 = 0,
-    kMemoriaMassa = 1,
-    kReservado2 = 2,
-    kEntradasSaidas = 6,
-    kEntradasAnalogicas = 7,
-    kTemperatura = 8,
-    kSntp = 10,
-    kElemento11 = 11,
-    kWifi = 12,
-    kIot = 13,
-    kLora = 14,
-    kMultitarifacao = 15,
-    kConsumoParcial = 16,
-};
+using namespace recurso;
 
 enum Interface { kSemModulo = 0, kModuloWifi = 4, kModuloLora = 8 };
 
@@ -119,7 +104,7 @@ void LerEstadoDispositivo() {
     uint8_t b[2];
 
     if (LerItem(kItemRecursos176, 2, b)) {
-        R(kElemento0) = BitLimpo(b[0], 0);
+        R(kEthernet) = BitLimpo(b[0], 0);
         R(kWifi) = comWifi ? BitLimpo(b[0], 2) : 0;
         R(kMemoriaMassa) = BitLimpo(b[0], 3);
         R(kEntradasSaidas) = BitLimpo(b[0], 6);
@@ -129,7 +114,7 @@ void LerEstadoDispositivo() {
         R(kTemperatura) = BitLimpo(b[1], 0);
         R(kLora) = BitLimpo(b[1], 2);
     } else {
-        for (Recurso r : {kElemento0, kWifi, kMemoriaMassa, kEntradasSaidas, kEntradasAnalogicas, kTemperatura, kLora})
+        for (Recurso r : {kEthernet, kWifi, kMemoriaMassa, kEntradasSaidas, kEntradasAnalogicas, kTemperatura, kLora})
             R(r) = 0;
         QuantidadeSaidas = 0;
         // The IoT flag hangs on the Wi-Fi flag this item gives.
@@ -216,10 +201,10 @@ void LerEstadoDispositivoLumbra() {
 
     LerModuloEConfiguracao(kItemInterface);
 
-    R(kIot) = R(kElemento0) = 0;
+    R(kIot) = R(kEthernet) = 0;
     if (InterfaceComunicacao != kSemModulo && R(kWifi) && LerRegistro(kRegistroModulo, b)) {
         R(kIot) = BitLimpo(b[0], 0);
-        R(kElemento0) = BitLimpo(b[1], 7);
+        R(kEthernet) = BitLimpo(b[1], 7);
     }
 
     if (ModeloRegistroMultitarifacao(ModeloAtual, FirmwareAtual))
@@ -274,11 +259,11 @@ void LerEstadoDispositivoLumbraDC() {
 
     LerModuloEConfiguracao(kItemInterfaceDC);
 
-    R(kIot) = R(kReservado2) = R(kElemento0) = 0;
+    R(kIot) = R(kReservado2) = R(kEthernet) = 0;
     if (InterfaceComunicacao != kSemModulo && R(kWifi) && LerRegistro(kRegistroModulo, b)) {
         R(kIot) = BitLimpo(b[0], 0);
         R(kReservado2) = BitLimpo(b[0], 1);
-        R(kElemento0) = BitLimpo(b[1], 7);
+        R(kEthernet) = BitLimpo(b[1], 7);
     }
 
     if (FirmwareAtual >= kFirmwareConsumoParcialDC)

@@ -21,6 +21,24 @@ constexpr int kQuantidadeRecursos = 17;
 //   14 LoRa                            15 multi-tariff reading
 //   16 partial consumption             2, 3, 4, 5, 9 reserved
 extern uint8_t RecursosDispositivo[kQuantidadeRecursos];
+// Names of its elements.
+namespace recurso {
+enum Recurso : int {
+    kEthernet = 0,
+    kMemoriaMassa = 1,
+    kReservado2 = 2,
+    kEntradasSaidas = 6,
+    kEntradasAnalogicas = 7,
+    kTemperatura = 8,
+    kSntp = 10,
+    kElemento11 = 11,
+    kWifi = 12,
+    kIot = 13,
+    kLora = 14,
+    kMultitarifacao = 15,
+    kConsumoParcial = 16,
+};
+} // namespace recurso
 // Communication-module code: 0 none, 2, 4 Wi-Fi, 8 LoRa; others kept as read.
 extern int32_t InterfaceComunicacao;
 // Types of the two analog inputs of model 176 (see DadosEntradaAnalogica).

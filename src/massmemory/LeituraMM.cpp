@@ -419,8 +419,8 @@ int32_t TFormLerMM::LerCanaisMM(bool inicio) {
 
     std::fill(std::begin(codigosCanais_), std::end(codigosCanais_), uint16_t(0));
     const bool ng = ModeloLeiauteNG(ModeloAtual);
-    const bool bancoB = ng && ModeloBancoMMB(ModeloAtual, FirmwareAtual) && RecursosDispositivo[0] &&
-                        RecursosDispositivo[11];
+    const bool bancoB = ng && ModeloBancoMMB(ModeloAtual, FirmwareAtual) && RecursosDispositivo[recurso::kEthernet] &&
+                        RecursosDispositivo[recurso::kElemento11];
     const LeiauteCanaisMM leiaute = LeiauteConfiguracaoMM(ModeloAtual, FirmwareAtual, bancoB);
     uint8_t dados[64] = {};
     const int32_t r = LerHoldingRegisters(Unidade(), leiaute.registro, leiaute.registros, dados, sizeof dados);

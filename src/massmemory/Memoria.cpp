@@ -97,8 +97,8 @@ DispositivoMM DispositivoAtualMM() {
     d.modelo = ModeloAtual;
     d.versao = VersaoAtual;
     d.firmware = FirmwareAtual;
-    d.multitarifa = RecursosDispositivo[15] != 0;
-    d.consumo = RecursosDispositivo[16] != 0;
+    d.multitarifa = RecursosDispositivo[recurso::kMultitarifacao] != 0;
+    d.consumo = RecursosDispositivo[recurso::kConsumoParcial] != 0;
     return d;
 }
 

@@ -13,6 +13,18 @@
 
 namespace alteracao {
 
+// Bits of the option register 40007 (byte 0 is the high byte).
+namespace opcao {
+constexpr uint16_t kManterConexaoLumbra = 0x0080;
+constexpr uint16_t kGrupoThd = 0x0100;
+constexpr uint16_t kManterConexao = 0x0400;
+constexpr uint16_t kDhcp = 0x0800;
+constexpr uint16_t kSntp = 0x1000;
+constexpr uint16_t kIot = 0x2000;
+constexpr uint16_t kDns = 0x4000;
+constexpr uint16_t kInverter = 0x8000;
+} // namespace opcao
+
 // ---- What a showing adapts to the device -------------------------------------------------
 
 // How the harmonic-grouping choice is left: its caption and both options shown, all hidden,

@@ -1052,7 +1052,8 @@ void TFormAlteraOld::FormShow() {
     Visiveis({LabelRSSI, EditRSSI, LabelRSSIUni, LabelHardware, EditHardware}, false);
     // 7: the lists.
     const alteracao::ControlesModelo c =
-        alteracao::CalcularControlesModelo(ModeloAtual, FirmwareAtual, InterfaceComunicacao, RecursosDispositivo[14] != 0);
+        alteracao::CalcularControlesModelo(ModeloAtual, FirmwareAtual, InterfaceComunicacao,
+                                           RecursosDispositivo[recurso::kLora] != 0);
     ComboBoxComunicacao->clear();
     ComboBoxComunicacao->addItems({QStringLiteral("Wifi"), QStringLiteral("Bluetooth"), QStringLiteral("Desabilitado")});
     ComboBoxDR->clear();

@@ -32,20 +32,7 @@ namespace {
 constexpr int kEsperaPassadaMs = 3000;
 constexpr int kPassadas = 4;
 
-// Option register 40007: byte 0 is the high byte.
-constexpr uint16_t kGrupoThd = 0x0100;
-constexpr uint16_t kDhcp = 0x0800;
-constexpr uint16_t kSntp = 0x1000;
-constexpr uint16_t kIot = 0x2000;
-constexpr uint16_t kDns = 0x4000;
-constexpr uint16_t kInverter = 0x8000;
-constexpr uint16_t kManterConexaoLumbra = 0x0080;
-
-// Entries of RecursosDispositivo.
-constexpr int kRecEthernet = 0;
-constexpr int kRecES = 6;
-constexpr int kRecSntp = 10;
-constexpr int kRecSemFio = 12;
+using namespace alteracao::opcao;
 
 uint8_t Unidade() { return static_cast<uint8_t>(EnderecoAtual); }
 
@@ -138,7 +125,7 @@ bool BlocoEthernet(TFormAlteraOld* j, uint16_t opcoes) {
 
 void RegraDns(TFormAlteraOld* j) {
     const bool ativo =
-        j->CheckBoxHabDNS->isChecked() && (RecursosDispositivo[kRecEthernet] || InterfaceComunicacao != 0);
+        j->CheckBoxHabDNS->isChecked() && (RecursosDispositivo[recurso::kEthernet] || InterfaceComunicacao != 0);
     for (int i = 13; i <= 16; ++i)
         j->Edit[size_t(i)]->setEnabled(ativo);
 }
@@ -154,7 +141,7 @@ bool BlocoSemFio(TFormAlteraOld* j) {
 
 // The wireless step of the AC and DC readers.
 bool PassoSemFio(TFormAlteraOld* j) {
-    if (!RecursosDispositivo[kRecSemFio]) {
+    if (!RecursosDispositivo[recurso::kWifi]) {
         MostrarAba(j->TabSheetSemFio, false);
         return true;
     }
@@ -216,7 +203,7 @@ void LerParametrosLumbraAC(TFormAlteraOld* j) {
     j->InverterLido = j->CheckBoxInverter->isChecked();
     if (!PassoThreshold(j))
         return void(Falhar(j, "Erro ao ler Threshold do Horímetro!"));
-    if (RecursosDispositivo[kRecEthernet] && !BlocoEthernet(j, *opcoes))
+    if (RecursosDispositivo[recurso::kEthernet] && !BlocoEthernet(j, *opcoes))
         return;
     RegraDns(j);
     if (!PassoSemFio(j))
@@ -245,7 +232,7 @@ void LerParametrosLumbraDC(TFormAlteraOld* j) {
     j->CheckBoxVeskCloud->setEnabled(true);
     if (!PassoThreshold(j))
         return void(Falhar(j, "Erro ao ler Threshold do Horímetro!"));
-    if (RecursosDispositivo[kRecEthernet]) {
+    if (RecursosDispositivo[recurso::kEthernet]) {
         const auto opcoes = LerOpcoes();
         if (!opcoes)
             return void(Falhar(j, "Erro ao ler DHCP Ethernet!"));
@@ -269,7 +256,7 @@ void LerParametrosLumbraDC(TFormAlteraOld* j) {
     ReconhecerNuvemFabricante(j);
     LerAlarmesConsumo(j, Lido(17), Lido(19));
     LerDnsCompartilhado(j);
-    if (RecursosDispositivo[kRecES]) {
+    if (RecursosDispositivo[recurso::kEntradasSaidas]) {
         LerDebounce(j);
         if (QuantidadeSaidas == 1 || QuantidadeSaidas == 2)
             LerConfigSaida(1);
@@ -326,7 +313,7 @@ void LerParametrosLumbra(TFormAlteraOld* j) {
             BitIot(j, true);
             plataforma::CursorEspera(true);
             if (dns) {
-                const bool ativo = j->CheckBoxHabDNS->isChecked() && RecursosDispositivo[kRecEthernet];
+                const bool ativo = j->CheckBoxHabDNS->isChecked() && RecursosDispositivo[recurso::kEthernet];
                 for (int i = 13; i <= 16; ++i)
                     j->Edit[size_t(i)]->setEnabled(ativo);
             }
@@ -336,7 +323,7 @@ void LerParametrosLumbra(TFormAlteraOld* j) {
     } else {
         BitIot(j, false);
     }
-    if (RecursosDispositivo[kRecSemFio]) {
+    if (RecursosDispositivo[recurso::kWifi]) {
         if (!BlocoSemFio(j))
             return void(Falhar(j));
     } else {
@@ -344,8 +331,8 @@ void LerParametrosLumbra(TFormAlteraOld* j) {
         j->LabelComunicacao->hide();
         j->ComboBoxComunicacao->hide();
     }
-    MostrarAba(j->TabSheetEthernet, RecursosDispositivo[kRecEthernet]);
-    if (RecursosDispositivo[kRecEthernet]) {
+    MostrarAba(j->TabSheetEthernet, RecursosDispositivo[recurso::kEthernet]);
+    if (RecursosDispositivo[recurso::kEthernet]) {
         const auto eth = LerOpcoes();
         if (!eth)
             return void(Falhar(j));
@@ -369,7 +356,7 @@ void LerParametrosLumbra(TFormAlteraOld* j) {
         } else {
             LerBluetooth(j);
         }
-    } else if (fw >= 67 && RecursosDispositivo[kRecSemFio]) {
+    } else if (fw >= 67 && RecursosDispositivo[recurso::kWifi]) {
         LerEnderecosWifiLumbra(j);
         LerWifi(j);
         LerBluetooth(j);

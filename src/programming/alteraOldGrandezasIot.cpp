@@ -35,7 +35,7 @@ uint8_t Unidade() { return static_cast<uint8_t>(EnderecoAtual); }
 
 alteracao::ListaIot Leiaute() { return alteracao::LeiauteListaIot(ModeloAtual, VersaoAtual, FirmwareAtual); }
 
-bool NotaLora() { return ModeloAtual == 176 && RecursosDispositivo[14]; }
+bool NotaLora() { return ModeloAtual == 176 && RecursosDispositivo[recurso::kLora]; }
 
 void AtualizarContador(TFormAlteraOld* j) {
     AtualizarContadorSelecionadas(j->LabelSel, j->ListBoxGrandSelecionadas->count(), j->MaximoGrandezasIot);
@@ -108,7 +108,8 @@ bool PreencherGrandezasIot(TFormAlteraOld* j, bool tavik) {
     j->ListBoxGrandDisponiveis->clear();
     j->ListBoxGrandSelecionadas->clear();
     j->ListBoxGrandDisponiveis->addItems(
-        alteracao::CatalogoIot(modelo, versao, firmware, RecursosDispositivo[15], RecursosDispositivo[16]));
+        alteracao::CatalogoIot(modelo, versao, firmware, RecursosDispositivo[recurso::kMultitarifacao],
+                               RecursosDispositivo[recurso::kConsumoParcial]));
     for (size_t i = 0; i < codigos.size() && int(i) < j->MaximoGrandezasIot; ++i) {
         if (codigos[i] == alteracao::kSemEntrada)
             break;
@@ -215,7 +216,7 @@ void AplicarPadraoTelixCloud(TFormAlteraOld* j) {
         c->setChecked(true);
     j->BitBtnRemoverTodosClick();
     QCoreApplication::processEvents();
-    for (const QString& texto : alteracao::SelecaoPadraoIot(RecursosDispositivo[14]))
+    for (const QString& texto : alteracao::SelecaoPadraoIot(RecursosDispositivo[recurso::kLora]))
         MoverTexto(j, texto);
     AtualizarContador(j);
 }

@@ -134,7 +134,7 @@ bool ConferirOpcoes(TFormAlteraOld* j) {
         }
     }
     // LoRa keys, link check and port: refused here rather than half-way through the writes.
-    if (modelo == 176 && RecursosDispositivo[14] && AbaVisivel(j->TabSheetLora) && !ConferirCamposLora(j))
+    if (modelo == 176 && RecursosDispositivo[recurso::kLora] && AbaVisivel(j->TabSheetLora) && !ConferirCamposLora(j))
         return false;
     const bool alarmes = ((modelo == 243 || modelo == 248) && firmware >= 21) ||
                          ((modelo == 246 || modelo == 250) && firmware >= 14) ||

@@ -164,8 +164,9 @@ QString HostTelixCloud() { return Configuracao("BrokerTelixCloud", QStringLitera
 void TFormAlteraOld::ComboBoxPlataformaIOTClick() {
     QCoreApplication::processEvents();
     if (ParametrosIotLidos == 0) {
-        const bool semInterface = (ModeloAtual == 176 && FirmwareAtual < 47 && !RecursosDispositivo[0]) ||
-                                  (ModeloFamiliaTavik(ModeloAtual) && InterfaceComunicacao == 0);
+        const bool semInterface =
+            (ModeloAtual == 176 && FirmwareAtual < 47 && !RecursosDispositivo[recurso::kEthernet]) ||
+            (ModeloFamiliaTavik(ModeloAtual) && InterfaceComunicacao == 0);
         if (!semInterface)
             LerParametrosIot(this);
     }
@@ -221,9 +222,9 @@ void LerParametrosIot(TFormAlteraOld* j) {
     if (modelo == 176) {
         if (!mqtt(LerMqttLumbra(j)))
             return;
-        if ((r.Firmware >= 66 || RecursosDispositivo[0]) && !LerDnsLumbra(j))
+        if ((r.Firmware >= 66 || RecursosDispositivo[recurso::kEthernet]) && !LerDnsLumbra(j))
             Erro(j, "Erro ao ler configurações de DNS!");
-        if (RecursosDispositivo[14]) {
+        if (RecursosDispositivo[recurso::kLora]) {
             if (!LerChavesLora(j)) {
                 j->ParametrosIotLidos = 0;
                 Erro(j, "Erro ao ler parêmetros LoRa!");

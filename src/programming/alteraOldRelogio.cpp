@@ -29,7 +29,6 @@ namespace {
 constexpr int kRegistroFuso = 43201;
 constexpr int kRegistroIntervalo = 43202;
 constexpr int kRegistroServidor = 43205;
-constexpr int kRecursoSntp = 10;
 // The device takes each SNTP setting a moment after it was written.
 constexpr int kEsperaSntpMs = 1000;
 
@@ -185,5 +184,5 @@ void TFormAlteraOld::ComboBoxSNTPClick() {
     plataforma::Habilitados({CSpinEditFusoHorario, CSpinEditIntSinc, EditServSNTP, LabelFusoHorario, LabelHoras,
                              LabelIntSinc, LabelMin, LabelServSNTP},
                             habilitado);
-    RecursosDispositivo[kRecursoSntp] = habilitado ? 1 : 0;
+    RecursosDispositivo[recurso::kSntp] = habilitado ? 1 : 0;
 }

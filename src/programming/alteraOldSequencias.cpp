@@ -35,19 +35,7 @@ constexpr int kEsperaPassadaMs = 3000;
 constexpr int kPassadasExtras = 3;
 constexpr int kCoilAplicar = 6;
 
-constexpr uint16_t kGrupoThd = 0x0100;
-constexpr uint16_t kManterConexao = 0x0400;
-constexpr uint16_t kDhcp = 0x0800;
-constexpr uint16_t kSntp = 0x1000;
-constexpr uint16_t kIot = 0x2000;
-constexpr uint16_t kInverter = 0x8000;
-constexpr uint16_t kManterConexaoLumbra = 0x0080;
-
-constexpr int kRecEthernet = 0;
-constexpr int kRecES = 6;
-constexpr int kRecSntp = 10;
-constexpr int kRecSemFio = 12;
-constexpr int kRecLora = 14;
+using namespace alteracao::opcao;
 
 uint8_t Atual() { return static_cast<uint8_t>(EnderecoAtual); }
 
@@ -232,9 +220,10 @@ bool Sequencia176(TFormAlteraOld* j) {
         {{}, [j] { return GravarOpcoesLumbra(j); }},
         {{}, [j] { return GravarRelogio(j) == 1; }},
         {[j] { return j->PlataformaIotHabilitada != 0; }, [j] { return GravarMqttLumbra(j) == 1; }},
-        {[] { return RecursosDispositivo[kRecLora] != 0; }, [j] { return GravarChavesLora(j) && GravarOpcoesLora(j); }},
+        {[] { return RecursosDispositivo[recurso::kLora] != 0; },
+         [j] { return GravarChavesLora(j) && GravarOpcoesLora(j); }},
         {{}, [j] { return GravarGrandezasIotLumbra(j); }},
-        {[] { return RecursosDispositivo[kRecSntp] != 0; }, [j] { return GravarSntp(j) == 1; }},
+        {[] { return RecursosDispositivo[recurso::kSntp] != 0; }, [j] { return GravarSntp(j) == 1; }},
         // The Ethernet block only when it was read at this showing.
         {[j] { return !j->IpEthernetLido.isEmpty(); }, [j] { return GravarIpEthernet(j) == 1; }},
         {[j] { return !j->IpEthernetLido.isEmpty(); }, [j] { return GravarMascaraEthernet(j) == 1; }},
@@ -249,14 +238,14 @@ bool Sequencia176(TFormAlteraOld* j) {
         return false;
     if (fw >= 67)
         GravarThresholdHorimetro(j);
-    if (RecursosDispositivo[kRecES] && fw >= 81 && GravarDebounce(j) != kFeito)
+    if (RecursosDispositivo[recurso::kEntradasSaidas] && fw >= 81 && GravarDebounce(j) != kFeito)
         AvisarDebounce(j);
     if (fw < 62)
         return true;
     auto v = Ler40020(j);
     if (!v)
         return false;
-    if (RecursosDispositivo[kRecSemFio]) {
+    if (RecursosDispositivo[recurso::kWifi]) {
         if (fw < 66) {
             *v &= ~0x0300;
             GravarRegistro(40020, *v);
@@ -284,12 +273,13 @@ bool SequenciaTavik(TFormAlteraOld* j) {
     const std::vector<Etapa> etapas{
         {{}, [j] { return GravarOpcoesTavik(j); }},
         {[j] { return j->PlataformaIotHabilitada != 0; }, [j] { return GravarMqttTavik(j) == 1; }},
-        {[] { return RecursosDispositivo[kRecSntp] != 0; }, [j] { return GravarSntp(j) == 1; }},
+        {[] { return RecursosDispositivo[recurso::kSntp] != 0; }, [j] { return GravarSntp(j) == 1; }},
         {{}, [] { return GravarRelogioTavik() == 1; }},
         // Its address block only where the reading had it.
         {interfaceRede, [j] { return GravarParametrosWifiTavik(j) == 1; }},
         {[j] { return j->SsidSenhaAlterados != 0; }, [j] { return GravarWifiTavik(j) == 1; }},
-        {[fw] { return RecursosDispositivo[kRecES] && fw >= 36; }, [j] { return GravarDebounce(j) == kFeito; }},
+        {[fw] { return RecursosDispositivo[recurso::kEntradasSaidas] && fw >= 36; },
+         [j] { return GravarDebounce(j) == kFeito; }},
         {[fw] { return fw >= 25; }, [j] { return GravarThresholdHorimetro(j); }},
         {[fw] { return fw >= 25; }, [j] { return GravarBluetooth(j) == 1; }},
         {[fw] { return fw >= 25; },
@@ -327,12 +317,12 @@ bool SequenciaLumbra(TFormAlteraOld* j, bool dc) {
         return falhou(nullptr);
     if (plataforma && InterfaceComunicacao != 0 && !GravarGrandezasIot(j) && !dc)
         return falhou(nullptr);
-    if (RecursosDispositivo[kRecSntp] && InterfaceComunicacao != 0 && GravarSntp(j) != 1)
+    if (RecursosDispositivo[recurso::kSntp] && InterfaceComunicacao != 0 && GravarSntp(j) != 1)
         return falhou(nullptr);
     if (GravarRelogio(j) != 1)
         return falhou("Erro ao configurar Data e Hora!");
     Ocupado();
-    if (RecursosDispositivo[kRecEthernet] && InterfaceComunicacao != 0) {
+    if (RecursosDispositivo[recurso::kEthernet] && InterfaceComunicacao != 0) {
         if (GravarIpEthernet(j) != 1 || GravarMascaraEthernet(j) != 1 || GravarGatewayEthernet(j) != 1 ||
             !GravarDhcpEthernet(j))
             return falhou(nullptr);
@@ -342,7 +332,7 @@ bool SequenciaLumbra(TFormAlteraOld* j, bool dc) {
     if (!GravarSentidoCorrente(j))
         return falhou(nullptr);
     GravarThresholdHorimetro(j);
-    if (RecursosDispositivo[kRecSemFio]) {
+    if (RecursosDispositivo[recurso::kWifi]) {
         const int c = j->ComboBoxComunicacao->currentIndex();
         if (!GravarSemFio(j, c == 0 || c == 3, c == 0 || c == 3, c == 1 || c == 3, false))
             return false;
@@ -351,7 +341,7 @@ bool SequenciaLumbra(TFormAlteraOld* j, bool dc) {
         auto v = Ler40020(j);
         if (!v)
             return false;
-        if (RecursosDispositivo[kRecSemFio])
+        if (RecursosDispositivo[recurso::kWifi])
             *v = BitsComunicacao(j, *v, true);
         *v = BitsBroker(j, BitTls(j, *v));
         if (dc ? fw >= 21 : Visivel(j->cbHoraCheia))

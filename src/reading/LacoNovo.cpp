@@ -112,7 +112,7 @@ bool LeStatusMedidor(TFormPomekLer* j) {
     const int u = EnderecoCadastro;
     if (!LePalavraStatus(u, 33901, j->ListBoxStatusMedidor, TextoStatusMedidor, true))
         return false;
-    if (RecursosDispositivo[14] == 0)
+    if (RecursosDispositivo[recurso::kLora] == 0)
         return LePalavraStatus(u, 33903, j->ListBoxStatusModulo, TextoStatusModulo, true);
     if (!LePalavraStatus(u, 33904, j->ListBoxStatusModulo, TextoStatusLoRa, false))
         return false;

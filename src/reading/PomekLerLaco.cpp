@@ -696,9 +696,9 @@ void Execucao::TemperaturaEEntradas() {
         return;
     }
     if (ModeloAtual == 176) {
-        if (RecursosDispositivo[8] != 0 && Ler(39001, 2) == 2)
+        if (RecursosDispositivo[recurso::kTemperatura] != 0 && Ler(39001, 2) == 2)
             MostrarCasas(0, temperatura, 1);
-        if (RecursosDispositivo[7] != 0) {
+        if (RecursosDispositivo[recurso::kEntradasAnalogicas] != 0) {
             if (Ler(39021, 2) == 2)
                 j_->EditEA1->setText(TextoDecimal(double(Valor(0)) * EscalaEA1, 1));
             if (Ler(39025, 2) == 2)
@@ -955,7 +955,7 @@ void Execucao::StatusMedidor() {
         MostrarLinhasStatus(lista, linhas, baixo == 0 && alto == 0, QStringLiteral("(000) - Funcionamento correto"));
     };
     palavra(33901, j->ListBoxStatusMedidor, TextoStatusMedidor, true);
-    const bool lora = RecursosDispositivo[14] != 0;
+    const bool lora = RecursosDispositivo[recurso::kLora] != 0;
     if (FirmwareAtual >= 64 && !lora)
         palavra(33903, j->ListBoxStatusModulo, TextoStatusModulo, true);
     if (FirmwareAtual >= 81 && lora) {
