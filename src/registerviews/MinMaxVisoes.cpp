@@ -24,7 +24,7 @@ using G = GrupoLigacao;
 
 enum class Tipo { Tensao, Corrente, Potencia, FatorPotencia, Frequencia, THD };
 
-struct GrandezaMinMax {
+struct GrandezaVisao {
     int registro;
     Tipo tipo;
     const char* base;
@@ -33,7 +33,7 @@ struct GrandezaMinMax {
     const char* maximo;
 };
 
-constexpr GrandezaMinMax kGrandezas[] = {
+constexpr GrandezaVisao kGrandezas[] = {
     {38829, Tipo::Tensao, "V", G::TensaoL1Com17, "EditUFN1", "EditMaxUFN1"},
     {38830, Tipo::Tensao, "V", G::TensaoL2Com17, "EditUFN2", "EditMaxUFN2"},
     {38831, Tipo::Tensao, "V", G::THDTensaoL3, "EditUFN3", "EditMaxUFN3"},
@@ -72,7 +72,7 @@ constexpr GrandezaMinMax kGrandezas[] = {
 };
 
 // The two rules in which the offset-word view differs.
-G GrupoDaVisao(const GrandezaMinMax& g, bool maximo, Codificacao c) {
+G GrupoDaVisao(const GrandezaVisao& g, bool maximo, Codificacao c) {
     if (c != Codificacao::Deslocada)
         return g.grupo;
     if (g.registro == 38855)
@@ -146,7 +146,7 @@ QList<TextoMinMax> TextosMinMax(int leitura, bool maximo, Codificacao c, const u
     // The reads ask for more registers than they use: only the quantities of the read's own
     // list count, never a neighbour another read shows.
     const int usados[9] = {6, 2, 3, 1, 6, 6, 4, 1, 6};
-    for (const GrandezaMinMax& g : kGrandezas) {
+    for (const GrandezaVisao& g : kGrandezas) {
         const int k = g.registro - l.registro;
         if (k < 0 || k >= usados[leitura])
             continue;
