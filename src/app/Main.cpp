@@ -580,6 +580,8 @@ void TFormMain::FormCreate() {
         {BitBtnLer, "Ler dispositivo|Lê medições do dispositivo selecionado"},
         {BitBtnZerarUm, "Zerar contadores|Zera contadores do dispositivo selecionado"},
         {BitBtnLerMM, "Ler memória de massa|Lê memória de massa do dispositivo selecionado"},
+        {BitBtnLerEventos,
+         "Lê eventos do tipo Afundamento, Elevação  e Interrupção | Lê eventos do dispositivo selecionado"},
         {BitBtnRelogio, "Data e hora do medidor"},
     };
     for (const auto& d : dicasBotoes)

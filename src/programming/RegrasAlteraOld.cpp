@@ -200,6 +200,26 @@ bool KEValido(int modelo, int64_t ke, float tp, float tc) {
 
 bool EnderecoUnidadeValido(int64_t endereco) { return (endereco >= 1 && endereco <= 247) || endereco == 255; }
 
+// ---- Confirmations of a press ----------------------------------------------------------
+
+std::optional<QString> PerguntaApagarDados(int modelo, int firmware, bool memoriaMassa, bool plataformaIot,
+                                           bool iotAlterada) {
+    if (!iotAlterada)
+        return std::nullopt;
+    const bool tavik = ModeloFamiliaTavik(modelo);
+    const bool serie = ModeloLumbraOuDC(modelo);
+    const bool perguntar = (modelo == 176 && memoriaMassa) || (tavik && plataformaIot) ||
+                           (serie && (memoriaMassa || plataformaIot));
+    if (!perguntar)
+        return std::nullopt;
+    // Where the device keeps a mass memory the change erases it; elsewhere only the IoT buffer.
+    const bool memoria = memoriaMassa && (modelo == 176 || serie || (tavik && firmware >= 60));
+    return memoria ? QStringLiteral("Atenção! Ao realizar esta alteração a memória de massa será apagada, deseja "
+                                    "prosseguir?")
+                   : QStringLiteral("Atenção! Ao realizar esta alteração o buffer IoT será apagado, deseja "
+                                    "prosseguir?");
+}
+
 // ---- Float byte order ---------------------------------------------------------------------
 
 bool ModeloLeOrdemFloat(int modelo, int versao, int firmware) {

@@ -104,6 +104,16 @@ bool KEValido(int modelo, int64_t ke, float tp, float tc);
 bool EnderecoUnidadeValido(int64_t endereco);
 
 
+// ---- Confirmations of a press ----------------------------------------------------------
+
+// The question asked before a change of the IoT configuration (connection type, send interval
+// or quantity list, `iotAlterada`) that makes the device erase its stored data: nothing when
+// no question is due, else its text. `memoriaMassa`: the device has mass memory;
+// `plataformaIot`: its IoT platform is enabled.
+std::optional<QString> PerguntaApagarDados(int modelo, int firmware, bool memoriaMassa, bool plataformaIot,
+                                           bool iotAlterada);
+
+
 // ---- Float byte order ---------------------------------------------------------------------
 
 // Whether the device tells its float byte order in a holding register.

@@ -96,6 +96,12 @@ bool ConferirOpcoes(TFormAlteraOld* j) {
             return false;
         }
     }
+    // A change of the IoT configuration may make the device erase what it has stored.
+    const std::optional<QString> apagar =
+        alteracao::PerguntaApagarDados(modelo, firmware, RecursosDispositivo[recurso::kMemoriaMassa] != 0,
+                                       j->PlataformaIotHabilitada != 0, ConfiguracaoIotAlterada(j));
+    if (apagar && !Perguntar(j, *apagar))
+        return false;
     if (ModeloSemFio(modelo, firmware) && (j->ComboBoxComunicacao->currentIndex() == 1 ||
                                            j->ComboBoxComunicacao->currentIndex() == 2) &&
         j->ComunicacaoLida == 0 &&

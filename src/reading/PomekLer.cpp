@@ -793,19 +793,24 @@ void TFormPomekLer::CriarAbas() {
         QWidget* pagina = aba("TabSheetConsumo");
         auto* g = new QGridLayout(pagina);
         for (int i = 1; i <= 3; ++i) {
-            g->addWidget(NovoRotulo(pagina, QStringLiteral("LabelG%1Consumo").arg(i), QStringLiteral("Grandeza %1").arg(i)),
+            g->addWidget(NovoRotulo(pagina, QStringLiteral("LabelValorParcial%1").arg(i),
+                                    QStringLiteral("Valor parcial grandeza %1").arg(i)),
                          i - 1, 0);
-            g->addWidget(NovoEdit(pagina, QStringLiteral("EditConsumoParcial%1").arg(i), 120), i - 1, 1);
-            QLabel* u = NovoRotulo(pagina, QStringLiteral("LabelUnitG%1Consumo").arg(i), QString());
-            u->setMinimumWidth(40);
-            g->addWidget(u, i - 1, 2);
+            QLabel* nome = NovoRotulo(pagina, QStringLiteral("LabelG%1Consumo").arg(i), QStringLiteral("Grandeza %1").arg(i));
+            nome->setMinimumWidth(80);
+            g->addWidget(nome, i - 1, 1);
+            g->addWidget(NovoEdit(pagina, QStringLiteral("EditConsumoParcial%1").arg(i), 120), i - 1, 2);
+            QLabel* u = NovoRotulo(pagina, QStringLiteral("LabelUnitG%1Consumo").arg(i),
+                                   QStringLiteral("Unidade G%1").arg(i));
+            u->setMinimumWidth(70);
+            g->addWidget(u, i - 1, 3);
         }
         auto* zerar = new QToolButton(pagina);
         zerar->setObjectName(QStringLiteral("sbZerarParciais"));
         zerar->setText(QStringLiteral("Zerar"));
-        g->addWidget(zerar, 3, 1);
+        g->addWidget(zerar, 3, 2);
         g->setRowStretch(4, 1);
-        g->setColumnStretch(3, 1);
+        g->setColumnStretch(4, 1);
     }
 
     // Status lists and signal strength.
@@ -1434,10 +1439,10 @@ void TFormPomekLer::SpeedButtonDravikClick() {
 }
 
 void TFormPomekLer::SpeedButtonCounterDravikSocClick() {
-    for (const char* n : {"EditStop", "EditWatchLine", "EditWatchLoad", "EditPerformMaintenance", "EditNoiseError",
-                          "EditHardwareError", "EditApplicationError", "EditConnectionError"})
-        if (QLineEdit* e = Filho<QLineEdit>(FormDravikSocContadorErro, n))
-            e->clear();
+    if (!FormDravikSocContadorErro)
+        return;
+    for (QLineEdit* e : FormDravikSocContadorErro->Contadores())
+        e->clear();
     MostrarAoLado(FormDravikSocContadorErro);
 }
 

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QLineEdit>
 #include <QTabWidget>
 
@@ -405,6 +406,39 @@ TEST_F(Sequencias, DebounceForaDaFaixaNadaEnvia) {
     EXPECT_EQ(dialogos_.Pendentes(), 0);
     EXPECT_TRUE(De(sim, 16).isEmpty());
     FormAlteraOld->hide();
+}
+
+TEST_F(Sequencias, Ac243PerguntaAntesDeApagarAMemoria) {
+    const QString pergunta =
+        QStringLiteral("Atenção! Ao realizar esta alteração a memória de massa será apagada, deseja prosseguir?");
+    auto& sim = Preparado(243, 0, 30);
+    sim.DefinirHolding(kUnidade, 42101, 15);
+    Ler(sim, {recurso::kMemoriaMassa}, 1);
+    ASSERT_TRUE(FormAlteraOld->BitBtnAlterar->isEnabled());
+    ASSERT_EQ(FormAlteraOld->IntervaloIotLido, 15);
+    FormAlteraOld->CSpinEditInterv->setValue(20);
+
+    // No: nothing reaches the device and the button stays usable.
+    dialogos_.EsperarMensagem(plataforma::BotaoNao, pergunta);
+    Pressionar(sim);
+    EXPECT_EQ(dialogos_.Pendentes(), 0);
+    ASSERT_FALSE(dialogos_.Mostrados().isEmpty());
+    const teste::DialogoMostrado& d = dialogos_.Mostrados().last();
+    EXPECT_EQ(d.titulo, QStringLiteral("Atenção"));
+    EXPECT_EQ(d.icone, plataforma::Icone::Aviso);
+    EXPECT_EQ(d.botoes, plataforma::BotaoSim | plataforma::BotaoNao);
+    EXPECT_EQ(sim.QuantidadeRequisicoes(), 0);
+    EXPECT_TRUE(FormAlteraOld->BitBtnAlterar->isEnabled());
+    EXPECT_FALSE(dialogos_.CursorEsperaLigado());
+    EXPECT_TRUE(FormAlteraOld->isVisible());
+
+    // Yes: the press goes on and the new interval is written.
+    dialogos_.EsperarMensagem(plataforma::BotaoSim, pergunta);
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Dispositivo alterado!"));
+    Pressionar(sim);
+    EXPECT_EQ(dialogos_.Pendentes(), 0);
+    EXPECT_EQ(Escritas(sim, 42101), 1);
+    EXPECT_EQ(sim.Holding(kUnidade, 42101), 20);
 }
 
 } // namespace

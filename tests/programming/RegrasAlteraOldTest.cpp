@@ -197,4 +197,39 @@ TEST(RegrasAlteraOld, TeclasDoSpin) {
     EXPECT_TRUE(TeclaSpinAceita(QStringLiteral("100"), 3, QChar(8), 3));
 }
 
+TEST(RegrasAlteraOld, PerguntaAntesDeApagarDados) {
+    enum Resposta { Nada, Memoria, Buffer };
+    struct Caso {
+        int modelo, firmware;
+        bool memoria, plataforma, alterada;
+        Resposta esperada;
+    };
+    const Caso casos[] = {
+        {176, 70, true, false, true, Memoria},
+        {176, 70, false, true, true, Nada},     // the platform alone does not count on 176
+        {242, 59, true, true, true, Buffer},
+        {242, 60, true, true, true, Memoria},
+        {247, 60, false, true, true, Buffer},
+        {247, 60, true, false, true, Nada},     // 242/247 ask only with the platform on
+        {244, 30, false, true, true, Buffer},
+        {244, 30, true, false, true, Memoria},
+        {250, 10, true, true, true, Memoria},
+        {243, 30, true, true, false, Nada},     // nothing changed
+        {68, 30, true, true, true, Nada},
+        {160, 30, true, true, true, Nada},
+    };
+    const QString memoria =
+        QStringLiteral("Atenção! Ao realizar esta alteração a memória de massa será apagada, deseja prosseguir?");
+    const QString buffer = QStringLiteral("Atenção! Ao realizar esta alteração o buffer IoT será apagado, deseja prosseguir?");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.modelo << " fw " << c.firmware << " mm " << c.memoria << " iot "
+                                        << c.plataforma << " alterada " << c.alterada);
+        const std::optional<QString> p = PerguntaApagarDados(c.modelo, c.firmware, c.memoria, c.plataforma, c.alterada);
+        if (c.esperada == Nada)
+            EXPECT_FALSE(p.has_value());
+        else
+            EXPECT_EQ(p.value_or(QString()), c.esperada == Memoria ? memoria : buffer);
+    }
+}
+
 } // namespace

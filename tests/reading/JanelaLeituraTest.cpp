@@ -11,6 +11,7 @@
 #include "core/Password.h"
 #include "core/Requisicoes.h"
 #include "deviceview/EstadoDispositivo.h"
+#include "motor/DravikSocContadorErro.h"
 #include "platform/Grade.h"
 #include "reading/Delta.h"
 #include "reading/LeiauteLeitura.h"
@@ -40,6 +41,7 @@ protected:
         JanelaPrincipalTeste::SetUp();
         FormDelta = new TFormDelta();
         FormPeriodo = new TFormPeriodo();
+        FormDravikSocContadorErro = new TFormDravikSocContadorErro();
         // The main window comes back when the reading window closes: no login then.
         PrimeiraAtivacao = 1;
         ModeloAtual = 1;
@@ -47,6 +49,8 @@ protected:
     }
     void TearDown() override {
         FormPomekLer->hide();
+        delete FormDravikSocContadorErro;
+        FormDravikSocContadorErro = nullptr;
         delete FormPeriodo;
         FormPeriodo = nullptr;
         delete FormDelta;
@@ -181,6 +185,63 @@ TEST_F(JanelaLeitura, FecharDesligaAComunicacaoEMantemOEstadoDoBotao) {
         EXPECT_FALSE(J()->BOT_DESLIGADO->isHidden());
         EXPECT_FALSE(J()->SpeedButtonDravikLog->isChecked());
         EXPECT_FALSE(J()->TimerDataHora->isActive());
+    }
+}
+
+TEST_F(JanelaLeitura, LegendasDoConsumoParcialEDicaDosEventos) {
+    // Before the first showing the partial-consumption rows carry their design captions.
+    for (int i = 1; i <= 3; ++i) {
+        SCOPED_TRACE(i);
+        const QLabel* linha = J()->findChild<QLabel*>(QStringLiteral("LabelValorParcial%1").arg(i));
+        ASSERT_NE(linha, nullptr);
+        EXPECT_EQ(linha->text(), QStringLiteral("Valor parcial grandeza %1").arg(i));
+        const QLabel* unidade = J()->findChild<QLabel*>(QStringLiteral("LabelUnitG%1Consumo").arg(i));
+        ASSERT_NE(unidade, nullptr);
+        EXPECT_EQ(unidade->text(), QStringLiteral("Unidade G%1").arg(i));
+    }
+    // The showing empties the units and keeps the row captions.
+    J()->FormShow();
+    EXPECT_EQ(J()->LabelUnitG2Consumo->text(), QString());
+    EXPECT_EQ(W<QLabel>("LabelValorParcial2")->text(), QStringLiteral("Valor parcial grandeza 2"));
+
+    EXPECT_EQ(FormMain->BitBtnLerEventos->toolTip(),
+              QStringLiteral("Lê eventos do tipo Afundamento, Elevação  e Interrupção "));
+    EXPECT_EQ(FormMain->BitBtnLerEventos->statusTip(), QStringLiteral(" Lê eventos do dispositivo selecionado"));
+}
+
+TEST_F(JanelaLeitura, ContadoresDeErroDoModuloVaziosEFechamComALeitura) {
+    const char* const nomes[] = {"EditStop",          "EditWatchLine",     "EditWatchLoad",        "EditPerformMaintenance",
+                                 "EditNoiseError",    "EditHardwareError", "EditApplicationError", "EditConnectionError"};
+    LoginNormal = 0;
+    Dispositivo(148, 1, 10);
+    J()->FormShow();
+    J()->show();
+    ASSERT_FALSE(J()->SpeedButtonCounterDravikSoc->isHidden());
+    TFormDravikSocContadorErro* contadores = FormDravikSocContadorErro;
+    EXPECT_EQ(contadores->windowTitle(), QStringLiteral("Contadores de erro do DravikSoc"));
+    for (bool navegar : {false, true}) {
+        SCOPED_TRACE(navegar ? "navegar" : "sair");
+        // Whatever the fields held is gone once the button shows the window.
+        for (const char* n : nomes) {
+            auto* e = contadores->findChild<QLineEdit*>(QString::fromLatin1(n));
+            ASSERT_NE(e, nullptr) << n;
+            EXPECT_TRUE(e->isReadOnly()) << n;
+            e->setText(QStringLiteral("17"));
+        }
+        J()->SpeedButtonCounterDravikSoc->click();
+        EXPECT_TRUE(contadores->isVisible());
+        for (const char* n : nomes)
+            EXPECT_EQ(contadores->findChild<QLineEdit*>(QString::fromLatin1(n))->text(), QString()) << n;
+        if (navegar) {
+            // Moving to another device closes it as well.
+            J()->SpeedButtonProximoClick();
+            EXPECT_EQ(EstadoLeitura, kLeituraProximo);
+        } else {
+            J()->close();
+        }
+        EXPECT_FALSE(J()->isVisible());
+        EXPECT_FALSE(contadores->isVisible());
+        J()->show();
     }
 }
 
