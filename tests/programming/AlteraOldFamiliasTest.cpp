@@ -235,6 +235,11 @@ protected:
         sim.DefinirHoldingBytes(kUnidade, 40161, Hex("0000803F"));   // threshold 1.0
         return sim;
     }
+    // The question a change of the IoT configuration asks where the device keeps a mass
+    // memory (the window's cloud preset is such a change).
+    static QString PerguntaMemoria() {
+        return QStringLiteral("Atenção! Ao realizar esta alteração a memória de massa será apagada, deseja prosseguir?");
+    }
     void Pressionar(Simulador& sim) {
         sim.LimparRequisicoes();
         pausas_.ms.clear();
@@ -265,6 +270,7 @@ TEST_F(Sequencias, Lumbra176TudoCertoUmaPassadaECoilDaSequencia) {
     auto& sim = Preparado(176, 255, 62);
     Ler(sim, {}, 0);
     ASSERT_TRUE(FormAlteraOld->BitBtnAlterar->isEnabled());
+    dialogos_.EsperarMensagem(plataforma::BotaoSim, PerguntaMemoria());
     dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Dispositivo alterado!"));
     Pressionar(sim);
     EXPECT_EQ(dialogos_.Pendentes(), 0);
@@ -290,6 +296,7 @@ TEST_F(Sequencias, Lumbra176RelogioFalhaUmaVez) {
         }
         pausas_.ms.push_back(p);
     });
+    dialogos_.EsperarMensagem(plataforma::BotaoSim, PerguntaMemoria());
     dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Dispositivo alterado!"));
     Pressionar(sim);
     plataforma::ObservarPausas({});
@@ -314,6 +321,7 @@ TEST_F(Sequencias, Lumbra176SubGrupoAntesDo43LimpaInversao) {
     sim.DefinirHolding(kUnidade, 40007, 0x8101);
     Ler(sim, {}, 0);
     FormAlteraOld->RadioButtonSubGrupo->setChecked(true);
+    dialogos_.EsperarMensagem(plataforma::BotaoSim, PerguntaMemoria());
     dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Dispositivo alterado!"));
     Pressionar(sim);
     EXPECT_EQ(dialogos_.Pendentes(), 0);
@@ -409,9 +417,9 @@ TEST_F(Sequencias, DebounceForaDaFaixaNadaEnvia) {
 }
 
 TEST_F(Sequencias, Ac243PerguntaAntesDeApagarAMemoria) {
-    const QString pergunta =
-        QStringLiteral("Atenção! Ao realizar esta alteração a memória de massa será apagada, deseja prosseguir?");
+    const QString pergunta = PerguntaMemoria();
     auto& sim = Preparado(243, 0, 30);
+    sim.DefinirHolding(kUnidade, 40007, 0x2000);   // the IoT platform on
     sim.DefinirHolding(kUnidade, 42101, 15);
     Ler(sim, {recurso::kMemoriaMassa}, 1);
     ASSERT_TRUE(FormAlteraOld->BitBtnAlterar->isEnabled());

@@ -213,6 +213,7 @@ TEST_F(JanelaLeitura, ContadoresDeErroDoModuloVaziosEFechamComALeitura) {
     const char* const nomes[] = {"EditStop",          "EditWatchLine",     "EditWatchLoad",        "EditPerformMaintenance",
                                  "EditNoiseError",    "EditHardwareError", "EditApplicationError", "EditConnectionError"};
     LoginNormal = 0;
+    J()->EditPartidas->setVisible(true);   // as the administrator's login leaves it
     Dispositivo(148, 1, 10);
     J()->FormShow();
     J()->show();
