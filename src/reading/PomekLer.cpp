@@ -884,7 +884,7 @@ void TFormPomekLer::CriarAbas() {
                 int primeira, ultima;
                 const char* unico = nullptr;   // a one-edit row: its name after Min/Max
                 const char* unidade = nullptr;
-                bool nomeada = false;          // the unit label is written by the reader
+                bool nomeada = false;          // the unit label is named: readers write it, reports read it
             };
             const LinhaMM linhas[] = {
                 {"U", "UFN", 0, 3, nullptr, "V", true},         {"I", "I", 0, 3, nullptr, "A", true},
@@ -892,7 +892,7 @@ void TFormPomekLer::CriarAbas() {
                 {"P", "P", 0, 3, nullptr, "W", true},           {"Q", "Q", 0, 3, nullptr, "VAr", true},
                 {"S", "S", 0, 3, nullptr, "VA", true},          {"FP", "PF", 0, 3},
                 {"THD U", "THDU", 1, 3, nullptr, "%"},          {"THD I", "THDI", 1, 3, nullptr, "%"},
-                {"F", nullptr, 0, 0, "Freq", "Hz"},             {"U Máx", nullptr, 0, 0, "Umax"},
+                {"F", nullptr, 0, 0, "Freq", "Hz", true},       {"U Máx", nullptr, 0, 0, "Umax"},
                 {"I Máx", nullptr, 0, 0, "Imax"},
             };
             int r = 0;
