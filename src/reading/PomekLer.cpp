@@ -158,7 +158,9 @@ QGroupBox* GrupoFases(QWidget* pai, const char* nome, const QString& titulo, con
                                QStringLiteral("L3")};
     for (int i = 0; i < 4; ++i) {
         const QByteArray edit = i ? QByteArray(prefixo) + QByteArray::number(i) : QByteArray(total);
-        Linha(l, i, nullptr, rotulos[i], edit.constData(), nullptr, unidade, 80);
+        // The unit label is named after its edit: the reports copy it.
+        const QByteArray rotuloUnidade = "LabelUni" + edit.mid(4);
+        Linha(l, i, nullptr, rotulos[i], edit.constData(), rotuloUnidade.constData(), unidade, 80);
     }
     return g;
 }
