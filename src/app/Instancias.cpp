@@ -114,6 +114,7 @@ void CriarJanelasDoPrograma() {
     Criar(FormAlterar);
     Criar(FormPomekLer);
     LigarImpressaoLeitura(FormPomekLer);
+    LigarSalvamentoLeitura(FormPomekLer);
     Criar(FormPassword);
     Criar(FormZerarTodos);
     Criar(FormSelecioneDisp);

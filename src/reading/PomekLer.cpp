@@ -158,7 +158,9 @@ QGroupBox* GrupoFases(QWidget* pai, const char* nome, const QString& titulo, con
                                QStringLiteral("L3")};
     for (int i = 0; i < 4; ++i) {
         const QByteArray edit = i ? QByteArray(prefixo) + QByteArray::number(i) : QByteArray(total);
-        Linha(l, i, nullptr, rotulos[i], edit.constData(), nullptr, unidade, 80);
+        // The unit label is named after its edit: the reports copy it.
+        const QByteArray rotuloUnidade = "LabelUni" + edit.mid(4);
+        Linha(l, i, nullptr, rotulos[i], edit.constData(), rotuloUnidade.constData(), unidade, 80);
     }
     return g;
 }
@@ -889,7 +891,7 @@ void TFormPomekLer::CriarAbas() {
                 int primeira, ultima;
                 const char* unico = nullptr;   // a one-edit row: its name after Min/Max
                 const char* unidade = nullptr;
-                bool nomeada = false;          // the unit label is written by the reader
+                bool nomeada = false;          // the unit label is named: readers write it, reports read it
             };
             const LinhaMM linhas[] = {
                 {"U", "UFN", 0, 3, nullptr, "V", true},         {"I", "I", 0, 3, nullptr, "A", true},
@@ -897,7 +899,7 @@ void TFormPomekLer::CriarAbas() {
                 {"P", "P", 0, 3, nullptr, "W", true},           {"Q", "Q", 0, 3, nullptr, "VAr", true},
                 {"S", "S", 0, 3, nullptr, "VA", true},          {"FP", "PF", 0, 3},
                 {"THD U", "THDU", 1, 3, nullptr, "%"},          {"THD I", "THDI", 1, 3, nullptr, "%"},
-                {"F", nullptr, 0, 0, "Freq", "Hz"},             {"U Máx", nullptr, 0, 0, "Umax"},
+                {"F", nullptr, 0, 0, "Freq", "Hz", true},       {"U Máx", nullptr, 0, 0, "Umax"},
                 {"I Máx", nullptr, 0, 0, "Imax"},
             };
             int r = 0;

@@ -7,6 +7,7 @@
 #include "platform/Tempo.h"
 #include "reading/BlocosLeitura.h"
 #include "reading/PomekLer.h"
+#include "reports/TelaLeitura.h"
 #include "reports/imprime.h"
 
 #include <QDateTime>
@@ -50,16 +51,7 @@ QString LinhaFormatada(QStringView formato, std::initializer_list<QString> argum
 
 namespace {
 
-// The model sets the sections are chosen by.
-bool Classico(int m) { return m >= 144 && m <= 152; }
-bool NovoAC(int m) { return m == 176 || m == 242 || m == 243 || (m >= 245 && m <= 250); }
-bool NovoACSem176(int m) { return NovoAC(m) && m != 176; }
-
-// The neutral-current line: the models and variants that measure it.
-bool ImprimeNeutro(int m, int v, int fw) {
-    return m == 176 || m == 147 || m == 148 || (Em(m, {145, 146}) && (v == 18 || (v == 255 && fw >= 30))) ||
-           (m == 152 && v == 255);
-}
+using namespace relatorio_leitura;
 
 constexpr const char* kUmValor = "%s %12s %-5s";
 constexpr const char* kQuatro = "%s %12s %-5s %13s %-5s %13s %-5s %13s %-5s";
@@ -67,28 +59,13 @@ constexpr const char* kTres = "%s %12s %-5s %13s %-5s %13s %-5s";
 constexpr const char* kQuatroExtremos = "%s %12s %-5s %13s %-5s %15s %-5s %13s %-5s";
 constexpr const char* kTresExtremos = "%s %12s %-5s %13s %-5s %15s %-5s";
 
-class Relatorio {
+class Relatorio : Tela {
 public:
-    explicit Relatorio(TFormPomekLer* j) : j_(j) {}
+    explicit Relatorio(TFormPomekLer* j) : Tela(j), j_(j) {}
 
     QStringList Montar();
 
 private:
-    // The text of the window's edit or label `nome` as displayed; empty when there is none.
-    QString T(const QString& nome) const {
-        if (const auto* e = j_->findChild<QLineEdit*>(nome))
-            return e->text();
-        if (const auto* l = j_->findChild<QLabel*>(nome))
-            return l->text();
-        return {};
-    }
-    // The control's own visibility flag.
-    bool Visivel(const QString& nome) const {
-        const auto* w = j_->findChild<QWidget*>(nome);
-        return w && !w->isHidden();
-    }
-    bool AbaVisivel(QWidget* aba) const { return j_->PageControl1->isTabVisible(j_->PageControl1->indexOf(aba)); }
-
     void Linha(const char* formato, std::initializer_list<QString> argumentos) {
         linhas_ << LinhaFormatada(QString::fromUtf8(formato), argumentos);
     }
@@ -124,6 +101,14 @@ private:
     void MinimosMaximos(const char* lado, const char* titulo);
     void TemperaturaEAnalogicas();
     void EntradasSaidas();
+    // The DC meter: a total and three channels.
+    void TitulosDC() { Linha("%21s%15s%20s%20s\n", {QStringLiteral("Total"), QStringLiteral("L1"), QStringLiteral("L2"),
+                                                     QStringLiteral("L3")}); }
+    void GrupoDC(const char* rotulo, const NomesDC& nomes);
+    void InstantaneosDC(const QString& sufixo);
+    void EnergiasDC();
+    void CargasDemandasDC();
+    void GeradorEAlarmes();
 
     TFormPomekLer* j_;
     QStringList linhas_;
@@ -138,17 +123,27 @@ QStringList Relatorio::Montar() {
     if (AbaVisivel(j_->TabSheetStatus))
         Status();
     Configuracao();
-    // The DC meter's and model 68's generator sections are not part of this report yet.
     Titulo("MEDIÇÕES INSTANTÂNEAS");
-    if (m_ != 244)
+    if (m_ != 244) {
         Instantaneos();
+    } else {
+        InstantaneosDC({});
+        Titulo("INSTANTÂNEAS - MÍNIMOS");
+        InstantaneosDC(QStringLiteral("min"));
+        Titulo("INSTANTÂNEAS - MÁXIMOS");
+        InstantaneosDC(QStringLiteral("max"));
+    }
     if (NovoAC(m_) && Em(tl_, {0, 48}))
         FaseFase();
     if (Classico(m_) || m_ == 176)
         THDEMaximos();
     Titulo("ENERGIAS");
-    if (m_ != 244)
+    if (m_ != 244) {
         Energias();
+    } else {
+        EnergiasDC();
+        CargasDemandasDC();
+    }
     Demandas();
     if (NovoACSem176(m_))
         EnergiasFase();
@@ -160,6 +155,8 @@ QStringList Relatorio::Montar() {
         TemperaturaEAnalogicas();
     if (m_ == 96)
         EntradasSaidas();
+    if (m_ == 68)
+        GeradorEAlarmes();
     return linhas_;
 }
 
@@ -348,6 +345,64 @@ void Relatorio::EntradasSaidas() {
     Linha("%13s", {QStringLiteral("Estado")});
     for (int n = 1; n <= 2; ++n)
         Linha("%s %-9s", {QStringLiteral("SD%1..:").arg(n), T(QStringLiteral("EditSD%1Estado").arg(n))});
+}
+
+void Relatorio::GrupoDC(const char* rotulo, const NomesDC& n) {
+    Linha(kQuatro, {QString::fromUtf8(rotulo), T(n[0]), T(n[1]), T(n[2]), T(n[3]), T(n[4]), T(n[5]), T(n[6]), T(n[7])});
+}
+
+void Relatorio::InstantaneosDC(const QString& s) {
+    TitulosDC();
+    Um("U....:", QStringLiteral("EditUDC") + s, QStringLiteral("LabelUniDCU") + s);
+    GrupoDC("I....:", NomesInstantaneoDC('I', s));
+    GrupoDC("P....:", NomesInstantaneoDC('P', s));
+    Um("P-...:", QStringLiteral("EditPNDC") + s, QStringLiteral("LabelUniDCPN") + s);
+}
+
+void Relatorio::EnergiasDC() {
+    TitulosDC();
+    for (const LinhaDC& l : kEnergiasDC)
+        GrupoDC(l.rotulo, NomesGrupoDC(l.total, l.canais));
+}
+
+void Relatorio::CargasDemandasDC() {
+    for (const SecaoDC& s : kSecoesDC) {
+        Titulo(s.titulo);
+        TitulosDC();
+        for (const LinhaDC& l : s.linhas)
+            GrupoDC(l.rotulo, NomesGrupoDC(l.total, l.canais));
+    }
+}
+
+void Relatorio::GeradorEAlarmes() {
+    Titulo("GMG");
+    Linha("%s %9s h", {QStringLiteral("Operação:"), T(QStringLiteral("EditHorasGMG"))});
+    Linha("%s %9s", {QStringLiteral("Partidas:"), T(QStringLiteral("EditPartidasGMG"))});
+    if (v_ == 3)
+        return;
+    const AlarmesModelo68 a = ColetarAlarmes68(*this);
+    Titulo("ALARME");
+    Linha("%10s %5s %-2s %25s %5s", {QStringLiteral("U Nominal:"), a.nominalU, QStringLiteral("V"),
+                                     QStringLiteral("Supervisão de rede:"), a.supervisao});
+    Linha("%10s %5s %-2s %25s %5s %-2s", {QStringLiteral("I Nominal:"), a.nominalI, QStringLiteral("A"),
+                                          QStringLiteral("Freq. de retardo..:"), a.retardoF, QStringLiteral("Hz")});
+    Linha("%10s %5s %-2s %25s %5s %-2s", {QStringLiteral("P Nominal:"), a.nominalP, QStringLiteral("kW"),
+                                          QStringLiteral("Tempo de retardo..:"), a.retardoS, QStringLiteral("s")});
+    Titulo("HISTERESE");
+    for (int i = 0; i < kCondicoesAlarme; ++i)
+        Linha("%s %6s %-2s", {QString::fromUtf8(kCondicoes[size_t(i)].rotulo), a.linhas[size_t(i)].histerese,
+                              QString::fromUtf8(kCondicoes[size_t(i)].unidade)});
+    const int alarmes = Em(v_, {1, 4}) ? 2 : 1;
+    for (int n = 0; n < alarmes; ++n) {
+        Linha("%s %27s %10s\n", {QStringLiteral("\r\n\r\nALARME%1").arg(n + 1), QStringLiteral("Retardo"),
+                                 QStringLiteral("Estado")});
+        for (int i = 0; i < kCondicoesAlarme; ++i) {
+            const AlarmesModelo68::Linha& l = a.linhas[size_t(i)];
+            Linha("%s %6s %-2s %6s %1s %2s %-10s",
+                  {QString::fromUtf8(kCondicoes[size_t(i)].rotulo), l.limite[n], QString::fromUtf8(kCondicoes[size_t(i)].unidade),
+                   l.retardo[n], QStringLiteral("s "), l.flag[n], l.estado});
+        }
+    }
 }
 
 } // namespace
