@@ -183,7 +183,7 @@ TEST_F(Relogio, OkDuranteUmaLeituraFechaSemPreencherDeNovo) {
 TEST_F(Relogio, LeituraFalhaMostraUmErroEFecha) {
     ModeloAtual = 242;
     sim_.DefinirHoldingBytes(1, 42001, Hex("0059592305311224"));
-    plataforma::DefinirPisoTimeout(50);   // a silent device costs six time-outs
+    teste::TimeoutsCurtos(50);   // a silent device costs six time-outs
     struct Caso {
         Falha falha;
         int parametro;

@@ -58,7 +58,7 @@ protected:
         ASSERT_TRUE(respondedor_.Iniciar());
         plataforma::DefinirDestinoUdp(respondedor_.Endereco(), respondedor_.Porta());
         plataforma::DefinirLocalUdp(QStringLiteral("127.0.0.1"), 0);
-        plataforma::DefinirPisoTimeout(50);
+        teste::TimeoutsCurtos(50);
         LoginAceito = 1;
         LoginNormal = 1;
         // The change window shows the main window again when it closes: no start-up login.

@@ -1,6 +1,6 @@
 // Base fixture of the program's tests: its own temporary folder as program folder, current
 // directory, settings file and database; program-wide state reset; scripted dialogs; pauses
-// at scale 0 and time-outs scaled down to their floor; the pt_BR locale.
+// at scale 0 and time-outs at their nominal values; the pt_BR locale.
 #pragma once
 
 #include "support/DialogosRoteiro.h"
@@ -41,6 +41,12 @@ private:
     QString diretorioAnterior_;
     plataforma::FachadaDialogos* anterior_ = nullptr;
 };
+
+// For a test about time-outs, whose device stays silent on purpose: every time-out armed
+// from here on lasts `ms` (never more than its nominal value), so the test stays fast. A
+// device that does answer must answer within `ms` then, even on a loaded machine: keep it
+// generous where the test also expects replies.
+void TimeoutsCurtos(int ms = 200);
 
 // Pins the default locale for the scope (pt_BR has "," as decimal separator, C has ".").
 class LocaleFixo {
