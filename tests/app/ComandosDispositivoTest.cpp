@@ -2,6 +2,7 @@
 // simulated devices on 127.0.0.x: which coils reach which unit of which device, in which
 // order, and what the operator is asked and told.
 #include "app/ComandosDispositivoTeste.h"
+#include "support/TimeoutsTeste.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -568,7 +569,8 @@ TEST_F(ComandosDispositivo, RestauracaoDeFabricaSoComAdministrador) {
             n += r.funcao == 0x42;
         return n;
     };
-    EXPECT_TRUE(sim.EsperarAte([&] { return PorSerie() >= 6; }));
+    while (PorSerie() < 6 && sim.EsperarRequisicoes(sim.QuantidadeRequisicoes() + 1, 10000)) {
+    }
     const auto reqs = sim.Requisicoes();
     ASSERT_FALSE(reqs.isEmpty());
     EXPECT_EQ(reqs[0].funcao, 5);

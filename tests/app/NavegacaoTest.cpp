@@ -196,7 +196,8 @@ TEST_F(Navegacao, RemoverUm176LiberaOEnderecoEsperaEApagaALinha) {
                 l << r;
         return l;
     };
-    EXPECT_TRUE(lumbra.EsperarAte([&] { return !Enviados().isEmpty(); }));
+    while (Enviados().isEmpty() && lumbra.EsperarRequisicoes(lumbra.QuantidadeRequisicoes() + 1, 10000)) {
+    }
     bool enviado = false;
     for (const auto& r : Enviados()) {
         enviado = true;

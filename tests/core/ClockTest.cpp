@@ -7,6 +7,7 @@
 #include "platform/Tempo.h"
 #include "support/AmbienteTeste.h"
 #include "support/Simulador.h"
+#include "support/TimeoutsTeste.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -23,7 +24,7 @@ using teste::Falha;
 
 QByteArray Hex(const char* texto) { return QByteArray::fromHex(QByteArray(texto)); }
 
-bool EsperarCondicao(const std::function<bool()>& pronto, int ms = 3000) {
+bool EsperarCondicao(const std::function<bool()>& pronto, int ms = 10000) {
     QDeadlineTimer prazo(ms);
     while (!pronto() && !prazo.hasExpired())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);

@@ -2,6 +2,7 @@
 // id settled by serial number, the refusals, cancel, the window prefilled for a unit id and the
 // main-window callers that reach it.
 #include "support/JanelaPrincipalTeste.h"
+#include "support/TimeoutsTeste.h"
 
 #include "core/Cfg.h"
 #include "core/DispositivoAtual.h"

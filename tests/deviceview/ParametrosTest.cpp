@@ -2,6 +2,7 @@
 // window's panel and menus by model, the ratio block, the mass-memory configuration and
 // channel readers, the alarm parameters and the storage flags.
 #include "support/JanelaPrincipalTeste.h"
+#include "support/TimeoutsTeste.h"
 
 #include "app/CamposCanaisMM.h"
 #include "app/MainParametros.h"

@@ -9,6 +9,7 @@
 #include "platform/Tabela.h"
 #include "platform/Tempo.h"
 #include "support/Simulador.h"
+#include "support/TimeoutsTeste.h"
 
 #include <QTcpSocket>
 

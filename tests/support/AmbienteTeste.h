@@ -42,12 +42,6 @@ private:
     plataforma::FachadaDialogos* anterior_ = nullptr;
 };
 
-// For a test about time-outs, whose device stays silent on purpose: every time-out armed
-// from here on lasts `ms` (never more than its nominal value), so the test stays fast. A
-// device that does answer must answer within `ms` then, even on a loaded machine: keep it
-// generous where the test also expects replies.
-void TimeoutsCurtos(int ms = 200);
-
 // Pins the default locale for the scope (pt_BR has "," as decimal separator, C has ".").
 class LocaleFixo {
 public:

@@ -522,10 +522,6 @@ bool Simulador::EsperarRequisicoes(int n, int timeoutMs) const {
     return d->aviso.Esperar([this, n] { return QuantidadeRequisicoes() >= n; }, timeoutMs);
 }
 
-bool Simulador::EsperarAte(const std::function<bool()>& condicao, int timeoutMs) const {
-    return d->aviso.Esperar(condicao, timeoutMs);
-}
-
 int Simulador::Conexoes() const { return d->conexoes; }
 
 void Simulador::ReiniciarConexoes() {

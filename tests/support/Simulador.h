@@ -119,10 +119,7 @@ public:
     int QuantidadeRequisicoes() const;
     void LimparRequisicoes();
     // Waits (processing the caller's events) until n requests have arrived in total.
-    bool EsperarRequisicoes(int n, int timeoutMs = 10000) const;
-    // The same until condicao() holds, checked again as each request arrives: for what the
-    // device takes without answering (broadcasts, 0x42), which the client does not wait for.
-    bool EsperarAte(const std::function<bool()>& condicao, int timeoutMs = 10000) const;
+    bool EsperarRequisicoes(int n, int timeoutMs = 3000) const;
     int Conexoes() const;      // connections accepted so far
     // Closes every open connection with a reset (RST), as a device that restarts: the
     // client learns of it when it next reads or sends.
