@@ -175,7 +175,7 @@ TEST_F(Navegacao, RemoverUm176LiberaOEnderecoEsperaEApagaALinha) {
     // What the command does, in order: the pauses it asks for and the row leaving.
     QStringList passos;
     plataforma::ObservarPausas([&passos](int ms) { passos << QStringLiteral("pausa %1").arg(ms); });
-    const auto ligacao = QObject::connect(Medidor(), &plataforma::TTabela::dadosAlterados, FormMain, [&passos] {
+    const auto ligacao = QObject::connect(Medidor(), &plataforma::TTabela::dadosAlterados, FormMain, [this, &passos] {
         if (Medidor()->RecordCount() == 1)
             passos << QStringLiteral("apagada");
     });

@@ -237,8 +237,8 @@ TEST_F(Flicker, TimerPrimeiroTiqueLogoDepoisACadaSegundoEParaAoFechar) {
         MarcasDoTimer marcas(relogio);
         timer->installEventFilter(&marcas);
         EXPECT_TRUE(EsperarAte([&] { return sim.QuantidadeRequisicoes() >= 1; }));
-        ASSERT_GE(marcas.inicios.size(), 1);
-        const qint64 primeiro = marcas.inicios[0];
+        EXPECT_GE(marcas.inicios.size(), 1);
+        const qint64 primeiro = marcas.inicios.value(0, 1000000);
         EXPECT_LT(primeiro, 900);
         EXPECT_TRUE(EsperarAte([&] { return sim.QuantidadeRequisicoes() >= 3 && !Form_Flicker->Ocupada(); }));
         EXPECT_EQ(Form_Flicker->EditPST1->text(), QStringLiteral("21,500"));
@@ -246,8 +246,8 @@ TEST_F(Flicker, TimerPrimeiroTiqueLogoDepoisACadaSegundoEParaAoFechar) {
         tiques = 1;
         // The next one a second after the first began.
         EXPECT_TRUE(EsperarAte([&] { return sim.QuantidadeRequisicoes() >= 4; }));
-        ASSERT_GE(marcas.inicios.size(), 2);
-        EXPECT_GE(marcas.inicios[1] - primeiro, 850);
+        EXPECT_GE(marcas.inicios.size(), 2);
+        EXPECT_GE(marcas.inicios.value(1) - primeiro, 850);
         EXPECT_TRUE(EsperarAte([&] { return sim.QuantidadeRequisicoes() >= 6; }));
         EXPECT_TRUE(EsperarAte([&] { return !Form_Flicker->Ocupada(); }));
         tiques = 2;
