@@ -39,6 +39,7 @@ const char* const kTitulos[kColunas] = {"Série",  "Endereço IP", "Estado",    
 const int kLarguras[kColunas] = {70, 110, 55, 65, 55, 60, 95, 95};
 
 bool Parado() { return EstadoLeitura == kLeituraPausada || EstadoLeitura == kLeituraSair; }
+bool Fechada(const TFormTestarTodos* janela) { return EstadoLeitura == kLeituraSair || !janela->isVisible(); }
 
 QString Porcentagem(uint32_t testes, uint32_t falhas) {
     QLocale local;
@@ -99,6 +100,9 @@ void TestarComunicacao(TFormTestarTodos* janela, int unidade) {
             falhas.resize(k + 1, 0);
         }
         QCoreApplication::processEvents();
+        // Closed by an event just run: the window has already emptied its grid.
+        if (Fechada(janela))
+            return false;
         TStringGrid* g = janela->StringGridTeste;
         if (r >= g->RowCount())
             g->SetRowCount(r + 1);
@@ -124,7 +128,7 @@ void TestarComunicacao(TFormTestarTodos* janela, int unidade) {
         // A unit id that does not fit a frame would address another device: a failed test.
         const int32_t status = endereco >= 0 && endereco <= 255 ? ReqLerExceptionStatus(uint8_t(endereco)) : -1;
         // Closed while the request waited: the window has already emptied its grid.
-        if (EstadoLeitura == kLeituraSair || !janela->isVisible())
+        if (Fechada(janela))
             return false;
         if (status < 0) {
             g->SetCells(2, r, kErro);

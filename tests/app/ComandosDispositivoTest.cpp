@@ -2,6 +2,7 @@
 // simulated devices on 127.0.0.x: which coils reach which unit of which device, in which
 // order, and what the operator is asked and told.
 #include "app/ComandosDispositivoTeste.h"
+#include "support/TimeoutsTeste.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -560,6 +561,16 @@ TEST_F(ComandosDispositivo, RestauracaoDeFabricaSoComAdministrador) {
     EXPECT_EQ(dialogos_.Bips(), 0);
     EXPECT_FALSE(dialogos_.CursorEsperaLigado());
 
+    // Nothing answers the unit-id command: the device may take the last ones after the
+    // program has moved on.
+    const auto PorSerie = [&sim] {
+        int n = 0;
+        for (const auto& r : sim.Requisicoes())
+            n += r.funcao == 0x42;
+        return n;
+    };
+    while (PorSerie() < 6 && sim.EsperarRequisicoes(sim.QuantidadeRequisicoes() + 1, 10000)) {
+    }
     const auto reqs = sim.Requisicoes();
     ASSERT_FALSE(reqs.isEmpty());
     EXPECT_EQ(reqs[0].funcao, 5);
@@ -613,7 +624,7 @@ TEST_F(ComandosDispositivo, LinkCheckENuvemAvisamOuMostramOErroDoDispositivo) {
 
     // Nothing reachable: the operator is told to select the device again. Nothing can answer,
     // so the time-outs may be short.
-    plataforma::DefinirPisoTimeout(20);
+    teste::TimeoutsCurtos(20);
     Conexao().ClientSocket->abort();
     IPAtual = QStringLiteral("127.0.0.9");
     plataforma::DefinirPortaModbus(IPAtual, PortaLivre());

@@ -11,13 +11,11 @@
 #include "core/Selecao.h"
 #include "platform/Tempo.h"
 
-#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTableView>
-#include <atomic>
 
 namespace {
 
@@ -166,45 +164,53 @@ TEST_F(Navegacao, LerPeloMenuSelecionaEOCancelarNaoUsaMenosUm) {
 }
 
 TEST_F(Navegacao, RemoverUm176LiberaOEnderecoEsperaEApagaALinha) {
-    std::atomic<qint64> chegada42{-1};
-    QElapsedTimer relogio;
-    relogio.start();
     auto& outro = Dispositivo(2, 1, 11, 1);
     DefinirRelacoes(outro, 1, 40001, 3.0f, 4.0f, 1, 2, 3);
-    auto& lumbra = Dispositivo(3, 4, 176176, 176, 0, 50, [&](const teste::RequisicaoRegistrada& r) {
-        if (r.funcao == 0x42)
-            chegada42 = relogio.elapsed();
-    });
+    auto& lumbra = Dispositivo(3, 4, 176176, 176, 0, 50);
     Cadastrar({11, outro.Endereco(), 1, 0, 0, 1});
     Cadastrar({176176, lumbra.Endereco(), 176, 0, 50, 4});
     Clicar(1);
     ASSERT_EQ(EnderecoAtual, 4);
 
-    qint64 apagada = -1;
-    const auto ligacao = QObject::connect(Medidor(), &plataforma::TTabela::dadosAlterados, FormMain, [&] {
-        if (chegada42 >= 0 && apagada < 0)
-            apagada = relogio.elapsed();
+    // What the command does, in order: the pauses it asks for and the row leaving.
+    QStringList passos;
+    plataforma::ObservarPausas([&passos](int ms) { passos << QStringLiteral("pausa %1").arg(ms); });
+    const auto ligacao = QObject::connect(Medidor(), &plataforma::TTabela::dadosAlterados, FormMain, [this, &passos] {
+        if (Medidor()->RecordCount() == 1)
+            passos << QStringLiteral("apagada");
     });
-    plataforma::DefinirEscalaPausa(0.02);   // the 10 s wait becomes 200 ms
     RoteiroSelecao(1);
     dialogos_.EsperarMensagem(plataforma::BotaoSim,
                               QStringLiteral("Confirma remoção do dispositivo %1?").arg(lumbra.Endereco()));
     dialogos_.EsperarMensagem(plataforma::BotaoNao, QStringLiteral("Deseja remover outro medidor do sistema?"));
     FormMain->MenuDispRemoverSelecionarClick();
-    plataforma::DefinirEscalaPausa(0.0);
+    plataforma::ObservarPausas(nullptr);
     QObject::disconnect(ligacao);
 
+    // The device does not answer the command that frees its address: it may take it after
+    // the program has moved on.
+    const auto Enviados = [&lumbra] {
+        QList<teste::RequisicaoRegistrada> l;
+        for (const auto& r : lumbra.Requisicoes())
+            if (r.funcao == 0x42)
+                l << r;
+        return l;
+    };
+    while (Enviados().isEmpty() && lumbra.EsperarRequisicoes(lumbra.QuantidadeRequisicoes() + 1, 10000)) {
+    }
     bool enviado = false;
-    for (const auto& r : lumbra.Requisicoes())
-        if (r.funcao == 0x42) {
-            enviado = true;
-            EXPECT_EQ(r.unidade, 0);
-            EXPECT_EQ(r.bytes.mid(8, 4), QByteArray::fromHex("0002b030"));   // 176176
-            EXPECT_EQ(uint8_t(r.bytes.at(12)), 255);
-        }
+    for (const auto& r : Enviados()) {
+        enviado = true;
+        EXPECT_EQ(r.unidade, 0);
+        EXPECT_EQ(r.bytes.mid(8, 4), QByteArray::fromHex("0002b030"));   // 176176
+        EXPECT_EQ(uint8_t(r.bytes.at(12)), 255);
+    }
     EXPECT_TRUE(enviado);
-    ASSERT_GE(apagada, 0);
-    EXPECT_GE(apagada - chegada42, 150) << "a linha só sai depois da espera";
+    // The row leaves only after the 10 s wait.
+    const qsizetype espera = passos.indexOf(QStringLiteral("pausa 10000"));
+    ASSERT_GE(espera, 0) << passos.join(QStringLiteral(", ")).toStdString();
+    EXPECT_FALSE(passos.mid(0, espera).contains(QStringLiteral("apagada"))) << "a linha só sai depois da espera";
+    EXPECT_TRUE(passos.mid(espera).contains(QStringLiteral("apagada")));
     EXPECT_EQ(Medidor()->RecordCount(), 1);
     EXPECT_FALSE(Medidor()->Locate(QStringLiteral("NSerie"), 176176));
     const auto& mostrados = dialogos_.Mostrados();

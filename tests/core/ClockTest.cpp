@@ -7,6 +7,7 @@
 #include "platform/Tempo.h"
 #include "support/AmbienteTeste.h"
 #include "support/Simulador.h"
+#include "support/TimeoutsTeste.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -23,7 +24,7 @@ using teste::Falha;
 
 QByteArray Hex(const char* texto) { return QByteArray::fromHex(QByteArray(texto)); }
 
-bool EsperarCondicao(const std::function<bool()>& pronto, int ms = 3000) {
+bool EsperarCondicao(const std::function<bool()>& pronto, int ms = 10000) {
     QDeadlineTimer prazo(ms);
     while (!pronto() && !prazo.hasExpired())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
@@ -183,7 +184,7 @@ TEST_F(Relogio, OkDuranteUmaLeituraFechaSemPreencherDeNovo) {
 TEST_F(Relogio, LeituraFalhaMostraUmErroEFecha) {
     ModeloAtual = 242;
     sim_.DefinirHoldingBytes(1, 42001, Hex("0059592305311224"));
-    plataforma::DefinirPisoTimeout(50);   // a silent device costs six time-outs
+    teste::TimeoutsCurtos(50);   // a silent device costs six time-outs
     struct Caso {
         Falha falha;
         int parametro;

@@ -6,6 +6,7 @@
 #include "platform/Estado.h"
 #include "support/AmbienteTeste.h"
 #include "support/Simulador.h"
+#include "support/TimeoutsTeste.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -87,6 +88,7 @@ TEST_F(ConexaoTcp, EnderecoSemNinguemFicaDesconectadoAposTresPassagens) {
 }
 
 TEST_F(ConexaoTcp, PrimeiroTimeoutPassaPara1300DeVez) {
+    teste::TimeoutsCurtos();   // the device is silent on purpose
     ConectarDispositivo();
     ASSERT_TRUE(SocketAtivo());
     TConexao& c = Conexao();

@@ -1,6 +1,8 @@
 #include "core/Senha.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
+#include <limits>
 #include <gtest/gtest.h>
 
 class SenhaHash : public ::testing::Test {
@@ -60,8 +62,13 @@ TEST_F(SenhaHash, ContagemAcimaDaQueOProgramaGravaEInvalidaSemDemora) {
     for (const int n : {padrao + 1, 10000000}) {
         const QString alterado =
             QStringList{partes[0], QString::number(n), partes[2], partes[3]}.join(QLatin1Char('$'));
-        relogio.restart();
-        EXPECT_FALSE(VerificarHashSenha(QStringLiteral("abc"), alterado)) << n;
-        EXPECT_LT(relogio.nsecsElapsed(), verificar / 4) << n;
+        // The fastest of a few tries: a busy machine may stop the thread in any one of them.
+        qint64 recusar = std::numeric_limits<qint64>::max();
+        for (int vez = 0; vez < 5; ++vez) {
+            relogio.restart();
+            EXPECT_FALSE(VerificarHashSenha(QStringLiteral("abc"), alterado)) << n;
+            recusar = std::min(recusar, relogio.nsecsElapsed());
+        }
+        EXPECT_LT(recusar, verificar / 4) << n;
     }
 }

@@ -2,6 +2,7 @@
 // id settled by serial number, the refusals, cancel, the window prefilled for a unit id and the
 // main-window callers that reach it.
 #include "support/JanelaPrincipalTeste.h"
+#include "support/TimeoutsTeste.h"
 
 #include "core/Cfg.h"
 #include "core/DispositivoAtual.h"
@@ -320,7 +321,7 @@ TEST_F(Adicionar, SoPelaFuncao17ConfereASerieComOOperador) {
     sim.DefinirSlaveId(1, QByteArray::fromHex("920314"));   // 146, sub-model 3, firmware 20
     sim.DefinirInputBytes(1, 30001, QByteArray::fromHex("0012D687"));   // 1234567
     Relacoes(sim, 1);
-    plataforma::DefinirPisoTimeout(50);
+    teste::TimeoutsCurtos(50);
     const QString pergunta = QStringLiteral(
         "O número de série informado parece estar incorreto! Deseja adicionar com o Número de série: 1234567 ?");
 
@@ -353,7 +354,7 @@ TEST_F(Adicionar, ModeloZeroNaoEntraNoCadastro) {
     so17.DefinirSlaveId(1, QByteArray::fromHex("000000"));
     so17.DefinirInputBytes(1, 30001, QByteArray::fromHex("0012D687"));
     Relacoes(so17, 1);
-    plataforma::DefinirPisoTimeout(50);
+    teste::TimeoutsCurtos(50);
     const bool cadastroVisivel = !FormMain->GroupBoxSistema->isHidden();
     for (Simulador* s : {&sim, &so17}) {
         SCOPED_TRACE(s->Endereco().toStdString());
@@ -399,7 +400,7 @@ TEST_F(Adicionar, RecusasNaoGravamNada) {
     vazio.DefinirSlaveId(1, QByteArray());
     const QString livre = QStringLiteral("127.0.0.9");
     plataforma::DefinirPortaModbus(livre, PortaLivre());
-    plataforma::DefinirPisoTimeout(50);
+    teste::TimeoutsCurtos(50);
 
     struct Recusa {
         const char* nome;
@@ -595,7 +596,7 @@ TEST_F(Adicionar, EnderecoQueNaoRespondeNaoAbreAJanela) {
     IPAtual = sim.Endereco();
     ConectarDispositivo();
     ASSERT_TRUE(SocketAtivo());
-    plataforma::DefinirPisoTimeout(50);
+    teste::TimeoutsCurtos(50);
     EstadoLeitura = kLeituraAdicionar;
 
     // Unit 5 does not exist; unit 3 answers function 17 with nothing to take a model from.

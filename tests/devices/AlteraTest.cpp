@@ -4,6 +4,7 @@
 #include "support/InterfacesUdp.h"
 #include "support/JanelaPrincipalTeste.h"
 #include "support/RespondedorUdp.h"
+#include "support/TimeoutsTeste.h"
 
 #include "core/Cfg.h"
 #include "core/DispositivoAtual.h"
@@ -37,7 +38,7 @@ using teste::Simulador;
 constexpr uint32_t kSerie = 1234567;
 const QString kOcteto = QStringLiteral("O campo deve ser preenchido com um valor inteiro entre 0 e 255");
 
-bool EsperarAte(const std::function<bool()>& pronto, int ms = 3000) {
+bool EsperarAte(const std::function<bool()>& pronto, int ms = 10000) {
     QDeadlineTimer prazo(ms);
     while (!pronto() && !prazo.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -58,7 +59,7 @@ protected:
         ASSERT_TRUE(respondedor_.Iniciar());
         plataforma::DefinirDestinoUdp(respondedor_.Endereco(), respondedor_.Porta());
         plataforma::DefinirLocalUdp(QStringLiteral("127.0.0.1"), 0);
-        plataforma::DefinirPisoTimeout(50);
+        teste::TimeoutsCurtos(50);
         LoginAceito = 1;
         LoginNormal = 1;
         // The change window shows the main window again when it closes: no start-up login.

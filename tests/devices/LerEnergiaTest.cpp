@@ -6,7 +6,6 @@
 #include "core/DispositivoAtual.h"
 #include "platform/Tempo.h"
 
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMutex>
 #include <QPushButton>
@@ -233,17 +232,15 @@ TEST_F(LerEnergia, NavegacaoCom30DispositivosEPaginaMantidaEntreAberturas) {
 }
 
 TEST_F(LerEnergia, PausaDepoisDoModelo176EMaiorQueDepoisDosOutros) {
-    // Arrival times of the energy reads, device by device.
+    // The energy reads, device by device, in the order they arrived.
     QMutex trava;
-    QList<QPair<int, qint64>> chegadas;
-    QElapsedTimer relogio;
-    relogio.start();
+    QList<int> chegadas;
     const auto Observar = [&](int qual) {
         return [&, qual](const RequisicaoRegistrada& r) {
             if (r.funcao != 4)
                 return;
             QMutexLocker bloqueio(&trava);
-            chegadas.append({qual, relogio.elapsed()});
+            chegadas.append(qual);
         };
     };
     auto& a = Dispositivo(2, 5, 176, 176, 0, 0, Observar(0));
@@ -252,22 +249,30 @@ TEST_F(LerEnergia, PausaDepoisDoModelo176EMaiorQueDepoisDosOutros) {
     Cadastrar({176, a.Endereco(), 176, 0, 0, 5});
     Cadastrar({1, b.Endereco(), 1, 0, 0, 1});
 
-    constexpr double kEscala = 0.2;
-    const qint64 pausa176 = qint64(26 * 60 * kEscala);
-    plataforma::DefinirEscalaPausa(kEscala);
     const auto Chegadas = [&] {
         QMutexLocker bloqueio(&trava);
         return chegadas;
     };
-    qint64 fechado = -1;
-    qint64 fim = -1;
+    // Each pause step the loop asks for, with the reads done before it and whether the
+    // window was closed by then.
+    struct Passo {
+        int lidas;
+        bool fechado;
+    };
+    QList<Passo> passos;
+    bool fechado = false;
+    plataforma::ObservarPausas([&](int ms) {
+        if (ms == 60)
+            passos.append({int(Chegadas().size()), fechado});
+    });
+    // Real (scaled) steps, so that the window can be closed in the middle of a pause.
+    plataforma::DefinirEscalaPausa(0.2);
     bool limpo = false;
     Rodar(
         [&] {
             FormLerEnergia->show();
             EstadoLeitura = kLeituraEmLaco;
             LerEnergiaTodos(FormLerEnergia);
-            fim = relogio.elapsed();
         },
         [&] {
             // Once the second device was read, box 1 is emptied here: when it fills again,
@@ -276,25 +281,33 @@ TEST_F(LerEnergia, PausaDepoisDoModelo176EMaiorQueDepoisDosOutros) {
             if (!limpo && lidas >= 2) {
                 FormLerEnergia->Memo(1)->clear();
                 limpo = true;
-            } else if (limpo && fechado < 0 && lidas >= 3 && !Quadro(1).isEmpty()) {
-                fechado = relogio.elapsed();
+            } else if (limpo && !fechado && lidas >= 3 && !Quadro(1).isEmpty()) {
+                fechado = true;
                 FormLerEnergia->BitBtnFechar->click();
             }
         });
     plataforma::DefinirEscalaPausa(0);
+    plataforma::ObservarPausas(nullptr);
 
     const auto c = Chegadas();
     ASSERT_GE(c.size(), 3);
-    ASSERT_EQ(c[0].first, 0);
-    ASSERT_EQ(c[1].first, 1);
-    ASSERT_EQ(c[2].first, 0);
+    ASSERT_EQ(c[0], 0);
+    ASSERT_EQ(c[1], 1);
+    ASSERT_EQ(c[2], 0);
+    const auto Passos = [&passos](int lidas, bool depoisDeFechar) {
+        int n = 0;
+        for (const Passo& p : passos)
+            n += p.lidas == lidas && p.fechado == depoisDeFechar;
+        return n;
+    };
     // From one device's read to the next one's: the pause after the 176 holds 26 steps of
     // 60 ms, the one after another model 2.
-    EXPECT_GE(c[1].second - c[0].second, pausa176);
-    EXPECT_LT(c[2].second - c[1].second, pausa176);
-    // Closing cuts the pause short.
-    ASSERT_GE(fechado, 0);
-    EXPECT_LT(fim - fechado, pausa176 / 2);
+    EXPECT_EQ(Passos(1, false), 26);
+    EXPECT_EQ(Passos(2, false), 2);
+    // Closing cuts the pause short: no step after it, fewer than 26 before.
+    ASSERT_TRUE(fechado);
+    EXPECT_LT(Passos(3, false), 26);
+    EXPECT_EQ(Passos(3, true), 0);
     EXPECT_EQ(EstadoLeitura, kLeituraSair);
 }
 

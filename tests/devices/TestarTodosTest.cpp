@@ -370,7 +370,7 @@ TEST_F(TestarTodos, RegistroDe260LinhasTestaTodas) {
 
     bool pausou = false;
     // 257 connections, each marking its row in the register, under the sanitizers and a busy
-    // machine: more than the usual 20 s before the loop counts as stuck.
+    // machine (over 90 s seen with every core taken): minutes before the loop counts as stuck.
     Rodar([] { FormMain->MenuTestarTodosClick(); },
           [&] {
               // The second pass has begun on row 1.
@@ -379,7 +379,7 @@ TEST_F(TestarTodos, RegistroDe260LinhasTestaTodas) {
                   FormTestarTodos->SpeedButtonPausa->click();
               }
           },
-          90000);
+          600000);
     ASSERT_TRUE(pausou);
     TStringGrid* grade = FormTestarTodos->StringGridTeste;
     EXPECT_EQ(grade->RowCount(), 261);

@@ -2,6 +2,7 @@
 // window's panel and menus by model, the ratio block, the mass-memory configuration and
 // channel readers, the alarm parameters and the storage flags.
 #include "support/JanelaPrincipalTeste.h"
+#include "support/TimeoutsTeste.h"
 
 #include "app/CamposCanaisMM.h"
 #include "app/MainParametros.h"
@@ -415,7 +416,7 @@ TEST_F(VisaoDispositivo, AlarmesSilenciosoSemRespostaEsvaziaTudo) {
     auto& sim = Preparar(152, 4, 10);
     // Every one of the twenty reads waits out six time-outs here; nothing ever answers (there
     // is not even a connection), so the shortest floor only shortens the test.
-    plataforma::DefinirPisoTimeout(1);
+    teste::TimeoutsCurtos(1);
     TFormParametros* f = FormParametros;
     const QList<QLineEdit*> edits = f->findChildren<QLineEdit*>();
     ASSERT_EQ(edits.size(), 35);   // every field the reading writes

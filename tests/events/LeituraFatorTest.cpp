@@ -86,12 +86,6 @@ QByteArray Interrupcao(const QByteArray& inicio, const QByteArray& fim, const ch
 
 class LeituraFator : public teste::JanelaEventosTeste {
 protected:
-    void SetUp() override {
-        JanelaEventosTeste::SetUp();
-        // These tests count requests and busy replies: a loaded machine must not turn a
-        // late loopback reply into a retry.
-        plataforma::DefinirPisoTimeout(5000);
-    }
     void TearDown() override {
         {
             std::lock_guard<std::mutex> t(memoria_->trava);

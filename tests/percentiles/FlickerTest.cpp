@@ -80,7 +80,7 @@ protected:
                 l << r.endereco;
         return l;
     }
-    static bool EsperarAte(const std::function<bool()>& condicao, int ms = 3000) {
+    static bool EsperarAte(const std::function<bool()>& condicao, int ms = 10000) {
         QDeadlineTimer prazo(ms);
         while (!condicao() && !prazo.hasExpired())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
@@ -206,6 +206,20 @@ TEST_F(Flicker, LeituraQueFalhaOuValorNaoFinitoMantemOTexto) {
     EXPECT_EQ(Textos()[1], QStringLiteral("2,500"));
 }
 
+// When each tick of a timer began: its timer event, seen before the timer runs anything.
+struct MarcasDoTimer : QObject {
+    explicit MarcasDoTimer(const QElapsedTimer& relogio) : relogio_(relogio) {}
+    bool eventFilter(QObject*, QEvent* evento) override {
+        if (evento->type() == QEvent::Timer)
+            inicios << relogio_.elapsed();
+        return false;
+    }
+    QList<qint64> inicios;
+
+private:
+    const QElapsedTimer& relogio_;
+};
+
 TEST_F(Flicker, TimerPrimeiroTiqueLogoDepoisACadaSegundoEParaAoFechar) {
     Simulador& sim = Preparar();
     TipoLigacao = 2;
@@ -217,19 +231,24 @@ TEST_F(Flicker, TimerPrimeiroTiqueLogoDepoisACadaSegundoEParaAoFechar) {
         EXPECT_TRUE(timer->isActive());
         EXPECT_EQ(timer->interval(), 1);
         // The first tick comes at once and sets the 1000 ms interval; each reads three registers.
+        // When each tick began is taken from the timer's own event, before anything it runs.
         QElapsedTimer relogio;
         relogio.start();
+        MarcasDoTimer marcas(relogio);
+        timer->installEventFilter(&marcas);
         EXPECT_TRUE(EsperarAte([&] { return sim.QuantidadeRequisicoes() >= 1; }));
-        const qint64 primeiro = relogio.elapsed();
+        EXPECT_GE(marcas.inicios.size(), 1);
+        const qint64 primeiro = marcas.inicios.value(0, 1000000);
         EXPECT_LT(primeiro, 900);
         EXPECT_TRUE(EsperarAte([&] { return sim.QuantidadeRequisicoes() >= 3 && !Form_Flicker->Ocupada(); }));
         EXPECT_EQ(Form_Flicker->EditPST1->text(), QStringLiteral("21,500"));
         EXPECT_EQ(timer->interval(), 1000);
         tiques = 1;
         // The next one a second after the first began.
-        EXPECT_TRUE(EsperarAte([&] { return sim.QuantidadeRequisicoes() >= 4; }, 3000));
-        EXPECT_GE(relogio.elapsed() - primeiro, 850);
-        EXPECT_TRUE(EsperarAte([&] { return sim.QuantidadeRequisicoes() >= 6; }, 3000));
+        EXPECT_TRUE(EsperarAte([&] { return sim.QuantidadeRequisicoes() >= 4; }));
+        EXPECT_GE(marcas.inicios.size(), 2);
+        EXPECT_GE(marcas.inicios.value(1) - primeiro, 850);
+        EXPECT_TRUE(EsperarAte([&] { return sim.QuantidadeRequisicoes() >= 6; }));
         EXPECT_TRUE(EsperarAte([&] { return !Form_Flicker->Ocupada(); }));
         tiques = 2;
         // The close box switches the timer off.

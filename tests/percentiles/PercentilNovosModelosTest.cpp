@@ -28,6 +28,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <cstring>
+#include <numeric>
 
 // Receives what the window asks the desktop to open.
 class DesktopRegistrado : public QObject {
@@ -554,15 +555,15 @@ TEST_F(PercentilNovosModelos, Apagar) {
 
     // The coil refused: the failure message, no pause, the status bar untouched.
     LimparEntreCasos({&sim});
-    plataforma::DefinirEscalaPausa(1.0);   // a pause would show in the time taken
+    QList<int> pausas;
+    plataforma::ObservarPausas([&pausas](int ms) { pausas << ms; });
     sim.DefinirFalha(Falha::Excecao, 4, -1, 5);
     dialogos_.EsperarMensagem(plataforma::BotaoSim, pergunta)
         .EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Dispositivo desconectado, verifique alimentação ou comunicação!"));
-    QElapsedTimer relogio;
-    relogio.start();
     J()->ButtonApagarClick();
-    EXPECT_LT(relogio.elapsed(), 5000);
-    plataforma::DefinirEscalaPausa(0.0);
+    plataforma::ObservarPausas(nullptr);
+    EXPECT_LT(std::accumulate(pausas.begin(), pausas.end(), 0), 5000) << "pausas pedidas";
+    EXPECT_FALSE(pausas.contains(7000));
     EXPECT_EQ(dialogos_.Mostrados()[1].titulo, QStringLiteral("Atenção"));
     EXPECT_EQ(dialogos_.Mostrados()[1].icone, plataforma::Icone::Erro);
     EXPECT_EQ(FormMain->PainelStatus(0), QStringLiteral("dica"));

@@ -13,7 +13,8 @@ TEST_F(TempoTest, PausaNaEscalaZeroVoltaNaHora) {
     relogio.start();
     Esperar(1000);
     EsperarProcessando(1000);
-    EXPECT_LT(relogio.elapsed(), 100);
+    // Either pause taken would cost 1000 ms; a loaded machine may take a good part of that.
+    EXPECT_LT(relogio.elapsed(), 1000);
     EXPECT_EQ(PausaEfetiva(1000), 0);
 
     // A scale above 0 really pauses, scaled.

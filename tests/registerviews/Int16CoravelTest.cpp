@@ -219,11 +219,18 @@ TEST_F(Coravel, LampadaAlternaEAcendeADoModuloDoMotor) {
     FormInt16Coravel->show();
     sim.LimparRequisicoes();
     // The switch lights the lamp, the first pass darkens it, the second lights it again.
+    // The first read of each pass is held until the lamp was looked at, so each look falls
+    // in its own pass however fast the replies come.
+    sim.DefinirFalhaNoEndereco(teste::Falha::Reter, 0, 2, 4, 39032);
     QList<bool> acesa;
-    teste::QuandoChegarem(sim, 1, [&acesa] { acesa << FormInt16Coravel->LedAceso(); });
-    teste::QuandoChegarem(sim, 13, [&acesa] {
+    teste::QuandoChegarem(sim, 1, [&acesa, &sim] {
+        acesa << FormInt16Coravel->LedAceso();
+        sim.LiberarRetida();
+    });
+    teste::QuandoChegarem(sim, 13, [&acesa, &sim] {
         acesa << FormInt16Coravel->LedAceso();
         FormInt16Coravel->BOT_DESLIGADO_Int16Click();
+        sim.LiberarRetida();
     });
     FormInt16Coravel->BOT_DESLIGADO_Int16Click();
     EXPECT_EQ(acesa, QList<bool>({false, true}));

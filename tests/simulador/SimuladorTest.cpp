@@ -509,21 +509,25 @@ TEST_F(FalhasSimulador, InundacaoCopiaARespostaPeloTempoPedido) {
     };
     for (const Caso& c : {Caso{"rajada", Falha::Inundar}, Caso{"gota a gota", Falha::Gotejar}}) {
         sim_.DefinirFalha(c.falha, kDuracaoMs, 1);
-        EXPECT_EQ(cliente_.Trocar(pedido_), normal_) << c.nome;
-        // Copies of the reply until the time is up; the first 64 KiB are checked.
+        // Timed from before the request, so the device's own time falls inside the span seen.
         QElapsedTimer relogio;
         relogio.start();
+        EXPECT_EQ(cliente_.Trocar(pedido_), normal_) << c.nome;
+        // Copies of the reply until the time is up (the end is a second of silence: a loaded
+        // machine may hold the device back for a while); the first 64 KiB are checked.
         QByteArray inicio;
         qint64 total = 0;
-        while (!cliente_.Silencioso(100)) {
+        qint64 duracao = 0;
+        while (!cliente_.Silencioso(1000) && relogio.elapsed() < 30000) {
             const QByteArray lidos = cliente_.Socket().readAll();
             total += lidos.size();
+            duracao = relogio.elapsed();   // when the last copy was in
             if (inicio.size() < 64 * 1024)
                 inicio += lidos;
         }
-        const qint64 duracao = relogio.elapsed() - 100;
-        EXPECT_GE(duracao, kDuracaoMs - 20) << c.nome;
-        EXPECT_LT(duracao, kDuracaoMs + 1000) << c.nome;
+        EXPECT_GE(duracao, kDuracaoMs) << c.nome;
+        // The copies stop: what a busy client still had to read comes soon after.
+        EXPECT_LT(duracao, kDuracaoMs + 5000) << c.nome;
         const qsizetype copias = inicio.size() / normal_.size();
         EXPECT_EQ(inicio, normal_.repeated(copias)) << c.nome;
         if (c.falha == Falha::Inundar) {

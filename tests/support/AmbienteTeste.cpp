@@ -9,6 +9,7 @@
 #include "platform/Tabela.h"
 #include "platform/Tempo.h"
 #include "support/Simulador.h"
+#include "support/TimeoutsTeste.h"
 
 #include <QTcpSocket>
 
@@ -40,7 +41,9 @@ void TesteAmbiente::SetUp() {
     plataforma::DefinirDestinoUdp(QStringLiteral("127.0.0.1"), 9);
     plataforma::DefinirLocalUdp(QStringLiteral("127.0.0.1"), 0);
     plataforma::DefinirEscalaPausa(0.0);
-    plataforma::DefinirEscalaTimeout(0.0);
+    // Time-outs as the program arms them: a loaded machine delays loopback replies by
+    // hundreds of milliseconds, and a test that is not about a time-out must never see one.
+    plataforma::DefinirEscalaTimeout(1.0);
     plataforma::DefinirPisoTimeout(200);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     dialogos_.Limpar();
@@ -57,6 +60,11 @@ void TesteAmbiente::TearDown() {
     plataforma::LimparUdp();
     QDir::setCurrent(diretorioAnterior_);
     QLocale::setDefault(QLocale::c());
+}
+
+void TimeoutsCurtos(int ms) {
+    plataforma::DefinirEscalaTimeout(0.0);
+    plataforma::DefinirPisoTimeout(ms);
 }
 
 QString TesteAmbiente::Caminho(const QString& relativo) const {

@@ -1,6 +1,6 @@
 // Base fixture of the program's tests: its own temporary folder as program folder, current
 // directory, settings file and database; program-wide state reset; scripted dialogs; pauses
-// at scale 0 and time-outs scaled down to their floor; the pt_BR locale.
+// at scale 0 and time-outs at their nominal values; the pt_BR locale.
 #pragma once
 
 #include "support/DialogosRoteiro.h"

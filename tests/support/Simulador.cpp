@@ -354,7 +354,9 @@ void Simulador::Impl::Responder(QTcpSocket* socket, const QByteArray& resposta) 
 }
 
 // `porVez` on that connection for `ms` ms, while it stays open: every millisecond and, for a
-// burst, also whenever the kernel took what was queued (as fast as the client reads).
+// burst, also whenever the kernel took what was queued (as fast as the client reads). One
+// more goes when the time is up, so the copies last the whole time even when this thread was
+// held back before the end.
 void Simulador::Impl::Inundar(QTcpSocket* socket, const QByteArray& porVez, int ms, bool rajada) {
     auto* relogio = new QTimer(socket);   // goes with the connection
     relogio->setTimerType(Qt::PreciseTimer);
@@ -364,13 +366,14 @@ void Simulador::Impl::Inundar(QTcpSocket* socket, const QByteArray& porVez, int 
     const auto encher = [socket, relogio, porVez, desde, ms] {
         if (!relogio->isActive())
             return;
-        if (desde.hasExpired(ms) || socket->state() != QAbstractSocket::ConnectedState) {
+        const bool conectado = socket->state() == QAbstractSocket::ConnectedState;
+        const bool fim = desde.hasExpired(ms);
+        if (conectado && (fim || socket->bytesToWrite() < kMaiorFilaInundacao))
+            socket->write(porVez);
+        if (fim || !conectado) {
             relogio->stop();
             relogio->deleteLater();
-            return;
         }
-        if (socket->bytesToWrite() < kMaiorFilaInundacao)
-            socket->write(porVez);
     };
     QObject::connect(relogio, &QTimer::timeout, relogio, encher);
     if (rajada)

@@ -1,0 +1,13 @@
+// Time-outs for the tests that are about one.
+#pragma once
+
+namespace teste {
+
+// Every test starts with the program's own (nominal) time-outs, which a loaded machine does
+// not reach. A test about time-outs, whose device stays silent on purpose, calls this: every
+// time-out armed from then on lasts `ms` (never more than its nominal value), so the test
+// stays fast. A device that does answer must then answer within `ms`, even on a loaded
+// machine: keep it generous where the test also expects replies.
+void TimeoutsCurtos(int ms = 200);
+
+} // namespace teste
