@@ -34,10 +34,10 @@ TFormLeituraConcessionaria::TFormLeituraConcessionaria(QWidget* parent) : QDialo
     ButtonPararLeitura->setEnabled(false);
     Controle(this, CheckBoxExpurgados, "CheckBoxExpurgados",
              QStringLiteral("Incluir na leitura os períodos de 10min expurgados"))
-        ->setGeometry(209, 52, 268, 40);
+        ->setGeometry(205, 52, 274, 40);
     // The caption is longer than the room beside the weeks box.
     QFont menor = CheckBoxExpurgados->font();
-    menor.setPointSizeF(menor.pointSizeF() * 0.85);
+    menor.setPointSizeF(menor.pointSizeF() * 0.75);
     CheckBoxExpurgados->setFont(menor);
 
     Controle(this, StatusBar_MM, "StatusBar_MM");

@@ -97,24 +97,25 @@ TForm_Ler_MM::TForm_Ler_MM(QWidget* parent) : QDialog(parent) {
         if (maximo > 0)
             e->setMaxLength(maximo);
     };
-    Rotulo(LabelControleConcessionaria, "LabelControleConcessionaria", "Número de controle da concessionaria", 224, 46,
+    // The utility fields lie below the single-row band, so that its grid covers their labels.
+    Rotulo(LabelControleConcessionaria, "LabelControleConcessionaria", "Número de controle da concessionaria", 224, 58,
            215);
-    Edit(EditControleCC, "EditControleCC", 224, 62, 215, 20);
-    Rotulo(LabelTipoDeMedicao, "LabelTipoDeMedicao", "Tipo de medição", 224, 88, 215);
-    Controle(this, ComboBoxTipoDeMedicao, "ComboBoxTipoDeMedicao")->setGeometry(224, 104, 215, 21);
+    Edit(EditControleCC, "EditControleCC", 224, 74, 215, 20);
+    Rotulo(LabelTipoDeMedicao, "LabelTipoDeMedicao", "Tipo de medição", 224, 103, 100);
+    Controle(this, ComboBoxTipoDeMedicao, "ComboBoxTipoDeMedicao")->setGeometry(330, 100, 109, 21);
     ComboBoxTipoDeMedicao->addItems({QStringLiteral("Permanente"), QStringLiteral("Amostral"),
                                      QStringLiteral("Eventual"), QString(15, QLatin1Char(' '))});
-    Rotulo(Label1, "Label1", "Sigla distribuidora", 448, 46, 110);
-    Edit(EditSiglaDistribuidora, "EditSiglaDistribuidora", 448, 62, 105, 12);
-    Rotulo(Label2, "Label2", "Código da instalação", 560, 46, 110);
-    Edit(EditCodigoDaInstalacao, "EditCodigoDaInstalacao", 560, 62, 105, 12);
-    Rotulo(Label3, "Label3", "Código do conjunto", 672, 46, 110);
-    Edit(EditCodigoConjunto, "EditCodigoConjunto", 672, 62, 105, 12);
-    for (QLabel* r : {Label1, Label2, Label3}) r->setFont(menor);
+    Rotulo(Label1, "Label1", "Sigla distribuidora", 448, 58, 110);
+    Edit(EditSiglaDistribuidora, "EditSiglaDistribuidora", 448, 74, 105, 12);
+    Rotulo(Label2, "Label2", "Código da instalação", 560, 58, 110);
+    Edit(EditCodigoDaInstalacao, "EditCodigoDaInstalacao", 560, 74, 105, 12);
+    Rotulo(Label3, "Label3", "Código do conjunto", 672, 58, 110);
+    Edit(EditCodigoConjunto, "EditCodigoConjunto", 672, 74, 105, 12);
     Controle(this, CheckBoxExpurgados, "CheckBoxExpurgados",
              QStringLiteral("Incluir na leitura os períodos de 10min expurgados"))
         ->setGeometry(565, 99, 330, 20);
     Rotulo(Label4, "Label4", "Arquivos serão salvos em", 224, 133, 150);
+    for (QLabel* r : {LabelControleConcessionaria, LabelTipoDeMedicao, Label1, Label2, Label3, Label4}) r->setFont(menor);
     Edit(EditPasta, "EditPasta", 378, 130, 398, 0);
     EditPasta->setEnabled(false);
     Controle(this, ButtonAbrirPasta, "ButtonAbrirPasta", QStringLiteral("Abrir"))->setGeometry(784, 130, 48, 21);
