@@ -128,7 +128,7 @@ void Harmonicas(Escrita& w, const char* grandeza) {
 }
 
 void TabelaQ4(QString* tabela, bool grade, bool correntes, const char* const* v) {
-    // Sub-model 51 files carry the long part titles, sub-model 50 files the short ones; the
+    // Sub-model 51 files carry the long distortion titles, sub-model 50 files the short ones; the
     // screen takes the other form.
     const bool longa = correntes ? !grade : grade;
     Escrita w(tabela, 0);
