@@ -1,13 +1,38 @@
-// Utility-file window.
+// Utility-file window: a second front end to the aggregation reading, which runs on the
+// aggregation window and reports here while ConcessionariaAtiva is set.
 #pragma once
 
 #include <QDialog>
+#include <cstdint>
+
+class QCheckBox;
+class QGroupBox;
+class QPushButton;
+class TBarraStatusGauge;
+
+// Set while the utility-file window is in charge of the aggregation reading; showing the
+// aggregation window clears it.
+extern uint8_t ConcessionariaAtiva;
 
 class TFormLeituraConcessionaria : public QDialog {
     Q_OBJECT
 public:
     explicit TFormLeituraConcessionaria(QWidget* parent = nullptr);
     ~TFormLeituraConcessionaria() override;
+
+    QPushButton* LerFinalizadas = nullptr;
+    QGroupBox* GroupBoxSemanas = nullptr;
+    QCheckBox* CheckBoxSemana[8] = {};   // "Semana 1" … "Semana 8"
+    QCheckBox* CheckBoxAllSemanas = nullptr;
+    QCheckBox* CheckBoxExpurgados = nullptr;
+    QPushButton* ButtonPararLeitura = nullptr;
+    // Panels 0 and 1 carry the progress texts; the gauge (CGauge1) lies over panel 2.
+    TBarraStatusGauge* StatusBar_MM = nullptr;
+
+    void FormCreate();
 };
 
 extern TFormLeituraConcessionaria* FormLeituraConcessionaria;
+
+// Weeks 1 to n enabled, the others disabled (all of them for n outside 1..8); check marks stay.
+void HabilitarSemanasFinalizadas(TFormLeituraConcessionaria* janela, int n);

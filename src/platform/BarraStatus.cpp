@@ -1,6 +1,7 @@
 #include "platform/BarraStatus.h"
 
 #include <QLabel>
+#include <algorithm>
 #include <QPainter>
 #include <QProgressBar>
 
@@ -44,7 +45,20 @@ TBarraStatusGauge::TBarraStatusGauge(QWidget* parent) : QWidget(parent) {
 }
 
 QLabel* TBarraStatusGauge::Painel(int painel) const {
-    return painel >= 0 && painel < kPaineis ? paineis_[painel] : nullptr;
+    return painel >= 0 && painel < paineisUsados_ ? paineis_[painel] : nullptr;
+}
+
+void TBarraStatusGauge::SetQuantidadePaineis(int paineis) {
+    paineisUsados_ = std::clamp(paineis, 1, kPaineis);
+    painelGauge_ = std::min(painelGauge_, paineisUsados_ - 1);
+    for (int i = 0; i < kPaineis; ++i) paineis_[i]->setVisible(i < paineisUsados_);
+    AplicarLeds();
+    Posicionar();
+}
+
+void TBarraStatusGauge::SetPainelGauge(int painel) {
+    painelGauge_ = std::clamp(painel, 0, paineisUsados_ - 1);
+    Posicionar();
 }
 
 QString TBarraStatusGauge::Texto(int painel) const {
@@ -58,11 +72,11 @@ void TBarraStatusGauge::SetTexto(int painel, const QString& texto) {
 }
 
 int TBarraStatusGauge::Largura(int painel) const {
-    return painel >= 0 && painel < kPaineis ? larguras_[painel] : 0;
+    return painel >= 0 && painel < paineisUsados_ ? larguras_[painel] : 0;
 }
 
 void TBarraStatusGauge::SetLargura(int painel, int largura) {
-    if (painel < 0 || painel >= kPaineis)
+    if (painel < 0 || painel >= paineisUsados_)
         return;
     larguras_[painel] = std::max(0, largura);
     Posicionar();
@@ -73,7 +87,7 @@ void TBarraStatusGauge::SetAlinhamento(int painel, Qt::Alignment alinhamento) {
         p->setAlignment(alinhamento);
 }
 
-void TBarraStatusGauge::SetPanel0Desenhado(bool desenhado) {
+void TBarraStatusGauge::SetPainelGaugeDesenhado(bool desenhado) {
     desenhado_ = desenhado;
     AplicarGauge();
 }
@@ -117,12 +131,12 @@ void TBarraStatusGauge::resizeEvent(QResizeEvent* evento) {
 
 void TBarraStatusGauge::Posicionar() {
     int x = 0;
-    for (int i = 0; i < kPaineis; ++i) {
-        const int largura = i == kPaineis - 1 ? std::max(larguras_[i], width() - x) : larguras_[i];
+    for (int i = 0; i < paineisUsados_; ++i) {
+        const int largura = i == paineisUsados_ - 1 ? std::max(larguras_[i], width() - x) : larguras_[i];
         paineis_[i]->setGeometry(x, 0, largura, height());
         x += largura;
     }
-    CGauge->setGeometry(paineis_[0]->geometry().adjusted(1, 1, -1, -1));
+    CGauge->setGeometry(paineis_[painelGauge_]->geometry().adjusted(1, 1, -1, -1));
     const QRect led = paineis_[3]->geometry();
     const QRect quadrado(led.x() + (std::min(led.width(), 25) - 16) / 2, (height() - 16) / 2, 16, 16);
     ImageLedVerde->setGeometry(quadrado);
@@ -139,8 +153,9 @@ void TBarraStatusGauge::AplicarGauge() {
 }
 
 void TBarraStatusGauge::AplicarLeds() {
-    ImageLedVerde->setVisible(verde_);
-    ImageLedVermelho->setVisible(!verde_);
+    const bool comLeds = paineisUsados_ == kPaineis;
+    ImageLedVerde->setVisible(comLeds && verde_);
+    ImageLedVermelho->setVisible(comLeds && !verde_);
     ImageLedVerde->raise();
 }
 

@@ -1,5 +1,6 @@
-// The status bar of the download windows: four text panels side by side, a progress gauge
-// that covers panel 0 while that panel is drawn by its window, and two activity LEDs, green
+// The status bar of the download windows: text panels side by side (four unless a window asks
+// for fewer), a progress gauge that covers its panel (panel 0 unless a window names another)
+// while that panel is drawn by its window, and, with four panels, two activity LEDs, green
 // over red, in panel 3. The last panel takes what room is left.
 #pragma once
 
@@ -25,12 +26,21 @@ public:
     int Largura(int painel) const;
     void SetLargura(int painel, int largura);
     void SetAlinhamento(int painel, Qt::Alignment alinhamento);
-    QLabel* Painel(int painel) const;   // nullptr outside 0..3
+    QLabel* Painel(int painel) const;   // nullptr outside the panels in use
 
-    // Panel 0 drawn by the window: the gauge, when it is visible, covers the panel's text.
-    bool Panel0Desenhado() const { return desenhado_; }
-    void SetPanel0Desenhado(bool desenhado);
-    // The gauge's own visibility; it shows only over a drawn panel 0.
+    // Panels in use, 1 to kPaineis; the others are hidden (and the LEDs without panel 3).
+    int QuantidadePaineis() const { return paineisUsados_; }
+    void SetQuantidadePaineis(int paineis);
+    // The panel the gauge covers.
+    int PainelGauge() const { return painelGauge_; }
+    void SetPainelGauge(int painel);
+
+    // The gauge's panel drawn by the window: the gauge, when it is visible, covers its text.
+    bool PainelGaugeDesenhado() const { return desenhado_; }
+    void SetPainelGaugeDesenhado(bool desenhado);
+    bool Panel0Desenhado() const { return PainelGaugeDesenhado(); }
+    void SetPanel0Desenhado(bool desenhado) { SetPainelGaugeDesenhado(desenhado); }
+    // The gauge's own visibility; it shows only over its drawn panel.
     bool GaugeVisivel() const { return gaugeVisivel_; }
     void SetGaugeVisivel(bool visivel);
     bool GaugeNaTela() const;
@@ -61,6 +71,8 @@ private:
     void AplicarLeds();
 
     QLabel* paineis_[kPaineis] = {};
+    int paineisUsados_ = kPaineis;
+    int painelGauge_ = 0;
     int larguras_[kPaineis] = {315, 100, 150, 25};
     bool desenhado_ = false;
     bool gaugeVisivel_ = false;

@@ -102,6 +102,18 @@ void TStringGrid::LimparCelulas() {
     LinhasInseridas(0, rowCount() - 1);
 }
 
+void TStringGrid::BeginUpdate() {
+    if (suspensoes_++ == 0)
+        viewport()->setUpdatesEnabled(false);
+}
+
+void TStringGrid::EndUpdate() {
+    if (suspensoes_ == 0 || --suspensoes_ > 0)
+        return;
+    viewport()->setUpdatesEnabled(true);
+    viewport()->update();
+}
+
 void TStringGrid::AplicarEstilo(int col, int row) {
     QTableWidgetItem* it = item(row, col);
     if (CelulaFixa(col, row)) {

@@ -44,6 +44,23 @@ public:
     // Empties every cell; counts, sizes and fixed cells stay.
     void LimparCelulas();
 
+    // Bulk writes: between BeginUpdate and the matching EndUpdate (they nest) the grid is not
+    // repainted; the last EndUpdate repaints it once. AtualizacaoSuspensa does the pair for a
+    // scope.
+    void BeginUpdate();
+    void EndUpdate();
+    bool Atualizando() const { return suspensoes_ > 0; }
+    class AtualizacaoSuspensa {
+    public:
+        explicit AtualizacaoSuspensa(TStringGrid* grade) : grade_(grade) { grade_->BeginUpdate(); }
+        ~AtualizacaoSuspensa() { grade_->EndUpdate(); }
+        AtualizacaoSuspensa(const AtualizacaoSuspensa&) = delete;
+        AtualizacaoSuspensa& operator=(const AtualizacaoSuspensa&) = delete;
+
+    private:
+        TStringGrid* grade_;
+    };
+
 private:
     void AplicarEstilo(int col, int row);
     void LinhasInseridas(int primeira, int ultima);
@@ -51,4 +68,5 @@ private:
 
     int fixedRows_ = 0;
     int fixedCols_ = 0;
+    int suspensoes_ = 0;
 };

@@ -234,20 +234,14 @@ namespace {
 
 int16_t PalavraComSinal(const uint8_t* p) { return static_cast<int16_t>(uint16_t(p[0]) << 8 | p[1]); }
 
-// The status block from 33915: `semanas` slot bytes after words 0 and 1, then the count of the
-// week in progress and the record-count table (its tail zero where the block ends).
-bool LerStatusSemanas(TFormLeituraProdist* janela, int registros, int semanas) {
-    uint8_t b[256] = {};
-    if (LerInputRegisters(Unidade(EnderecoAtual), 33915, registros, b, sizeof b) <= 0)
+// The week status block from 33915 (the aggregation store's reader); the record-count table's
+// tail past the eight-week block reads as zero here.
+bool LerStatusSemanas(TFormLeituraProdist* janela, int semanas) {
+    if (!LerBlocoStatusSemanas(semanas))
         return false;
     TEstadoMemoriaAgregacao& e = EstadoMemoriaAgregacao;
-    e.SemanasFinalizadas = PalavraComSinal(b + 2);
-    for (int s = 0; s < semanas; ++s) e.ArquivoSemana[s] = b[4 + s];
-    const int andamento = 4 + semanas;   // byte offset of the in-progress count
-    e.RegistrosSemanaAndamento = PalavraComSinal(b + andamento);
-    for (int i = 0; i < 60; ++i) e.TabelaStatus[i] = PalavraComSinal(b + andamento + 2 + 2 * i);
-    e.TamanhoBloco = (3 * PalavraComSinal(b) + 7) / 2;
-    e.IndiceRegistro = 0;
+    if (semanas == 8)
+        std::fill(e.TabelaStatus + 56, e.TabelaStatus + 60, 0);
     AtualizarSemanasFinalizadas(janela, e.SemanasFinalizadas);
     return true;
 }
@@ -262,8 +256,8 @@ bool LerContadoresExpurgo(int semanas) {
 
 } // namespace
 
-bool LerStatusProdistOitoSemanas(TFormLeituraProdist* janela) { return LerStatusSemanas(janela, 63, 8); }
-bool LerStatusProdistQuatroSemanas(TFormLeituraProdist* janela) { return LerStatusSemanas(janela, 65, 4); }
+bool LerStatusProdistOitoSemanas(TFormLeituraProdist* janela) { return LerStatusSemanas(janela, 8); }
+bool LerStatusProdistQuatroSemanas(TFormLeituraProdist* janela) { return LerStatusSemanas(janela, 4); }
 
 void AtualizarSemanasFinalizadas(TFormLeituraProdist* janela, int n) {
     TEstadoMemoriaAgregacao& e = EstadoMemoriaAgregacao;

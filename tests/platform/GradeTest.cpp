@@ -1,6 +1,8 @@
 #include "platform/Grade.h"
 #include "support/AmbienteTeste.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -16,6 +18,23 @@ public:
         return QAbstractItemView::edit(model()->index(row, col), QAbstractItemView::AllEditTriggers, nullptr);
     }
 };
+// Notes whether a widget was painted.
+class Pintura : public QObject {
+public:
+    bool pintou = false;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint)
+            pintou = true;
+        return false;
+    }
+};
+
+bool EsperarPintura(const Pintura& p) {
+    QDeadlineTimer prazo(10000);
+    while (!p.pintou && !prazo.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    return p.pintou;
+}
 } // namespace
 
 class GradeTest : public teste::TesteAmbiente {};
@@ -141,4 +160,35 @@ TEST_F(GradeTest, LargurasEAlturas) {
     EXPECT_EQ(grade.rowHeight(4), 15);
     EXPECT_EQ(grade.ColWidths(3), 60);
     EXPECT_EQ(grade.ColWidths(0), 130);
+}
+
+TEST_F(GradeTest, EscritaEmBlocoRepintaUmaVezNoFim) {
+    TStringGrid grade;
+    grade.SetColCount(20);
+    grade.SetRowCount(50);
+    grade.resize(400, 300);
+    Pintura pintura;
+    grade.viewport()->installEventFilter(&pintura);
+    grade.show();
+    ASSERT_TRUE(EsperarPintura(pintura));
+    {
+        TStringGrid::AtualizacaoSuspensa fora(&grade);
+        {
+            TStringGrid::AtualizacaoSuspensa dentro(&grade);   // nests
+            pintura.pintou = false;
+            for (int r = 1; r < 50; ++r)
+                for (int c = 0; c < 20; ++c) grade.SetCells(c, r, QStringLiteral("%1").arg(r * c));
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(grade.Atualizando());
+        }
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(grade.Atualizando());
+        EXPECT_FALSE(pintura.pintou);
+    }
+    EXPECT_FALSE(grade.Atualizando());
+    EXPECT_TRUE(EsperarPintura(pintura));
+    EXPECT_EQ(grade.Cells(19, 49), QStringLiteral("931"));
+    // An unmatched end changes nothing.
+    grade.EndUpdate();
+    EXPECT_FALSE(grade.Atualizando());
 }
