@@ -591,10 +591,13 @@ TFormLeituraProdist::TFormLeituraProdist(QWidget* parent) : QDialog(parent) {
         paineis_[p] = Controle<QLabel>(StatusBarProdist, p == 0 ? "PainelStatus0" : "PainelStatus1");
         paineis_[p]->setFrameShape(QFrame::Panel);
         paineis_[p]->setFrameShadow(QFrame::Sunken);
-        paineis_[p]->setFixedWidth(p == 0 ? 380 : 50);
-        barra->addWidget(paineis_[p]);
+        // The last panel takes the rest of the bar, so "Leituras: 1008" fits.
+        if (p == 0)
+            paineis_[p]->setFixedWidth(380);
+        else
+            paineis_[p]->setMinimumWidth(50);
+        barra->addWidget(paineis_[p], p);
     }
-    barra->addStretch();
 
     TimerProdist = new QTimer(this);
     TimerProdist->setObjectName(QStringLiteral("TimerProdist"));

@@ -23,6 +23,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -505,9 +506,11 @@ TEST_F(BaixaTRP, ExpurgadasEntreAsLeituras) {
                                     Estampa(0x00, 0x00, 0x10, 0x03, 0x06, 0x24)};
     struct Caso {
         int versao;
+        int resposta;
         const char* ordem;   // row by row: R reading, E expurged period
     };
-    for (const Caso c : {Caso{48, "ERERRE"}, Caso{49, "RRREEE"}}) {
+    for (const Caso c : {Caso{48, plataforma::BotaoSim, "ERERRE"}, Caso{49, plataforma::BotaoSim, "RRREEE"},
+                         Caso{48, plataforma::BotaoNao, "RRR"}}) {
         SCOPED_TRACE(c.versao);
         Simulador& sim = DuasSemanas(161, c.versao, 0, 3);
         sim.DefinirHolding(kUnidade, 40007, 0x1000);
@@ -515,15 +518,19 @@ TEST_F(BaixaTRP, ExpurgadasEntreAsLeituras) {
         for (int k = 0; k < 3; ++k)
             sim.DefinirRegistroInteiro(kUnidade, 64, uint16_t(k), RegistroExpurgada(expurgadas[k], 100.0f + k, 0, 0));
         const char* ordem = c.ordem;
-        dialogos_.EsperarMensagem(plataforma::BotaoSim, pergunta);
+        const int linhas = int(std::strlen(ordem));
+        QtdExpurgadasTRP = -1;
+        dialogos_.EsperarMensagem(c.resposta, pergunta);
         dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Leitura concluída"));
         janela_->ButtonTRP_LeiturasClick();
         EXPECT_EQ(dialogos_.Pendentes(), 0);
-        EXPECT_TRUE(IncluirExpurgadasTRP);
-        EXPECT_EQ(QtdExpurgadasTRP, 3);
-        EXPECT_EQ(janela_->StringGridTRP->RowCount(), 6);
+        const bool sim_ = c.resposta == plataforma::BotaoSim;
+        EXPECT_EQ(IncluirExpurgadasTRP, sim_);
+        EXPECT_EQ(QtdExpurgadasTRP, sim_ ? 3 : -1);
+        EXPECT_EQ(Registros(sim, 20, 64).size(), sim_ ? 3 : 0);
+        EXPECT_EQ(janela_->StringGridTRP->RowCount(), linhas);
         int leitura = 0, periodo = 0;
-        for (int r = 0; r < 6; ++r) {
+        for (int r = 0; r < linhas; ++r) {
             EXPECT_EQ(Celula(0, r), QString::number(r + 1));
             if (ordem[r] == 'E') {
                 const TExpurgadaTRP& e = ExpurgadasTRP[periodo];
@@ -542,15 +549,56 @@ TEST_F(BaixaTRP, ExpurgadasEntreAsLeituras) {
                 ++leitura;
             }
         }
-        if (c.versao == 48) {
+        if (c.versao == 48 && sim_) {
             // Reading 0's stamp twice (a period took its row), reading 1's twice.
             EXPECT_EQ(RegistrosPedidos(sim, 0x64), Sequencia(11, {0, 0, 1, 1, 2}));
         } else {
-            EXPECT_EQ(Pedidos(sim, 0x64), 0);
+            EXPECT_EQ(Pedidos(sim, 0x64), c.versao == 49 ? 0 : 3);
         }
         Fechar();
         LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro);
     }
+}
+
+TEST_F(BaixaTRP, PercursoAlemDoDiretorio) {
+    // The finished week starts in file 18, the directory's last, which holds one record.
+    struct Caso {
+        int versao;
+        bool falha;
+    };
+    for (const Caso c : {Caso{39, true}, Caso{0, false}}) {
+        SCOPED_TRACE(c.versao);
+        Simulador& sim = DuasSemanas(161, c.versao, 0, 3);
+        sim.DefinirInput(kUnidade, 33934, uint16_t(12 << 8 | 18));
+        sim.DefinirInput(kUnidade, 33935 + 18, 1);
+        sim.DefinirBlocoInteiro(kUnidade, 6, 18, 0, BlocoEstampa(EstampaLeitura(0)));
+        if (c.falha)
+            dialogos_.EsperarMensagem(plataforma::BotaoOk,
+                                      QStringLiteral("Falha de comunicação, impossível ler os registros!"));
+        else
+            dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Leitura concluída"));
+        janela_->ButtonTRP_LeiturasClick();
+        EXPECT_EQ(dialogos_.Pendentes(), 0);
+        // No stamp is asked beyond the directory.
+        EXPECT_EQ(RegistrosPedidos(sim, 0x64), c.falha ? Sequencia(18, {0}) : Sequencia(18, {}));
+        EXPECT_EQ(Registros(sim, 20, 28), (c.falha ? QList<int>{0} : QList<int>{0, 1, 2}));
+        EXPECT_EQ(EstadoMemoriaAgregacao.ArquivoAtual, 19);
+        EXPECT_TRUE(LeituraStatusLiberada);
+        Fechar();
+        LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro);
+    }
+
+    // No reading at all: the download completes and the extremes of the last one stay.
+    DuasSemanas(161, 39, 0, 0);
+    MaximoTRP = 250.0f;
+    MinimoTRP = 190.0f;
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Leitura concluída"));
+    janela_->ButtonTRP_LeiturasClick();
+    EXPECT_EQ(dialogos_.Pendentes(), 0);
+    EXPECT_FLOAT_EQ(MaximoTRP, 250.0f);
+    EXPECT_FLOAT_EQ(MinimoTRP, 190.0f);
+    EXPECT_EQ(janela_->StringGridTRP->RowCount(), 1);
+    Fechar();
 }
 
 // ---- Week models -------------------------------------------------------------------------------
