@@ -601,6 +601,64 @@ TEST_F(BaixaTRP, PercursoAlemDoDiretorio) {
     Fechar();
 }
 
+TEST_F(BaixaTRP, FalhaDaEstampa) {
+    const uint8_t arquivos[8] = {14, 21, 28, 35, 42, 49, 56, 63};
+    const uint8_t quatro[4] = {11, 26, 41, 56};
+    struct Caso {
+        int versao;
+        int arquivo;          // the stamp file of reading 1
+        const char* texto;
+    };
+    const Caso casos[] = {
+        {39, 11, "Falha de comunicação, impossível ler os registros!"},
+        {50, 21, "Falha de comunicação Expurgadas -Leitura das estampas de tempo-"},
+        {51, 26, "Falha de comunicação - Estampa de tempo1 - , impossível ler os registros!"},
+    };
+    // The long pauses seen (the request layer's own short ones left out).
+    std::vector<int> pausas;
+    plataforma::ObservarPausas([&](int ms) {
+        if (ms >= 500) pausas.push_back(ms);
+    });
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.versao);
+        Simulador& sim = c.versao == 39 ? DuasSemanas(161, 39, 0, 3)
+                                        : Semanal(c.versao, 0, 1, c.versao == 50 ? arquivos : quatro, 3);
+        // Slot 1 of either week model: TRP file 29, extremes 50 and 51.
+        if (c.versao != 39) MemoriaLeituras(sim, 3, c.arquivo, 29, 50, c.versao == 50 ? 8 : 16);
+        janela_->BitBtnExportar->setEnabled(true);
+        sim.DefinirFalhaNosRegistros(Falha::Excecao, 2, 0x64, uint16_t(c.arquivo), {1});
+        // The pauses one failing read takes inside the request layer.
+        pausas.clear();
+        uint8_t b[256] = {};
+        LerBlocoRegistros(kUnidade, 6, uint8_t(c.arquivo), 1, 0, 60, b, sizeof b);
+        const std::vector<int> porLeitura = pausas;
+        pausas.clear();
+        dialogos_.EsperarMensagem(plataforma::BotaoOk, QString::fromUtf8(c.texto));
+        // The two-week finished week, the week models' week in progress.
+        if (c.versao == 39)
+            janela_->ButtonTRP_LeiturasClick();
+        else
+            janela_->ButtonTRP_AndamentoClick();
+        EXPECT_EQ(dialogos_.Pendentes(), 0);
+        EXPECT_EQ(dialogos_.Mostrados().back().icone, plataforma::Icone::Erro);
+        EXPECT_FALSE(janela_->BitBtnExportar->isEnabled());
+        // Three tries, 500 ms before the second and the third; the four-week model's four
+        // pauses of its preparation.
+        std::vector<int> esperadas(c.versao == 51 ? 4 : 0, 1000);
+        for (int tentativa = 0; tentativa < 3; ++tentativa) {
+            esperadas.insert(esperadas.end(), porLeitura.begin(), porLeitura.end());
+            if (tentativa < 2) esperadas.push_back(500);
+        }
+        EXPECT_EQ(pausas, esperadas);
+        EXPECT_EQ(Celula(0, 1), QStringLiteral("2"));
+        EXPECT_EQ(Celula(12, 1), QString());
+        EXPECT_TRUE(LeituraStatusLiberada);
+        Fechar();
+        LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro);
+    }
+    plataforma::ObservarPausas({});
+}
+
 // ---- Week models -------------------------------------------------------------------------------
 
 TEST_F(BaixaTRP, OitoSemanasArquivosDaSemana) {
