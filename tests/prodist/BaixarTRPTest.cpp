@@ -588,6 +588,20 @@ TEST_F(BaixaTRP, PercursoAlemDoDiretorio) {
         LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro);
     }
 
+    // The directory unreadable: the walk still starts at record 0 of the week's file as last read.
+    Simulador& semDiretorio = DuasSemanas(161, 39, 0, 3);
+    semDiretorio.DefinirFalhaNoEndereco(Falha::Excecao, 2, -1, 4, 33931);
+    EstadoMemoriaAgregacao.ArquivoPeriodo2 = 11;
+    EstadoMemoriaAgregacao.TabelaStatus[11] = 144;
+    EstadoMemoriaAgregacao.IndiceRegistro = 7;
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Leitura concluída"));
+    janela_->ButtonTRP_LeiturasClick();
+    EXPECT_EQ(dialogos_.Pendentes(), 0);
+    EXPECT_EQ(RegistrosPedidos(semDiretorio, 0x64), Sequencia(11, {0, 1, 2}));
+    semDiretorio.LimparFalha();
+    Fechar();
+    LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro);
+
     // No reading at all: the download completes and the extremes of the last one stay.
     DuasSemanas(161, 39, 0, 0);
     MaximoTRP = 250.0f;
