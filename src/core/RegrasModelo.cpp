@@ -24,6 +24,12 @@ constexpr Faixa kFaixasEstendidas[] = {
     {2900, 2907}, {3012, 3029}, {3212, 3229}, {3412, 3429}, {3904, 3909},
 };
 
+// Model 161 sub-model 50 only: the validity bits of week slots 2 to 7 (slots 0 and 1 are in
+// the family's table).
+constexpr Faixa kFaixasOitoSemanas[] = {
+    {8300, 8362}, {8400, 8462}, {8500, 8562}, {8600, 8662}, {8700, 8762}, {8800, 8862},
+};
+
 // Every other model.
 constexpr Faixa kFaixasOutros[] = {
     {200, 206}, {221, 222}, {600, 605}, {900, 905},
@@ -58,6 +64,8 @@ int DeslocamentoRegistros(int modelo, int versao) {
 bool FaixaSemReordenacao(int modelo, int versao, int deslocamento) {
     if (ModeloFamiliaNova(modelo)) {
         if (Contem(kFaixasFamiliaNova, deslocamento))
+            return true;
+        if (modelo == 161 && versao == 50 && Contem(kFaixasOitoSemanas, deslocamento))
             return true;
         return ModeloFaixasEstendidas(modelo, versao) && Contem(kFaixasEstendidas, deslocamento);
     }

@@ -70,6 +70,11 @@ QString SemanaDRC_U2;
 QString SemanaDRC_U3;
 uint8_t Estampas1008[12] = {};
 uint8_t EstampasAndamento[12] = {};
+float MaximoTRP = 0.0f;
+float MinimoTRP = 0.0f;
+int32_t QtdExpurgadasTRP = 0;
+double TensaoNominal = 0.0;
+int32_t ContagemHistograma[3][kLinhasContagemHistograma] = {};
 
 namespace {
 
@@ -89,6 +94,10 @@ plataforma::RegistroReset reset([] {
         t->clear();
     std::memset(Estampas1008, 0, sizeof Estampas1008);
     std::memset(EstampasAndamento, 0, sizeof EstampasAndamento);
+    MaximoTRP = MinimoTRP = 0.0f;
+    QtdExpurgadasTRP = 0;
+    TensaoNominal = 0.0;
+    std::memset(ContagemHistograma, 0, sizeof ContagemHistograma);
 });
 
 const QString kAtencao = QStringLiteral("Atenção");
@@ -98,9 +107,6 @@ constexpr int kLinhasHistograma = 43;
 bool ModeloNovo(int modelo) { return modelo == 160 || modelo == 161; }
 bool SemContadores(int modelo, int versao) { return ModeloNovo(modelo) && (versao == 18 || versao == 19); }
 int RegistroConfiguracao() { return ModeloNovo(ModeloAtual) && VersaoAtual == 20 ? 41001 : 40001; }
-int32_t TipoLigacaoTela() {
-    return EnderecoAtual >= 0 && EnderecoAtual < kRegistrosDispCfg ? stDisp[EnderecoAtual].TipoLigacao : 0;
-}
 uint8_t Unidade(int32_t endereco) { return static_cast<uint8_t>(endereco); }
 
 // Keeps a flag set for a scope.
@@ -116,6 +122,10 @@ int32_t Falha(int32_t r) { return r < 0 ? r : kSemResposta; }
 } // namespace
 
 // ---- Widget-free rules -------------------------------------------------------------------
+
+int32_t TipoLigacaoProdist() {
+    return EnderecoAtual >= 0 && EnderecoAtual < kRegistrosDispCfg ? stDisp[EnderecoAtual].TipoLigacao : 0;
+}
 
 void ExpandirRegistrosInvalidos(int bloco) {
     if (bloco < 0 || bloco > 8)
@@ -221,7 +231,7 @@ void PreencherCelulaTRP(float volts, int r, int q) {
     const int coluna = treze ? 3 + 3 * ((q - 1) % 3) + (q - 1) / 3 : q;
     const int linha = treze ? r : r + 1;
     TStringGrid* grade = FormLeituraProdist->StringGridTRP;
-    const int tipo = TipoLigacaoTela();
+    const int tipo = TipoLigacaoProdist();
     if ((tipo == 1 && q == 2) || (tipo == 2 && (q == 2 || q == 3))) {
         grade->SetCells(coluna, linha, QStringLiteral(" "));
         return;
@@ -359,10 +369,6 @@ void ColetarSemanaProdist(TFormLeituraProdist* janela, bool finalizada) {
         std::memcpy(EstampasAndamento, estampas, sizeof estampas);
         std::memset(Estampas1008, 0, sizeof Estampas1008);
     }
-}
-
-void BaixarTRP1008(TFormLeituraProdist*, int, QObject*) {
-    // The TRP downloads are built with their own feature; until then nothing is read.
 }
 
 // ---- The window -----------------------------------------------------------------------------
@@ -579,10 +585,13 @@ TFormLeituraProdist::TFormLeituraProdist(QWidget* parent) : QDialog(parent) {
         paineis_[p] = Controle<QLabel>(StatusBarProdist, p == 0 ? "PainelStatus0" : "PainelStatus1");
         paineis_[p]->setFrameShape(QFrame::Panel);
         paineis_[p]->setFrameShadow(QFrame::Sunken);
-        paineis_[p]->setFixedWidth(p == 0 ? 380 : 50);
-        barra->addWidget(paineis_[p]);
+        // The last panel takes the rest of the bar, so "Leituras: 1008" fits.
+        if (p == 0)
+            paineis_[p]->setFixedWidth(380);
+        else
+            paineis_[p]->setMinimumWidth(50);
+        barra->addWidget(paineis_[p], p);
     }
-    barra->addStretch();
 
     TimerProdist = new QTimer(this);
     TimerProdist->setObjectName(QStringLiteral("TimerProdist"));
@@ -790,7 +799,7 @@ void TFormLeituraProdist::FormShow() {
     }
     if (EnderecoAtual >= 0 && EnderecoAtual < kRegistrosDispCfg)
         stDisp[EnderecoAtual].TipoLigacao = b[10];
-    const int tipo = TipoLigacaoTela();
+    const int tipo = TipoLigacaoProdist();
     const GrupoProdist grupo = GrupoModeloProdist(ModeloAtual, VersaoAtual);
     TitulosTRP(grupo, tipo);
 
@@ -910,7 +919,7 @@ void TFormLeituraProdist::LerStatusProdist() {
     const GrupoProdist grupo = GrupoModeloProdist(ModeloAtual, VersaoAtual);
     const bool semanal = SemanalProdist(grupo);
     const bool semIndicadores = SemContadores(ModeloAtual, VersaoAtual);
-    const int tipo = TipoLigacaoTela();
+    const int tipo = TipoLigacaoProdist();
     const bool fase2 = tipo != 1 && tipo != 2;
     const bool fase3 = tipo != 2;
     const uint8_t cadastro = Unidade(EnderecoCadastro);

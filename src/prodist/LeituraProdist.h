@@ -36,6 +36,13 @@ inline constexpr int kFaixasHistograma = 41;
 extern int32_t LimiteFaixaHistograma[kFaixasHistograma];
 extern int32_t SemReordenarSalvo;
 extern int32_t OrdemFloatSalva[2];
+// What the last TRP download leaves for the charts, the report and the exports.
+extern float MaximoTRP;                 // over the phases present, of the last completed download
+extern float MinimoTRP;
+extern int32_t QtdExpurgadasTRP;        // expurged periods of the downloaded week
+extern double TensaoNominal;            // divisor of the counted histogram
+inline constexpr int kLinhasContagemHistograma = 42;
+extern int32_t ContagemHistograma[3][kLinhasContagemHistograma];   // per phase: below, 40 bands, above
 
 // Expands BlocoRegistrosInvalidos into the flags of readings 112·k to 112·k + 111; a block
 // index outside 0..8 expands nothing.
@@ -44,6 +51,10 @@ void ExpandirRegistrosInvalidos(int bloco);
 void PreencherLimitesHistograma();
 // The text of histogram row `linha` (1 to 42) in column 0: "<0,80", "0,80 - 0,81", … ">1,20".
 QString TextoFaixaHistograma(int linha);
+
+// The connection type the window stored for the current device (its stDisp record); 0 for an
+// address outside the table.
+int32_t TipoLigacaoProdist();
 
 // The window's model groups.
 enum class GrupoProdist {
@@ -212,6 +223,8 @@ public:
     void BitBtnPararLeituraClick();
     void ButtonAbrirPastaClick();
     void LimparGradesProdist();
+    void LimparContagensHistograma(const QString& texto);
+    void LimparGradeTRP(GrupoProdist grupo);
     // One status refresh (indicators, counters, connection type and captions).
     void LerStatusProdist();
 
@@ -228,8 +241,6 @@ private:
     void AplicarLeiaute(GrupoProdist grupo);
     void LeiauteVTCD(bool porFase);
     void TitulosTRP(GrupoProdist grupo, int tipo);
-    void LimparContagensHistograma(const QString& texto);
-    void LimparGradeTRP(GrupoProdist grupo);
     void DesabilitarSaidas();
     void BaixarSemana(int modo);
     bool ocupado_ = false;
@@ -243,7 +254,6 @@ extern TFormLeituraProdist* FormLeituraProdist;
 // else only the 21 the main window captions before opening the window.
 void LegendasFasesProdist(TFormLeituraProdist* janela, bool delta, bool todos = true);
 
-// The TRP download of a finished week (modo 1) or of the week in progress (modo 0).
 // Writes voltage q (1-3 TRP of phases 1-3; 4-6 minima, 7-9 maxima on the thirteen-column grid)
 // of reading r into the window's TRP grid with a unit by decade; a phase the connection type
 // lacks gets " ", a negative or NaN voltage leaves the cell.
@@ -262,7 +272,13 @@ void ParametrosLeituraTRP(int modo, int& quantidade, int& primeiroRegistro);
 bool LerExpurgadasOitoSemanas();
 bool LerExpurgadasQuatroSemanas();
 bool LerExpurgadasProdist();
+// The TRP download of a finished week (modo 1) or of the week in progress (modo 0) into the
+// window's grids: both count edits converted first, the status timer off, then the device's
+// layout (two weeks, eight or four week slots).
 void BaixarTRP1008(TFormLeituraProdist* janela, int modo, QObject* origem);
+// Counts TRP voltage `volts` of phase `fase` (1 to 3) into ContagemHistograma and writes the
+// new count into the window's histogram grid.
+void ContarHistograma(TFormLeituraProdist* janela, double volts, int fase);
 
 // The week the charts, the report and the exports work on, as the last collection left it:
 // the texts of its window fields (week models only) and its start and end stamps (day, month,

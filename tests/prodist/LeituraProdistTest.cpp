@@ -411,14 +411,19 @@ TEST_F(LeituraProdist, BotoesTRP) {
     EXPECT_TRUE(LeituraStatusLiberada);
     EXPECT_TRUE(janela_->TimerProdist->isActive());
 
+    // The counts are empty after opening: the download ends at their conversion, and every
+    // end of a download lets the refresh run again.
     janela_->RadioButtonSemana[2]->setChecked(true);
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("não é um valor inteiro válido"))
+        .EsperarMensagem(plataforma::BotaoOk, QStringLiteral("não é um valor inteiro válido"));
     janela_->ButtonTRP_LeiturasClick();
-    EXPECT_FALSE(LeituraStatusLiberada);
+    EXPECT_TRUE(LeituraStatusLiberada);
     EXPECT_TRUE(ModoTRP1008);
     EXPECT_FALSE(janela_->TimerProdist->isActive());
     EXPECT_TRUE(janela_->GroupBoxLeituras->isEnabled());
     janela_->ButtonTRP_AndamentoClick();
     EXPECT_FALSE(ModoTRP1008);
+    EXPECT_EQ(dialogos_.Pendentes(), 0);
 
     // "Parar Leitura" lets the refresh run again.
     janela_->BitBtnPararLeitura->setEnabled(true);

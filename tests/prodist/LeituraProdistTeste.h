@@ -5,11 +5,15 @@
 
 #include "support/JanelaPrincipalTeste.h"
 
+#include "events/RegistrosEventosTeste.h"
+
 #include "core/Exportacao.h"
 #include "prodist/LeituraProdist.h"
 
 #include <array>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace teste_prodist {
 
@@ -86,6 +90,45 @@ inline void DefinirStatusSemanas(Simulador& sim, int semanas, int16_t finalizada
     const int depois = 33917 + semanas / 2;
     sim.DefinirInput(kUnidade, depois, uint16_t(andamento));
     for (int i = 0; i < 60; ++i) sim.DefinirInput(kUnidade, depois + 1 + i, uint16_t(100 + i));
+}
+
+using Estampa5 = std::array<uint8_t, 5>;
+
+// A record of files 64/65: the stamp, three float32 voltages (low byte first), a spare byte.
+inline QByteArray RegistroExpurgada(const Estampa5& estampa, float v1, float v2, float v3) {
+    QByteArray r(reinterpret_cast<const char*>(estampa.data()), 5);
+    for (float v : {v1, v2, v3}) r += teste::FloatEvento(v);
+    return r + QByteArray(1, '\0');
+}
+
+// A value block of reference 7: the stamp, then 3-byte values (the upper three bytes of a
+// float32, low byte first): TRP 1-3, minima 1-3, a spare value, maxima 1-3, the rest zero.
+inline QByteArray BlocoExpurgada(const Estampa5& estampa, const std::array<float, 9>& v) {
+    QByteArray b(reinterpret_cast<const char*>(estampa.data()), 5);
+    for (int i = 0; i < 9; ++i) {
+        if (i == 6) b += QByteArray(3, '\0');
+        b += teste::FloatEvento(v[size_t(i)]).mid(1, 3);
+    }
+    return b.leftJustified(5 + 3 * 60, '\0');
+}
+
+// (file, record) of each function-20 read, (file, start record) of each 0x64 read, in order.
+inline std::vector<std::pair<int, int>> RegistrosPedidos(const Simulador& sim, uint8_t funcao) {
+    std::vector<std::pair<int, int>> lista;
+    for (const auto& r : sim.Requisicoes()) {
+        const auto b = [&r](int i) { return int(uint8_t(r.bytes[i])); };
+        if (r.funcao == 20 && funcao == 20)
+            lista.emplace_back(b(10) << 8 | b(11), b(12) << 8 | b(13));
+        else if (r.funcao == 0x64 && funcao == 0x64)
+            lista.emplace_back(b(10), b(11) << 8 | b(12));
+    }
+    return lista;
+}
+
+inline std::vector<std::pair<int, int>> Sequencia(int arquivo, std::initializer_list<int> registros) {
+    std::vector<std::pair<int, int>> lista;
+    for (int r : registros) lista.emplace_back(arquivo, r);
+    return lista;
 }
 
 } // namespace teste_prodist
