@@ -491,7 +491,9 @@ bool Trocar(const QByteArray& quadro, int esperado, int pausaMs, int timeoutMs, 
     TamanhoRespostaEsperado = esperado;
     RespostaRecebida = 0;
     BytesRecebidos = 0;
-    if (EnviarQuadro(quadro) == kLinhaSemSilencio)
+    // Nothing went out (no connection, or the send failed): no reply can come, so the
+    // attempt fails now instead of waiting out the time-out.
+    if (EnviarQuadro(quadro) <= 0)
         return false;
     plataforma::Esperar(pausaMs);
     AguardarResposta(timeoutMs);
