@@ -232,6 +232,31 @@ TEST_F(PercentilJanela, FalhasDeLeituraParamOuPulamSoOQueFalhou) {
     FormPercentil->hide();
 }
 
+// The device goes away in the middle of the reads of the window's opening: what the edits
+// show is not the device's memory, so the window says so and exports nothing of it.
+TEST_F(PercentilJanela, LeituraInterrompidaAvisaERecusaAExportacao) {
+    Simulador& sim = Preparar(161, 2);
+    Memoria(sim, 1);
+    teste::QuandoChegarem(sim, 10, [&sim] { sim.Parar(); });
+    dialogos_.EsperarModal([this](QDialog*) {
+        EXPECT_FALSE(FormPercentil->SemanaLida(SemanaPercentil::Andamento));
+        EXPECT_FALSE(FormPercentil->SemanaLida(SemanaPercentil::Finalizada));
+        // Neither week is offered for saving.
+        dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Erro de Leitura!"));
+        FormPercentil->Button1Click();
+        dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Erro de Leitura!"));
+        FormPercentil->Button4Click();
+        return int(QDialog::Rejected);
+    });
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Erro de Leitura!"));
+    plataforma::MostrarModal(FormPercentil);
+    ASSERT_EQ(dialogos_.Mostrados().size(), 4);
+    EXPECT_EQ(dialogos_.Mostrados()[1].titulo, QStringLiteral("Atenção"));
+    EXPECT_EQ(dialogos_.Mostrados()[1].icone, plataforma::Icone::Erro);
+    EXPECT_FALSE(EstampasMostram(1, 1));
+    FormPercentil->Timer->stop();
+}
+
 TEST_F(PercentilJanela, TimerRefrescaEParaDepoisDeFechar) {
     Simulador& sim = Preparar(161, 2);
     Memoria(sim, 1);
