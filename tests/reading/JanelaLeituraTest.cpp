@@ -303,6 +303,40 @@ TEST_F(JanelaLeitura, LeiautePorModelo) {
     }
 }
 
+// A device shown after another whose values were scaled: every unit the loops scale starts
+// from its base unit again, whatever the previous device left.
+TEST_F(JanelaLeitura, UnidadesNaoFicamDoDispositivoAnterior) {
+    const std::pair<const char*, const char*> unidades[] = {
+        {"LabelUFN1", "V"},       {"LabelUFF1", "V"},       {"LabelUMax0", "V"},     {"LabelIMax0", "A"},
+        {"LabelI1", "A"},         {"LabelP0", "W"},         {"LabelQ2", "VAr"},      {"LabelS3", "VA"},
+        {"LabelTHDU1", "%"},      {"LabelTHDI3", "%"},      {"LabelEAPuni", "kWh"},  {"LabelERNuni", "kVArh"},
+        {"LabelESuni", "VAh"},    {"LabelDAuni", "kW"},     {"LabelDAMuni", "kW"},   {"LabelDSuni", "kVA"},
+        {"LabelDRMAXuni", "kVAr"}, {"LabelDIuni", "A"},     {"LabelDIMAXuni", "A"},  {"LabelEADPUni", "kWh"},
+        {"LabelERDNUni", "kVArh"},
+    };
+    struct Caso {
+        const char* nome;
+        int modelo, versao, firmware;
+    };
+    const Caso casos[] = {
+        {"148 após outro", 148, 1, 23},
+        {"161", 161, 0, 30},
+        {"146", 146, 255, 10},
+    };
+    LoginNormal = 1;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        // What reading an analyser with small values leaves behind.
+        for (const auto& [rotulo, base] : unidades)
+            W<QLabel>(rotulo)->setText(QStringLiteral("m") + QString::fromUtf8(base));
+        Dispositivo(c.modelo, c.versao, c.firmware);
+        J()->FormShow();
+        for (const auto& [rotulo, base] : unidades)
+            EXPECT_EQ(W<QLabel>(rotulo)->text(), QString::fromUtf8(base)) << rotulo;
+        J()->Timer1->stop();
+    }
+}
+
 TEST_F(JanelaLeitura, EntradasAnalogicasDoModelo176) {
     struct Caso {
         uint8_t tipo;
