@@ -257,6 +257,29 @@ TEST_F(PercentilJanela, LeituraInterrompidaAvisaERecusaAExportacao) {
     FormPercentil->Timer->stop();
 }
 
+// "Salvar como" starts in the folder of the export settings, not in the one the program was
+// started from; a name the operator chose elsewhere is proposed again as it was.
+TEST_F(PercentilJanela, SalvarComecaNaPastaDeExportacao) {
+    Simulador& sim = Preparar(161, 2);
+    Memoria(sim, 1);
+    FormPercentil->show();
+    ASSERT_TRUE(FormPercentil->SemanaLida(SemanaPercentil::Andamento));
+    DiretorioExportacao = Caminho(QStringLiteral("exportados"));
+    dialogos_.EsperarArquivo(QString());
+    FormPercentil->Button1Click();
+    const QString outro = Caminho(QStringLiteral("p.txt"));
+    dialogos_.EsperarArquivo(outro);
+    FormPercentil->Button4Click();
+    dialogos_.EsperarArquivo(QString());
+    FormPercentil->Button1Click();
+    const auto d = dialogos_.Mostrados();
+    ASSERT_EQ(d.size(), 3);
+    EXPECT_EQ(d[0].proposta, Caminho(QStringLiteral("exportados/Percentil")));
+    EXPECT_EQ(d[2].proposta, outro);
+    FormPercentil->hide();
+    FormPercentil->Timer->stop();
+}
+
 TEST_F(PercentilJanela, TimerRefrescaEParaDepoisDeFechar) {
     Simulador& sim = Preparar(161, 2);
     Memoria(sim, 1);
