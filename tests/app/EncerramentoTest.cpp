@@ -18,6 +18,7 @@
 #include "programming/alteraOld.h"
 #include "reading/PomekLer.h"
 #include "registerviews/grandInit16.h"
+#include "platform/Dialogos.h"
 #include "support/AmbienteTeste.h"
 
 #include <QApplication>
@@ -44,23 +45,63 @@ protected:
     }
 };
 
+enum class Fechar { Escape, BotaoFechar };
+
+// The windows open here without a device: what they tell the operator about it does not
+// matter to this test. Every message is answered with its most cautious button, every other
+// dialog is cancelled, and the window under test is shown modally and closed as the case says.
+class DialogosSemDispositivo : public plataforma::FachadaDialogos {
+public:
+    QDialog* janela = nullptr;
+    std::function<void(QDialog*)> fechar;
+
+    int Mensagem(QWidget*, const QString&, const QString&, plataforma::Icone, int botoes) override {
+        for (int b : {plataforma::BotaoNao, plataforma::BotaoCancelar})
+            if (botoes & b)
+                return b;
+        return plataforma::BotaoOk;
+    }
+    void Bip() override {}
+    QString AbrirArquivo(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    QString SalvarArquivo(QWidget*, const QString&, const QString&, const QString&, const QString&) override {
+        return {};
+    }
+    QString EscolherPasta(QWidget*, const QString&, const QString&) override { return {}; }
+    bool PerguntarTexto(QWidget*, const QString&, const QString&, QString&, bool) override { return false; }
+    int MostrarModal(QDialog* j) override {
+        if (!j || j != janela)
+            return QDialog::Rejected;
+        j->show();
+        fechar(j);
+        j->hide();
+        return j->result();
+    }
+    void CursorEspera(bool) override {}
+    plataforma::ResultadoImpressao VisualizarEImprimir(QWidget*, const QString&, const QPageLayout&,
+                                                       const plataforma::DesenhoDocumento&) override {
+        return plataforma::ResultadoImpressao::Cancelada;
+    }
+};
+
 class Encerramento : public teste::TesteAmbiente {
 protected:
     void SetUp() override {
         TesteAmbiente::SetUp();
         DefinirGanchoEncerramento([this] { ++encerramentos_; });
         CriarInstancias();
+        PrimeiraAtivacao = 1;   // no login: the main window is shown as after it
+        plataforma::DefinirDialogos(&dialogos_);
     }
     void TearDown() override {
+        plataforma::DefinirDialogos(&TesteAmbiente::dialogos_);
         DestruirInstancias();
         DefinirGanchoEncerramento({});
         QApplication::setQuitOnLastWindowClosed(false);
         TesteAmbiente::TearDown();
     }
     int encerramentos_ = 0;
+    DialogosSemDispositivo dialogos_;
 };
-
-enum class Fechar { Escape, BotaoFechar };
 
 void FecharJanela(QDialog* janela, Fechar como) {
     if (como == Fechar::Escape) {
@@ -114,10 +155,10 @@ TEST_F(Encerramento, FecharJanelaQueOcultaAPrincipalNaoEncerraOPrograma) {
                 const auto fechar = [&](QDialog* j) {
                     principalOculta = !FormMain->isVisible();
                     FecharJanela(j, como);
-                    return j->result();
                 };
+                dialogos_.janela = janela;
+                dialogos_.fechar = fechar;
                 if (k.modal) {
-                    dialogos_.EsperarModal(fechar);
                     FormMain->ModalOcultandoPrincipal(janela);
                 } else {
                     principal::MostrarOcultando(janela);
@@ -130,7 +171,6 @@ TEST_F(Encerramento, FecharJanelaQueOcultaAPrincipalNaoEncerraOPrograma) {
                 EXPECT_TRUE(FormMain->isVisible());
                 EXPECT_EQ(encerramentos_, 0);
                 filtro.pedidos = 0;
-                LimparEntreCasos();
             }
         }
         // The main window's own close still ends the program.
