@@ -90,17 +90,17 @@ protected:
         DefinirGanchoEncerramento([this] { ++encerramentos_; });
         CriarInstancias();
         PrimeiraAtivacao = 1;   // no login: the main window is shown as after it
-        plataforma::DefinirDialogos(&dialogos_);
+        plataforma::DefinirDialogos(&semDispositivo_);
     }
     void TearDown() override {
-        plataforma::DefinirDialogos(&TesteAmbiente::dialogos_);
+        plataforma::DefinirDialogos(&dialogos_);
         DestruirInstancias();
         DefinirGanchoEncerramento({});
         QApplication::setQuitOnLastWindowClosed(false);
         TesteAmbiente::TearDown();
     }
     int encerramentos_ = 0;
-    DialogosSemDispositivo dialogos_;
+    DialogosSemDispositivo semDispositivo_;
 };
 
 void FecharJanela(QDialog* janela, Fechar como) {
@@ -156,8 +156,8 @@ TEST_F(Encerramento, FecharJanelaQueOcultaAPrincipalNaoEncerraOPrograma) {
                     principalOculta = !FormMain->isVisible();
                     FecharJanela(j, como);
                 };
-                dialogos_.janela = janela;
-                dialogos_.fechar = fechar;
+                semDispositivo_.janela = janela;
+                semDispositivo_.fechar = fechar;
                 if (k.modal) {
                     FormMain->ModalOcultandoPrincipal(janela);
                 } else {

@@ -189,7 +189,8 @@ TEST_F(SistemaCriptografia, PastaNovaCriadaEGravadaNasDuasChaves) {
         janela_->btnSalvarClick();
     });
     EXPECT_TRUE(fechou);
-    EXPECT_EQ(dialogos_.Mostrados().first().icone, Icone::Pergunta);
+    ASSERT_EQ(dialogos_.TextosMensagens().size(), 1);
+    EXPECT_EQ(dialogos_.Mostrados().last().icone, Icone::Pergunta);
     EXPECT_TRUE(QFileInfo(pasta).isDir());
     EXPECT_EQ(DiretorioExportacao, pasta);
     EXPECT_EQ(LerRegistro(), QStringLiteral("0|") + pasta);
