@@ -117,6 +117,7 @@ TEST_F(Encerramento, FecharJanelaQueOcultaAPrincipalNaoEncerraOPrograma) {
         const char* nome;
         std::function<QDialog*()> janela;
         bool modal;   // shown modally with the main window hidden; else shown without waiting
+        bool escFecha = true;   // false: the window ignores Escape and is then closed by its box
     };
     const Caso casos[] = {
         {"Leitura", [] { return static_cast<QDialog*>(FormPomekLer); }, true},
@@ -130,7 +131,7 @@ TEST_F(Encerramento, FecharJanelaQueOcultaAPrincipalNaoEncerraOPrograma) {
         {"Alterar", [] { return static_cast<QDialog*>(FormAlterar); }, true},
         {"Alterar (analisador)", [] { return static_cast<QDialog*>(FormAlterarNG); }, true},
         {"Alterar (antigo)", [] { return static_cast<QDialog*>(FormAlteraOld); }, true},
-        {"Teste de comunicação", [] { return static_cast<QDialog*>(FormTestarTodos); }, false},
+        {"Teste de comunicação", [] { return static_cast<QDialog*>(FormTestarTodos); }, false, false},
         {"Leitura de energia", [] { return static_cast<QDialog*>(FormLerEnergia); }, false},
     };
 
@@ -155,6 +156,10 @@ TEST_F(Encerramento, FecharJanelaQueOcultaAPrincipalNaoEncerraOPrograma) {
                 const auto fechar = [&](QDialog* j) {
                     principalOculta = !FormMain->isVisible();
                     FecharJanela(j, como);
+                    if (como == Fechar::Escape && !k.escFecha) {
+                        EXPECT_TRUE(j->isVisible());
+                        FecharJanela(j, Fechar::BotaoFechar);
+                    }
                 };
                 semDispositivo_.janela = janela;
                 semDispositivo_.fechar = fechar;

@@ -12,6 +12,7 @@
 #include "percentiles/Percentil.h"
 #include "platform/Tempo.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -408,7 +409,9 @@ TEST_F(PercentilJanela, ExportacaoSemEtiqueta) {
     ASSERT_EQ(d.size(), 2);
     EXPECT_TRUE(d[0].titulo.isEmpty());
     EXPECT_EQ(d[0].texto, QStringLiteral("Text File (*.txt)|*.txt|Comma-Separated Values (*.csv)|*.csv"));
-    EXPECT_EQ(d[0].proposta, QStringLiteral("Percentil"));
+    // The name proposed in the export folder.
+    ASSERT_FALSE(DiretorioExportacao.isEmpty());
+    EXPECT_EQ(d[0].proposta, QDir(DiretorioExportacao).filePath(QStringLiteral("Percentil")));
     EXPECT_EQ(d[0].sufixo, QStringLiteral("txt"));
     EXPECT_EQ(d[1].proposta, txt);   // the name chosen last is proposed again
 
@@ -464,6 +467,10 @@ TEST_F(PercentilJanela, EtiquetaNoCabecalho) {
             sim.DefinirFalhaNoEndereco(Falha::Excecao, 2, -1, 3, 3300 + 40001);
         else
             sim.DefinirHoldingBytes(kUnidade, 43301, c.registros);
+        // Only a week read whole is exported.
+        Memoria(sim, 1);
+        FormPercentil->FormShow();
+        FormPercentil->Timer->stop();
         const QString caminho = Caminho(QStringLiteral("%1.txt").arg(c.versao));
         dialogos_.EsperarArquivo(caminho);
         FormPercentil->Button1Click();

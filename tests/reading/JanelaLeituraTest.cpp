@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -691,7 +692,9 @@ TEST_F(JanelaLeitura, ExportacaoDosMinimosEMaximosCalculados) {
     dialogos_.EsperarArquivo(caminho);
     FormDelta->ButtonExportarClick();
     ASSERT_EQ(dialogos_.Mostrados().size(), 1);
-    EXPECT_EQ(dialogos_.Mostrados()[0].proposta, QStringLiteral("Delta"));
+    // The name proposed in the export folder.
+    ASSERT_FALSE(DiretorioExportacao.isEmpty());
+    EXPECT_EQ(dialogos_.Mostrados()[0].proposta, QDir(DiretorioExportacao).filePath(QStringLiteral("Delta")));
     EXPECT_EQ(dialogos_.Mostrados()[0].titulo, QStringLiteral("Mínimos & Máximos - Exportação"));
 
     QByteArray esperado = "MEDIDOR..: Subesta\xE7\xE3o\r\nN S\xC9RIE..: 0012345\r\nENDERE\xC7O.: 127.0.0.9\r\n\r\n"
@@ -765,7 +768,8 @@ TEST_F(JanelaLeitura, ExportacaoDosPeriodosTarifarios) {
     const QString caminho = Caminho(QStringLiteral("periodo.txt"));
     dialogos_.EsperarArquivo(caminho);
     FormPeriodo->ButtonExportarClick();
-    EXPECT_EQ(dialogos_.Mostrados().last().proposta, QStringLiteral("Energias e Demandas"));
+    EXPECT_EQ(dialogos_.Mostrados().last().proposta,
+              QDir(DiretorioExportacao).filePath(QStringLiteral("Energias e Demandas")));
     const QByteArray f = Ler(caminho);
     const QList<QByteArray> linhas = f.split('\n');
     ASSERT_EQ(linhas.size(), 44 + 1);
