@@ -36,6 +36,9 @@ void DefinirGanchoEncerramento(std::function<void()> gancho) {
 }
 
 void PrepararInicio(QObject* aplicacao) {
+    // Only the main window's own exit ends the program: a feature window closed while the
+    // main window is hidden behind it is not the last window of the program.
+    QApplication::setQuitOnLastWindowClosed(false);
     plataforma::InstalarTraducoesQt(aplicacao);
     // The register and the device files live in the user's data folder, made at first start.
     plataforma::CriarPastaPrograma();

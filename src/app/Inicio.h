@@ -9,8 +9,9 @@ class QObject;
 // runs the event loop. Returns the program's exit code.
 int ExecutarPrograma(int argc, char** argv);
 
-// What the start does before the windows exist: Qt's own dialogs in Portuguese (the
-// translator belongs to `aplicacao`) and the user's data folder created when missing.
+// What the start does before the windows exist: closing a window never ends the program by
+// itself, Qt's own dialogs in Portuguese (the translator belongs to `aplicacao`) and the
+// user's data folder created when missing.
 void PrepararInicio(QObject* aplicacao);
 
 // Creates the program-wide window instances in their fixed order (tests call it after

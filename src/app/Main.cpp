@@ -624,6 +624,9 @@ void TFormMain::FormCreate() {
     else
         faltando << icone;
     qualidadedeenergia->setVisible(false);
+    // Like every other model-specific menu it appears only for a device that has it, never
+    // before the login.
+    MenuMultitarifacao->setVisible(false);
     CriarCamposCanaisMM(this);
     const QPixmap imagem(logo);
     if (!imagem.isNull()) {

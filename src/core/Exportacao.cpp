@@ -4,6 +4,7 @@
 #include "platform/Estado.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryFile>
 
 QString DiretorioExportacao;
@@ -35,6 +36,12 @@ int ValidarDiretorioExportacao() {
     plataforma::Mensagem(nullptr, QStringLiteral("Aviso"), QStringLiteral("Local para salvar os arquivos é inválido!"),
                          plataforma::Icone::Erro);
     return 0;
+}
+
+QString CaminhoInicialSalvar(const QString& nome) {
+    if (DiretorioExportacao.isEmpty() || QFileInfo(nome).isAbsolute())
+        return nome;
+    return nome.isEmpty() ? DiretorioExportacao : QDir(DiretorioExportacao).filePath(nome);
 }
 
 QByteArray EmbaralharTexto(const QByteArray& texto, bool embaralhar) {

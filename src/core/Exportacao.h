@@ -22,6 +22,11 @@ extern const QString kChaveFabricante;
 // temporary file, so no file of the operator is ever touched.
 int ValidarDiretorioExportacao();
 
+// Where a save dialog starts: a proposed name without a folder is placed in
+// DiretorioExportacao (the folder itself when there is no name); a name with a folder, such
+// as the one the operator chose last, stays as it is.
+QString CaminhoInicialSalvar(const QString& nome);
+
 // With embaralhar set, every byte shifted by the program's fixed constant (mod 256);
 // otherwise the text unchanged.
 QByteArray EmbaralharTexto(const QByteArray& texto, bool embaralhar);

@@ -491,8 +491,15 @@ bool Trocar(const QByteArray& quadro, int esperado, int pausaMs, int timeoutMs, 
     TamanhoRespostaEsperado = esperado;
     RespostaRecebida = 0;
     BytesRecebidos = 0;
-    if (EnviarQuadro(quadro) == kLinhaSemSilencio)
+    const int32_t enviado = EnviarQuadro(quadro);
+    if (enviado == kLinhaSemSilencio)
         return false;
+    if (enviado <= 0) {
+        // Nothing went out (no connection, or the send failed): no reply can come. The
+        // attempt ends as its time-out would, without waiting it out.
+        Conexao().TimeoutTCP();
+        return false;
+    }
     plataforma::Esperar(pausaMs);
     AguardarResposta(timeoutMs);
     if (!RespostaRecebida || (exigir == Exigir::RespostaSemAbortar && AbortarEspera))

@@ -5,6 +5,8 @@
 #include "platform/Dialogos.h"
 #include "platform/Registro.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -102,18 +104,36 @@ void TFormSistemaCriptografia::btnSalvarClick() {
                              plataforma::Icone::Nenhum);
         return;
     }
+    const QString pasta = EditPasta->text();
+    // A folder typed that does not exist yet is offered to be created, not refused as unwritable.
+    if (!QFileInfo(pasta).isDir()) {
+        if (plataforma::Mensagem(this, QStringLiteral("Atenção"),
+                                 QStringLiteral("A pasta \"%1\" não existe.\n\nDeseja criá-la?").arg(pasta),
+                                 plataforma::Icone::Pergunta,
+                                 plataforma::BotaoSim | plataforma::BotaoNao) != plataforma::BotaoSim)
+            return;
+        if (!QDir().mkpath(pasta)) {
+            plataforma::Mensagem(this, QStringLiteral("Aviso"),
+                                 QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(pasta),
+                                 plataforma::Icone::Erro);
+            return;
+        }
+    }
     const QString anterior = DiretorioExportacao;
-    DiretorioExportacao = EditPasta->text();
+    DiretorioExportacao = pasta;
     if (!ValidarDiretorioExportacao()) {
         DiretorioExportacao = anterior;
         return;
     }
     const bool criptografar = RadioButtonCriptografa->isChecked();
-    plataforma::Registro reg;
-    reg.OpenKey(QString::fromLatin1(kChaveCriptografia), true);
-    reg.WriteInteger(kValorCriptografar, criptografar ? 1 : 0);
-    reg.WriteString(kValorDiretorio, DiretorioExportacao);
-    reg.CloseKey();
+    // Both keys: the windows that read the maker's key must see the same folder and choice.
+    for (const QString& chave : {QString::fromLatin1(kChaveCriptografia), kChaveFabricante}) {
+        plataforma::Registro reg;
+        reg.OpenKey(chave, true);
+        reg.WriteInteger(kValorCriptografar, criptografar ? 1 : 0);
+        reg.WriteString(kValorDiretorio, DiretorioExportacao);
+        reg.CloseKey();
+    }
     CriptografarExportacao = criptografar ? 1 : 0;
     accept();
 }

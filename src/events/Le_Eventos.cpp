@@ -770,7 +770,7 @@ void TFormLeEventos::Exportar(bool fatorImpacto) {
     if (!proposta.isEmpty() && !EditPasta->text().isEmpty())
         proposta = QDir(EditPasta->text()).filePath(proposta);
     const QString caminho = plataforma::Dialogos().SalvarArquivo(
-        this, QString(), proposta, QStringLiteral("Text File (*.txt)|*.txt|Comma-Separated Values (*.csv)|*.csv"),
+        this, QString(), CaminhoInicialSalvar(proposta), QStringLiteral("Text File (*.txt)|*.txt|Comma-Separated Values (*.csv)|*.csv"),
         QStringLiteral("txt"));
     if (caminho.isEmpty())
         return;

@@ -1,5 +1,6 @@
 #include "massmemory/LeituraMM.h"
 
+#include "core/Exportacao.h"
 #include "core/Cadastro.h"
 #include "core/Conexao.h"
 #include "core/DataModule.h"
@@ -356,7 +357,7 @@ void TFormLerMM::SpeedButtonLerGravarClick() {
     if (baixando_)
         return;
     const QString caminho = plataforma::Dialogos().SalvarArquivo(
-        this, QString(), QStringLiteral("Memo"),
+        this, QString(), CaminhoInicialSalvar(QStringLiteral("Memo")),
         QStringLiteral("Text File (*.txt)|*.txt|Comma-Separated Values (*.csv)|*.csv"), QStringLiteral("txt"));
     if (caminho.isEmpty())
         return;

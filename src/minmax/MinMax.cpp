@@ -1,5 +1,6 @@
 #include "minmax/MinMax.h"
 
+#include "core/Exportacao.h"
 #include "core/Cfg.h"
 #include "core/DispositivoAtual.h"
 #include "core/Password.h"
@@ -350,7 +351,7 @@ bool EnviarZerarMinMax(QWidget* janela) {
 void TFormMinMax::SpeedButtonFecharClick() { close(); }
 
 void TFormMinMax::SpeedButtonSalvarClick() {
-    const QString caminho = plataforma::Dialogos().SalvarArquivo(this, {}, SaveDialog.FileName, {});
+    const QString caminho = plataforma::Dialogos().SalvarArquivo(this, {}, CaminhoInicialSalvar(SaveDialog.FileName), {});
     if (caminho.isEmpty())
         return;
     plataforma::ArquivoTexto arquivo;

@@ -1,5 +1,6 @@
 #include "motor/LeituraLog.h"
 
+#include "core/Exportacao.h"
 #include "core/DispositivoAtual.h"
 #include "core/Geral.h"
 #include "core/Requisicoes.h"
@@ -201,7 +202,7 @@ bool TFormLeituraLog::CarregarArquivo(const QString& caminho) {
 void TFormLeituraLog::ButtonSalvarLogClick() {
     if (!FormPomekLer || !FormPomekLer->SpeedButtonDravikLog->isChecked() || !FormDravik)
         return;
-    const QString caminho = plataforma::Dialogos().SalvarArquivo(this, SaveDialogDravik.Title, SaveDialogDravik.FileName,
+    const QString caminho = plataforma::Dialogos().SalvarArquivo(this, SaveDialogDravik.Title, CaminhoInicialSalvar(SaveDialogDravik.FileName),
                                                                  SaveDialogDravik.Filter, SaveDialogDravik.DefaultExt);
     if (caminho.isEmpty())
         return;

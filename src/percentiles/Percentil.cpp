@@ -220,10 +220,17 @@ void TFormPercentil::showEvent(QShowEvent* evento) {
         FormShow();
 }
 
-void TFormPercentil::Preencher() {
-    PreencherAndamento(this);
-    PreencherFinalizadas(this);
+bool TFormPercentil::Preencher() {
+    lida_[int(SemanaPercentil::Andamento)] = PreencherAndamento(this);
+    lida_[int(SemanaPercentil::Finalizada)] = PreencherFinalizadas(this);
+    return lida_[0] && lida_[1];
 }
+
+namespace {
+void ErroLeitura(QWidget* janela) {
+    plataforma::Mensagem(janela, QStringLiteral("Atenção"), QStringLiteral("Erro de Leitura!"), plataforma::Icone::Erro);
+}
+} // namespace
 
 void TFormPercentil::FormShow() {
     AplicarBotoes();
@@ -238,7 +245,9 @@ void TFormPercentil::FormShow() {
         }
         // The percentile memory is read as the device sends it, whatever its float order.
         SemReordenar = 85;
-        Preencher();
+        // What the edits still show then is not the device's memory: say so.
+        if (!Preencher())
+            ErroLeitura(this);
     }
     QCoreApplication::processEvents();
 }
@@ -255,7 +264,11 @@ void TFormPercentil::Button4Click() { Exportar(SemanaPercentil::Finalizada); }
 void TFormPercentil::Exportar(SemanaPercentil semana) {
     if (ocupada_)
         return;
-    const QString caminho = plataforma::Dialogos().SalvarArquivo(this, QString(), SaveDialog1.FileName,
+    if (!lida_[int(semana)]) {
+        ErroLeitura(this);
+        return;
+    }
+    const QString caminho = plataforma::Dialogos().SalvarArquivo(this, QString(), CaminhoInicialSalvar(SaveDialog1.FileName),
                                                                  SaveDialog1.Filter, SaveDialog1.DefaultExt);
     if (caminho.isEmpty()) {
         plataforma::CursorEspera(false);
@@ -332,11 +345,11 @@ void ApagarMemoriasAnalisador(QWidget* janela) {
 void TFormPercentil::Button3Click() { reject(); }
 
 namespace {
-void PreencherJanela(TFormPercentil* janela, SemanaPercentil semana) {
+bool PreencherJanela(TFormPercentil* janela, SemanaPercentil semana) {
     if (!janela)
-        return;
+        return false;
     QPointer<TFormPercentil> alvo(janela);
-    PreencherSemana(semana, [alvo](const QString& nome, const QString& texto) {
+    return PreencherSemana(semana, [alvo](const QString& nome, const QString& texto) {
         if (alvo)
             if (QLineEdit* e = alvo->EditPercentil(nome))
                 e->setText(texto);
@@ -344,8 +357,8 @@ void PreencherJanela(TFormPercentil* janela, SemanaPercentil semana) {
 }
 } // namespace
 
-void PreencherAndamento(TFormPercentil* janela) { PreencherJanela(janela, SemanaPercentil::Andamento); }
+bool PreencherAndamento(TFormPercentil* janela) { return PreencherJanela(janela, SemanaPercentil::Andamento); }
 
-void PreencherFinalizadas(TFormPercentil* janela) { PreencherJanela(janela, SemanaPercentil::Finalizada); }
+bool PreencherFinalizadas(TFormPercentil* janela) { return PreencherJanela(janela, SemanaPercentil::Finalizada); }
 
 #include "moc_Percentil.cpp"

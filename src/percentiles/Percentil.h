@@ -35,6 +35,8 @@ public:
     QLineEdit* EditPercentil(const QString& nome) const { return edits_.value(nome); }
     // True while a fill, the erase or an export of this window runs.
     bool Ocupada() const { return ocupada_; }
+    // True when the last fill of the week read it whole: only such a week is exported.
+    bool SemanaLida(SemanaPercentil semana) const { return lida_[int(semana)]; }
 
     QTabWidget* AbaMestra = nullptr;
     QWidget* Andamento = nullptr;
@@ -63,20 +65,22 @@ private:
     class Ocupacao;
 
     QWidget* CriarFolha(SemanaPercentil semana, int folha);
-    void Preencher();
+    bool Preencher();   // false when a read of either week failed
     void Exportar(SemanaPercentil semana);
     void AplicarBotoes();
 
     QHash<QString, QLineEdit*> edits_;
     bool ocupada_ = false;
     bool tickAdiado_ = false;   // a tick came while busy: the timer runs again when it ends
+    bool lida_[2] = {false, false};   // by SemanaPercentil
 };
 
 extern TFormPercentil* FormPercentil;
 
-// Fill one week of the window's edits from the current device.
-void PreencherAndamento(TFormPercentil* janela);
-void PreencherFinalizadas(TFormPercentil* janela);
+// Fill one week of the window's edits from the current device; true when every read of the
+// week succeeded.
+bool PreencherAndamento(TFormPercentil* janela);
+bool PreencherFinalizadas(TFormPercentil* janela);
 
 // "Deseja Apagar Toda a Memória?" (Yes/No): true for Yes.
 bool ConfirmarApagarMemorias(QWidget* janela);

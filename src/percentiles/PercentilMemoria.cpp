@@ -111,11 +111,11 @@ bool LerBlocoHarmonicas(int registro, FasePercentil& fase) {
     return true;
 }
 
-void PreencherSemana(SemanaPercentil semana, const DestinoPercentil& destino) {
+bool PreencherSemana(SemanaPercentil semana, const DestinoPercentil& destino) {
     uint8_t estampas[kBytesEstampas] = {};
     if (LerInputsCadastro(RegistroEstampas(semana), kRegistrosEstampas, estampas, sizeof estampas) !=
         kRegistrosEstampas)
-        return;
+        return false;
     QString estampa;
     for (int dia = 0; dia < 7; ++dia) {
         estampa = TextoEstampaPercentil(estampas + 6 * dia);
@@ -124,14 +124,17 @@ void PreencherSemana(SemanaPercentil semana, const DestinoPercentil& destino) {
     // The weekly indicator has no stamp of its own: it shows that of day 7.
     destino(NomeEditPercentil(GrandezaPercentil::Estampa, semana, kFolhaIndicador), estampa);
 
+    bool completa = true;
     for (int folha = 0; folha < kFolhasPercentil; ++folha) {
         const int base = RegistroFolha(semana, folha);
         for (int p = 1; p <= kFasesPercentil; ++p) {
             FasePercentil fase;
             // A block that was not read keeps its phase as it was: the texts of another
             // block never stand in for it.
-            if (!LerBlocoHarmonicas(RegistroBlocoFase(base, p), fase))
+            if (!LerBlocoHarmonicas(RegistroBlocoFase(base, p), fase)) {
+                completa = false;
                 continue;
+            }
             destino(NomeEditPercentil(GrandezaPercentil::V, semana, folha, p), fase.v);
             destino(NomeEditPercentil(GrandezaPercentil::THD, semana, folha, p), fase.thd);
             destino(NomeEditPercentil(GrandezaPercentil::THDA, semana, folha, p), fase.thda);
@@ -141,10 +144,11 @@ void PreencherSemana(SemanaPercentil semana, const DestinoPercentil& destino) {
         uint8_t indicadores[kBytesIndicadores] = {};
         if (LerInputsCadastro(RegistroIndicadores(base), kRegistrosIndicadores, indicadores, sizeof indicadores) !=
             kRegistrosIndicadores)
-            return;
+            return false;
         const IndicadoresPercentil ind = DecodificarIndicadores(indicadores);
         destino(NomeEditPercentil(GrandezaPercentil::Desequilibrio, semana, folha), ind.desequilibrio);
         for (int p = 1; p <= kFasesPercentil; ++p)
             destino(NomeEditPercentil(GrandezaPercentil::PST, semana, folha, p), ind.pst[p - 1]);
     }
+    return completa;
 }

@@ -88,5 +88,6 @@ using DestinoPercentil = std::function<void(const QString& nome, const QString& 
 
 // Reads one week and writes it: 33 reads (the stamps, then per sheet three phase blocks and
 // the indicators). A failed stamp read changes nothing; a failed phase block leaves that
-// phase's 43 edits as they were; a failed indicator read stops the fill there.
-void PreencherSemana(SemanaPercentil semana, const DestinoPercentil& destino);
+// phase's 43 edits as they were; a failed indicator read stops the fill there. True only
+// when every read of the week succeeded.
+bool PreencherSemana(SemanaPercentil semana, const DestinoPercentil& destino);

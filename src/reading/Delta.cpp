@@ -125,7 +125,7 @@ void TFormDelta::ButtonReiniciarClick() {
 void TFormDelta::ButtonFecharClick() { close(); }
 
 void TFormDelta::ButtonExportarClick() {
-    const QString caminho = plataforma::Dialogos().SalvarArquivo(this, SaveDialog.Title, SaveDialog.FileName,
+    const QString caminho = plataforma::Dialogos().SalvarArquivo(this, SaveDialog.Title, CaminhoInicialSalvar(SaveDialog.FileName),
                                                                  SaveDialog.Filter, SaveDialog.DefaultExt);
     if (caminho.isEmpty())
         return;

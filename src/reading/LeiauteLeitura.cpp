@@ -102,6 +102,25 @@ void Regras::UnidadesBase() {
     Texto("LabelEANuni", QStringLiteral("kWh"));
     Texto("LabelERPuni", QStringLiteral("kVArh"));
     Texto("LabelERNuni", QStringLiteral("kVArh"));
+    // Every other unit the loops scale ("mV", "kA", "Wh", ...) starts from its base again,
+    // so no unit of the device shown before stays beside an empty or unread value.
+    Texto("LabelUMax0", QStringLiteral("V"));
+    Texto("LabelIMax0", QStringLiteral("A"));
+    for (const char* n : {"LabelTHDU1", "LabelTHDU2", "LabelTHDU3", "LabelTHDI1", "LabelTHDI2", "LabelTHDI3"})
+        Texto(n, QStringLiteral("%"));
+    for (const char* n : {"LabelDAuni", "LabelDAMuni"})
+        Texto(n, QStringLiteral("kW"));
+    for (const char* n : {"LabelDSuni", "LabelDSMuni"})
+        Texto(n, QStringLiteral("kVA"));
+    for (const char* n : {"LabelDRuni", "LabelDRMAXuni"})
+        Texto(n, QStringLiteral("kVAr"));
+    for (const char* n : {"LabelDIuni", "LabelDIMAXuni"})
+        Texto(n, QStringLiteral("A"));
+    Texto("LabelESuni", QStringLiteral("VAh"));
+    for (const char* n : {"LabelEADPUni", "LabelEADNUni"})
+        Texto(n, QStringLiteral("kWh"));
+    for (const char* n : {"LabelERDPUni", "LabelERDNUni"})
+        Texto(n, QStringLiteral("kVArh"));
 }
 
 // The newer AC family's view and the DC meter's view; the controls of the tabs they hide

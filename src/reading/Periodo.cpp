@@ -145,7 +145,7 @@ void TFormPeriodo::ButtonFecharClick() { close(); }
 
 void TFormPeriodo::ButtonExportarClick() {
     const QString caminho = plataforma::Dialogos().SalvarArquivo(this, SaveDialogPeriodo.Title,
-                                                                 SaveDialogPeriodo.FileName, SaveDialogPeriodo.Filter,
+                                                                 CaminhoInicialSalvar(SaveDialogPeriodo.FileName), SaveDialogPeriodo.Filter,
                                                                  SaveDialogPeriodo.DefaultExt);
     if (caminho.isEmpty())
         return;

@@ -291,6 +291,9 @@ TFormPomekLer::TFormPomekLer(QWidget* parent) : QDialog(parent) {
                            static_cast<QWidget*>(SpeedButtonDelta)})
             w->setVisible(administrador);
     });
+    // Status panel 1 follows the connection, as the main window's does, also while polling:
+    // a device that stops answering is seen at once.
+    AssinarAvisoConexao(this, [this](const QString& texto) { DefinirPainelStatus(1, texto); });
     FormCreate();
 }
 

@@ -18,6 +18,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -106,6 +107,23 @@ TEST_F(Inicio, PrimeiraExecucaoGravaPadroesEMarcaConf) {
     EXPECT_FALSE(FormMain->ImageLogo1->isVisibleTo(FormMain));
     EXPECT_TRUE(FormMain->ImageLogo2->isVisibleTo(FormMain));
     EXPECT_TRUE(FormMain->windowTitle().endsWith(QStringLiteral("v1.99 ")));
+}
+
+// While the login dialog is open no menu of the main window can be used: the command menus
+// are grey and the model-specific ones are not shown.
+TEST_F(Inicio, AntesDoLoginNenhumMenuUtilizavel) {
+    CriarInstancias();
+    QStringList utilizaveis;
+    dialogos_.EsperarModal([&](QDialog*) {
+        for (QAction* a : FormMain->menuBar()->actions())
+            if (a->isVisible() && a->isEnabled() && !a->isSeparator())
+                utilizaveis << a->objectName();
+        return int(QDialog::Rejected);
+    });
+    FormMain->show();
+    FormMain->Timer1Timer();
+    EXPECT_EQ(utilizaveis, QStringList());
+    EXPECT_EQ(encerramentos_, 1);   // the cancelled login ends the program
 }
 
 TEST_F(Inicio, PastaDoFabricanteSoValeComConfInicializada) {

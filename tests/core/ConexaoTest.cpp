@@ -183,7 +183,8 @@ TEST_F(ConexaoTcp, ConexaoReiniciadaFalhaNoEnvioEOWrapperReconecta) {
     EXPECT_EQ(StatusConexao(), QStringLiteral("Desconectado"));
     EXPECT_TRUE(avisos_.contains(QStringLiteral("Desconectado")));
     EXPECT_EQ(sim_.QuantidadeRequisicoes(), 0);
-    // As when the socket reports its error just before the wait: the wait runs its time-out.
+    // As when the socket reports its error just before the wait: the attempt ends as its
+    // time-out would, without waiting it out.
     EXPECT_EQ(Conexao().IntervaloTimeout, 1300);
 
     EXPECT_EQ(LerHoldingRegisters(1, 40002, 1, b, 2), 1);

@@ -183,3 +183,26 @@ TEST_F(Exportacao, MemoriaInteiraEmUmArquivo) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), EmbaralharTexto(esperado, true));
 }
+
+// Where a save dialog starts: a bare name goes into the export folder, a name with its folder
+// stays, and without an export folder nothing changes.
+TEST(CaminhoInicialSalvar, PastaDeExportacaoSoParaNomesSemPasta) {
+    struct Caso {
+        const char* pasta;
+        const char* nome;
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {"/dados/exportados", "Percentil", "/dados/exportados/Percentil"},
+        {"/dados/exportados", "", "/dados/exportados"},
+        {"/dados/exportados", "/outra/p.txt", "/outra/p.txt"},
+        {"", "Memo", "Memo"},
+    };
+    const QString anterior = DiretorioExportacao;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        DiretorioExportacao = QString::fromUtf8(c.pasta);
+        EXPECT_EQ(CaminhoInicialSalvar(QString::fromUtf8(c.nome)), QString::fromUtf8(c.esperado));
+    }
+    DiretorioExportacao = anterior;
+}

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -143,22 +144,60 @@ TEST_F(SistemaCriptografia, PastaInvalidaNaoMudaNada) {
     GravarRegistro(1, anterior);
     DiretorioExportacao = anterior;
     CriptografarExportacao = 1;
-    for (const QString& pasta : {Caminho(QStringLiteral("arquivo/sub")), Caminho(QStringLiteral("nao/existe"))}) {
-        SCOPED_TRACE(pasta.toStdString());
+    struct Caso {
+        QString pasta;
+        int resposta;        // to the offer to create the folder
+        const char* falha;   // the message after it; nullptr: none
+    };
+    const Caso casos[] = {
+        // Below a file: it cannot be created.
+        {Caminho(QStringLiteral("arquivo/sub")), plataforma::BotaoSim, "Não foi possível criar a pasta"},
+        // The operator does not want it created.
+        {Caminho(QStringLiteral("nao/existe")), plataforma::BotaoNao, nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.pasta.toStdString());
         const bool fechou = Mostrar([&] {
-            janela_->EditPasta->setText(pasta);
+            janela_->EditPasta->setText(c.pasta);
             janela_->RadioButtonDescriptografado->setChecked(true);
-            dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Local para salvar os arquivos é inválido!"));
+            dialogos_.EsperarMensagem(c.resposta, QStringLiteral("Deseja criá-la?"));
+            if (c.falha)
+                dialogos_.EsperarMensagem(plataforma::BotaoOk, QString::fromUtf8(c.falha));
             janela_->btnSalvarClick();
             EXPECT_TRUE(janela_->isVisible());
             janela_->btnCancelarClick();
         });
         EXPECT_TRUE(fechou);
-        EXPECT_EQ(dialogos_.Mostrados().last().icone, Icone::Erro);
+        if (c.falha)
+            EXPECT_EQ(dialogos_.Mostrados().last().icone, Icone::Erro);
+        EXPECT_FALSE(QFileInfo::exists(c.pasta));
         EXPECT_EQ(DiretorioExportacao, anterior);
         EXPECT_EQ(CriptografarExportacao, 1);
         EXPECT_EQ(LerRegistro(), QStringLiteral("1|") + anterior);
+        LimparEntreCasos();
     }
+}
+
+// A folder typed that does not exist yet is created when the operator agrees, and both the
+// program's key and the maker's key, which other windows read, get it.
+TEST_F(SistemaCriptografia, PastaNovaCriadaEGravadaNasDuasChaves) {
+    const QString pasta = Caminho(QStringLiteral("nova/exportados"));
+    const bool fechou = Mostrar([&] {
+        janela_->EditPasta->setText(pasta);
+        janela_->RadioButtonDescriptografado->setChecked(true);
+        dialogos_.EsperarMensagem(plataforma::BotaoSim, QStringLiteral("Deseja criá-la?"));
+        janela_->btnSalvarClick();
+    });
+    EXPECT_TRUE(fechou);
+    ASSERT_EQ(dialogos_.TextosMensagens().size(), 1);
+    EXPECT_EQ(dialogos_.Mostrados().last().icone, Icone::Pergunta);
+    EXPECT_TRUE(QFileInfo(pasta).isDir());
+    EXPECT_EQ(DiretorioExportacao, pasta);
+    EXPECT_EQ(LerRegistro(), QStringLiteral("0|") + pasta);
+    plataforma::Registro fabricante;
+    ASSERT_TRUE(fabricante.OpenKey(kChaveFabricante, false));
+    EXPECT_EQ(fabricante.ReadString(QStringLiteral("diretorioSalvar")), pasta);
+    EXPECT_FALSE(fabricante.ReadBool(QStringLiteral("Criptografar")));
 }
 
 TEST_F(SistemaCriptografia, SalvarGravaARegistroENaoTocaNoTestTxt) {

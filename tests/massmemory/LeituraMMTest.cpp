@@ -16,6 +16,7 @@
 #include "platform/BarraStatus.h"
 #include "platform/Grade.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QTimer>
@@ -770,7 +771,9 @@ TEST_F(LeituraMM, ExportaCabecalhoDescricoesEGrade) {
     EXPECT_EQ(dialogos_.Pendentes(), 0);
     EXPECT_EQ(dialogos_.Mostrados().value(0).texto,
               QStringLiteral("Text File (*.txt)|*.txt|Comma-Separated Values (*.csv)|*.csv"));
-    EXPECT_EQ(dialogos_.Mostrados().value(0).proposta, QStringLiteral("Memo"));
+    // The name proposed in the export folder.
+    ASSERT_FALSE(DiretorioExportacao.isEmpty());
+    EXPECT_EQ(dialogos_.Mostrados().value(0).proposta, QDir(DiretorioExportacao).filePath(QStringLiteral("Memo")));
     QFile f(caminho);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString esperado = FormLerMM->LabelSerie->text() + QStringLiteral(": 0004321\r\n") +

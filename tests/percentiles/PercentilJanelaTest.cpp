@@ -12,6 +12,7 @@
 #include "percentiles/Percentil.h"
 #include "platform/Tempo.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -232,6 +233,54 @@ TEST_F(PercentilJanela, FalhasDeLeituraParamOuPulamSoOQueFalhou) {
     FormPercentil->hide();
 }
 
+// The device goes away in the middle of the reads of the window's opening: what the edits
+// show is not the device's memory, so the window says so and exports nothing of it.
+TEST_F(PercentilJanela, LeituraInterrompidaAvisaERecusaAExportacao) {
+    Simulador& sim = Preparar(161, 2);
+    Memoria(sim, 1);
+    teste::QuandoChegarem(sim, 10, [&sim] { sim.Parar(); });
+    dialogos_.EsperarModal([this](QDialog*) {
+        EXPECT_FALSE(FormPercentil->SemanaLida(SemanaPercentil::Andamento));
+        EXPECT_FALSE(FormPercentil->SemanaLida(SemanaPercentil::Finalizada));
+        // Neither week is offered for saving.
+        dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Erro de Leitura!"));
+        FormPercentil->Button1Click();
+        dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Erro de Leitura!"));
+        FormPercentil->Button4Click();
+        return int(QDialog::Rejected);
+    });
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Erro de Leitura!"));
+    plataforma::MostrarModal(FormPercentil);
+    ASSERT_EQ(dialogos_.Mostrados().size(), 4);
+    EXPECT_EQ(dialogos_.Mostrados()[1].titulo, QStringLiteral("Atenção"));
+    EXPECT_EQ(dialogos_.Mostrados()[1].icone, plataforma::Icone::Erro);
+    EXPECT_FALSE(EstampasMostram(1, 1));
+    FormPercentil->Timer->stop();
+}
+
+// "Salvar como" starts in the folder of the export settings, not in the one the program was
+// started from; a name the operator chose elsewhere is proposed again as it was.
+TEST_F(PercentilJanela, SalvarComecaNaPastaDeExportacao) {
+    Simulador& sim = Preparar(161, 2);
+    Memoria(sim, 1);
+    FormPercentil->show();
+    ASSERT_TRUE(FormPercentil->SemanaLida(SemanaPercentil::Andamento));
+    DiretorioExportacao = Caminho(QStringLiteral("exportados"));
+    dialogos_.EsperarArquivo(QString());
+    FormPercentil->Button1Click();
+    const QString outro = Caminho(QStringLiteral("p.txt"));
+    dialogos_.EsperarArquivo(outro);
+    FormPercentil->Button4Click();
+    dialogos_.EsperarArquivo(QString());
+    FormPercentil->Button1Click();
+    const auto d = dialogos_.Mostrados();
+    ASSERT_EQ(d.size(), 3);
+    EXPECT_EQ(d[0].proposta, Caminho(QStringLiteral("exportados/Percentil")));
+    EXPECT_EQ(d[2].proposta, outro);
+    FormPercentil->hide();
+    FormPercentil->Timer->stop();
+}
+
 TEST_F(PercentilJanela, TimerRefrescaEParaDepoisDeFechar) {
     Simulador& sim = Preparar(161, 2);
     Memoria(sim, 1);
@@ -360,7 +409,9 @@ TEST_F(PercentilJanela, ExportacaoSemEtiqueta) {
     ASSERT_EQ(d.size(), 2);
     EXPECT_TRUE(d[0].titulo.isEmpty());
     EXPECT_EQ(d[0].texto, QStringLiteral("Text File (*.txt)|*.txt|Comma-Separated Values (*.csv)|*.csv"));
-    EXPECT_EQ(d[0].proposta, QStringLiteral("Percentil"));
+    // The name proposed in the export folder.
+    ASSERT_FALSE(DiretorioExportacao.isEmpty());
+    EXPECT_EQ(d[0].proposta, QDir(DiretorioExportacao).filePath(QStringLiteral("Percentil")));
     EXPECT_EQ(d[0].sufixo, QStringLiteral("txt"));
     EXPECT_EQ(d[1].proposta, txt);   // the name chosen last is proposed again
 
@@ -416,6 +467,10 @@ TEST_F(PercentilJanela, EtiquetaNoCabecalho) {
             sim.DefinirFalhaNoEndereco(Falha::Excecao, 2, -1, 3, 3300 + 40001);
         else
             sim.DefinirHoldingBytes(kUnidade, 43301, c.registros);
+        // Only a week read whole is exported.
+        Memoria(sim, 1);
+        FormPercentil->FormShow();
+        FormPercentil->Timer->stop();
         const QString caminho = Caminho(QStringLiteral("%1.txt").arg(c.versao));
         dialogos_.EsperarArquivo(caminho);
         FormPercentil->Button1Click();

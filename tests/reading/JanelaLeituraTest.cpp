@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -361,6 +362,40 @@ TEST_F(JanelaLeitura, LeiautePorModelo) {
             RecursosDispositivo[r] = 1;
         J()->FormShow();
         c.conferir(*this);
+        J()->Timer1->stop();
+    }
+}
+
+// A device shown after another whose values were scaled: every unit the loops scale starts
+// from its base unit again, whatever the previous device left.
+TEST_F(JanelaLeitura, UnidadesNaoFicamDoDispositivoAnterior) {
+    const std::pair<const char*, const char*> unidades[] = {
+        {"LabelUFN1", "V"},       {"LabelUFF1", "V"},       {"LabelUMax0", "V"},     {"LabelIMax0", "A"},
+        {"LabelI1", "A"},         {"LabelP0", "W"},         {"LabelQ2", "VAr"},      {"LabelS3", "VA"},
+        {"LabelTHDU1", "%"},      {"LabelTHDI3", "%"},      {"LabelEAPuni", "kWh"},  {"LabelERNuni", "kVArh"},
+        {"LabelESuni", "VAh"},    {"LabelDAuni", "kW"},     {"LabelDAMuni", "kW"},   {"LabelDSuni", "kVA"},
+        {"LabelDRMAXuni", "kVAr"}, {"LabelDIuni", "A"},     {"LabelDIMAXuni", "A"},  {"LabelEADPUni", "kWh"},
+        {"LabelERDNUni", "kVArh"},
+    };
+    struct Caso {
+        const char* nome;
+        int modelo, versao, firmware;
+    };
+    const Caso casos[] = {
+        {"148 após outro", 148, 1, 23},
+        {"161", 161, 0, 30},
+        {"146", 146, 255, 10},
+    };
+    LoginNormal = 1;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        // What reading an analyser with small values leaves behind.
+        for (const auto& [rotulo, base] : unidades)
+            W<QLabel>(rotulo)->setText(QStringLiteral("m") + QString::fromUtf8(base));
+        Dispositivo(c.modelo, c.versao, c.firmware);
+        J()->FormShow();
+        for (const auto& [rotulo, base] : unidades)
+            EXPECT_EQ(W<QLabel>(rotulo)->text(), QString::fromUtf8(base)) << rotulo;
         J()->Timer1->stop();
     }
 }
@@ -719,7 +754,9 @@ TEST_F(JanelaLeitura, ExportacaoDosMinimosEMaximosCalculados) {
     dialogos_.EsperarArquivo(caminho);
     FormDelta->ButtonExportarClick();
     ASSERT_EQ(dialogos_.Mostrados().size(), 1);
-    EXPECT_EQ(dialogos_.Mostrados()[0].proposta, QStringLiteral("Delta"));
+    // The name proposed in the export folder.
+    ASSERT_FALSE(DiretorioExportacao.isEmpty());
+    EXPECT_EQ(dialogos_.Mostrados()[0].proposta, QDir(DiretorioExportacao).filePath(QStringLiteral("Delta")));
     EXPECT_EQ(dialogos_.Mostrados()[0].titulo, QStringLiteral("Mínimos & Máximos - Exportação"));
 
     QByteArray esperado = "MEDIDOR..: Subesta\xE7\xE3o\r\nN S\xC9RIE..: 0012345\r\nENDERE\xC7O.: 127.0.0.9\r\n\r\n"
@@ -793,7 +830,8 @@ TEST_F(JanelaLeitura, ExportacaoDosPeriodosTarifarios) {
     const QString caminho = Caminho(QStringLiteral("periodo.txt"));
     dialogos_.EsperarArquivo(caminho);
     FormPeriodo->ButtonExportarClick();
-    EXPECT_EQ(dialogos_.Mostrados().last().proposta, QStringLiteral("Energias e Demandas"));
+    EXPECT_EQ(dialogos_.Mostrados().last().proposta,
+              QDir(DiretorioExportacao).filePath(QStringLiteral("Energias e Demandas")));
     const QByteArray f = Ler(caminho);
     const QList<QByteArray> linhas = f.split('\n');
     ASSERT_EQ(linhas.size(), 44 + 1);

@@ -353,3 +353,69 @@ TEST(GrandezaConsumoLeitura, NomeUnidadeEValorPorCodigo) {
 }
 
 } // namespace
+
+namespace {
+
+// A device that stops answering in the middle of a run: the run ends by itself within the
+// pass, the switch shown off and both status panels saying the connection is gone.
+TEST_F(LacoClassico, DispositivoQueParaDeResponderEncerraACorrida) {
+    teste::LocaleFixo c(QLocale::c());
+    struct Caso {
+        const char* nome;
+        int modelo, versao, firmware;
+        QWidget* TFormPomekLer::*aba;
+        int antesDeParar;   // requests answered before the device goes away
+    };
+    const Caso casos[] = {
+        {"148 instantâneos", 148, 1, 23, &TFormPomekLer::TabSheetInstantaneos, 20},
+        {"148 energias", 148, 1, 23, &TFormPomekLer::TabSheetEnergiasDemandas, 10},
+        {"161 instantâneos", 161, 0, 30, &TFormPomekLer::TabSheetInstantaneos, 24},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        simuladores_.clear();
+        Conexao().ClientSocket->abort();
+        LimparEntreCasos({}, kEsvaziarCadastro);
+        Simulador& sim = Preparar(k.modelo, k.versao, k.firmware, 0);
+        sim.DefinirHoldingBytes(kUnidade, 40301, QByteArray("\x32\x10", 2));
+        sim.DefinirHoldingBytes(kUnidade, 42901, QByteArray("\x32\x10", 2));
+        Instantaneos(sim, 0);
+        FormPomekLer->PageControl1->setCurrentWidget(FormPomekLer->*k.aba);
+        sim.LimparRequisicoes();
+        bool parado = false;
+        bool desligadoPeloTeste = false;
+        QDeadlineTimer prazo(QDeadlineTimer::Forever);
+        QTimer vigia;
+        QObject::connect(&vigia, &QTimer::timeout, [&] {
+            if (!parado && sim.QuantidadeRequisicoes() >= k.antesDeParar) {
+                parado = true;
+                sim.Parar();
+                // Only a run that never ends is switched off here (the test fails then).
+                prazo.setRemainingTime(60000);
+            } else if (parado && prazo.hasExpired() && ComunicacaoDesligada == 0) {
+                desligadoPeloTeste = true;
+                FormPomekLer->BOT_DESLIGADOClick();
+            }
+        });
+        // Once the device is gone no request may wait out a time-out for a reply that
+        // cannot come: nothing is sent without a connection.
+        int timeouts = 0;
+        const auto contagem =
+            QObject::connect(Conexao().TimeoutDOREZ, &QTimer::timeout, [&] { timeouts += parado ? 1 : 0; });
+        vigia.start(0);
+        FormPomekLer->BOT_DESLIGADOClick();
+        vigia.stop();
+        QObject::disconnect(contagem);
+        EXPECT_EQ(timeouts, 0);
+        EXPECT_TRUE(parado);
+        EXPECT_FALSE(desligadoPeloTeste);
+        EXPECT_EQ(EstadoLeitura, kLeituraSemComunicacao);
+        EXPECT_EQ(ComunicacaoDesligada, 1);
+        EXPECT_TRUE(FormPomekLer->BOT_LIGADO->isHidden());
+        EXPECT_FALSE(FormPomekLer->BOT_DESLIGADO->isHidden());
+        EXPECT_EQ(FormPomekLer->PainelStatus(1), QStringLiteral("Desconectado"));
+        EXPECT_EQ(FormMain->PainelStatus(1), QStringLiteral("Desconectado"));
+    }
+}
+
+} // namespace
