@@ -1,6 +1,6 @@
 #include "aggregation/LeituraConcessionaria.h"
 
-TFormLeituraConcessionaria* FormLeituraConcessionaria = nullptr;
+plataforma::Instancia<TFormLeituraConcessionaria> FormLeituraConcessionaria;
 
 TFormLeituraConcessionaria::TFormLeituraConcessionaria(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormLeituraConcessionaria"));

@@ -1,6 +1,8 @@
 // Utility-file window.
 #pragma once
 
+#include "platform/Instancia.h"
+
 #include <QDialog>
 
 class TFormLeituraConcessionaria : public QDialog {
@@ -10,4 +12,4 @@ public:
     ~TFormLeituraConcessionaria() override;
 };
 
-extern TFormLeituraConcessionaria* FormLeituraConcessionaria;
+extern plataforma::Instancia<TFormLeituraConcessionaria> FormLeituraConcessionaria;

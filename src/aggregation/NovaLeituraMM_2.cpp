@@ -1,6 +1,6 @@
 #include "aggregation/NovaLeituraMM_2.h"
 
-TForm_Ler_MM* Form_Ler_MM = nullptr;
+plataforma::Instancia<TForm_Ler_MM> Form_Ler_MM;
 
 TForm_Ler_MM::TForm_Ler_MM(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Form_Ler_MM"));

@@ -1,6 +1,8 @@
 // Aggregation-memory window.
 #pragma once
 
+#include "platform/Instancia.h"
+
 #include <QDialog>
 
 class TForm_Ler_MM : public QDialog {
@@ -10,4 +12,4 @@ public:
     ~TForm_Ler_MM() override;
 };
 
-extern TForm_Ler_MM* Form_Ler_MM;
+extern plataforma::Instancia<TForm_Ler_MM> Form_Ler_MM;

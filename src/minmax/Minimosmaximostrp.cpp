@@ -1,6 +1,6 @@
 #include "minmax/Minimosmaximostrp.h"
 
-TFormMinimosMaximosTRP* FormMinimosMaximosTRP = nullptr;
+plataforma::Instancia<TFormMinimosMaximosTRP> FormMinimosMaximosTRP;
 
 TFormMinimosMaximosTRP::TFormMinimosMaximosTRP(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormMinimosMaximosTRP"));

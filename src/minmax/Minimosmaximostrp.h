@@ -1,6 +1,8 @@
 // TRP minima and maxima window.
 #pragma once
 
+#include "platform/Instancia.h"
+
 #include <QDialog>
 
 class TFormMinimosMaximosTRP : public QDialog {
@@ -10,4 +12,4 @@ public:
     ~TFormMinimosMaximosTRP() override;
 };
 
-extern TFormMinimosMaximosTRP* FormMinimosMaximosTRP;
+extern plataforma::Instancia<TFormMinimosMaximosTRP> FormMinimosMaximosTRP;

@@ -1,6 +1,6 @@
 #include "motor/DravikSocContadorErro.h"
 
-TFormDravikSocContadorErro* FormDravikSocContadorErro = nullptr;
+plataforma::Instancia<TFormDravikSocContadorErro> FormDravikSocContadorErro;
 
 TFormDravikSocContadorErro::TFormDravikSocContadorErro(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormDravikSocContadorErro"));

@@ -1,6 +1,8 @@
 // Error counters of the motor module.
 #pragma once
 
+#include "platform/Instancia.h"
+
 #include <QDialog>
 
 class TFormDravikSocContadorErro : public QDialog {
@@ -10,4 +12,4 @@ public:
     ~TFormDravikSocContadorErro() override;
 };
 
-extern TFormDravikSocContadorErro* FormDravikSocContadorErro;
+extern plataforma::Instancia<TFormDravikSocContadorErro> FormDravikSocContadorErro;

@@ -3,6 +3,7 @@
 // timer; erase of the device's memories and the two text exports.
 #pragma once
 
+#include "platform/Instancia.h"
 #include "percentiles/PercentilMemoria.h"
 
 #include <QDialog>
@@ -72,7 +73,7 @@ private:
     bool tickAdiado_ = false;   // a tick came while busy: the timer runs again when it ends
 };
 
-extern TFormPercentil* FormPercentil;
+extern plataforma::Instancia<TFormPercentil> FormPercentil;
 
 // Fill one week of the window's edits from the current device.
 void PreencherAndamento(TFormPercentil* janela);
