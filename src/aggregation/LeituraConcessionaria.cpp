@@ -9,7 +9,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 
-TFormLeituraConcessionaria* FormLeituraConcessionaria = nullptr;
+plataforma::Instancia<TFormLeituraConcessionaria> FormLeituraConcessionaria;
 uint8_t ConcessionariaAtiva = 0;
 
 namespace {

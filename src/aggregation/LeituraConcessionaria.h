@@ -2,6 +2,8 @@
 // aggregation window and reports here while ConcessionariaAtiva is set.
 #pragma once
 
+#include "platform/Instancia.h"
+
 #include <QDialog>
 #include <cstdint>
 
@@ -32,7 +34,7 @@ public:
     void FormCreate();
 };
 
-extern TFormLeituraConcessionaria* FormLeituraConcessionaria;
+extern plataforma::Instancia<TFormLeituraConcessionaria> FormLeituraConcessionaria;
 
 // Weeks 1 to n enabled, the others disabled (all of them for n outside 1..8); check marks stay.
 void HabilitarSemanasFinalizadas(TFormLeituraConcessionaria* janela, int n);

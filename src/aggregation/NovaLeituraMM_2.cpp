@@ -33,7 +33,7 @@
 #include <QTimer>
 #include <QUrl>
 
-TForm_Ler_MM* Form_Ler_MM = nullptr;
+plataforma::Instancia<TForm_Ler_MM> Form_Ler_MM;
 
 namespace {
 

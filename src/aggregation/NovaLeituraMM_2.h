@@ -3,6 +3,8 @@
 // layout of each device family.
 #pragma once
 
+#include "platform/Instancia.h"
+
 #include <QDialog>
 #include <cstdint>
 
@@ -94,7 +96,7 @@ private:
     int alturaFaixa_ = 161;
 };
 
-extern TForm_Ler_MM* Form_Ler_MM;
+extern plataforma::Instancia<TForm_Ler_MM> Form_Ler_MM;
 
 // Ends a reading and returns the window to idle: gauge 0, normal cursor, the four read and
 // export buttons enabled (the next poll corrects them), "Parar Leitura" disabled, "Exportar"

@@ -3,6 +3,7 @@
 #include "app/Instancias.h"
 #include "app/Main.h"
 #include "platform/Ambiente.h"
+#include "platform/AvisoJanela.h"
 #include "platform/Dialogos.h"
 
 #include <QApplication>
@@ -46,6 +47,7 @@ void PrepararInicio(QObject* aplicacao) {
 
 int ExecutarPrograma(int argc, char** argv) {
     QApplication app(argc, argv);
+    plataforma::AvisarJanelasExpostas(&app);
     QApplication::setApplicationName(QStringLiteral("XelorreadTCP/IP"));
     PrepararInicio(&app);
     QApplication::setWindowIcon(QIcon(QDir::current().filePath(QStringLiteral("res/Xelorread.ico"))));

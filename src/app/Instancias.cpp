@@ -57,6 +57,7 @@
 #include "percentiles/Formflicker.h"
 #include "percentiles/Percentil.h"
 #include "percentiles/Percentilnovosmodelos.h"
+#include "platform/Instancia.h"
 #include "prodist/ConfigProdist.h"
 #include "prodist/GraficoHistograma.h"
 #include "prodist/GraficoTRP.h"
@@ -85,117 +86,119 @@
 
 namespace {
 
-std::vector<QObject*> criadas;
-std::vector<std::function<void()>> destruidores;
+template <class T>
+void Armar(plataforma::Instancia<T>& instancia, std::function<void()> depois = {}) {
+    plataforma::ArmarInstancia(instancia, std::move(depois));
+}
 
 template <class T>
-void Criar(T*& instancia) {
-    instancia = new T();
-    criadas.push_back(instancia);
-    destruidores.push_back([&instancia] {
-        delete instancia;
-        instancia = nullptr;
-    });
+void Construir(plataforma::Instancia<T>& instancia) {
+    static_cast<void>(static_cast<T*>(instancia));
 }
 
 } // namespace
 
 void CriarJanelasDoPrograma() {
-    if (!criadas.empty())
+    if (FormMain.Armada())
         return;
-    Criar(FormMain);
-    Criar(FormAlteraSenha);
-    Criar(FormClock);
-    Criar(FormDescobrirNSerie);
-    Criar(FormImprime);
-    Criar(FormLerMM);
-    Criar(FormLerEnergia);
-    Criar(FormAdicionar);
-    Criar(FormAlterar);
-    Criar(FormPomekLer);
-    LigarImpressaoLeitura(FormPomekLer);
-    LigarSalvamentoLeitura(FormPomekLer);
-    Criar(FormPassword);
-    Criar(FormZerarTodos);
-    Criar(FormSelecioneDisp);
-    Criar(FormTestarTodos);
-    Criar(FormSobre);
-    Criar(FormZerarUm);
-    Criar(FormE_S);
-    Criar(FormAlarmes);
-    Criar(FormParametros);
-    Criar(FormDelta);
-    Criar(FormMemoria);
-    Criar(FormDravik);
-    Criar(FormEmulador);
-    Criar(FormPeriodo);
-    Criar(FormConfPeriodo);
-    Criar(FormZerarumP1P2);
-    Criar(FormZerarTodosP1P2);
-    Criar(FormTelaCustom);
-    Criar(FormLeituraLog);
-    Criar(FormDravikSocContadorErro);
-    Criar(FormInt16);
-    Criar(FormUint16);
-    Criar(FormMinMax);
-    Criar(FormInt16Coravel);
-    Criar(FormDravikSocNovos_CMD);
-    Criar(FormProg_Supervisao);
-    Criar(FormSPV_Alarmes);
-    Criar(FormLerDispHorosazonal);
-    Criar(FormHorosazonalDownload);
-    Criar(FormTipoEDP);
-    Criar(FormPresetContador);
-    Criar(FormProgEventos);
-    Criar(DataModule1);
-    Criar(FormBuscaDisp);
-    Criar(FormProgIP_Mask_Gw);
-    Criar(FormProgIPviaMAC);
-    Criar(FormAgrupAgreg);
-    Criar(FormSelReg_THDHarmonicos);
-    Criar(FormConfigEventos);
-    Criar(FormLeEventos);
-    Criar(FormMinMax_NG);
-    Criar(FormMinMax_Harm);
-    Criar(FormLeituraProdist);
-    Criar(FormConfigProdist);
-    Criar(FormGraficoHistograma);
-    Criar(FormGraficoTRP);
-    Criar(FormRelatorioProdist);
-    Criar(FormFundoDeEscala);
-    Criar(Form_Flicker);
-    Criar(FormPercentil);
-    Criar(FormConfigPercentil);
-    Criar(FormConfigFlicker);
-    Criar(FormAlteraOld);
-    MostrarVersao(FormAlteraOld, QStringLiteral("- Alterar"));
-    Criar(FormMinimosMaximosTRP);
-    Criar(FormSolar);
-    Criar(FormSistemaCriptografia);
-    Criar(FormMemoriaMassaParticionada);
-    Criar(FormLerMemoriaParticionada);
-    Criar(FormEnterFileName);
-    Criar(Form_Ler_MM);
-    Criar(FormAlterarNG);
-    Criar(FormAlterarIP);
-    Criar(FormPercentilNovosModelos);
-    Criar(FormLeituraConcessionaria);
-    Criar(FormSerial);
-    Criar(FormAlert);
-    Criar(FormZerarDC);
-    Criar(FormMultiTarifacao);
-    Criar(FormLeituraMultiTarifacao);
+    // Every window is armed in the program's order and built the first time it is used; only
+    // the main window, shown at once, and the register are built here.
+    Armar(FormMain);
+    // As when every window was built at start-up, the main window's construction sees none
+    // of the others.
+    Construir(FormMain);
+    Armar(FormAlteraSenha);
+    Armar(FormClock);
+    Armar(FormDescobrirNSerie);
+    Armar(FormImprime);
+    Armar(FormLerMM);
+    Armar(FormLerEnergia);
+    Armar(FormAdicionar);
+    Armar(FormAlterar);
+    Armar(FormPomekLer, [] {
+        LigarImpressaoLeitura(FormPomekLer);
+        LigarSalvamentoLeitura(FormPomekLer);
+    });
+    Armar(FormPassword);
+    Armar(FormZerarTodos);
+    Armar(FormSelecioneDisp);
+    Armar(FormTestarTodos);
+    Armar(FormSobre);
+    Armar(FormZerarUm);
+    Armar(FormE_S);
+    Armar(FormAlarmes);
+    Armar(FormParametros);
+    Armar(FormDelta);
+    Armar(FormMemoria);
+    Armar(FormDravik);
+    Armar(FormEmulador);
+    Armar(FormPeriodo);
+    Armar(FormConfPeriodo);
+    Armar(FormZerarumP1P2);
+    Armar(FormZerarTodosP1P2);
+    Armar(FormTelaCustom);
+    Armar(FormLeituraLog);
+    Armar(FormDravikSocContadorErro);
+    Armar(FormInt16);
+    Armar(FormUint16);
+    Armar(FormMinMax);
+    Armar(FormInt16Coravel);
+    Armar(FormDravikSocNovos_CMD);
+    Armar(FormProg_Supervisao);
+    Armar(FormSPV_Alarmes);
+    Armar(FormLerDispHorosazonal);
+    Armar(FormHorosazonalDownload);
+    Armar(FormTipoEDP);
+    Armar(FormPresetContador);
+    Armar(FormProgEventos);
+    // The data module is no window: it opens the register at its place in the order.
+    DataModule1 = new TDataModule1();
+    plataforma::RegistrarInstancia(DataModule1, [] {
+        delete DataModule1;
+        DataModule1 = nullptr;
+    });
+    Armar(FormBuscaDisp);
+    Armar(FormProgIP_Mask_Gw);
+    Armar(FormProgIPviaMAC);
+    Armar(FormAgrupAgreg);
+    Armar(FormSelReg_THDHarmonicos);
+    Armar(FormConfigEventos);
+    Armar(FormLeEventos);
+    Armar(FormMinMax_NG);
+    Armar(FormMinMax_Harm);
+    Armar(FormLeituraProdist);
+    Armar(FormConfigProdist);
+    Armar(FormGraficoHistograma);
+    Armar(FormGraficoTRP);
+    Armar(FormRelatorioProdist);
+    Armar(FormFundoDeEscala);
+    Armar(Form_Flicker);
+    Armar(FormPercentil);
+    Armar(FormConfigPercentil);
+    Armar(FormConfigFlicker);
+    Armar(FormAlteraOld, [] { MostrarVersao(FormAlteraOld, QStringLiteral("- Alterar")); });
+    Armar(FormMinimosMaximosTRP);
+    Armar(FormSolar);
+    Armar(FormSistemaCriptografia);
+    Armar(FormMemoriaMassaParticionada);
+    Armar(FormLerMemoriaParticionada);
+    Armar(FormEnterFileName);
+    Armar(Form_Ler_MM);
+    Armar(FormAlterarNG);
+    Armar(FormAlterarIP);
+    Armar(FormPercentilNovosModelos);
+    Armar(FormLeituraConcessionaria);
+    Armar(FormSerial);
+    Armar(FormAlert);
+    Armar(FormZerarDC);
+    Armar(FormMultiTarifacao);
+    Armar(FormLeituraMultiTarifacao);
 }
 
 void DestruirJanelasDoPrograma() {
-    while (!destruidores.empty()) {
-        const auto destruir = std::move(destruidores.back());
-        destruidores.pop_back();
-        criadas.pop_back();
-        destruir();
-    }
+    plataforma::DestruirInstanciasRegistradas();
 }
 
 const std::vector<QObject*>& InstanciasNaOrdemDeCriacao() {
-    return criadas;
+    return plataforma::InstanciasRegistradas();
 }

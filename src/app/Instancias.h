@@ -1,6 +1,7 @@
-// The program-wide windows and the data module: each exists once, is created at start-up in
-// a fixed order (the main window first, the data module 43rd, after the main window has set
-// up what it opens) and destroyed in the reverse order at the end.
+// The program-wide windows and the data module: each exists once. Start-up arms the windows in
+// a fixed order and builds only the main window and then the data module (at its place, 43rd,
+// after the main window has set up what it opens); every other window is built the first
+// time it is used. All are destroyed in the reverse order of their construction at the end.
 #pragma once
 
 #include <vector>
@@ -11,5 +12,5 @@ void CriarJanelasDoPrograma();
 // Destroys every instance, last created first, and sets each global pointer back to null.
 void DestruirJanelasDoPrograma();
 
-// The instances in the order they were created; empty when none exist.
+// The instances in the order they were built; empty when none exist.
 const std::vector<QObject*>& InstanciasNaOrdemDeCriacao();

@@ -48,7 +48,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TFormMain* FormMain = nullptr;
+plataforma::Instancia<TFormMain> FormMain;
 QString DiretorioPrograma;
 uint8_t PrimeiraAtivacao = 0;
 
@@ -661,7 +661,7 @@ void TFormMain::FormActivate() {
         PrimeiraAtivacao = 1;
         Timer1->start();
     }
-    if (FormEmulador && FormEmulador->isVisible())
+    if (plataforma::Visivel(FormEmulador))
         FormEmulador->raise();
 }
 

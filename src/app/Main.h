@@ -2,6 +2,8 @@
 // start-up sequence and shut-down.
 #pragma once
 
+#include "platform/Instancia.h"
+
 #include <QList>
 #include <QMainWindow>
 #include <QString>
@@ -408,7 +410,7 @@ private:
     bool encerrando_ = false;
 };
 
-extern TFormMain* FormMain;
+extern plataforma::Instancia<TFormMain> FormMain;
 
 // Program-wide values of the main window.
 extern QString DiretorioPrograma;      // folder of the executable, trailing "/"

@@ -689,7 +689,7 @@ void TFormMain::MenuSenhaClick() {
     // The restricted word at the confirmation makes this session read-only at once.
     if (LoginAceito != 1 || AcessoRestrito)
         return;
-    if (FormPassword->isVisible())
+    if (plataforma::Visivel(FormPassword))
         FormPassword->close();
     Modal(FormAlteraSenha);
 }

@@ -425,14 +425,14 @@ bool LerRelacoesTransformacao(TFormMain* janela) {
     janela->EditTPFC->setText(lidas->TP);
     janela->EditTC->setText(lidas->TC);
 
-    if (FormPomekLer && FormPomekLer->isVisible()) {
+    if (plataforma::Visivel(FormPomekLer)) {
         FormPomekLer->EditTP->setText(janela->EditTPFC->text());
         FormPomekLer->EditTC->setText(janela->EditTC->text());
         FormPomekLer->EditKE->setText(janela->EditKE->text());
         FormPomekLer->EditTL->setText(janela->EditTL->text());
         FormPomekLer->EditTI->setText(janela->EditTI->text());
     }
-    if (FormAlteraOld && FormAlteraOld->isVisible()) {
+    if (plataforma::Visivel(FormAlteraOld)) {
         FormAlteraOld->EditTP->setText(janela->EditTPFC->text());
         FormAlteraOld->EditTC->setText(janela->EditTC->text());
         FormAlteraOld->EditKE->setText(janela->EditKE->text());

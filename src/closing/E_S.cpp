@@ -1,6 +1,6 @@
 #include "closing/E_S.h"
 
-TFormE_S* FormE_S = nullptr;
+plataforma::Instancia<TFormE_S> FormE_S;
 
 TFormE_S::TFormE_S(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormE_S"));

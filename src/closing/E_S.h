@@ -1,6 +1,8 @@
 // Inputs and outputs window.
 #pragma once
 
+#include "platform/Instancia.h"
+
 #include <QDialog>
 
 class TFormE_S : public QDialog {
@@ -10,4 +12,4 @@ public:
     ~TFormE_S() override;
 };
 
-extern TFormE_S* FormE_S;
+extern plataforma::Instancia<TFormE_S> FormE_S;

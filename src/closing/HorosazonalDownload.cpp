@@ -10,7 +10,7 @@
 
 #include <cstring>
 
-TFormHorosazonalDownload* FormHorosazonalDownload = nullptr;
+plataforma::Instancia<TFormHorosazonalDownload> FormHorosazonalDownload;
 std::array<uint8_t, kTamanhoStHoro> stHoro{};
 uint8_t AtrasoLigaSDDecorrido = 0;
 

@@ -1,6 +1,8 @@
 // Closing-download schedule window and its schedule file "horo.prg".
 #pragma once
 
+#include "platform/Instancia.h"
+
 #include <QDialog>
 
 #include <array>
@@ -13,7 +15,7 @@ public:
     ~TFormHorosazonalDownload() override;
 };
 
-extern TFormHorosazonalDownload* FormHorosazonalDownload;
+extern plataforma::Instancia<TFormHorosazonalDownload> FormHorosazonalDownload;
 
 // The closing schedule as "horo.prg" stores it.
 inline constexpr int kTamanhoStHoro = 432;

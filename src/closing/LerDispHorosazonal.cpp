@@ -1,6 +1,6 @@
 #include "closing/LerDispHorosazonal.h"
 
-TFormLerDispHorosazonal* FormLerDispHorosazonal = nullptr;
+plataforma::Instancia<TFormLerDispHorosazonal> FormLerDispHorosazonal;
 
 TFormLerDispHorosazonal::TFormLerDispHorosazonal(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormLerDispHorosazonal"));

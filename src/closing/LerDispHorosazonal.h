@@ -1,6 +1,8 @@
 // Closing-register reading window.
 #pragma once
 
+#include "platform/Instancia.h"
+
 #include <QDialog>
 
 class TFormLerDispHorosazonal : public QDialog {
@@ -10,4 +12,4 @@ public:
     ~TFormLerDispHorosazonal() override;
 };
 
-extern TFormLerDispHorosazonal* FormLerDispHorosazonal;
+extern plataforma::Instancia<TFormLerDispHorosazonal> FormLerDispHorosazonal;

@@ -5,7 +5,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
-TFormPresetContador* FormPresetContador = nullptr;
+plataforma::Instancia<TFormPresetContador> FormPresetContador;
 
 TFormPresetContador::TFormPresetContador(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormPresetContador"));

@@ -1,6 +1,8 @@
 // Counter-preset window.
 #pragma once
 
+#include "platform/Instancia.h"
+
 #include <QDialog>
 
 class QPushButton;
@@ -15,4 +17,4 @@ public:
     void BitBtnAlterarClick();
 };
 
-extern TFormPresetContador* FormPresetContador;
+extern plataforma::Instancia<TFormPresetContador> FormPresetContador;

@@ -1,6 +1,6 @@
 #include "closing/ProgEventos.h"
 
-TFormProgEventos* FormProgEventos = nullptr;
+plataforma::Instancia<TFormProgEventos> FormProgEventos;
 
 TFormProgEventos::TFormProgEventos(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormProgEventos"));

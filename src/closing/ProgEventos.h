@@ -1,6 +1,8 @@
 // Daily on/off events window.
 #pragma once
 
+#include "platform/Instancia.h"
+
 #include <QDialog>
 
 class TFormProgEventos : public QDialog {
@@ -10,4 +12,4 @@ public:
     ~TFormProgEventos() override;
 };
 
-extern TFormProgEventos* FormProgEventos;
+extern plataforma::Instancia<TFormProgEventos> FormProgEventos;

@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 
-TFormTipoEDP* FormTipoEDP = nullptr;
+plataforma::Instancia<TFormTipoEDP> FormTipoEDP;
 
 namespace {
 QSpinBox* SpinTipo(QWidget* pai, const char* nome) {

@@ -1,6 +1,8 @@
 // Digital-input type window.
 #pragma once
 
+#include "platform/Instancia.h"
+
 #include <QDialog>
 
 class QPushButton;
@@ -21,7 +23,7 @@ public:
     void BitBtnAlterarClick();
 };
 
-extern TFormTipoEDP* FormTipoEDP;
+extern plataforma::Instancia<TFormTipoEDP> FormTipoEDP;
 
 // Stores the current device's record of the device-configuration file again (the input
 // types come from the type window), ends the digital-input loop and closes `janela`. With

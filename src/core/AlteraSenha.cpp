@@ -13,7 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-TFormAlteraSenha* FormAlteraSenha = nullptr;
+plataforma::Instancia<TFormAlteraSenha> FormAlteraSenha;
 
 namespace {
 constexpr int kTamanhoSenha = 5;

@@ -1,6 +1,8 @@
 // Password change window.
 #pragma once
 
+#include "platform/Instancia.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -40,4 +42,4 @@ private:
     void Recomecar();
 };
 
-extern TFormAlteraSenha* FormAlteraSenha;
+extern plataforma::Instancia<TFormAlteraSenha> FormAlteraSenha;

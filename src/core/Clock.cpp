@@ -17,7 +17,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-TFormClock* FormClock = nullptr;
+plataforma::Instancia<TFormClock> FormClock;
 
 namespace {
 

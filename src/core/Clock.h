@@ -2,6 +2,8 @@
 // reading them while it is open.
 #pragma once
 
+#include "platform/Instancia.h"
+
 #include <QDialog>
 #include <QDate>
 #include <QString>
@@ -76,4 +78,4 @@ private:
     uint8_t fechar_ = 0;
 };
 
-extern TFormClock* FormClock;
+extern plataforma::Instancia<TFormClock> FormClock;

@@ -115,12 +115,19 @@ void TDataModule1::DataModule1Create() {
     }
     aberto_ = true;
 
-    // The built-in access words live as hashed settings; put in their defaults once.
+    // The built-in access words live as hashed settings; put in their defaults once. A start
+    // with a complete settings row derives no hash (a derivation costs a noticeable fraction
+    // of a second): only a value that is missing or that no login could check is written.
     Tableconf->First();
-    const bool faltaAdm = Tableconf->FieldByName(QString::fromLatin1(kCampoSenhaAdministrador)).AsString().isEmpty();
-    const bool faltaRestrita = Tableconf->FieldByName(QString::fromLatin1(kCampoSenhaRestrita)).AsString().isEmpty();
-    const bool primeiraVez = Tableconf->FieldByName(QStringLiteral("FirstTime")).AsInteger() != 170;
-    if (faltaAdm || faltaRestrita || primeiraVez) {
+    const auto falta = [this](const QString& campo) {
+        return !HashSenhaLegivel(Tableconf->FieldByName(campo).AsString());
+    };
+    const bool faltaAdm = falta(QString::fromLatin1(kCampoSenhaAdministrador));
+    const bool faltaRestrita = falta(QString::fromLatin1(kCampoSenhaRestrita));
+    // Until the first login, the administrator word is the stored password.
+    const bool faltaUsuario =
+        Tableconf->FieldByName(QStringLiteral("FirstTime")).AsInteger() != 170 && falta(QStringLiteral("SenhaUsuario"));
+    if (faltaAdm || faltaRestrita || faltaUsuario) {
         Tableconf->Edit();   // on an empty table this starts the settings row
         if (faltaAdm)
             Tableconf->FieldByName(QString::fromLatin1(kCampoSenhaAdministrador))
@@ -128,8 +135,7 @@ void TDataModule1::DataModule1Create() {
         if (faltaRestrita)
             Tableconf->FieldByName(QString::fromLatin1(kCampoSenhaRestrita))
                 .DefinirString(GerarHashSenha(QStringLiteral("zqv")));
-        // Until the operator sets a password, the administrator word is the stored password.
-        if (primeiraVez)
+        if (faltaUsuario)
             Tableconf->FieldByName(QStringLiteral("SenhaUsuario")).DefinirString(GerarHashSenha(QStringLiteral("zqv7")));
         if (!Tableconf->Post())
             MostrarFalhaBanco(Tableconf->UltimoErro());

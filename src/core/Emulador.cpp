@@ -15,7 +15,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-TFormEmulador* FormEmulador = nullptr;
+plataforma::Instancia<TFormEmulador> FormEmulador;
 
 using namespace coremulador;
 

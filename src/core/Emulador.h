@@ -2,6 +2,8 @@
 // window that shows it and feeds it the keyboard.
 #pragma once
 
+#include "platform/Instancia.h"
+
 #include <QDialog>
 #include <QString>
 #include <cstdint>
@@ -166,4 +168,4 @@ private:
     TShape* lampadas_[9] = {};
 };
 
-extern TFormEmulador* FormEmulador;
+extern plataforma::Instancia<TFormEmulador> FormEmulador;

@@ -18,7 +18,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TFormPassword* FormPassword = nullptr;
+#include <optional>
+
+plataforma::Instancia<TFormPassword> FormPassword;
 uint8_t LoginAceito = 0;
 uint8_t LoginNormal = 0;
 uint8_t AcessoRestrito = 0;
@@ -26,9 +28,13 @@ uint8_t MenuCriptografiaVisivel = 0;
 int32_t TentativasSenha = 0;
 
 namespace {
+// The level of the last accepted login, told to windows built after it.
+std::optional<bool> ultimoLoginAdministrador;
+
 plataforma::RegistroReset reset([] {
     LoginAceito = LoginNormal = AcessoRestrito = MenuCriptografiaVisivel = 0;
     TentativasSenha = 0;
+    ultimoLoginAdministrador.reset();
 });
 
 constexpr int kMaximoTentativas = 3;
@@ -58,6 +64,7 @@ std::vector<std::pair<QPointer<QObject>, std::function<void(bool)>>>& Assinantes
 }
 
 void AvisarLoginAdministrador(bool administrador) {
+    ultimoLoginAdministrador = administrador;
     auto& lista = AssinantesAdministrador();
     std::erase_if(lista, [](const auto& a) { return a.first.isNull(); });
     for (const auto& a : lista)
@@ -66,6 +73,9 @@ void AvisarLoginAdministrador(bool administrador) {
 } // namespace
 
 void AssinarLoginAdministrador(QObject* contexto, std::function<void(bool administrador)> acao) {
+    // A window built after the login (windows are built when first used) gets its level now.
+    if (ultimoLoginAdministrador)
+        acao(*ultimoLoginAdministrador);
     AssinantesAdministrador().emplace_back(contexto, std::move(acao));
 }
 

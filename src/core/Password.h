@@ -1,6 +1,8 @@
 // Login dialog and the access levels it publishes.
 #pragma once
 
+#include "platform/Instancia.h"
+
 #include <QDialog>
 #include <cstdint>
 #include <functional>
@@ -50,8 +52,9 @@ protected:
     bool eventFilter(QObject* alvo, QEvent* evento) override;
 };
 
-extern TFormPassword* FormPassword;
+extern plataforma::Instancia<TFormPassword> FormPassword;
 
 // Windows with controls for the administrator login only subscribe here for as long as
-// `contexto` lives; every accepted login tells them whether it was the administrator's.
+// `contexto` lives; every accepted login tells them whether it was the administrator's, and a
+// window that subscribes after a login is told that login's level at once.
 void AssinarLoginAdministrador(QObject* contexto, std::function<void(bool administrador)> acao);

@@ -19,7 +19,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-TFormSelecioneDisp* FormSelecioneDisp = nullptr;
+plataforma::Instancia<TFormSelecioneDisp> FormSelecioneDisp;
 
 TFormSelecioneDisp::TFormSelecioneDisp(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormSelecioneDisp"));

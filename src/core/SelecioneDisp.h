@@ -4,6 +4,8 @@
 // EnderecoAtual, not at the modal result.
 #pragma once
 
+#include "platform/Instancia.h"
+
 #include <QDialog>
 #include <QPointer>
 
@@ -42,7 +44,7 @@ private:
     bool sincronizando_ = false;
 };
 
-extern TFormSelecioneDisp* FormSelecioneDisp;
+extern plataforma::Instancia<TFormSelecioneDisp> FormSelecioneDisp;
 
 // "Nenhum medidor cadastrado no sistema!" under "Atenção", after a beep.
 void AvisarNenhumMedidor(QWidget* pai);

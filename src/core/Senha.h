@@ -10,6 +10,12 @@ QString GerarHashSenha(const QString& senha);
 // an old clear-text value, an iteration count above the ones this program writes) never
 // matches.
 bool VerificarHashSenha(const QString& senha, const QString& armazenado);
+// True when armazenado is a value VerificarHashSenha can check (no derivation is run).
+bool HashSenhaLegivel(const QString& armazenado);
+
+// Key derivations run so far, hashing and verifying alike (so tests can see which paths
+// spend one).
+int DerivacoesHashSenha();
 
 // Iterations for new hashes (tests lower it to keep the suite fast).
 int IteracoesHashSenha();

@@ -16,7 +16,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-TFormSistemaCriptografia* FormSistemaCriptografia = nullptr;
+plataforma::Instancia<TFormSistemaCriptografia> FormSistemaCriptografia;
 
 const char* const kChaveCriptografia = "Software\\Ulvar\\XelorreadDOREZ\\Criptografia";
 

@@ -2,6 +2,8 @@
 // their text.
 #pragma once
 
+#include "platform/Instancia.h"
+
 #include <QDialog>
 #include <cstdint>
 
@@ -41,7 +43,7 @@ protected:
     void showEvent(QShowEvent* evento) override;
 };
 
-extern TFormSistemaCriptografia* FormSistemaCriptografia;
+extern plataforma::Instancia<TFormSistemaCriptografia> FormSistemaCriptografia;
 
 // Registry key of the export settings (this edition's own).
 extern const char* const kChaveCriptografia;

@@ -6,7 +6,7 @@
 #include <QPixmap>
 #include <QPushButton>
 
-TFormSobre* FormSobre = nullptr;
+plataforma::Instancia<TFormSobre> FormSobre;
 
 namespace {
 

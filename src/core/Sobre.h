@@ -1,6 +1,8 @@
 // About window: the program's name, version, icon and the edition's logo.
 #pragma once
 
+#include "platform/Instancia.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -29,7 +31,7 @@ public:
     QPushButton* BitBtn1 = nullptr;
 };
 
-extern TFormSobre* FormSobre;
+extern plataforma::Instancia<TFormSobre> FormSobre;
 
 // Caption "Xelorread TCP/IP v1.99 <texto>" for any window (`texto` cut at 40 characters).
 void MostrarVersao(QWidget* janela, const QString& texto);

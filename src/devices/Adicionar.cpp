@@ -37,7 +37,7 @@
 
 using plataforma::TTabela;
 
-TFormAdicionar* FormAdicionar = nullptr;
+plataforma::Instancia<TFormAdicionar> FormAdicionar;
 uint8_t AdicaoManual = 1;
 
 namespace {

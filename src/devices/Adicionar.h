@@ -4,6 +4,8 @@
 // registers a device found at a unit id (AdicionarPorEndereco).
 #pragma once
 
+#include "platform/Instancia.h"
+
 #include <QDialog>
 #include <QString>
 #include <cstdint>
@@ -53,7 +55,7 @@ private:
     void Fechar();   // closes after an add, as opposed to the cancel button
 };
 
-extern TFormAdicionar* FormAdicionar;
+extern plataforma::Instancia<TFormAdicionar> FormAdicionar;
 // 1 when the operator adds a device by hand (every field typed); 0 when a caller that found
 // the device filled the window.
 extern uint8_t AdicaoManual;

@@ -13,7 +13,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-TFormAlarmes* FormAlarmes = nullptr;
+plataforma::Instancia<TFormAlarmes> FormAlarmes;
 
 using plataforma::Controle;
 

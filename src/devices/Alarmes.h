@@ -2,6 +2,8 @@
 // watches. The reading window shows it and closes it; its reports read the boxes.
 #pragma once
 
+#include "platform/Instancia.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -48,4 +50,4 @@ private:
     bool ativada_ = false;   // the window has been the active one since it was shown
 };
 
-extern TFormAlarmes* FormAlarmes;
+extern plataforma::Instancia<TFormAlarmes> FormAlarmes;

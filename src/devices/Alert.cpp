@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-TFormAlert* FormAlert = nullptr;
+plataforma::Instancia<TFormAlert> FormAlert;
 
 namespace {
 constexpr int kLargura = 420;

@@ -1,6 +1,8 @@
 // Firmware alert window: the selected device runs a firmware newer than this program knows.
 #pragma once
 
+#include "platform/Instancia.h"
+
 #include <QDialog>
 #include <cstdint>
 
@@ -29,7 +31,7 @@ protected:
     void showEvent(QShowEvent* evento) override;
 };
 
-extern TFormAlert* FormAlert;
+extern plataforma::Instancia<TFormAlert> FormAlert;
 
 // Shows the firmware alert window modally when the device's firmware is newer than this
 // program knows (FirmwareMaisRecente); otherwise nothing.

@@ -38,7 +38,7 @@
 #include <cmath>
 #include <cstring>
 
-TFormAlterar* FormAlterar = nullptr;
+plataforma::Instancia<TFormAlterar> FormAlterar;
 
 namespace {
 

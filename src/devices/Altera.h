@@ -4,6 +4,8 @@
 // address, description and ratios only once the interface acknowledged.
 #pragma once
 
+#include "platform/Instancia.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -108,7 +110,7 @@ private:
     bool verificando_ = false;
 };
 
-extern TFormAlterar* FormAlterar;
+extern plataforma::Instancia<TFormAlterar> FormAlterar;
 
 // Builds the set-IP record in EnvioUdp from the window's octets and mask (NovoIP and
 // NovoGateway too) and hands it to the window's UDP thread for IPAtual.

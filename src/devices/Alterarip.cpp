@@ -17,7 +17,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-TFormAlterarIP* FormAlterarIP = nullptr;
+plataforma::Instancia<TFormAlterarIP> FormAlterarIP;
 
 namespace {
 const QString kAviso = QStringLiteral("Aviso");

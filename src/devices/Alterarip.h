@@ -2,6 +2,8 @@
 // for a device whose address was changed by other means. It talks to no device.
 #pragma once
 
+#include "platform/Instancia.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -31,4 +33,4 @@ protected:
     void showEvent(QShowEvent* evento) override;
 };
 
-extern TFormAlterarIP* FormAlterarIP;
+extern plataforma::Instancia<TFormAlterarIP> FormAlterarIP;

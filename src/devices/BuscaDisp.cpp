@@ -37,7 +37,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-TFormBuscaDisp* FormBuscaDisp = nullptr;
+plataforma::Instancia<TFormBuscaDisp> FormBuscaDisp;
 uint32_t MacNaoConversor1 = 0;
 uint32_t MacNaoConversor2 = 0;
 

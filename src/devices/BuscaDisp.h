@@ -2,6 +2,7 @@
 // serial number over Modbus TCP and adds it to the register.
 #pragma once
 
+#include "platform/Instancia.h"
 #include "devices/UdpSearch.h"
 
 #include <QDialog>
@@ -69,7 +70,7 @@ private:
     bool emClique_ = false;
 };
 
-extern TFormBuscaDisp* FormBuscaDisp;
+extern plataforma::Instancia<TFormBuscaDisp> FormBuscaDisp;
 
 // Non-zero when the MAC address of the device last chosen here does not begin with
 // "00:20:4A" (1), respectively "00:80:A3" (2), the prefixes of the serial-to-Ethernet

@@ -25,7 +25,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-TFormDescobrirNSerie* FormDescobrirNSerie = nullptr;
+plataforma::Instancia<TFormDescobrirNSerie> FormDescobrirNSerie;
 
 namespace {
 

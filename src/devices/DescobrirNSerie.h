@@ -3,6 +3,8 @@
 // found that the program does not know yet.
 #pragma once
 
+#include "platform/Instancia.h"
+
 #include <QDialog>
 #include <QString>
 #include <cstdint>
@@ -54,7 +56,7 @@ private:
     bool emClique_ = false;
 };
 
-extern TFormDescobrirNSerie* FormDescobrirNSerie;
+extern plataforma::Instancia<TFormDescobrirNSerie> FormDescobrirNSerie;
 
 // The unit id a scan starts at, after `ultimo` (the unit id last shown; a text that is no
 // number starts at the first one): ascending 1 to 247, descending 247 to 1.

@@ -33,7 +33,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-TFormLerEnergia* FormLerEnergia = nullptr;
+plataforma::Instancia<TFormLerEnergia> FormLerEnergia;
 // Built when a walk of the register first fills it, not when the program loads.
 std::vector<QString> ListaIPsEnergia;
 uint32_t TotalDispositivosEnergia = 0;

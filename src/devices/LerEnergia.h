@@ -2,6 +2,8 @@
 // devices at a time and the loop keeps cycling through the register until the window closes.
 #pragma once
 
+#include "platform/Instancia.h"
+
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -68,7 +70,7 @@ private:
     bool ativada_ = false;    // the window has been the active one since it was shown
 };
 
-extern TFormLerEnergia* FormLerEnergia;
+extern plataforma::Instancia<TFormLerEnergia> FormLerEnergia;
 
 // Register addresses in table order, shared by the energy window and the commands that walk
 // every registered device. Empty until PreencherListaIPsEnergia() first fills it; from then

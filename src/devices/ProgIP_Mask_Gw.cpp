@@ -34,7 +34,7 @@
 
 #include <cstring>
 
-TFormProgIP_Mask_Gw* FormProgIP_Mask_Gw = nullptr;
+plataforma::Instancia<TFormProgIP_Mask_Gw> FormProgIP_Mask_Gw;
 
 namespace {
 

@@ -3,6 +3,7 @@
 // interface); the register row then takes the new addresses.
 #pragma once
 
+#include "platform/Instancia.h"
 #include "devices/UdpSearch.h"
 
 #include <QDialog>
@@ -84,4 +85,4 @@ private:
     bool emClique_ = false;
 };
 
-extern TFormProgIP_Mask_Gw* FormProgIP_Mask_Gw;
+extern plataforma::Instancia<TFormProgIP_Mask_Gw> FormProgIP_Mask_Gw;

@@ -25,7 +25,7 @@
 #include <array>
 #include <cstring>
 
-TFormProgIPviaMAC* FormProgIPviaMAC = nullptr;
+plataforma::Instancia<TFormProgIPviaMAC> FormProgIPviaMAC;
 
 namespace {
 

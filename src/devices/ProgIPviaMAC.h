@@ -2,6 +2,8 @@
 // a new one by a broadcast naming its MAC; its register row then follows.
 #pragma once
 
+#include "platform/Instancia.h"
+
 #include <QDialog>
 #include <QString>
 #include <cstdint>
@@ -45,7 +47,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* evento) override;
 };
 
-extern TFormProgIPviaMAC* FormProgIPviaMAC;
+extern plataforma::Instancia<TFormProgIPviaMAC> FormProgIPviaMAC;
 
 // value(character p) × 16 + value(character q), positions 1-based, "A" to "F" giving 10 to 15
 // and digits their value. Any other character (lower case included), or a position outside

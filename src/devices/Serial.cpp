@@ -16,7 +16,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-TFormSerial* FormSerial = nullptr;
+plataforma::Instancia<TFormSerial> FormSerial;
 
 namespace {
 

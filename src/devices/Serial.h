@@ -2,6 +2,8 @@
 // holding register 40007.
 #pragma once
 
+#include "platform/Instancia.h"
+
 #include <QDialog>
 #include <QGroupBox>
 #include <QStringList>
@@ -56,7 +58,7 @@ private:
     void Aplicar();
 };
 
-extern TFormSerial* FormSerial;
+extern plataforma::Instancia<TFormSerial> FormSerial;
 
 // Fills the dialog from holding register 40007 of the current device (EnderecoAtual).
 // On a failed read it returns false and leaves the dialog as it was.

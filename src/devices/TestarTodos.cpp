@@ -24,7 +24,7 @@
 #include <QVBoxLayout>
 #include <vector>
 
-TFormTestarTodos* FormTestarTodos = nullptr;
+plataforma::Instancia<TFormTestarTodos> FormTestarTodos;
 uint8_t LerPartidasInicio = 0;
 
 namespace {

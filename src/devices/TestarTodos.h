@@ -2,6 +2,8 @@
 // over and over with the exception-status request; answers and failures counted per device.
 #pragma once
 
+#include "platform/Instancia.h"
+
 #include <QDialog>
 #include <cstdint>
 
@@ -35,7 +37,7 @@ protected:
     void keyPressEvent(QKeyEvent* evento) override;
 };
 
-extern TFormTestarTodos* FormTestarTodos;
+extern plataforma::Instancia<TFormTestarTodos> FormTestarTodos;
 
 // 1 when the next test must first read the start counter.
 extern uint8_t LerPartidasInicio;

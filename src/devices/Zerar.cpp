@@ -15,7 +15,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFormZerarUm* FormZerarUm = nullptr;
+plataforma::Instancia<TFormZerarUm> FormZerarUm;
 
 namespace {
 

@@ -2,6 +2,8 @@
 // writes their coils.
 #pragma once
 
+#include "platform/Instancia.h"
+
 #include <QDialog>
 
 #include <vector>
@@ -56,4 +58,4 @@ private:
     std::vector<QCheckBox*> CaixasMostradas() const;
 };
 
-extern TFormZerarUm* FormZerarUm;
+extern plataforma::Instancia<TFormZerarUm> FormZerarUm;

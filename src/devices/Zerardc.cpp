@@ -13,7 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TFormZerarDC* FormZerarDC = nullptr;
+plataforma::Instancia<TFormZerarDC> FormZerarDC;
 
 namespace {
 

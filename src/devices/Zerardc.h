@@ -1,6 +1,8 @@
 // Reset of the DC meter's energies, charges and demands, all at once or quantity by quantity.
 #pragma once
 
+#include "platform/Instancia.h"
+
 #include <QDialog>
 
 #include <vector>
@@ -80,4 +82,4 @@ private:
     std::vector<Item> itens_;
 };
 
-extern TFormZerarDC* FormZerarDC;
+extern plataforma::Instancia<TFormZerarDC> FormZerarDC;

@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFormZerarTodos* FormZerarTodos = nullptr;
+plataforma::Instancia<TFormZerarTodos> FormZerarTodos;
 
 namespace {
 const QString kAtencao = QStringLiteral("Atenção");

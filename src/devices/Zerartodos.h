@@ -1,6 +1,8 @@
 // Reset of the counters of every registered device.
 #pragma once
 
+#include "platform/Instancia.h"
+
 #include <QDialog>
 
 #include <vector>
@@ -46,4 +48,4 @@ private:
     std::vector<QCheckBox*> Caixas() const;
 };
 
-extern TFormZerarTodos* FormZerarTodos;
+extern plataforma::Instancia<TFormZerarTodos> FormZerarTodos;

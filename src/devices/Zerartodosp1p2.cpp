@@ -5,7 +5,7 @@
 
 #include <QPushButton>
 
-TFormZerarTodosP1P2* FormZerarTodosP1P2 = nullptr;
+plataforma::Instancia<TFormZerarTodosP1P2> FormZerarTodosP1P2;
 
 namespace {
 const QString kAtencao = QStringLiteral("Atenção");

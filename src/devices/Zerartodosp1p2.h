@@ -1,6 +1,7 @@
 // Reset of the counters of every registered device of a period model.
 #pragma once
 
+#include "platform/Instancia.h"
 #include "devices/Zerarump1p2.h"
 
 class TFormZerarTodosP1P2 : public TJanelaZerarPeriodos {
@@ -20,4 +21,4 @@ public:
     void BitBtnFecharPeriodoZerarTodosClick();
 };
 
-extern TFormZerarTodosP1P2* FormZerarTodosP1P2;
+extern plataforma::Instancia<TFormZerarTodosP1P2> FormZerarTodosP1P2;

@@ -16,7 +16,7 @@
 #include <algorithm>
 #include <iterator>
 
-TFormZerarumP1P2* FormZerarumP1P2 = nullptr;
+plataforma::Instancia<TFormZerarumP1P2> FormZerarumP1P2;
 
 namespace {
 

@@ -2,6 +2,8 @@
 // The all-devices window shows the same boxes and chooses its coils the same way.
 #pragma once
 
+#include "platform/Instancia.h"
+
 #include <QDialog>
 
 #include <vector>
@@ -86,4 +88,4 @@ public:
     void BitBtnFecharPeriodoClick();
 };
 
-extern TFormZerarumP1P2* FormZerarumP1P2;
+extern plataforma::Instancia<TFormZerarumP1P2> FormZerarumP1P2;

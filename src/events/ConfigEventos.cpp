@@ -27,7 +27,7 @@
 
 #include <optional>
 
-TFormConfigEventos* FormConfigEventos = nullptr;
+plataforma::Instancia<TFormConfigEventos> FormConfigEventos;
 
 using plataforma::Controle;
 

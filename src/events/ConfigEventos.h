@@ -3,6 +3,8 @@
 // the device clock while programming. No command opens it; it works on the current device.
 #pragma once
 
+#include "platform/Instancia.h"
+
 #include <QDialog>
 
 class QDateEdit;
@@ -77,4 +79,4 @@ private:
     bool ocupado_ = false;
 };
 
-extern TFormConfigEventos* FormConfigEventos;
+extern plataforma::Instancia<TFormConfigEventos> FormConfigEventos;

@@ -44,7 +44,7 @@
 #include <QTimer>
 #include <QUrl>
 
-TFormLeEventos* FormLeEventos = nullptr;
+plataforma::Instancia<TFormLeEventos> FormLeEventos;
 int32_t TipoLigacaoEventosTela = 0;
 
 namespace {

@@ -2,6 +2,8 @@
 // into the grid, the erase of the event memory and the impact-factor group.
 #pragma once
 
+#include "platform/Instancia.h"
+
 #include <QDialog>
 #include <QString>
 #include <cstdint>
@@ -150,4 +152,4 @@ private:
     int alturaSuperior_ = 561;   // the upper area above the grid
 };
 
-extern TFormLeEventos* FormLeEventos;
+extern plataforma::Instancia<TFormLeEventos> FormLeEventos;

@@ -26,7 +26,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-TFormAgrupAgreg* FormAgrupAgreg = nullptr;
+plataforma::Instancia<TFormAgrupAgreg> FormAgrupAgreg;
 uint8_t ReiniciarAgrupAgreg = 0;
 uint8_t LerAgrupAgreg = 0;
 

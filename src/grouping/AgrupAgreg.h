@@ -2,6 +2,8 @@
 // grids that the reading loop feeds, the menu items that ask for them and the status bar.
 #pragma once
 
+#include "platform/Instancia.h"
+
 #include <QDialog>
 #include <QString>
 #include <cstdint>
@@ -200,4 +202,4 @@ private:
     bool limpando_ = false;
 };
 
-extern TFormAgrupAgreg* FormAgrupAgreg;
+extern plataforma::Instancia<TFormAgrupAgreg> FormAgrupAgreg;

@@ -8,7 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-TFormSelReg_THDHarmonicos* FormSelReg_THDHarmonicos = nullptr;
+plataforma::Instancia<TFormSelReg_THDHarmonicos> FormSelReg_THDHarmonicos;
 
 namespace {
 

@@ -2,6 +2,8 @@
 // grouping window. Every change of a box clears that window's grids.
 #pragma once
 
+#include "platform/Instancia.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -43,4 +45,4 @@ public:
     void BitBtnOKClick();
 };
 
-extern TFormSelReg_THDHarmonicos* FormSelReg_THDHarmonicos;
+extern plataforma::Instancia<TFormSelReg_THDHarmonicos> FormSelReg_THDHarmonicos;

@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 
-TFormEnterFileName* FormEnterFileName = nullptr;
+plataforma::Instancia<TFormEnterFileName> FormEnterFileName;
 QString NomeArquivo;
 
 namespace {

@@ -2,6 +2,8 @@
 // keeps the typed name in NomeArquivo.
 #pragma once
 
+#include "platform/Instancia.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -27,4 +29,4 @@ protected:
     void showEvent(QShowEvent* evento) override;
 };
 
-extern TFormEnterFileName* FormEnterFileName;
+extern plataforma::Instancia<TFormEnterFileName> FormEnterFileName;

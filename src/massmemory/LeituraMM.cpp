@@ -42,7 +42,7 @@
 #include <functional>
 #include <optional>
 
-TFormLerMM* FormLerMM = nullptr;
+plataforma::Instancia<TFormLerMM> FormLerMM;
 int32_t EnderecoLeituraMM = 0;
 bool CtrlPressionadoMM = false;
 bool LeituraMMEmCurso = false;

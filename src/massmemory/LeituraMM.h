@@ -2,6 +2,7 @@
 // into a grid, with the resume of an interrupted download, progress and stop.
 #pragma once
 
+#include "platform/Instancia.h"
 #include "massmemory/DecodificacaoMM.h"
 
 #include <QDialog>
@@ -98,4 +99,4 @@ private:
     QString dica_;                // the grid's current hint
 };
 
-extern TFormLerMM* FormLerMM;
+extern plataforma::Instancia<TFormLerMM> FormLerMM;

@@ -44,7 +44,7 @@
 
 #include <algorithm>
 
-TFormLerMemoriaParticionada* FormLerMemoriaParticionada = nullptr;
+plataforma::Instancia<TFormLerMemoriaParticionada> FormLerMemoriaParticionada;
 int32_t RegistrosPorArea[kAreasParticionada] = {};
 QString NomeArquivoArea;
 

@@ -3,6 +3,7 @@
 // download of one area into the grid, its export, the erase and the start or stop of storage.
 #pragma once
 
+#include "platform/Instancia.h"
 #include "massmemory/DownloadMMParticionada.h"
 
 #include <QDialog>
@@ -108,4 +109,4 @@ private:
     bool fecharAoTerminar_ = false;
 };
 
-extern TFormLerMemoriaParticionada* FormLerMemoriaParticionada;
+extern plataforma::Instancia<TFormLerMemoriaParticionada> FormLerMemoriaParticionada;

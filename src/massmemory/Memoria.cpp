@@ -37,7 +37,7 @@
 #include <algorithm>
 #include <cstring>
 
-TFormMemoria* FormMemoria = nullptr;
+plataforma::Instancia<TFormMemoria> FormMemoria;
 
 int32_t LimiteGrandezasMM = 0;
 int32_t IAInicial = 0;

@@ -3,6 +3,8 @@
 // window opens and programmed by "Alterar".
 #pragma once
 
+#include "platform/Instancia.h"
+
 #include <QDialog>
 #include <QList>
 #include <cstdint>
@@ -106,4 +108,4 @@ private:
     bool ocupada_ = false;
 };
 
-extern TFormMemoria* FormMemoria;
+extern plataforma::Instancia<TFormMemoria> FormMemoria;

@@ -31,7 +31,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-TFormMemoriaMassaParticionada* FormMemoriaMassaParticionada = nullptr;
+plataforma::Instancia<TFormMemoriaMassaParticionada> FormMemoriaMassaParticionada;
 
 namespace {
 

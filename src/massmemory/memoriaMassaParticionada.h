@@ -4,6 +4,8 @@
 // programmed by "&Alterar".
 #pragma once
 
+#include "platform/Instancia.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QDialog>
@@ -153,4 +155,4 @@ private:
     bool ocupada_ = false;
 };
 
-extern TFormMemoriaMassaParticionada* FormMemoriaMassaParticionada;
+extern plataforma::Instancia<TFormMemoriaMassaParticionada> FormMemoriaMassaParticionada;

@@ -31,7 +31,7 @@ bool ModeloLido(int m, int v, int fw) {
 } // namespace
 
 void LeMinMax() {
-    if (!FormMinMax || !FormMinMax->isVisible())
+    if (!plataforma::Visivel(FormMinMax))
         return;
     QCoreApplication::processEvents();
     const int m = ModeloAtual;

@@ -211,6 +211,6 @@ void LeMinMaxNG(TFormPomekLer* j) {
             }
         }
     }
-    if (FormMinMax_Harm && FormMinMax_Harm->isVisible())
+    if (plataforma::Visivel(FormMinMax_Harm))
         Harmonicas(j, buffer, sizeof buffer);
 }

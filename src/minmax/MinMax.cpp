@@ -18,7 +18,7 @@
 #include <QStyle>
 #include <QToolButton>
 
-TFormMinMax* FormMinMax = nullptr;
+plataforma::Instancia<TFormMinMax> FormMinMax;
 
 namespace {
 

@@ -2,6 +2,8 @@
 // for the current device on each showing, with their reset, text file and printout.
 #pragma once
 
+#include "platform/Instancia.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -81,7 +83,7 @@ private:
     void CriarColuna(bool maximos);
 };
 
-extern TFormMinMax* FormMinMax;
+extern plataforma::Instancia<TFormMinMax> FormMinMax;
 
 // Reads the minima and maxima of the older meters into FormMinMax while it is visible; a model
 // that keeps none closes the window.

@@ -14,7 +14,7 @@
 #include <QPointer>
 #include <QToolButton>
 
-TFormMinMax_NG* FormMinMax_NG = nullptr;
+plataforma::Instancia<TFormMinMax_NG> FormMinMax_NG;
 
 namespace {
 

@@ -2,6 +2,8 @@
 // way to the harmonic window.
 #pragma once
 
+#include "platform/Instancia.h"
+
 #include <QDialog>
 
 class QGroupBox;
@@ -35,7 +37,7 @@ private:
     QGroupBox* CriarColuna(bool maximos);
 };
 
-extern TFormMinMax_NG* FormMinMax_NG;
+extern plataforma::Instancia<TFormMinMax_NG> FormMinMax_NG;
 
 // The name, caption, border (system menu and minimise box), font and size both windows of
 // the newer analysers share.

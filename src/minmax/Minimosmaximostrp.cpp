@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-TFormMinimosMaximosTRP* FormMinimosMaximosTRP = nullptr;
+plataforma::Instancia<TFormMinimosMaximosTRP> FormMinimosMaximosTRP;
 
 TFormMinimosMaximosTRP::TFormMinimosMaximosTRP(QWidget* parent) : QDialog(parent) {
     using plataforma::Controle;

@@ -1,6 +1,8 @@
 // TRP minima and maxima window.
 #pragma once
 
+#include "platform/Instancia.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -27,4 +29,4 @@ private:
     QLabel* paineis_[3] = {};
 };
 
-extern TFormMinimosMaximosTRP* FormMinimosMaximosTRP;
+extern plataforma::Instancia<TFormMinimosMaximosTRP> FormMinimosMaximosTRP;

@@ -9,7 +9,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-TFormMinMax_Harm* FormMinMax_Harm = nullptr;
+plataforma::Instancia<TFormMinMax_Harm> FormMinMax_Harm;
 
 TFormMinMax_Harm::TFormMinMax_Harm(QWidget* parent) : QDialog(parent) {
     PrepararJanelaMinMaxNG(this, "FormMinMax_Harm", QStringLiteral("Mínimos e Máximos das Harmônicas"), 10, 676, 446);

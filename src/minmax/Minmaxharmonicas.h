@@ -2,6 +2,8 @@
 // analysers, filled by the newer analysers' reader while the window is visible.
 #pragma once
 
+#include "platform/Instancia.h"
+
 #include <QDialog>
 
 class QToolButton;
@@ -22,4 +24,4 @@ protected:
     void showEvent(QShowEvent* evento) override;
 };
 
-extern TFormMinMax_Harm* FormMinMax_Harm;
+extern plataforma::Instancia<TFormMinMax_Harm> FormMinMax_Harm;

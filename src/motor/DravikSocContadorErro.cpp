@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-TFormDravikSocContadorErro* FormDravikSocContadorErro = nullptr;
+plataforma::Instancia<TFormDravikSocContadorErro> FormDravikSocContadorErro;
 
 TFormDravikSocContadorErro::TFormDravikSocContadorErro(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormDravikSocContadorErro"));

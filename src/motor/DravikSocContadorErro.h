@@ -2,6 +2,8 @@
 // before it shows the window.
 #pragma once
 
+#include "platform/Instancia.h"
+
 #include <QDialog>
 
 #include <array>
@@ -27,4 +29,4 @@ public:
     std::array<QLineEdit*, 8> Contadores() const;
 };
 
-extern TFormDravikSocContadorErro* FormDravikSocContadorErro;
+extern plataforma::Instancia<TFormDravikSocContadorErro> FormDravikSocContadorErro;

@@ -19,7 +19,7 @@
 #include <QShowEvent>
 #include <vector>
 
-TFormDravikSocNovos_CMD* FormDravikSocNovos_CMD = nullptr;
+plataforma::Instancia<TFormDravikSocNovos_CMD> FormDravikSocNovos_CMD;
 
 namespace {
 

@@ -3,6 +3,8 @@
 // command's block and shows its values.
 #pragma once
 
+#include "platform/Instancia.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -82,4 +84,4 @@ private:
     void MostrarAssinatura(const uint8_t* bloco, QGroupBox* grupo, const QString& prefixo);
 };
 
-extern TFormDravikSocNovos_CMD* FormDravikSocNovos_CMD;
+extern plataforma::Instancia<TFormDravikSocNovos_CMD> FormDravikSocNovos_CMD;

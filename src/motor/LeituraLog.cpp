@@ -27,7 +27,7 @@
 #include <cstring>
 #include <initializer_list>
 
-TFormLeituraLog* FormLeituraLog = nullptr;
+plataforma::Instancia<TFormLeituraLog> FormLeituraLog;
 
 namespace {
 

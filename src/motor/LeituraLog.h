@@ -2,6 +2,8 @@
 // log's text. The log's writers, called by the status window's polling, live here too.
 #pragma once
 
+#include "platform/Instancia.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -51,7 +53,7 @@ protected:
     void closeEvent(QCloseEvent* evento) override;
 };
 
-extern TFormLeituraLog* FormLeituraLog;
+extern plataforma::Instancia<TFormLeituraLog> FormLeituraLog;
 
 // The due test: false while no log is chosen in the viewer (ATUALIZAR hidden); otherwise one
 // sample per new minute of the hour of the computer's clock.

@@ -27,7 +27,7 @@
 #include <QShowEvent>
 #include <QToolButton>
 
-TFormDravik* FormDravik = nullptr;
+plataforma::Instancia<TFormDravik> FormDravik;
 
 namespace {
 

@@ -3,6 +3,8 @@
 // iteration counters; its polling loop also takes the motor log's samples.
 #pragma once
 
+#include "platform/Instancia.h"
+
 #include <QDateTime>
 #include <QDialog>
 #include <QString>
@@ -118,7 +120,7 @@ private:
     bool enviando_ = false;
 };
 
-extern TFormDravik* FormDravik;
+extern plataforma::Instancia<TFormDravik> FormDravik;
 
 // One pass of the status polling (reads, shows, takes the log sample when due).
 void LerStatusDravik(TFormDravik* janela);

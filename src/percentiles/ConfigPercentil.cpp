@@ -15,7 +15,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 
-TFormConfigPercentil* FormConfigPercentil = nullptr;
+plataforma::Instancia<TFormConfigPercentil> FormConfigPercentil;
 bool EscreverPST = false;
 
 namespace {

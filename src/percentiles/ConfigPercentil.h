@@ -2,6 +2,8 @@
 // aggregation indicators and, on model 161, for PST (holding registers 42201 and 42202).
 #pragma once
 
+#include "platform/Instancia.h"
+
 #include <QDialog>
 #include <cstdint>
 
@@ -42,7 +44,7 @@ private:
     bool ocupada_ = false;
 };
 
-extern TFormConfigPercentil* FormConfigPercentil;
+extern plataforma::Instancia<TFormConfigPercentil> FormConfigPercentil;
 
 // Whether "Alterar" also writes the PST choice (42202); set each time the window is shown.
 extern bool EscreverPST;

@@ -13,7 +13,7 @@
 #include <QRadioButton>
 #include <QShowEvent>
 
-TFormConfigFlicker* FormConfigFlicker = nullptr;
+plataforma::Instancia<TFormConfigFlicker> FormConfigFlicker;
 
 using plataforma::Controle;
 

@@ -3,6 +3,8 @@
 // makes the device apply them and restart.
 #pragma once
 
+#include "platform/Instancia.h"
+
 #include <QDialog>
 #include <cstdint>
 
@@ -38,7 +40,7 @@ private:
     bool ocupada_ = false;
 };
 
-extern TFormConfigFlicker* FormConfigFlicker;
+extern plataforma::Instancia<TFormConfigFlicker> FormConfigFlicker;
 
 // The nominal-value choice shown for the high byte of 40007: 120 or 230, 0 for none.
 int NominalFlickerMostrado(uint8_t alto);

@@ -20,7 +20,7 @@
 #include <cstring>
 #include <limits>
 
-TFormFundoDeEscala* FormFundoDeEscala = nullptr;
+plataforma::Instancia<TFormFundoDeEscala> FormFundoDeEscala;
 
 using plataforma::Controle;
 

@@ -3,6 +3,8 @@
 // written and makes the device apply it.
 #pragma once
 
+#include "platform/Instancia.h"
+
 #include <QDialog>
 #include <QString>
 #include <array>
@@ -51,7 +53,7 @@ private:
     bool ocupada_ = false;
 };
 
-extern TFormFundoDeEscala* FormFundoDeEscala;
+extern plataforma::Instancia<TFormFundoDeEscala> FormFundoDeEscala;
 
 // The four full-scale values in register order: current (A), line voltage (V), power (W),
 // phase voltage (V).

@@ -16,7 +16,7 @@
 #include <QTimer>
 #include <cstring>
 
-TForm_Flicker* Form_Flicker = nullptr;
+plataforma::Instancia<TForm_Flicker> Form_Flicker;
 
 using plataforma::Controle;
 

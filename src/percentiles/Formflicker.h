@@ -2,6 +2,8 @@
 // voltages of the current device, read again once a second while the window is shown.
 #pragma once
 
+#include "platform/Instancia.h"
+
 #include <QDialog>
 
 class QFrame;
@@ -50,7 +52,7 @@ private:
     bool tickPendente_ = false;   // a tick waits for another window's request to end
 };
 
-extern TForm_Flicker* Form_Flicker;
+extern plataforma::Instancia<TForm_Flicker> Form_Flicker;
 
 // Column heads for a connection type; false when the type leaves them as they are.
 bool CabecalhosFlicker(int32_t tipoLigacao, QString (&cabecalhos)[3]);

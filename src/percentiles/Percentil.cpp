@@ -28,7 +28,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-TFormPercentil* FormPercentil = nullptr;
+plataforma::Instancia<TFormPercentil> FormPercentil;
 
 namespace {
 

@@ -3,6 +3,7 @@
 // timer; erase of the device's memories and the two text exports.
 #pragma once
 
+#include "platform/Instancia.h"
 #include "percentiles/PercentilMemoria.h"
 
 #include <QDialog>
@@ -75,7 +76,7 @@ private:
     bool lida_[2] = {false, false};   // by SemanaPercentil
 };
 
-extern TFormPercentil* FormPercentil;
+extern plataforma::Instancia<TFormPercentil> FormPercentil;
 
 // Fill one week of the window's edits from the current device; true when every read of the
 // week succeeded.

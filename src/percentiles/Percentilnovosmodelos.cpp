@@ -35,7 +35,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-TFormPercentilNovosModelos* FormPercentilNovosModelos = nullptr;
+plataforma::Instancia<TFormPercentilNovosModelos> FormPercentilNovosModelos;
 
 using plataforma::Controle;
 

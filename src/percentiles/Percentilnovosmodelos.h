@@ -3,6 +3,8 @@
 // the erase of the device's memories and the export of the ticked weeks into the export folder.
 #pragma once
 
+#include "platform/Instancia.h"
+
 #include <QDialog>
 #include <QHash>
 #include <QString>
@@ -79,4 +81,4 @@ private:
     bool tickAdiado_ = false;   // a tick came while busy: the timer runs again when it ends
 };
 
-extern TFormPercentilNovosModelos* FormPercentilNovosModelos;
+extern plataforma::Instancia<TFormPercentilNovosModelos> FormPercentilNovosModelos;

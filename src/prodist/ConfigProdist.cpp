@@ -1,6 +1,6 @@
 #include "prodist/ConfigProdist.h"
 
-TFormConfigProdist* FormConfigProdist = nullptr;
+plataforma::Instancia<TFormConfigProdist> FormConfigProdist;
 
 TFormConfigProdist::TFormConfigProdist(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormConfigProdist"));

@@ -1,6 +1,8 @@
 // PRODIST configuration window.
 #pragma once
 
+#include "platform/Instancia.h"
+
 #include <QDialog>
 
 class TFormConfigProdist : public QDialog {
@@ -10,4 +12,4 @@ public:
     ~TFormConfigProdist() override;
 };
 
-extern TFormConfigProdist* FormConfigProdist;
+extern plataforma::Instancia<TFormConfigProdist> FormConfigProdist;

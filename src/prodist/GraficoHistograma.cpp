@@ -1,6 +1,6 @@
 #include "prodist/GraficoHistograma.h"
 
-TFormGraficoHistograma* FormGraficoHistograma = nullptr;
+plataforma::Instancia<TFormGraficoHistograma> FormGraficoHistograma;
 
 TFormGraficoHistograma::TFormGraficoHistograma(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormGraficoHistograma"));

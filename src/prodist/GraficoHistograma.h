@@ -1,6 +1,8 @@
 // Voltage histogram chart.
 #pragma once
 
+#include "platform/Instancia.h"
+
 #include <QDialog>
 
 class TFormGraficoHistograma : public QDialog {
@@ -10,4 +12,4 @@ public:
     ~TFormGraficoHistograma() override;
 };
 
-extern TFormGraficoHistograma* FormGraficoHistograma;
+extern plataforma::Instancia<TFormGraficoHistograma> FormGraficoHistograma;

@@ -1,6 +1,6 @@
 #include "prodist/GraficoTRP.h"
 
-TFormGraficoTRP* FormGraficoTRP = nullptr;
+plataforma::Instancia<TFormGraficoTRP> FormGraficoTRP;
 
 TFormGraficoTRP::TFormGraficoTRP(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormGraficoTRP"));

@@ -1,6 +1,8 @@
 // Steady-state voltage (TRP) chart.
 #pragma once
 
+#include "platform/Instancia.h"
+
 #include <QDialog>
 
 class TFormGraficoTRP : public QDialog {
@@ -10,4 +12,4 @@ public:
     ~TFormGraficoTRP() override;
 };
 
-extern TFormGraficoTRP* FormGraficoTRP;
+extern plataforma::Instancia<TFormGraficoTRP> FormGraficoTRP;

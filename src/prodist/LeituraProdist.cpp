@@ -41,7 +41,7 @@
 #include <algorithm>
 #include <cstring>
 
-TFormLeituraProdist* FormLeituraProdist = nullptr;
+plataforma::Instancia<TFormLeituraProdist> FormLeituraProdist;
 
 bool PararLeituraProdist = false;
 bool LeituraStatusLiberada = true;

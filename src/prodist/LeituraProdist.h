@@ -3,6 +3,8 @@
 // the device's PRODIST memory.
 #pragma once
 
+#include "platform/Instancia.h"
+
 #include <QDialog>
 #include <QString>
 #include <cstdint>
@@ -247,7 +249,7 @@ private:
     QLabel* paineis_[2] = {};
 };
 
-extern TFormLeituraProdist* FormLeituraProdist;
+extern plataforma::Instancia<TFormLeituraProdist> FormLeituraProdist;
 
 // Captions the phase labels by connection type: "DRP U12:" … on a line-pair connection
 // (`delta`), "DRP U1:" … otherwise. `todos`: the 39 labels of the indicators and counters;

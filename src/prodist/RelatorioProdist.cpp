@@ -1,6 +1,6 @@
 #include "prodist/RelatorioProdist.h"
 
-TFormRelatorioProdist* FormRelatorioProdist = nullptr;
+plataforma::Instancia<TFormRelatorioProdist> FormRelatorioProdist;
 
 TFormRelatorioProdist::TFormRelatorioProdist(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormRelatorioProdist"));

@@ -1,6 +1,8 @@
 // PRODIST report.
 #pragma once
 
+#include "platform/Instancia.h"
+
 #include <QDialog>
 
 class TFormRelatorioProdist : public QDialog {
@@ -10,4 +12,4 @@ public:
     ~TFormRelatorioProdist() override;
 };
 
-extern TFormRelatorioProdist* FormRelatorioProdist;
+extern plataforma::Instancia<TFormRelatorioProdist> FormRelatorioProdist;

@@ -33,7 +33,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TFormAlterarNG* FormAlterarNG = nullptr;
+plataforma::Instancia<TFormAlterarNG> FormAlterarNG;
 
 using namespace alteracao_ng;
 using plataforma::Controle;

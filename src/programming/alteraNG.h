@@ -5,6 +5,7 @@
 // the checks, the write pass, the memory erasures and the campaign restart.
 #pragma once
 
+#include "platform/Instancia.h"
 #include "programming/LeituraAlteraNG.h"
 
 #include <QDialog>
@@ -228,7 +229,7 @@ private:
     void Reparar(QLineEdit* campo);
 };
 
-extern TFormAlterarNG* FormAlterarNG;
+extern plataforma::Instancia<TFormAlterarNG> FormAlterarNG;
 
 // Routines of the window (each takes the window).
 bool LerQualidadeEnergiaNG(TFormAlterarNG* j, const alteracao_ng::LeituraAnalisador& l);

@@ -40,7 +40,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-TFormAlteraOld* FormAlteraOld = nullptr;
+plataforma::Instancia<TFormAlteraOld> FormAlteraOld;
 
 using plataforma::Controle;
 

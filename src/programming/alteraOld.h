@@ -6,6 +6,8 @@
 // display, float order and the numeric field checks.
 #pragma once
 
+#include "platform/Instancia.h"
+
 #include <QDialog>
 #include <QHash>
 #include <QString>
@@ -468,7 +470,7 @@ private:
     QHash<QObject*, bool> octetos_;          // address edits; true for the DNS ones
 };
 
-extern TFormAlteraOld* FormAlteraOld;
+extern plataforma::Instancia<TFormAlteraOld> FormAlteraOld;
 
 // Helpers of the window (each takes the window).
 void MostrarHorimetro(TFormAlteraOld* j, bool visivel);

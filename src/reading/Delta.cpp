@@ -17,7 +17,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFormDelta* FormDelta = nullptr;
+plataforma::Instancia<TFormDelta> FormDelta;
 
 namespace {
 

@@ -2,6 +2,8 @@
 // smallest and the largest of 38 quantities since the last restart, and their text export.
 #pragma once
 
+#include "platform/Instancia.h"
+
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -40,7 +42,7 @@ public:
     void LimparValores();
 };
 
-extern TFormDelta* FormDelta;
+extern plataforma::Instancia<TFormDelta> FormDelta;
 
 // Empties `edit` and the grid cells (coluna, linha) to (coluna + 2, linha), and captions
 // `rotulo` with `texto`: a quantity blanked together with its reading-window field.

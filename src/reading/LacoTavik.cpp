@@ -163,7 +163,7 @@ void LeInstantaneosModelo176(TFormPomekLer* j, int tl) {
         if (!f.mostra) {
             for (int c = 1; c <= 3; ++c)
                 FormDelta->StringGrid->SetCells(c, f.linha, QString());
-        } else if (FormDelta->isVisible()) {
+        } else if (plataforma::Visivel(FormDelta)) {
             MostraValorMinMax(j, k.Valor(30003, f.registro), f.indice, 1, f.linha);
         }
     }

@@ -185,7 +185,7 @@ bool MostrarInstantaneos(TFormPomekLer* j, const Bloco& k, const RegrasInstantan
         {30065, "EditPF3", nullptr, "", Linha::Fase3, 17, 6, 11},
     };
     TStringGrid* grade = FormDelta ? FormDelta->StringGrid : nullptr;
-    const bool delta = FormDelta && FormDelta->isVisible();
+    const bool delta = plataforma::Visivel(FormDelta);
     for (const auto& v : valores) {
         if (v.linha == Linha::Neutro && !regras.neutro)
             continue;

@@ -12,7 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-TFormPeriodo* FormPeriodo = nullptr;
+plataforma::Instancia<TFormPeriodo> FormPeriodo;
 
 namespace {
 

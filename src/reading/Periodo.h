@@ -2,6 +2,8 @@
 // own display codes, the totalizer the polling loop fills, and their text export.
 #pragma once
 
+#include "platform/Instancia.h"
+
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -47,7 +49,7 @@ public:
     void LimparValoresAbertura();
 };
 
-extern TFormPeriodo* FormPeriodo;
+extern plataforma::Instancia<TFormPeriodo> FormPeriodo;
 
 // The export's 44 lines (without line ends).
 QStringList LinhasExportacaoPeriodo(const TStringGrid& grade);

@@ -59,7 +59,7 @@
 #include <cstring>
 #include <tuple>
 
-TFormPomekLer* FormPomekLer = nullptr;
+plataforma::Instancia<TFormPomekLer> FormPomekLer;
 
 PedidosLeitura PedidosTelaLeitura;
 uint8_t ComunicacaoDesligada = 1;
@@ -1582,7 +1582,7 @@ void PiscaLedStatus(TFormPomekLer* j, int flag) {
     const bool verde = flag == 1 && EstadoPiscaLed == 1;
     j->DefinirImagemLed(j->ImageList[verde ? 1 : 0]);
     // The module window's LEDs follow while it is the active window.
-    if (flag == 1 && FormDravik && FormDravik->isActiveWindow()) {
+    if (flag == 1 && FormDravik.Existente() && FormDravik->isActiveWindow()) {
         FormDravik->ImageLedVermelho->setVisible(verde);
         FormDravik->ImageLedVerde->setVisible(!verde);
     }

@@ -4,6 +4,8 @@
 // maxima, status LED, ratio block).
 #pragma once
 
+#include "platform/Instancia.h"
+
 #include <QDialog>
 #include <QPixmap>
 #include <QPoint>
@@ -304,7 +306,7 @@ private:
     QString dispositivoAnterior_;
 };
 
-extern TFormPomekLer* FormPomekLer;
+extern plataforma::Instancia<TFormPomekLer> FormPomekLer;
 
 // Empties the values of the window (not the DC, input/output, RSSI, IA and generator fields).
 void LimpaTelaLeitura(TFormPomekLer* janela);

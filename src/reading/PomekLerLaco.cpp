@@ -112,7 +112,7 @@ private:
 };
 
 void Execucao::Alimentar(const Elemento& e) {
-    if (e.indice >= 0 && FormDelta && FormDelta->isVisible())
+    if (e.indice >= 0 && plataforma::Visivel(FormDelta))
         MostraValorMinMax(j_, ValorMinMax, e.indice, e.coluna, e.linha);
 }
 
@@ -271,7 +271,7 @@ bool Execucao::Passo() {
     }
 
     // While the device's own minima and maxima are shown, a pass carries out only their reset.
-    if (FormMinMax && FormMinMax->isVisible()) {
+    if (plataforma::Visivel(FormMinMax)) {
         LeMinMax();
         if (PedidosTelaLeitura.ZerarMinMax == 1) {
             plataforma::CursorEspera(true);
@@ -356,9 +356,9 @@ bool Execucao::Passo() {
         LeConsumoParcial(j_);
     StatusMedidor();
     Partidas();
-    if (FormMinMax && FormMinMax->isVisible())
+    if (plataforma::Visivel(FormMinMax))
         LeMinMax();
-    else if ((FormMinMax_Harm && FormMinMax_Harm->isVisible()) || (FormMinMax_NG && FormMinMax_NG->isVisible()))
+    else if (plataforma::Visivel(FormMinMax_Harm) || plataforma::Visivel(FormMinMax_NG))
         LeMinMaxNG(j_);
 
     Bombear();
@@ -676,7 +676,7 @@ void Execucao::Instantaneos() {
             for (const auto& f : fases) {
                 if (f.mostra) {
                     ValorMinMax = Valor(f.k);
-                    if (FormDelta && FormDelta->isVisible())
+                    if (plataforma::Visivel(FormDelta))
                         MostraValorMinMax(j_, ValorMinMax, f.indice, 1, f.linha);
                 } else if (TStringGrid* g = Grade()) {
                     for (int c = 1; c <= 3; ++c)

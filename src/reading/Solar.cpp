@@ -33,7 +33,7 @@
 #include <cstring>
 #include <limits>
 
-TFormSolar* FormSolar = nullptr;
+plataforma::Instancia<TFormSolar> FormSolar;
 uint8_t ModoManualSolar = 0;
 
 namespace {

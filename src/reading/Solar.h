@@ -3,6 +3,8 @@
 // ratios, and the settings reset to their defaults.
 #pragma once
 
+#include "platform/Instancia.h"
+
 #include <QByteArray>
 #include <QDialog>
 #include <QString>
@@ -105,4 +107,4 @@ private:
     std::optional<QByteArray> relacoesLidas_;   // the device's 12-byte ratio block
 };
 
-extern TFormSolar* FormSolar;
+extern plataforma::Instancia<TFormSolar> FormSolar;

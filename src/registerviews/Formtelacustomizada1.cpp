@@ -23,7 +23,7 @@
 #include <QShowEvent>
 #include <QStyle>
 
-TFormTelaCustom* FormTelaCustom = nullptr;
+plataforma::Instancia<TFormTelaCustom> FormTelaCustom;
 int32_t MaxGrandezasTela = 0;
 
 namespace {

@@ -2,6 +2,8 @@
 // written into the device in one write of four holding registers.
 #pragma once
 
+#include "platform/Instancia.h"
+
 #include <QDialog>
 #include <cstdint>
 
@@ -75,4 +77,4 @@ private:
     void HabilitarAposRemover();
 };
 
-extern TFormTelaCustom* FormTelaCustom;
+extern plataforma::Instancia<TFormTelaCustom> FormTelaCustom;

@@ -28,7 +28,7 @@
 
 #include <cstring>
 
-TFormInt16Coravel* FormInt16Coravel = nullptr;
+plataforma::Instancia<TFormInt16Coravel> FormInt16Coravel;
 uint8_t ComunicacaoDesligadaCoravel = 1;
 
 namespace {

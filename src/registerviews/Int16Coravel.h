@@ -2,6 +2,7 @@
 // switched on, each a signed 16-bit value with a fixed decimal scale.
 #pragma once
 
+#include "platform/Instancia.h"
 #include "registerviews/JanelaVisao.h"
 
 #include <QDialog>
@@ -58,4 +59,4 @@ private:
     uint8_t buffer_[256] = {};
 };
 
-extern TFormInt16Coravel* FormInt16Coravel;
+extern plataforma::Instancia<TFormInt16Coravel> FormInt16Coravel;

@@ -100,7 +100,7 @@ void Aplicar(const QList<TextoMinMax>& textos) {
 void LerMinMaxDaVisao(TFormVisaoInt16* visao) {
     if (!FormMinMax)
         return;
-    if (!FormMinMax->isVisible()) {
+    if (!plataforma::Visivel(FormMinMax)) {
         FecharMinMax();
         return;
     }

@@ -381,7 +381,7 @@ bool TFormVisaoInt16::Passada(Trabalho& t) {
                 unidade->setText(texto.unidade);
         }
     }
-    if (FormMinMax && FormMinMax->isVisible())
+    if (plataforma::Visivel(FormMinMax))
         LerMinMax();
     return true;
 }

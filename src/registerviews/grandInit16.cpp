@@ -2,7 +2,7 @@
 
 #include "registerviews/MinMaxVisoes.h"
 
-TFormInt16* FormInt16 = nullptr;
+plataforma::Instancia<TFormInt16> FormInt16;
 
 TFormInt16::TFormInt16(QWidget* parent)
     : TFormVisaoInt16({.codificacao = Codificacao::Sinalizada,

@@ -1,6 +1,7 @@
 // Input registers shown as signed 16-bit values.
 #pragma once
 
+#include "platform/Instancia.h"
 #include "registerviews/VisaoInt16.h"
 
 class QToolButton;
@@ -19,4 +20,4 @@ protected:
     void LerMinMax() override;
 };
 
-extern TFormInt16* FormInt16;
+extern plataforma::Instancia<TFormInt16> FormInt16;

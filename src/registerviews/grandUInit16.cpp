@@ -2,7 +2,7 @@
 
 #include "registerviews/MinMaxVisoes.h"
 
-TFormUint16* FormUint16 = nullptr;
+plataforma::Instancia<TFormUint16> FormUint16;
 
 TFormUint16::TFormUint16(QWidget* parent)
     : TFormVisaoInt16({.codificacao = Codificacao::Deslocada,

@@ -1,6 +1,7 @@
 // Input registers shown as unsigned 16-bit values (offset by 32768).
 #pragma once
 
+#include "platform/Instancia.h"
 #include "registerviews/VisaoInt16.h"
 
 class QToolButton;
@@ -19,4 +20,4 @@ protected:
     void LerMinMax() override;
 };
 
-extern TFormUint16* FormUint16;
+extern plataforma::Instancia<TFormUint16> FormUint16;

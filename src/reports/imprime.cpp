@@ -8,7 +8,7 @@
 using relatorio::Controle;
 using relatorio::TipoControle;
 
-TFormImprime* FormImprime = nullptr;
+plataforma::Instancia<TFormImprime> FormImprime;
 
 namespace {
 

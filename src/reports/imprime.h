@@ -2,6 +2,8 @@
 // shown; only its two report pages are previewed and printed.
 #pragma once
 
+#include "platform/Instancia.h"
+
 #include <QDialog>
 #include <QStringList>
 
@@ -29,4 +31,4 @@ public:
     void SequenciaSaida(TQuickRep* pagina);
 };
 
-extern TFormImprime* FormImprime;
+extern plataforma::Instancia<TFormImprime> FormImprime;

@@ -34,7 +34,7 @@
 #include <algorithm>
 #include <cstring>
 
-TFormProg_Supervisao* FormProg_Supervisao = nullptr;
+plataforma::Instancia<TFormProg_Supervisao> FormProg_Supervisao;
 
 using plataforma::Controle;
 

@@ -4,6 +4,7 @@
 // keeps a group's codes increasing. The programming state lives in ImagemSupervisao.h.
 #pragma once
 
+#include "platform/Instancia.h"
 #include "supervision/ImagemSupervisao.h"
 
 #include <QDialog>
@@ -143,4 +144,4 @@ private:
     bool ocupada_ = false;
 };
 
-extern TFormProg_Supervisao* FormProg_Supervisao;
+extern plataforma::Instancia<TFormProg_Supervisao> FormProg_Supervisao;

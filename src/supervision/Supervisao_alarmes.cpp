@@ -20,7 +20,7 @@
 #include <tuple>
 #include <utility>
 
-TFormSPV_Alarmes* FormSPV_Alarmes = nullptr;
+plataforma::Instancia<TFormSPV_Alarmes> FormSPV_Alarmes;
 
 using plataforma::Controle;
 

@@ -3,6 +3,8 @@
 // the reading window. "&Reset Alarmes" clears the device's alarms (coil 88) and the view.
 #pragma once
 
+#include "platform/Instancia.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -47,4 +49,4 @@ private:
     void Resetar();
 };
 
-extern TFormSPV_Alarmes* FormSPV_Alarmes;
+extern plataforma::Instancia<TFormSPV_Alarmes> FormSPV_Alarmes;

@@ -34,7 +34,7 @@
 
 #include <algorithm>
 
-TFormConfPeriodo* FormConfPeriodo = nullptr;
+plataforma::Instancia<TFormConfPeriodo> FormConfPeriodo;
 uint8_t LeituraInicialFeita = 0;
 
 namespace {

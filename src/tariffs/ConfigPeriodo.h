@@ -3,6 +3,7 @@
 // from the current device, programmed into it or into every device at once, kept in files.
 #pragma once
 
+#include "platform/Instancia.h"
 #include "tariffs/ImagemPeriodos.h"
 
 #include <QDialog>
@@ -141,4 +142,4 @@ private:
     bool ocupada_ = false;
 };
 
-extern TFormConfPeriodo* FormConfPeriodo;
+extern plataforma::Instancia<TFormConfPeriodo> FormConfPeriodo;

@@ -30,7 +30,7 @@
 
 #include <cstring>
 
-TFormLeituraMultiTarifacao* FormLeituraMultiTarifacao = nullptr;
+plataforma::Instancia<TFormLeituraMultiTarifacao> FormLeituraMultiTarifacao;
 uint8_t LendoPeriodos = 0;
 PedidosMultiTarifacaoT PedidosMultiTarifacao;
 

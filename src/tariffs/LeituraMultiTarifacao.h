@@ -3,6 +3,8 @@
 // open; four commands that restart the periods or close one, sent at the end of a completed pass.
 #pragma once
 
+#include "platform/Instancia.h"
+
 #include <QDialog>
 #include <QString>
 #include <array>
@@ -83,4 +85,4 @@ private:
     void MostrarValor(int linha, const uint8_t* bytes);
 };
 
-extern TFormLeituraMultiTarifacao* FormLeituraMultiTarifacao;
+extern plataforma::Instancia<TFormLeituraMultiTarifacao> FormLeituraMultiTarifacao;

@@ -34,7 +34,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-TFormMultiTarifacao* FormMultiTarifacao = nullptr;
+plataforma::Instancia<TFormMultiTarifacao> FormMultiTarifacao;
 
 namespace {
 

@@ -2,6 +2,7 @@
 // device, shows its multi-tariff status word, and keeps the table in programming files.
 #pragma once
 
+#include "platform/Instancia.h"
 #include "tariffs/ImagemMultiTarifacao.h"
 
 #include <QDialog>
@@ -98,4 +99,4 @@ private:
     bool ocupada_ = false;
 };
 
-extern TFormMultiTarifacao* FormMultiTarifacao;
+extern plataforma::Instancia<TFormMultiTarifacao> FormMultiTarifacao;

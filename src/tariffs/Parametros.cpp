@@ -28,7 +28,7 @@
 #include <cstring>
 #include <vector>
 
-TFormParametros* FormParametros = nullptr;
+plataforma::Instancia<TFormParametros> FormParametros;
 
 using plataforma::Controle;
 

@@ -2,6 +2,8 @@
 // reading report takes over whether or not the window is shown.
 #pragma once
 
+#include "platform/Instancia.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -102,7 +104,7 @@ private:
     bool programando_ = false;
 };
 
-extern TFormParametros* FormParametros;
+extern plataforma::Instancia<TFormParametros> FormParametros;
 
 // Alarm 2 exists on sub-models 1 and 4 only: enables or disables its group and labels; when
 // disabling, also empties its twelve edits.

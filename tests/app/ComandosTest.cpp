@@ -99,7 +99,7 @@ protected:
     }
 
     template <typename T>
-    void Criar(T*& global) {
+    void Criar(plataforma::Instancia<T>& global) {
         global = new T();
         destruir_.push_back([&global] {
             delete global;

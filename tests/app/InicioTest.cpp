@@ -7,6 +7,7 @@
 #include "core/Exportacao.h"
 #include "core/Password.h"
 #include "core/Requisicoes.h"
+#include "core/Senha.h"
 #include "platform/Estado.h"
 #include "platform/Registro.h"
 #include "platform/Tabela.h"
@@ -14,14 +15,20 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTimer>
+
+#include <functional>
 
 namespace {
 const QString kEdicao = QStringLiteral("Software\\Ulvar\\XelorreadDOREZ\\");
@@ -211,4 +218,67 @@ TEST_F(Inicio, FecharGuardaOUltimoIPEEncerra) {
     FormMain->MenuDispSair->trigger();
     EXPECT_EQ(encerramentos_, 1);
     EXPECT_EQ(ConfTexto("UltimoIPSelecionado"), QStringLiteral("127.0.0.7"));
+}
+
+// Starts in one folder, each as the program makes it (windows, register, then the word typed in
+// the password window): a stored word costs a hash at start-up only when it is missing or no
+// login could check it; the built-in words enter on a first start and on later ones.
+TEST_F(Inicio, PartidaSoCalculaHashQuandoFaltaPalavraEAsPalavrasEmbutidasEntram) {
+    const QString banco = Caminho(QStringLiteral("Tabelas/FendroTCP.sqlite"));
+    const auto alterarConf = [&](const QString& sql) {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("alteracao"));
+            db.setDatabaseName(banco);
+            ASSERT_TRUE(db.open());
+            QSqlQuery q(db);
+            ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("alteracao"));
+    };
+    struct Partida {
+        const char* descricao;
+        std::function<void()> antes;   // what happens to the folder before the start
+        int hashesNaPartida;
+        const char* palavra;           // nullptr: the login is cancelled
+        bool administrador;
+    };
+    const Partida partidas[] = {
+        {"pasta nova, login cancelado", {}, 3, nullptr, false},
+        {"segunda partida sem login completo", {}, 0, "zqv7", true},
+        {"partida depois do primeiro login", {}, 0, "zqv", false},
+        {"cadastro apagado", [&] { ASSERT_TRUE(QFile::remove(banco)); }, 3, "zqv", false},
+        {"palavra restrita ilegível",
+         [&] { alterarConf(QStringLiteral("UPDATE conf SET SenhaRestrita = 'zqv'")); }, 1, "zqv", false},
+        {"primeira partida marcada de novo",
+         [&] { alterarConf(QStringLiteral("UPDATE conf SET FirstTime = 0")); }, 0, "zqv7", true},
+    };
+    for (const Partida& p : partidas) {
+        SCOPED_TRACE(p.descricao);
+        if (p.antes)
+            p.antes();
+        const int antes = DerivacoesHashSenha();
+        CriarInstancias();
+        EXPECT_EQ(DerivacoesHashSenha() - antes, p.hashesNaPartida);
+
+        dialogos_.EsperarModal([&](QDialog* d) {
+            EXPECT_EQ(d, static_cast<TFormPassword*>(FormPassword));
+            if (p.palavra) {
+                FormPassword->EditPassword->setText(QString::fromLatin1(p.palavra));
+                FormPassword->BitBtnOKClick();
+            } else {
+                FormPassword->BitBtnCancelarClick();
+            }
+            return FormPassword->result();
+        });
+        FormMain->show();
+        FormMain->Timer1Timer();
+        EXPECT_EQ(LoginAceito, p.palavra ? 1 : 0);
+        if (p.palavra) {
+            EXPECT_EQ(LoginNormal, p.administrador ? 0 : 1);
+            EXPECT_EQ(AcessoRestrito, p.administrador ? 0 : 1);
+            EXPECT_EQ(ConfTexto("FirstTime"), QStringLiteral("170"));
+        }
+        DestruirInstancias();
+        plataforma::ResetarEstado();
+    }
 }

@@ -82,6 +82,8 @@
 #include "tariffs/MultiTarifacao.h"
 #include "tariffs/Parametros.h"
 
+#include "platform/Estado.h"
+#include "platform/Instancia.h"
 #include "support/AmbienteTeste.h"
 
 #include <QLabel>
@@ -91,15 +93,45 @@
 #include <QToolButton>
 
 #include <functional>
+#include <map>
+#include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
 namespace {
 
-using Instancia = std::pair<QString, std::function<QObject*()>>;
-#define INSTANCIA(x) Instancia(QStringLiteral(#x), [] { return static_cast<QObject*>(x); })
+// How a test sees one program-wide instance without changing it: present (as an armed window
+// is, built or not), built already, and built on use.
+struct Instancia {
+    QString nome;
+    std::function<bool()> presente;
+    std::function<QObject*()> existente;
+    std::function<QObject*()> usar;
+    std::function<QWidget*()> novaAvulsa;   // a window of the same type, outside the program's
+};
 
-// The program-wide instances in the order start-up must create them.
+template <class T>
+QObject* JaConstruida(const plataforma::Instancia<T>& h) {
+    return h.Existente();
+}
+QObject* JaConstruida(TDataModule1* p) {
+    return p;
+}
+
+template <class T>
+QWidget* NovaAvulsa(const plataforma::Instancia<T>&) {
+    return new T();
+}
+QWidget* NovaAvulsa(TDataModule1*) {
+    return nullptr;
+}
+
+#define INSTANCIA(x)                                                                                   \
+    Instancia{QStringLiteral(#x), [] { return x != nullptr; }, [] { return JaConstruida(x); },        \
+              [] { return static_cast<QObject*>(x); }, [] { return NovaAvulsa(x); }}
+
+// The program-wide instances in the order start-up arms them.
 std::vector<Instancia> OrdemEsperada() {
     return {
         INSTANCIA(FormMain),
@@ -184,6 +216,16 @@ std::vector<Instancia> OrdemEsperada() {
     };
 }
 
+// The named controls of a window, sorted.
+QStringList NomesControles(const QWidget* janela) {
+    QStringList nomes;
+    for (const QWidget* w : janela->findChildren<QWidget*>())
+        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
+            nomes << w->objectName();
+    nomes.sort();
+    return nomes;
+}
+
 class Instancias : public teste::TesteAmbiente {
 protected:
     void TearDown() override {
@@ -192,43 +234,121 @@ protected:
     }
 };
 
-TEST_F(Instancias, CriadasUmaVezNaOrdemEDestruidasNaOrdemInversa) {
+TEST_F(Instancias, ConstruidasNoPrimeiroUsoUmaVezEDestruidasNaOrdemInversa) {
     const auto esperadas = OrdemEsperada();
     ASSERT_EQ(esperadas.size(), 79u);
-    for (const auto& [nome, ponteiro] : esperadas)
-        ASSERT_EQ(ponteiro(), nullptr) << nome.toStdString();
+    for (const auto& i : esperadas)
+        ASSERT_FALSE(i.presente()) << i.nome.toStdString();
 
+    // Start-up builds the main window and the register only; every window is present.
     CriarInstancias();
-    const auto& criadas = InstanciasNaOrdemDeCriacao();
-    ASSERT_EQ(criadas.size(), esperadas.size());
-    for (size_t i = 0; i < esperadas.size(); ++i) {
-        const auto& [nome, ponteiro] = esperadas[i];
-        SCOPED_TRACE(nome.toStdString());
-        ASSERT_NE(ponteiro(), nullptr);
-        EXPECT_EQ(criadas[i], ponteiro()) << "criada fora de ordem na posição " << i + 1;
-        EXPECT_EQ(ponteiro()->objectName(), nome);
+    const std::vector<QObject*> inicio = {JaConstruida(FormMain), DataModule1};
+    ASSERT_NE(inicio[0], nullptr);
+    ASSERT_NE(inicio[1], nullptr);
+    EXPECT_EQ(InstanciasNaOrdemDeCriacao(), inicio);
+    for (const auto& i : esperadas) {
+        SCOPED_TRACE(i.nome.toStdString());
+        EXPECT_TRUE(i.presente());
+        if (i.nome != QLatin1String("FormMain") && i.nome != QLatin1String("DataModule1"))
+            EXPECT_EQ(i.existente(), nullptr);
     }
-    EXPECT_EQ(criadas[42], static_cast<QObject*>(DataModule1));
+    // Asking whether a window is open builds nothing.
+    EXPECT_FALSE(plataforma::Visivel(FormPercentil));
+    EXPECT_FALSE(plataforma::Visivel(FormPomekLer));
+    EXPECT_EQ(InstanciasNaOrdemDeCriacao(), inicio);
 
-    // A second call keeps the existing instances.
-    const std::vector<QObject*> antes = criadas;
+    // Each first use builds one window, recorded when its construction ends (after any window
+    // its constructor used), never twice; here in the reverse of the arming order.
+    for (auto it = esperadas.rbegin(); it != esperadas.rend(); ++it) {
+        SCOPED_TRACE(it->nome.toStdString());
+        const bool antes = it->existente() != nullptr;
+        QObject* o = it->usar();
+        ASSERT_NE(o, nullptr);
+        EXPECT_EQ(o->objectName(), it->nome);
+        EXPECT_EQ(it->usar(), o);
+        EXPECT_EQ(it->existente(), o);
+        if (!antes)
+            EXPECT_EQ(InstanciasNaOrdemDeCriacao().back(), o);
+    }
+    const std::vector<QObject*> construidas = InstanciasNaOrdemDeCriacao();
+    ASSERT_EQ(construidas.size(), esperadas.size());
+    EXPECT_EQ(std::set<QObject*>(construidas.begin(), construidas.end()).size(), construidas.size());
+    // The steps that follow a window's construction ran when it was built.
+    EXPECT_TRUE(FormAlteraOld->windowTitle().endsWith(QStringLiteral("- Alterar")));
+    EXPECT_TRUE(static_cast<bool>(FormPomekLer->ImprimirLeitura));
+
+    // A second start-up keeps what exists.
     CriarInstancias();
-    EXPECT_EQ(InstanciasNaOrdemDeCriacao(), antes);
-    EXPECT_EQ(static_cast<QObject*>(FormMain), antes.front());
+    EXPECT_EQ(InstanciasNaOrdemDeCriacao(), construidas);
 
     std::vector<QObject*> destruidas;
-    for (QObject* o : antes)
+    for (QObject* o : construidas)
         QObject::connect(o, &QObject::destroyed, [&destruidas](QObject* d) { destruidas.push_back(d); });
     DestruirInstancias();
-    for (const auto& [nome, ponteiro] : esperadas)
-        EXPECT_EQ(ponteiro(), nullptr) << nome.toStdString();
+    for (const auto& i : esperadas)
+        EXPECT_FALSE(i.presente()) << i.nome.toStdString();
     EXPECT_TRUE(InstanciasNaOrdemDeCriacao().empty());
-    EXPECT_EQ(destruidas, std::vector<QObject*>(antes.rbegin(), antes.rend()));
+    EXPECT_EQ(destruidas, std::vector<QObject*>(construidas.rbegin(), construidas.rend()));
 
-    // Start-up can run again after the end (each test executable does).
+    // Start-up can run again after the end (each test executable does); a window never used
+    // before the end is never built.
     CriarInstancias();
-    EXPECT_EQ(InstanciasNaOrdemDeCriacao().size(), esperadas.size());
+    EXPECT_EQ(InstanciasNaOrdemDeCriacao().size(), 2u);
     EXPECT_NE(FormPomekLer, nullptr);
+    EXPECT_EQ(FormPomekLer.Existente(), nullptr);
+    DestruirInstancias();
+    EXPECT_EQ(FormPomekLer, nullptr);
+    EXPECT_EQ(static_cast<TFormPomekLer*>(FormPomekLer), nullptr);
+}
+
+// Every program window (those the main window's menus open among them), opened once after
+// start-up and the administrator's login: built on that first use with every control a window
+// of its type has, which it draws.
+TEST_F(Instancias, CadaJanelaAbertaDepoisDoInicioTemSeusControles) {
+    const auto instancias = OrdemEsperada();
+    std::map<QString, QStringList> esperados;
+    for (const auto& i : instancias)
+        if (std::unique_ptr<QWidget> avulsa{i.novaAvulsa()})
+            esperados[i.nome] = NomesControles(avulsa.get());
+
+    CriarInstancias();
+    FormPassword->EditPassword->setText(QStringLiteral("zqv7"));
+    FormPassword->BitBtnOKClick();
+    ASSERT_EQ(LoginAceito, 1);
+    for (const auto& i : instancias) {
+        if (!esperados.count(i.nome) || i.nome == QLatin1String("FormMain"))
+            continue;
+        SCOPED_TRACE(i.nome.toStdString());
+        auto* janela = qobject_cast<QWidget*>(i.usar());
+        ASSERT_NE(janela, nullptr);
+        EXPECT_EQ(NomesControles(janela), esperados[i.nome]);
+        for (const QString& nome : esperados[i.nome])
+            EXPECT_NE(janela->findChild<QWidget*>(nome), nullptr) << nome.toStdString();
+        // Drawn offscreen without showing it: showing runs what the window does for a device.
+        EXPECT_FALSE(janela->grab().isNull());
+    }
+}
+
+// A window built after the login shows what that login allows, as one built before it does.
+TEST_F(Instancias, JanelaConstruidaDepoisDoLoginSegueONivel) {
+    struct Caso {
+        const char* palavra;
+        bool administrador;
+    };
+    for (const Caso c : {Caso{"zqv7", true}, Caso{"zqv", false}}) {
+        SCOPED_TRACE(c.palavra);
+        CriarInstancias();
+        ASSERT_EQ(FormPomekLer.Existente(), nullptr);
+        FormPassword->EditPassword->setText(QString::fromLatin1(c.palavra));
+        FormPassword->BitBtnOKClick();
+        ASSERT_EQ(LoginAceito, 1);
+        for (QWidget* w : {static_cast<QWidget*>(FormPomekLer->SpeedButtonDelta),
+                           static_cast<QWidget*>(FormPomekLer->LabelPartidas),
+                           static_cast<QWidget*>(FormPomekLer->EditPartidas)})
+            EXPECT_EQ(!w->isHidden(), c.administrador) << w->objectName().toStdString();
+        DestruirInstancias();
+        plataforma::ResetarEstado();
+    }
 }
 
 TEST_F(Instancias, ControlesDaJanelaDeLeituraNoEstadoInicial) {

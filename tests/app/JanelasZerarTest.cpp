@@ -36,12 +36,14 @@ protected:
     }
 
     void TearDown() override {
-        for (QDialog** j : {reinterpret_cast<QDialog**>(&FormZerarUm), reinterpret_cast<QDialog**>(&FormZerarTodos),
-                            reinterpret_cast<QDialog**>(&FormZerarumP1P2),
-                            reinterpret_cast<QDialog**>(&FormZerarTodosP1P2)}) {
-            delete *j;
-            *j = nullptr;
-        }
+        delete FormZerarUm;
+        FormZerarUm = nullptr;
+        delete FormZerarTodos;
+        FormZerarTodos = nullptr;
+        delete FormZerarumP1P2;
+        FormZerarumP1P2 = nullptr;
+        delete FormZerarTodosP1P2;
+        FormZerarTodosP1P2 = nullptr;
         ComandosDispositivo::TearDown();
     }
 
