@@ -131,7 +131,7 @@ bool EscritorExportacao::Fechar() {
 void EscritorExportacao::Falhar() {
     falhou_ = true;
     plataforma::CursorEspera(false);
-    plataforma::Mensagem(pai_, QStringLiteral("Aviso"),
+    plataforma::Mensagem(pai_, tituloFalha_,
                          mensagemFalha_.isEmpty() ? plataforma::ErroGravacao(arquivo_.Caminho()) : mensagemFalha_,
                          plataforma::Icone::Erro);
 }

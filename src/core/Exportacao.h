@@ -77,8 +77,12 @@ public:
     bool Fechar();
 
     // An export whose own message for a failed file differs: every failure after the folder
-    // check is shown with this text (same caption and icon) instead of the path message.
-    void DefinirMensagemFalha(const QString& texto) { mensagemFalha_ = texto; }
+    // check is shown with this text (same icon; the caption "Aviso" unless given) instead of
+    // the path message.
+    void DefinirMensagemFalha(const QString& texto, const QString& titulo = QStringLiteral("Aviso")) {
+        mensagemFalha_ = texto;
+        tituloFalha_ = titulo;
+    }
 
     bool Falhou() const { return falhou_; }
     bool Embaralhado() const { return embaralhar_; }
@@ -94,6 +98,7 @@ private:
     plataforma::ArquivoTexto arquivo_;
     QByteArray pendente_;   // ISO-8859-1 bytes not yet handed to the file, never scrambled
     QString mensagemFalha_;
+    QString tituloFalha_ = QStringLiteral("Aviso");
     bool embaralhar_ = false;
     bool falhou_ = false;
 };
