@@ -25,6 +25,13 @@ protected:
         FormPomekLer->EditEnd->setText(sim.Endereco());
         return sim;
     }
+    // The power-quality export, or the THD one.
+    void Exportar(bool qualidade) {
+        if (qualidade)
+            j_->mnuExportar_QEnergiaClick();
+        else
+            j_->mnuExportar_THDeHarmonicosClick();
+    }
     // The file's lines without their CR LF (every line must end so).
     static QList<QByteArray> Linhas(const QString& caminho) {
         QFile f(caminho);
@@ -103,29 +110,27 @@ TEST_F(ExportacaoAgrupAgreg, CabecalhoComEtiqueta) {
     Simulador& sim = Dispositivo(48);
     const QString txt = Caminho(QStringLiteral("q.txt"));
     const struct {
-        const char* nome;
-        QByteArray registros;   // 43301..43308 as received; empty: the read fails
-        QString etiqueta;
+        const char* registros;   // 43301..43308 as received (16 bytes); null: the read fails
+        const char* etiqueta;
     } casos[] = {
-        {"três letras", QByteArray("ABC").append(QByteArray(13, '\0')), QStringLiteral("ABC")},
-        {"zeros entre letras", QByteArray("A\0B\0C", 5).append(QByteArray(10, '\0')).append('Z'),
-         QStringLiteral("ABC")},
-        {"sem resposta", QByteArray(), QString()},
+        {"ABC\0\0\0\0\0\0\0\0\0\0\0\0\0", "ABC"},
+        // Zero bytes anywhere are left out; the sixteenth byte is never used.
+        {"A\0B\0C\0\0\0\0\0\0\0\0\0\0Z", "ABC"},
+        {nullptr, ""},
     };
     for (const auto& k : casos) {
-        SCOPED_TRACE(k.nome);
-        if (k.registros.isEmpty())
-            sim.DefinirFalhaNoEndereco(Falha::Excecao, 2, -1, 3, 43301);
+        SCOPED_TRACE(k.etiqueta);
+        if (k.registros)
+            sim.DefinirHoldingBytes(kUnidade, 43301, QByteArray(k.registros, 16));
         else
-            sim.DefinirHoldingBytes(kUnidade, 43301, k.registros);
-        for (auto exportar : {&TFormAgrupAgreg::mnuExportar_QEnergiaClick,
-                              &TFormAgrupAgreg::mnuExportar_THDeHarmonicosClick}) {
+            sim.DefinirFalhaNoEndereco(Falha::Excecao, 2, -1, 3, 43301);
+        for (bool qualidade : {true, false}) {
             dialogos_.EsperarArquivo(txt);
-            (j_->*exportar)();
+            Exportar(qualidade);
             ASSERT_EQ(dialogos_.Pendentes(), 0);
             const QList<QByteArray> linhas = Linhas(txt);
-            ASSERT_EQ(linhas.size(), exportar == &TFormAgrupAgreg::mnuExportar_QEnergiaClick ? 12 : 717);
-            EXPECT_EQ(linhas[0], L1(QStringLiteral("DESCRIÇÃO TAG..: ") + k.etiqueta));
+            ASSERT_EQ(linhas.size(), qualidade ? 12 : 717);
+            EXPECT_EQ(linhas[0], L1(QStringLiteral("DESCRIÇÃO TAG..: ") + QLatin1String(k.etiqueta)));
             EXPECT_EQ(linhas[1], L1(QStringLiteral("MEDIDOR........: Subestação")));
             EXPECT_EQ(linhas[2], L1(QStringLiteral("N SÉRIE........: 0000077")));
             EXPECT_EQ(linhas[3], L1(QStringLiteral("ENDEREÇO.......: ") + sim.Endereco()));
@@ -234,10 +239,9 @@ TEST_F(ExportacaoAgrupAgreg, FalhasDaExportacao) {
     // A file that cannot be created: "Erro de arquivo!", and no file.
     sim.DefinirHolding(kUnidade, 41007, 0x0100);
     const QString impossivel = Caminho(QStringLiteral("nao/existe/q.txt"));
-    for (auto exportar :
-         {&TFormAgrupAgreg::mnuExportar_QEnergiaClick, &TFormAgrupAgreg::mnuExportar_THDeHarmonicosClick}) {
+    for (bool qualidade : {true, false}) {
         dialogos_.EsperarArquivo(impossivel).EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Erro de arquivo!"));
-        (j_->*exportar)();
+        Exportar(qualidade);
         ASSERT_EQ(dialogos_.Pendentes(), 0);
         EXPECT_EQ(dialogos_.Mostrados().last().titulo, QStringLiteral("Erro"));
         EXPECT_EQ(dialogos_.Mostrados().last().icone, plataforma::Icone::Erro);

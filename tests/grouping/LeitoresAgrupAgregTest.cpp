@@ -45,6 +45,7 @@ protected:
             l << g->Cells(c, linha);
         return l;
     }
+    static QStringList Tres(const QString& t) { return {t, t, t}; }
     static void Preencher(TStringGrid* g, const QString& texto) {
         for (int l = 1; l < g->RowCount(); ++l)
             for (int c = 1; c < g->ColCount(); ++c)
@@ -130,12 +131,10 @@ TEST_F(LeitoresAgrupAgreg, LinhasVaziasPorSubModeloELigacao) {
         for (auto& [valor, horario] : grades)
             for (int l = 1; l <= 6; ++l) {
                 const bool vazia = k.vazias.contains(l);
-                EXPECT_EQ(Linha(valor, l, 1, 3), vazia ? QStringList{"", "", ""}
-                                                       : QStringList{"1,500 %", "1,500 %", "1,500 %"})
-                    << valor->objectName().toStdString() << " " << l;
-                EXPECT_EQ(Linha(horario, l, 1, 2), vazia ? QStringList{"", ""}
-                                                         : QStringList{"17/03  14:15:30", "17/03  14:15:30"})
-                    << horario->objectName().toStdString() << " " << l;
+                const QStringList valores = Tres(vazia ? QString() : QStringLiteral("1,500 %"));
+                const QStringList horas = Tres(vazia ? QString() : QStringLiteral("17/03  14:15:30")).mid(1);
+                EXPECT_EQ(Linha(valor, l, 1, 3), valores) << valor->objectName().toStdString() << " " << l;
+                EXPECT_EQ(Linha(horario, l, 1, 2), horas) << horario->objectName().toStdString() << " " << l;
             }
     }
     // An empty row is still tracked: its extremes show once the connection has the phase.
@@ -171,15 +170,15 @@ TEST_F(LeitoresAgrupAgreg, LinhasVaziasPorSubModeloELigacao) {
         for (int l = 1; l <= 7; ++l) {
             SCOPED_TRACE(l);
             const char modo = k.linhas[l - 1];
-            const QString valor = QStringLiteral("0,000") + sufixos[l - 1];
-            EXPECT_EQ(Linha(j_->StringGridQEnergia, l, 1, 3),
-                      modo == 'V' ? QStringList{"", "", ""}
-                      : modo == 'H' ? QStringList{"x", "x", "x"}
-                                    : QStringList{valor, valor, valor});
+            const QString valor = modo == 'V'   ? QString()
+                                  : modo == 'H' ? QStringLiteral("x")
+                                                : QStringLiteral("0,000") + sufixos[l - 1];
+            EXPECT_EQ(Linha(j_->StringGridQEnergia, l, 1, 3), Tres(valor));
             // The time grid has rows 1 to 6.
-            if (l <= 6)
-                EXPECT_EQ(Linha(j_->StringGridQEnergiaHorario, l, 1, 2),
-                          modo == 'V' ? QStringList{"", ""} : QStringList{"17/03  14:15:30", "17/03  14:15:30"});
+            if (l <= 6) {
+                const QStringList horas = Tres(modo == 'V' ? QString() : QStringLiteral("17/03  14:15:30")).mid(1);
+                EXPECT_EQ(Linha(j_->StringGridQEnergiaHorario, l, 1, 2), horas);
+            }
         }
     }
 }
@@ -277,9 +276,11 @@ TEST_F(LeitoresAgrupAgreg, UnidadeDosGruposHarmonicos) {
     sim.LimparFalha();
     for (TStringGrid* g : {j_->StringGridAgrupHarmoFase1U, j_->StringGridHorarioAgrupHarmoFase1U})
         for (int l = 1; l <= 20; ++l)
-            for (int c = 1; c < g->ColCount(); ++c)
-                if (c != g->ColCount() / 2)
+            for (int c = 1; c < g->ColCount(); ++c) {
+                if (c != g->ColCount() / 2) {
                     ASSERT_EQ(g->Cells(c, l), QStringLiteral("velho")) << c << "," << l;
+                }
+            }
     EXPECT_TRUE(dialogos_.Mostrados().isEmpty());
 }
 
@@ -423,13 +424,13 @@ TEST_F(LeitoresAgrupAgreg, ComandosEsperamARequisicaoEmCurso) {
     const QString arquivo = Caminho(QStringLiteral("saida.txt"));
     const struct {
         const char* nome;
-        void (TFormAgrupAgreg::*comando)();
+        void (*comando)(TFormAgrupAgreg*);
         int registro;   // the command's first request
         bool dialogo;
     } casos[] = {
-        {"grupo", &TFormAgrupAgreg::RadioButtonGrupoClick, 40007, false},
-        {"qualidade", &TFormAgrupAgreg::mnuExportar_QEnergiaClick, 43301, true},
-        {"thd", &TFormAgrupAgreg::mnuExportar_THDeHarmonicosClick, 40007, true},
+        {"grupo", [](TFormAgrupAgreg* j) { j->RadioButtonGrupoClick(); }, 40007, false},
+        {"qualidade", [](TFormAgrupAgreg* j) { j->mnuExportar_QEnergiaClick(); }, 43301, true},
+        {"thd", [](TFormAgrupAgreg* j) { j->mnuExportar_THDeHarmonicosClick(); }, 40007, true},
     };
     for (const auto& k : casos) {
         SCOPED_TRACE(k.nome);
@@ -440,7 +441,7 @@ TEST_F(LeitoresAgrupAgreg, ComandosEsperamARequisicaoEmCurso) {
         sim.DefinirFalha(Falha::Reter, 0, 1, 3);
         int pedidosDuranteAEspera = -1;
         teste::QuandoChegarem(sim, 1, [&] {
-            (j_->*k.comando)();
+            k.comando(j_);
             pedidosDuranteAEspera = sim.QuantidadeRequisicoes();
             sim.LiberarRetida();
         });
