@@ -74,6 +74,8 @@ bool FaixaSemReordenacao(int modelo, int versao, int deslocamento) {
 
 bool ModeloAnalisadorNG(int modelo) { return modelo == 160 || modelo == 161; }
 
+bool ModeloSemAgrupamento(int modelo, int versao) { return ModeloAnalisadorNG(modelo) && (versao == 18 || versao == 19); }
+
 bool ModeloComNeutro(int modelo, int versao, int firmware) {
     if (modelo == 147 || modelo == 148 || modelo == 176)
         return true;

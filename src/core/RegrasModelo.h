@@ -27,6 +27,9 @@ bool FaixaSemReordenacao(int modelo, int versao, int deslocamento);
 
 // The newer analysers, models 160 and 161.
 bool ModeloAnalisadorNG(int modelo);
+// The analysers' sub-models 18 and 19, which form no harmonic grouping (no grouping THD, no
+// harmonic groups, no 150/180-cycle or 2-hour aggregation, no voltage unbalance).
+bool ModeloSemAgrupamento(int modelo, int versao);
 
 // Devices that measure the neutral current: models 147, 148 and 176 on any sub-model and
 // firmware; 145 and 146 with sub-model 18, or with sub-model 255 from firmware 30; 152 with

@@ -3,8 +3,12 @@
 #include "core/Cfg.h"
 #include "core/DispositivoAtual.h"
 #include "core/Emulador.h"
+#include "core/Exportacao.h"
 #include "core/RegrasModelo.h"
 #include "core/Requisicoes.h"
+#include "deviceview/LeiturasVisao.h"
+#include "grouping/ExportacaoAgrupAgreg.h"
+#include "grouping/LeitoresAgrupAgreg.h"
 #include "grouping/SelReg_THDHarmonicos.h"
 #include "grouping/VistasAgrupAgreg.h"
 #include "platform/Controles.h"
@@ -12,6 +16,7 @@
 #include "platform/Estado.h"
 #include "platform/Grade.h"
 #include "platform/Tempo.h"
+#include "reading/Delta.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -65,10 +70,35 @@ void Esvaziar(TStringGrid* g, int col, int linha) {
 
 void Bombear() { QCoreApplication::processEvents(); }
 
+void AvisoFalhaSerial(QWidget* pai) {
+    plataforma::Mensagem(pai, QStringLiteral("AVISO"), QStringLiteral("Falha na Comunicação Serial!"),
+                         plataforma::Icone::Aviso);
+}
+
+// The device header of both exports; the tagged analyser's tag is read from the device.
+QStringList CabecalhoExportacao() {
+    CabecalhoDelta c = CabecalhoDaJanelaLeitura();
+    if (ModeloAtual == 161 && VersaoAtual == 48)
+        c.etiqueta = LerEtiqueta(ZerosEtiqueta::Omitir).value_or(QString());
+    return LinhasCabecalhoDispositivo(c);
+}
+
+// Writes an export's lines to the file the operator chose; a file that cannot be created or
+// written is reported once.
+void GravarExportacao(QWidget* pai, const QString& caminho, const QStringList& linhas) {
+    EscritorExportacao arquivo(Embaralhamento::Nunca, pai);
+    arquivo.DefinirMensagemFalha(QStringLiteral("Erro de arquivo!"), QStringLiteral("Erro"));
+    if (!arquivo.Abrir(caminho))
+        return;
+    for (const QString& linha : linhas)
+        arquivo.EscreverLinha(linha);
+    arquivo.Fechar();
+}
+
 bool LinhaALinha(int tipo) { return tipo == 5 || tipo == 48 || tipo == 49; }
 
 // THD by grouping and the harmonic groups are not available on these sub-models.
-bool SemAgrupamento() { return ModeloAnalisadorNG(ModeloAtual) && (VersaoAtual == 18 || VersaoAtual == 19); }
+bool SemAgrupamento() { return ModeloSemAgrupamento(ModeloAtual, VersaoAtual); }
 
 } // namespace
 
@@ -121,7 +151,8 @@ TFormAgrupAgreg::TFormAgrupAgreg(QWidget* parent) : QDialog(parent) {
     item(menuQEnergia_, mnuReiniciar_QEnergia, "mnuReiniciar_QEnergia", QStringLiteral("&Reiniciar"),
          &TFormAgrupAgreg::mnuReiniciar_QEnergiaClick);
     menuQEnergia_->addSeparator();
-    item(menuQEnergia_, mnuExportar_QEnergia, "mnuExportar_QEnergia", QStringLiteral("E&xportar"), nullptr);
+    item(menuQEnergia_, mnuExportar_QEnergia, "mnuExportar_QEnergia", QStringLiteral("E&xportar"),
+         &TFormAgrupAgreg::mnuExportar_QEnergiaClick);
 
     submenu(MainMenu1, menuTHD_, THD_Harmonicos, "THD_Harmonicos", QStringLiteral("THD´s - Agrupamentos e Agregações"),
             &TFormAgrupAgreg::THD_HarmonicosClick);
@@ -165,7 +196,8 @@ TFormAgrupAgreg::TFormAgrupAgreg(QWidget* parent) : QDialog(parent) {
     item(menuTHD_, mnuReiniciar_THDeHarmonicos, "mnuReiniciar_THDeHarmonicos", QStringLiteral("&Reiniciar"),
          &TFormAgrupAgreg::mnuReiniciar_THDeHarmonicosClick);
     menuTHD_->addSeparator();
-    item(menuTHD_, mnuExportar_THDeHarmonicos, "mnuExportar_THDeHarmonicos", QStringLiteral("E&xportar"), nullptr);
+    item(menuTHD_, mnuExportar_THDeHarmonicos, "mnuExportar_THDeHarmonicos", QStringLiteral("E&xportar"),
+         &TFormAgrupAgreg::mnuExportar_THDeHarmonicosClick);
     item(menuTHD_, mnuSelecionarRegistros_THDeHarmonicos_THDeHarmonicos,
          "mnuSelecionarRegistros_THDeHarmonicos_THDeHarmonicos", QStringLiteral("&Selecionar Registros"),
          &TFormAgrupAgreg::mnuSelecionarRegistros_THDeHarmonicos_THDeHarmonicosClick);
@@ -508,15 +540,13 @@ void TFormAgrupAgreg::mnuTHDdeAgrupamentoClick() {
 }
 
 void TFormAgrupAgreg::VistaTHDAgrupamento() {
-    uint8_t b[16] = {};
-    const int registro = 40007 + DeslocamentoRegistros(ModeloAtual, VersaoAtual);
-    if (LerHoldingRegisters(static_cast<uint8_t>(EnderecoAtual), registro, 1, b, sizeof b) != 1) {
-        plataforma::Mensagem(this, QStringLiteral("AVISO"), QStringLiteral("Falha na Comunicação Serial!"),
-                             plataforma::Icone::Aviso);
+    const auto registro = LerRegistroAgrupamento();
+    if (!registro) {
+        AvisoFalhaSerial(this);
         return;
     }
     // Bit 8 of the register: harmonic groups (set) or subgroups.
-    setWindowTitle(kTitulo + ((b[0] & 0x01) ? QStringLiteral(" - Grupo") : QStringLiteral(" - Subgrupo")));
+    setWindowTitle(kTitulo + (((*registro)[0] & 0x01) ? QStringLiteral(" - Grupo") : QStringLiteral(" - Subgrupo")));
     Vista(1);
 }
 
@@ -720,6 +750,82 @@ void TFormAgrupAgreg::LimparTHDeHarmonicos() {
     plataforma::CursorEspera(false);
     DefinirPainelStatusBar2(0, QString());
     plataforma::Esperar(500);
+}
+
+// ---- Exports ----------------------------------------------------------------------------
+
+void TFormAgrupAgreg::PrepararSaveDialog(const QString& nome) {
+    SaveDialog.FileName = nome;
+    SaveDialog.DefaultExt = QStringLiteral("txt");
+}
+
+QString TFormAgrupAgreg::EscolherArquivo() {
+    return plataforma::Dialogos().SalvarArquivo(this, SaveDialog.Title, SaveDialog.FileName, SaveDialog.Filter,
+                                                SaveDialog.DefaultExt);
+}
+
+void TFormAgrupAgreg::mnuExportar_QEnergiaClick() {
+    PrepararSaveDialog(QStringLiteral("Qualidade de Energia"));
+    const QString caminho = EscolherArquivo();
+    if (caminho.isEmpty())
+        return;
+    // The tag read waits for a request in progress; the grids are read as they are then.
+    QPointer<TFormAgrupAgreg> janela(this);
+    ExecutarQuandoLivre([janela, caminho] {
+        if (!janela)
+            return;
+        const QStringList cabecalho = CabecalhoExportacao();
+        if (!janela)
+            return;
+        TStringGrid* valores = janela->StringGridQEnergia;
+        TStringGrid* horarios = janela->StringGridQEnergiaHorario;
+        GravarExportacao(janela, caminho,
+                         LinhasExportacaoQEnergia(
+                             cabecalho, [valores](int c, int l) { return valores->Cells(c, l); },
+                             [horarios](int c, int l) { return horarios->Cells(c, l); }));
+    });
+}
+
+void TFormAgrupAgreg::mnuExportar_THDeHarmonicosClick() {
+    PrepararSaveDialog(QStringLiteral("THDs e Harmônicos"));
+    QPointer<TFormAgrupAgreg> janela(this);
+    ExecutarQuandoLivre([janela] {
+        if (janela)
+            janela->ExportarTHDeHarmonicos();
+    });
+}
+
+void TFormAgrupAgreg::ExportarTHDeHarmonicos() {
+    // Without the feature register there is no grouping label: no file.
+    const auto registro = LerRegistroAgrupamento();
+    if (!registro) {
+        AvisoFalhaSerial(this);
+        return;
+    }
+    const QString caminho = EscolherArquivo();
+    if (caminho.isEmpty())
+        return;
+    QPointer<TFormAgrupAgreg> janela(this);
+    const QStringList cabecalho = CabecalhoExportacao();
+    if (!janela)
+        return;
+    GravarExportacao(this, caminho, LinhasExportacaoTHD(cabecalho, ((*registro)[0] & 0x01) != 0, GradesDaJanela(*this)));
+}
+
+// ---- Harmonic groups or subgroups -------------------------------------------------------
+
+void TFormAgrupAgreg::RadioButtonGrupoClick() { AlterarAgrupamento(1); }
+
+void TFormAgrupAgreg::RadioButtonSubGrupoClick() { AlterarAgrupamento(0); }
+
+void TFormAgrupAgreg::AlterarAgrupamento(uint8_t grupo) {
+    if (!isVisible())
+        return;
+    QPointer<TFormAgrupAgreg> janela(this);
+    ExecutarQuandoLivre([janela, grupo] {
+        if (janela && janela->isVisible())
+            AlteraAgrupamentoHarmonicos(grupo);
+    });
 }
 
 // ---- Record selection -------------------------------------------------------------------

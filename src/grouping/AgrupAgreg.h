@@ -163,6 +163,17 @@ public:
     void mnuHorario_THDeHarmonicosClick();
     void mnuSelecionarRegistros_THDeHarmonicos_THDeHarmonicosClick();
 
+    // The exports: the power-quality table, and every THD, harmonic-group and aggregation
+    // grid (after reading the feature register for the grouping label). Their device reads
+    // wait for a request in progress to end.
+    void mnuExportar_QEnergiaClick();
+    void mnuExportar_THDeHarmonicosClick();
+
+    // Harmonic groups or subgroups on the device, while the window is shown (no control of
+    // the window calls them). They wait for a request in progress to end.
+    void RadioButtonGrupoClick();
+    void RadioButtonSubGrupoClick();
+
     // Empty the power-quality grids, respectively every THD, grouping and aggregation grid,
     // and ask the reading loop to seed the running minima and maxima again. One started while
     // another clearing pumps events runs after it, never inside it.
@@ -189,6 +200,10 @@ private:
     void LimparQEnergia();
     void LimparTHDeHarmonicos();
     void HabilitarFases(QAction* fase2, QAction* fase3);
+    void AlterarAgrupamento(uint8_t grupo);
+    void ExportarTHDeHarmonicos();
+    void PrepararSaveDialog(const QString& nome);
+    QString EscolherArquivo();
 
     QLabel* paineis_[kPaineisStatusBar2] = {};
     QMenu* menuQEnergia_ = nullptr;

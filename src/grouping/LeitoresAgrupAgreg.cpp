@@ -4,9 +4,12 @@
 #include "core/DispositivoAtual.h"
 #include "core/Emulador.h"
 #include "core/Geral.h"
+#include "core/Password.h"
+#include "core/RegrasModelo.h"
 #include "core/Requisicoes.h"
 #include "grouping/AgrupAgreg.h"
 #include "grouping/VistasAgrupAgreg.h"
+#include "platform/Dialogos.h"
 #include "platform/Estado.h"
 #include "platform/Grade.h"
 #include "platform/Tempo.h"
@@ -16,6 +19,7 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <cstring>
+#include <functional>
 
 TStringGrid* GradeAgrupAgreg1 = nullptr;
 TStringGrid* GradeAgrupAgreg2 = nullptr;
@@ -24,19 +28,17 @@ TStringGrid* GradeAgrupAgreg4 = nullptr;
 
 namespace {
 
-// A running minimum and maximum with the moments they were reached.
+// A running minimum and maximum with the moments they were reached. A slot never seeded
+// holds zeros: a first value compares against them, and its times are the zero date-time.
 struct Extremo {
     float minimo = 0, maximo = 0;
-    QDateTime quandoMinimo, quandoMaximo;
-    bool iniciado = false;
+    QDateTime quandoMinimo, quandoMaximo;   // invalid: the zero date-time
 
     void Atualizar(float valor, bool primeiro) {
         const QDateTime agora = plataforma::AgoraPC();
-        if (primeiro || !iniciado) {
+        if (primeiro) {
             minimo = maximo = valor;
             quandoMinimo = quandoMaximo = agora;
-            iniciado = true;
-            return;
         }
         if (valor > maximo) {
             maximo = valor;
@@ -71,19 +73,91 @@ plataforma::RegistroReset reset([] {
             e = {};
 });
 
-QString Hora(const QDateTime& t) { return t.toString(QStringLiteral("dd/MM  hh:mm:ss")); }
+QString Hora(const QDateTime& t) {
+    const QString formato = QStringLiteral("dd/MM  hh:mm:ss");
+    // The zero date-time: 30 December 1899, midnight.
+    return t.isValid() ? t.toString(formato) : QDateTime(QDate(1899, 12, 30), QTime(0, 0)).toString(formato);
+}
 
-// Value, minimum and maximum from `coluna` on, and the two times at (colunaHora, colunaHora + 1).
-void Escrever(const Extremo& e, float valor, int casas, const QString& sufixo, TStringGrid* grade, int coluna,
+// The text of one number in a cell; nothing: the cell keeps its text.
+using TextoCelula = std::function<std::optional<QString>(float)>;
+
+TextoCelula Decimal(int casas, const QString& sufixo) {
+    return [casas, sufixo](float n) -> std::optional<QString> { return TextoDecimal(n, casas) + sufixo; };
+}
+
+// An RMS voltage in V, kV, MV or GV by its magnitude; from 10^12 (in single precision) on
+// the cell keeps its text.
+std::optional<QString> TextoTensao(float n) {
+    const double v = n;
+    if (n < 1000.0f)
+        return TextoDecimal(v, 3) + QStringLiteral(" V");
+    if (n < 1000000.0f)
+        return TextoDecimal(v * 0.001, 3) + QStringLiteral(" kV");
+    if (n < 1000000000.0f)
+        return TextoDecimal(v * 0.000001, 3) + QStringLiteral(" MV");
+    if (n < 999999995904.0f)
+        return TextoDecimal(v * 0.000000001, 3) + QStringLiteral(" GV");
+    return std::nullopt;
+}
+
+// What a writer shows of a row: everything, nothing (five empty cells), or only the two
+// times (the value cells keep their text).
+enum class Exibir { Tudo, Vazio, SoHorarios };
+
+// Value, minimum and maximum from `coluna` on, each by its own number, and the two times
+// at (colunaHora, colunaHora + 1).
+void Escrever(const Extremo& e, float valor, const TextoCelula& texto, Exibir modo, TStringGrid* grade, int coluna,
               int linha, TStringGrid* horario, int colunaHora) {
-    if (grade) {
-        grade->SetCells(coluna, linha, TextoDecimal(valor, casas) + sufixo);
-        grade->SetCells(coluna + 1, linha, TextoDecimal(e.minimo, casas) + sufixo);
-        grade->SetCells(coluna + 2, linha, TextoDecimal(e.maximo, casas) + sufixo);
+    if (grade && modo != Exibir::SoHorarios) {
+        const float numeros[3] = {valor, e.minimo, e.maximo};
+        for (int k = 0; k < 3; ++k) {
+            if (modo == Exibir::Vazio)
+                grade->SetCells(coluna + k, linha, QString());
+            else if (const std::optional<QString> t = texto(numeros[k]))
+                grade->SetCells(coluna + k, linha, *t);
+        }
     }
     if (horario) {
-        horario->SetCells(colunaHora, linha, Hora(e.quandoMinimo));
-        horario->SetCells(colunaHora + 1, linha, Hora(e.quandoMaximo));
+        const bool vazio = modo == Exibir::Vazio;
+        horario->SetCells(colunaHora, linha, vazio ? QString() : Hora(e.quandoMinimo));
+        horario->SetCells(colunaHora + 1, linha, vazio ? QString() : Hora(e.quandoMaximo));
+    }
+}
+
+// Sub-models that measure voltages only.
+bool SoTensao() {
+    return (ModeloAnalisadorNG(ModeloAtual) && Em(VersaoAtual, {1, 17, 19})) ||
+           (ModeloAtual == 161 && Em(VersaoAtual, {5, 50}));
+}
+
+bool SemAgrupamento() { return ModeloSemAgrupamento(ModeloAtual, VersaoAtual); }
+
+// THD rows 1 to 6 (U1, U2, U3, I1, I2, I3): the currents of the voltage-only sub-models and
+// the phases a two-phase or single-phase connection lacks are empty.
+Exibir LinhaTHD(int linha) {
+    if (linha >= 4 && SoTensao())
+        return Exibir::Vazio;
+    if (TipoLigacao == 1 && Em(linha, {2, 5}))
+        return Exibir::Vazio;
+    if (TipoLigacao == 2 && Em(linha, {2, 3, 5, 6}))
+        return Exibir::Vazio;
+    return Exibir::Tudo;
+}
+
+// Power-quality rows 1 to 7: three displacement power factors, the three-phase power
+// factor, two frequencies and the voltage unbalance.
+Exibir LinhaQualidade(int linha) {
+    const bool tl1 = TipoLigacao == 1, tl2 = TipoLigacao == 2;
+    switch (linha) {
+    case 1: return SoTensao() ? Exibir::Vazio : Exibir::Tudo;
+    case 2: return SoTensao() || tl1 || tl2 ? Exibir::Vazio : Exibir::Tudo;
+    case 3: return SoTensao() || tl2 ? Exibir::Vazio : Exibir::Tudo;
+    case 4:
+        // No three-phase power factor without currents: its value cells keep their text.
+        return SoTensao() && !(ModeloAtual == 161 && VersaoAtual == 50) ? Exibir::SoHorarios : Exibir::Tudo;
+    case 7: return SemAgrupamento() || tl1 || tl2 ? Exibir::Vazio : Exibir::Tudo;
+    default: return Exibir::Tudo;
     }
 }
 
@@ -108,9 +182,9 @@ int LerTHDDe(uint8_t unidade, int registro, float* valores) {
     return 1;
 }
 
-// The unit of a harmonic group: currents in amperes on the sub-models that measure them so.
-QString SufixoHarmonico(int seletor, bool& lido) {
-    lido = true;
+// The unit of a harmonic group: currents in amperes, voltages in volts on the sub-models
+// that measure them so; nothing when the feature register could not be read.
+std::optional<QString> SufixoHarmonico(int seletor) {
     const bool corrente = seletor >= 3;
     if (ModeloAtual != 161)
         return QStringLiteral(" %");
@@ -118,22 +192,111 @@ QString SufixoHarmonico(int seletor, bool& lido) {
         return QStringLiteral(" A");
     if (VersaoAtual != 48 && VersaoAtual != 49)
         return QStringLiteral(" %");
-    uint8_t b[16] = {};
-    if (LerHoldingRegisters(static_cast<uint8_t>(EnderecoAtual), 40007, 1, b, sizeof b) != 1) {
-        lido = false;
-        return {};
-    }
+    const auto r = LerRegistroAgrupamento();
+    if (!r)
+        return std::nullopt;
     const int bit = corrente ? 0x02 : 0x04;
-    if (b[1] & bit)
+    if ((*r)[1] & bit)
         return corrente ? QStringLiteral(" A") : QStringLiteral(" V");
     return QStringLiteral(" %");
 }
 
-// Group g (1 to 40) at its row and columns of a two-half harmonic grid.
-void EscreverHarmonico(const Extremo& e, float valor, int g, const QString& sufixo, TStringGrid* grade,
-                       TStringGrid* horario, bool comHora) {
-    const int linha = g <= 20 ? g : g - 20;
-    Escrever(e, valor, 2, sufixo, grade, g <= 20 ? 1 : 5, linha, comHora ? horario : nullptr, g <= 20 ? 1 : 4);
+// Harmonic group n = indice + 1 of a phase quantity (selector 0 to 5) at (coluna, linha).
+void MostrarValorHarmonico(int seletor, int indice, float valor, uint8_t primeiro, int coluna, int linha,
+                           TStringGrid* grade, TStringGrid* horario) {
+    Extremo& e = gHarmonicos[seletor][indice];
+    e.Atualizar(valor, primeiro != 0);
+    // Without the feature register the group keeps its cells for this pass.
+    if (const std::optional<QString> sufixo = SufixoHarmonico(seletor))
+        Escrever(e, valor, Decimal(2, *sufixo), Exibir::Tudo, grade, coluna, linha, horario, coluna == 1 ? 1 : 4);
+}
+
+// Harmonic n = indice + 1 of an aggregation view (0 to 8); the ten-minute views have no time grid.
+void MostrarValorHarmonicoAgregacao(int seletor, int indice, float valor, uint8_t primeiro, int coluna, int linha,
+                                    TStringGrid* grade, TStringGrid* horario) {
+    Extremo& e = gAgregacao[seletor][indice];
+    e.Atualizar(valor, primeiro != 0);
+    Escrever(e, valor, Decimal(2, QStringLiteral(" %")), SemAgrupamento() ? Exibir::Vazio : Exibir::Tudo, grade,
+             coluna, linha, horario, coluna == 1 ? 1 : 4);
+}
+
+// Values 1 to 4 of an aggregation view: RMS voltage, THD, THD by grouping, voltage unbalance.
+void MostrarValorAgregacao(int seletor, int indice, float valor, uint8_t primeiro, int coluna, int linha,
+                           TStringGrid* grade, TStringGrid* horario) {
+    Extremo& e = gAgregacao[seletor][40 + indice];
+    e.Atualizar(valor, primeiro != 0);
+    // Sub-models without grouping show no grouping THD and no unbalance.
+    const Exibir modo = indice >= 2 && SemAgrupamento() ? Exibir::Vazio : Exibir::Tudo;
+    Escrever(e, valor, indice == 0 ? TextoCelula(TextoTensao) : Decimal(3, QStringLiteral(" %")), modo, grade, coluna,
+             linha, horario, 1);
+}
+
+// Harmonic n (1 to 40) of a block: column 1 and row n for the first half, column 5 and row
+// n - 20 for the second.
+int ColunaHarmonico(int n) { return n <= 20 ? 1 : 5; }
+int LinhaHarmonico(int n) { return n <= 20 ? n : n - 20; }
+
+// The 40 floats of a harmonic block, scaled to percent.
+bool LerBlocoHarmonicosAgrup(uint8_t unidade, int registro, float (&valores)[40]) {
+    uint8_t b[256];
+    if (Falhou(LerInput(unidade, registro, 80, b, sizeof b), 80))
+        return false;
+    for (int g = 0; g < 40; ++g)
+        valores[g] = LerFloat(b + 4 * g) * 100.0f;
+    return true;
+}
+
+// Three floats of an aggregation head (RMS as read, the two THDs from hundredths), or the
+// unbalance of its tail (count 2: the later two are zero).
+bool LerValoresAgregacao(uint8_t unidade, int registro, int quantidade, float (&valores)[3]) {
+    uint8_t b[32];
+    if (Falhou(LerInput(unidade, registro, quantidade, b, sizeof b), quantidade))
+        return false;
+    valores[0] = LerFloat(b);
+    valores[1] = LerFloat(b + 4) * 0.01f;
+    valores[2] = LerFloat(b + 8) * 0.01f;
+    return true;
+}
+
+// The event flags of the nine aggregation views: every lamp painted, the checked view's lamp
+// shown with its text in panel 10.
+bool MostrarEventosAgregacao(uint8_t unidade, int registro) {
+    uint8_t b[16];
+    if (Falhou(LerInput(unidade, registro, 2, b, sizeof b), 2))
+        return false;
+    if (!FormAgrupAgreg)
+        return true;
+    TFormAgrupAgreg* f = FormAgrupAgreg;
+    // Phase 1 in the second byte, phase 2 in the first, phase 3 in the fourth; bit 0
+    // 150/180 cycles, bit 1 ten minutes, bit 2 two hours.
+    const uint8_t porFase[3] = {b[1], b[0], b[3]};
+    static const char* const periodos[] = {"150/180 Ciclos", "10 Minutos", "2 Horas"};
+    // The aggregation views carry their reader selector: 0-2 cycles, 3-5 ten minutes, 6-8 two hours.
+    const auto evento = [&](const VistaAgrupAgreg& v) { return ((porFase[v.seletor % 3] >> (v.seletor / 3)) & 1) != 0; };
+    for (const VistaAgrupAgreg& v : kVistasAgrupAgreg)
+        if (v.forma)
+            (f->*v.forma)->DefinirCor(evento(v) ? 0xFF0000 : coremulador::kLima);
+    for (const VistaAgrupAgreg& v : kVistasAgrupAgreg) {
+        if (!v.forma || !(f->*v.menu)->isChecked())
+            continue;
+        for (const VistaAgrupAgreg& o : kVistasAgrupAgreg)
+            if (o.forma)
+                (f->*o.forma)->setVisible(&o == &v);
+        f->DefinirPainelStatusBar2(10, QStringLiteral("%1%2 %3")
+                                           .arg(evento(v) ? QStringLiteral("Ocorreu Evento - Fase")
+                                                          : QStringLiteral("Não Ocorreu Evento - Fase"))
+                                           .arg(v.seletor % 3 + 1)
+                                           .arg(QLatin1String(periodos[v.seletor / 3])));
+        break;
+    }
+    return true;
+}
+
+bool DigitosBCD(uint8_t b) { return (b >> 4) <= 9 && (b & 0x0F) <= 9; }
+
+void AvisoFalhaSerial() {
+    plataforma::Mensagem(FormAgrupAgreg, QStringLiteral("AVISO"), QStringLiteral("Falha na Comunicação Serial!"),
+                         plataforma::Icone::Aviso);
 }
 
 } // namespace
@@ -165,16 +328,19 @@ void MostrarValorQualidadeEnergia(int indice, float valor, uint8_t primeiro, int
     e.Atualizar(valor, primeiro != 0);
     const QString sufixo = linha == 5 || linha == 6 ? QStringLiteral(" Hz") : linha == 7 ? QStringLiteral(" %")
                                                                                          : QString();
-    Escrever(e, valor, 3, sufixo, grade, coluna, linha, gradeHorario, 1);
+    Escrever(e, valor, Decimal(3, sufixo), LinhaQualidade(linha), grade, coluna, linha, gradeHorario, 1);
 }
 
 bool LerDataHoraBCD(uint8_t unidade, int registro, QDateTime& dataHora) {
     uint8_t d[16] = {};
     if (LerHoldingRegisters(unidade, registro, 4, d, sizeof d) != 4)
         return false;
+    // A clock whose bytes are not decimal digits, or do not form a date, is not shown.
+    for (int k : {1, 2, 3, 5, 6, 7})
+        if (!DigitosBCD(d[k]))
+            return false;
     const QDate data(2000 + DeBCD(d[7]), DeBCD(d[6]), DeBCD(d[5]));
     const QTime hora(DeBCD(d[3]), DeBCD(d[2]), DeBCD(d[1]));
-    // A clock that does not form a date is not shown.
     if (!data.isValid() || !hora.isValid())
         return false;
     dataHora = QDateTime(data, hora);
@@ -189,7 +355,7 @@ void MostrarValorTHD(int indice, float valor, uint8_t primeiro, int coluna, int 
     if (indice < 0 || indice >= 6)
         return;
     gTHD[indice].Atualizar(valor, primeiro != 0);
-    Escrever(gTHD[indice], valor, 3, QStringLiteral(" %"), GradeAgrupAgreg1, coluna, linha,
+    Escrever(gTHD[indice], valor, Decimal(3, QStringLiteral(" %")), LinhaTHD(linha), GradeAgrupAgreg1, coluna, linha,
              FormAgrupAgreg ? FormAgrupAgreg->StringGridTHDHorario : nullptr, 1);
 }
 
@@ -197,25 +363,20 @@ void MostrarValorTHDAgrupamento(int indice, float valor, uint8_t primeiro, int c
     if (indice < 0 || indice >= 6)
         return;
     gTHDAgrupamento[indice].Atualizar(valor, primeiro != 0);
-    Escrever(gTHDAgrupamento[indice], valor, 3, QStringLiteral(" %"), GradeAgrupAgreg1, coluna, linha,
-             GradeAgrupAgreg2, 1);
+    Escrever(gTHDAgrupamento[indice], valor, Decimal(3, QStringLiteral(" %")), LinhaTHD(linha), GradeAgrupAgreg1,
+             coluna, linha, GradeAgrupAgreg2, 1);
 }
 
 int LerHarmonicosFase(uint8_t unidade, int registro, int seletor, uint8_t primeiro) {
     if (seletor < 0 || seletor >= 6)
         return 0;
-    uint8_t b[256];
-    if (Falhou(LerInput(unidade, registro, 80, b, sizeof b), 80))
+    float valores[40];
+    if (!LerBlocoHarmonicosAgrup(unidade, registro, valores))
         return 0;
-    for (int g = 1; g <= 40; ++g) {
+    for (int n = 1; n <= 40; ++n) {
         QCoreApplication::processEvents();
-        const float valor = LerFloat(b + 4 * (g - 1)) * 100.0f;
-        Extremo& e = gHarmonicos[seletor][g - 1];
-        e.Atualizar(valor, primeiro != 0);
-        bool lido = true;
-        const QString sufixo = SufixoHarmonico(seletor, lido);
-        if (lido)
-            EscreverHarmonico(e, valor, g, sufixo, GradeAgrupAgreg1, GradeAgrupAgreg3, true);
+        MostrarValorHarmonico(seletor, n - 1, valores[n - 1], primeiro, ColunaHarmonico(n), LinhaHarmonico(n),
+                              GradeAgrupAgreg1, GradeAgrupAgreg3);
     }
     return 1;
 }
@@ -225,57 +386,32 @@ int LerAgregacaoFase(uint8_t unidade, int registro1, int registro2, int registro
         return 0;
     // The ten-minute views have no time grids.
     const bool comHora = vista < 3 || vista > 5;
-    uint8_t b[256];
-    if (Falhou(LerInput(unidade, registro1, 80, b, sizeof b), 80))
+    TStringGrid* const horarioHarmonicos = comHora ? GradeAgrupAgreg3 : nullptr;
+    TStringGrid* const horarioValores = comHora ? GradeAgrupAgreg4 : nullptr;
+    float harmonicos[40];
+    if (!LerBlocoHarmonicosAgrup(unidade, registro1, harmonicos))
         return 0;
-    for (int g = 1; g <= 40; ++g) {
+    for (int n = 1; n <= 40; ++n) {
         QCoreApplication::processEvents();
-        const float valor = LerFloat(b + 4 * (g - 1));
-        Extremo& e = gAgregacao[vista][g - 1];
-        e.Atualizar(valor, primeiro != 0);
-        EscreverHarmonico(e, valor, g, QStringLiteral(" %"), GradeAgrupAgreg1, GradeAgrupAgreg3, comHora);
+        MostrarValorHarmonicoAgregacao(vista, n - 1, harmonicos[n - 1], primeiro, ColunaHarmonico(n),
+                                       LinhaHarmonico(n), GradeAgrupAgreg1, horarioHarmonicos);
     }
-    if (Falhou(LerInput(unidade, registro2, 6, b, sizeof b), 6))
+    float valores[3] = {};
+    if (!LerValoresAgregacao(unidade, registro2, 6, valores))
         return 0;
-    float resumo[4] = {LerFloat(b), LerFloat(b + 4) * 0.01f, LerFloat(b + 8) * 0.01f, 0};
-    if (Falhou(LerInput(unidade, registro3, 2, b, sizeof b), 2))
-        return 0;
-    resumo[3] = LerFloat(b);
-    for (int linha = 1; linha <= 4; ++linha) {
+    for (int i = 0; i < 3; ++i) {
         QCoreApplication::processEvents();
-        Extremo& e = gAgregacao[vista][40 + linha - 1];
-        e.Atualizar(resumo[linha - 1], primeiro != 0);
-        const QString sufixo = linha == 1 ? QStringLiteral(" V") : QStringLiteral(" %");
-        Escrever(e, resumo[linha - 1], 2, sufixo, GradeAgrupAgreg2, 1, linha, comHora ? GradeAgrupAgreg4 : nullptr, 1);
+        MostrarValorAgregacao(vista, i, valores[i], primeiro, 1, i + 1, GradeAgrupAgreg2, horarioValores);
     }
+    if (!LerValoresAgregacao(unidade, registro3, 2, valores))
+        return 0;
+    QCoreApplication::processEvents();
+    MostrarValorAgregacao(vista, 3, valores[0], primeiro, 1, 4, GradeAgrupAgreg2, horarioValores);
 
-    // Event flags: phase 1 in the second byte, phase 2 in the first, phase 3 in the fourth;
-    // bit 0 150/180 cycles, bit 1 ten minutes, bit 2 two hours.
-    if (Falhou(LerInput(unidade, 37983, 2, b, sizeof b), 2))
+    QCoreApplication::processEvents();
+    if (!MostrarEventosAgregacao(unidade, 37983))
         return 0;
-    if (!FormAgrupAgreg)
-        return 1;
-    TFormAgrupAgreg* f = FormAgrupAgreg;
-    const uint8_t porFase[3] = {b[1], b[0], b[3]};
-    static const char* const periodos[] = {"150/180 Ciclos", "10 Minutos", "2 Horas"};
-    // The aggregation views carry their reader selector: 0-2 cycles, 3-5 ten minutes, 6-8 two hours.
-    const auto evento = [&](const VistaAgrupAgreg& v) { return ((porFase[v.seletor % 3] >> (v.seletor / 3)) & 1) != 0; };
-    for (const VistaAgrupAgreg& v : kVistasAgrupAgreg)
-        if (v.forma)
-            (f->*v.forma)->DefinirCor(evento(v) ? 0xFF0000 : coremulador::kLima);
-    for (const VistaAgrupAgreg& v : kVistasAgrupAgreg) {
-        if (!v.forma || !(f->*v.menu)->isChecked())
-            continue;
-        for (const VistaAgrupAgreg& o : kVistasAgrupAgreg)
-            if (o.forma)
-                (f->*o.forma)->setVisible(&o == &v);
-        f->DefinirPainelStatusBar2(10, QStringLiteral("%1%2 %3")
-                                           .arg(evento(v) ? QStringLiteral("Ocorreu Evento - Fase")
-                                                          : QStringLiteral("Não Ocorreu Evento - Fase"))
-                                           .arg(v.seletor % 3 + 1)
-                                           .arg(QLatin1String(periodos[v.seletor / 3])));
-        break;
-    }
+    QCoreApplication::processEvents();
     return 1;
 }
 
@@ -296,4 +432,29 @@ bool LerHorasAgregacao(uint8_t unidade, int registro) {
                               .toUpper());
     }
     return true;
+}
+
+std::optional<std::array<uint8_t, 2>> LerRegistroAgrupamento() {
+    uint8_t b[16] = {};
+    const int registro = 40007 + DeslocamentoRegistros(ModeloAtual, VersaoAtual);
+    if (LerHoldingRegisters(static_cast<uint8_t>(EnderecoAtual), registro, 1, b, sizeof b) != 1)
+        return std::nullopt;
+    return std::array<uint8_t, 2>{b[0], b[1]};
+}
+
+void AlteraAgrupamentoHarmonicos(uint8_t grupo) {
+    // The restricted level never writes to a device.
+    if (AcessoRestrito)
+        return;
+    const auto lido = LerRegistroAgrupamento();
+    if (!lido) {
+        AvisoFalhaSerial();
+        return;
+    }
+    // Bit 0 of the high-order byte; the rest as read.
+    uint8_t b[2] = {(*lido)[0], (*lido)[1]};
+    b[0] = grupo == 1 ? uint8_t(b[0] | 0x01) : uint8_t(b[0] & ~0x01);
+    const int registro = 40007 + DeslocamentoRegistros(ModeloAtual, VersaoAtual);
+    if (EscreverRegisters(static_cast<uint8_t>(EnderecoAtual), registro, 1, b) != 1)
+        AvisoFalhaSerial();
 }

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <QDateTime>
+#include <array>
 #include <cstdint>
+#include <optional>
 
 class TStringGrid;
 
@@ -22,7 +24,8 @@ int LerQualidadeEnergia(uint8_t unidade, float* valores, int registro);
 void MostrarValorQualidadeEnergia(int indice, float valor, uint8_t primeiro, int coluna, int linha,
                                   TStringGrid* grade, TStringGrid* gradeHorario);
 
-// The device's clock from four holding registers of BCD bytes.
+// The device's clock from four holding registers of BCD bytes. False after a failed read and
+// for bytes that are not BCD digits or do not form a date and time (dataHora unchanged).
 bool LerDataHoraBCD(uint8_t unidade, int registro, QDateTime& dataHora);
 
 // THD of voltages 1 to 3 and currents 1 to 3, in hundredths (33001), and by grouping (33007).
@@ -38,3 +41,12 @@ int LerHarmonicosFase(uint8_t unidade, int registro, int seletor, uint8_t primei
 int LerAgregacaoFase(uint8_t unidade, int registro1, int registro2, int registro3, int vista, uint8_t primeiro);
 // The time stamps of the three 10-minute aggregations.
 bool LerHorasAgregacao(uint8_t unidade, int registro);
+
+// The current device's feature register (40007; 41007 on the sub-model whose registers are
+// shifted) as received, high-order byte first; nothing when the read failed. Bit 0 of the
+// first byte set: the grouping THDs are formed from harmonic groups, clear: from subgroups.
+std::optional<std::array<uint8_t, 2>> LerRegistroAgrupamento();
+// Switches the current device to harmonic groups (grupo 1) or subgroups (any other value),
+// keeping every other bit of the feature register. A failed read or write shows
+// "Falha na Comunicação Serial!"; nothing is sent on the restricted access level.
+void AlteraAgrupamentoHarmonicos(uint8_t grupo);

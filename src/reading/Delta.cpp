@@ -135,12 +135,7 @@ void TFormDelta::ButtonExportarClick() {
     ExecutarQuandoLivre([janela, caminho] {
         if (!janela)
             return;
-        CabecalhoDelta c;
-        if (FormPomekLer) {
-            c.descricao = FormPomekLer->EditDescr->text();
-            c.serie = FormPomekLer->EditNSerie->text();
-            c.endereco = FormPomekLer->EditEnd->text();
-        }
+        CabecalhoDelta c = CabecalhoDaJanelaLeitura();
         if (ModeloAtual == 161 && VersaoAtual == 48)
             c.etiqueta = LerEtiquetaDelta();
         if (!janela)
@@ -179,7 +174,17 @@ void LimpaValorMinMax(QLineEdit* edit, QLabel* rotulo, const QString& texto, TSt
         grade->SetCells(c, linha, QString());
 }
 
-QStringList LinhasExportacaoDelta(const TStringGrid& g, const CabecalhoDelta& c) {
+CabecalhoDelta CabecalhoDaJanelaLeitura() {
+    CabecalhoDelta c;
+    if (FormPomekLer) {
+        c.descricao = FormPomekLer->EditDescr->text();
+        c.serie = FormPomekLer->EditNSerie->text();
+        c.endereco = FormPomekLer->EditEnd->text();
+    }
+    return c;
+}
+
+QStringList LinhasCabecalhoDispositivo(const CabecalhoDelta& c) {
     QStringList linhas;
     if (c.etiqueta) {
         linhas << QStringLiteral("DESCRIÇÃO TAG..: %1").arg(*c.etiqueta)
@@ -190,6 +195,11 @@ QStringList LinhasExportacaoDelta(const TStringGrid& g, const CabecalhoDelta& c)
         linhas << QStringLiteral("MEDIDOR..: %1").arg(c.descricao) << QStringLiteral("N SÉRIE..: %1").arg(c.serie)
                << QStringLiteral("ENDEREÇO.: %1").arg(c.endereco);
     }
+    return linhas;
+}
+
+QStringList LinhasExportacaoDelta(const TStringGrid& g, const CabecalhoDelta& c) {
+    QStringList linhas = LinhasCabecalhoDispositivo(c);
     linhas << QString();
     linhas << LinhaDelta(QStringLiteral("GRD"), QStringLiteral("INST"), QStringLiteral("MÍN"), QStringLiteral("MÁX"),
                          QStringLiteral("UNI"));

@@ -62,3 +62,9 @@ struct CabecalhoDelta {
     std::optional<QString> etiqueta;
 };
 QStringList LinhasExportacaoDelta(const TStringGrid& grade, const CabecalhoDelta& cabecalho);
+// The device header the reading window's side exports begin with: description, serial
+// number and address, after the tag line when a tag is given.
+QStringList LinhasCabecalhoDispositivo(const CabecalhoDelta& cabecalho);
+// Description, serial number and address as the reading window shows them (empty without
+// it); no tag.
+CabecalhoDelta CabecalhoDaJanelaLeitura();

@@ -714,8 +714,15 @@ void Execucao::AgrupamentosEAgregacoes() {
     TFormAgrupAgreg* f = FormAgrupAgreg;
     if (!f)
         return;
+    const bool qualidade = f->mnuLer_QEnergia->isChecked() && tabela_.QualidadeEnergia;
+    if (!qualidade && !LerAgrupAgreg)
+        return;
+    // A restart asked for before the pass seeds every block the pass reads, power quality
+    // and grouping alike; it ends after the last of them.
+    if (ReiniciarAgrupAgreg)
+        PrimeiraLeituraAgrupAgreg = 1;
     const auto encerrarRestart = [&] {
-        if (ReiniciarAgrupAgreg && PrimeiraLeituraAgrupAgreg) {
+        if (PrimeiraLeituraAgrupAgreg) {
             plataforma::Esperar(500);
             ReiniciarAgrupAgreg = 0;
         }
@@ -725,24 +732,21 @@ void Execucao::AgrupamentosEAgregacoes() {
     const auto unidade = static_cast<uint8_t>(EnderecoCadastro);
 
     // Power quality.
-    if (f->mnuLer_QEnergia->isChecked() && tabela_.QualidadeEnergia) {
+    if (qualidade) {
         GradeAgrupAgreg1 = f->StringGridQEnergia;
         GradeAgrupAgreg2 = f->StringGridQEnergiaHorario;
-        if (ReiniciarAgrupAgreg)
-            PrimeiraLeituraAgrupAgreg = 1;
         float valores[7] = {};
         if (LerQualidadeEnergia(unidade, valores, tabela_.QualidadeEnergia))
             for (int i = 0; i < 7; ++i)
                 MostrarValorQualidadeEnergia(i, valores[i], PrimeiraLeituraAgrupAgreg, 1, i + 1,
                                              f->StringGridQEnergia, f->StringGridQEnergiaHorario);
         Piscar();
-        encerrarRestart();
     }
 
-    if (!LerAgrupAgreg)
+    if (!LerAgrupAgreg) {
+        encerrarRestart();
         return;
-    if (ReiniciarAgrupAgreg)
-        PrimeiraLeituraAgrupAgreg = 1;
+    }
     QDateTime agora;
     if (tabela_.DataHora && LerDataHoraBCD(unidade, tabela_.DataHora, agora))
         f->DefinirPainelStatusBar2(5, agora.toString(QStringLiteral("dd/MM/yy hh:mm:ss")));

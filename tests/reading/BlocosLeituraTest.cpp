@@ -6,6 +6,7 @@
 #include "core/Password.h"
 #include "grouping/LeitoresAgrupAgreg.h"
 #include "platform/Grade.h"
+#include "platform/Tempo.h"
 #include "reading/BlocosLeitura.h"
 
 #include <QAction>
@@ -455,6 +456,60 @@ TEST_F(BlocosLeitura, AgrupamentosEAgregacoesDoAnalisador) {
             EXPECT_EQ(FormAgrupAgreg->StringGridQEnergia->Cells(1, 1), QStringLiteral("0.900"));
             EXPECT_EQ(FormAgrupAgreg->StringGridQEnergia->Cells(1, 5), QStringLiteral("60.000 Hz"));
         }
+    }
+    LerAgrupAgreg = 0;
+}
+
+TEST_F(BlocosLeitura, ReinicioSemeiaTodosOsBlocosDaPassagem) {
+    teste::LocaleFixo c(QLocale::c());
+    // The device clock: valid, a day of 45, a nibble above 9; the last two leave panel 5 as
+    // it was and the pass goes on.
+    const struct {
+        const char* relogio;
+        const char* painel;
+    } casos[] = {{"\x00\x30\x15\x14\x00\x17\x03\x26", "17/03/26 14:15:30"},
+                 {"\x00\x30\x15\x14\x00\x45\x03\x26", "antes"},
+                 {"\x00\x30\x1A\x14\x00\x17\x03\x26", "antes"}};
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.painel);
+        simuladores_.clear();
+        Conexao().ClientSocket->abort();
+        LimparEntreCasos({}, kEsvaziarCadastro);
+        Simulador& sim = Preparar(160, 255, 40, 0);
+        sim.DefinirHoldingBytes(kUnidade, 42901, QByteArray("\x32\x10", 2));
+        sim.DefinirHolding(kUnidade, 40007, 1);
+        sim.DefinirHoldingBytes(kUnidade, 42001, QByteArray(k.relogio, 8));
+        sim.DefinirInputBytes(kUnidade, 30069, Floats({0.9f, 0.8f, 0.7f}));
+        sim.DefinirInputBytes(kUnidade, 33001, QByteArray("\x00\xC8", 2));   // 2.00 %
+        FormPomekLer->PageControl1->setCurrentWidget(FormPomekLer->TabSheetEnergiasDemandas);
+        FormAgrupAgreg->mnuLer_QEnergia->setChecked(true);
+        LerAgrupAgreg = 1;
+        FormSelReg_THDHarmonicos->CheckBoxMarcarTodos->setChecked(false);
+        FormSelReg_THDHarmonicos->CheckBoxTHDs->setChecked(true);
+        FormAgrupAgreg->DefinirPainelStatusBar2(5, QStringLiteral("antes"));
+        // Extremes from an earlier reading, wider than anything this one reads.
+        GradeAgrupAgreg1 = FormAgrupAgreg->StringGridTHD;
+        for (auto [valor, reiniciar] : {std::pair{0.1f, 1}, std::pair{9.0f, 0}}) {
+            MostrarValorQualidadeEnergia(0, valor, uint8_t(reiniciar), 1, 1, FormAgrupAgreg->StringGridQEnergia,
+                                         FormAgrupAgreg->StringGridQEnergiaHorario);
+            MostrarValorTHD(0, valor, uint8_t(reiniciar), 1, 1);
+        }
+        // Switching on asks for a restart: its pass seeds power quality and THD alike and
+        // waits once at its end.
+        int esperasDoReinicio = 0;
+        plataforma::ObservarPausas([&](int ms) { esperasDoReinicio += ms == 500 && PrimeiraLeituraAgrupAgreg == 1; });
+        Rodar(sim, 40);
+        plataforma::ObservarPausas({});
+        EXPECT_EQ(esperasDoReinicio, 1);
+        EXPECT_EQ(ReiniciarAgrupAgreg, 0);
+        EXPECT_EQ(FormAgrupAgreg->StringGridQEnergia->Cells(2, 1), QStringLiteral("0.900"));
+        EXPECT_EQ(FormAgrupAgreg->StringGridQEnergia->Cells(3, 1), QStringLiteral("0.900"));
+        EXPECT_EQ(FormAgrupAgreg->StringGridTHD->Cells(2, 1), QStringLiteral("2.000 %"));
+        EXPECT_EQ(FormAgrupAgreg->StringGridTHD->Cells(3, 1), QStringLiteral("2.000 %"));
+        EXPECT_EQ(FormAgrupAgreg->PainelStatusBar2(5), QString::fromLatin1(k.painel));
+        const QList<int> lidos = Leituras(sim);
+        EXPECT_TRUE(lidos.contains(33001));
+        EXPECT_TRUE(dialogos_.Mostrados().isEmpty());
     }
     LerAgrupAgreg = 0;
 }
