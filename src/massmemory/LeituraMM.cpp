@@ -556,11 +556,11 @@ void TFormLerMM::Baixar() {
             }
             continue;
         }
-        const int canais = CanaisControleMM(familia, buf);
-        if (canais > kMaximoCanaisMM) {
+        if (ControleRecusadoMM(familia, buf)) {
             FalharBloco();
             return;
         }
+        const int canais = CanaisControleMM(familia, buf);
         const int32_t sonda =
             LerFileRecord(Unidade(), 0, 0, TamanhoRegistroMM(canais, largura), buf, sizeof buf);
         if (sonda == kOperacaoIlegal) {
@@ -580,7 +580,7 @@ void TFormLerMM::Baixar() {
             Falhar(segunda);
             return;
         }
-        if (CanaisControleMM(familia, buf) > kMaximoCanaisMM) {
+        if (ControleRecusadoMM(familia, buf)) {
             FalharBloco();
             return;
         }
@@ -690,6 +690,10 @@ void TFormLerMM::Baixar() {
         const RetomadaMM ret = ProcurarRetomadaMM(n, controle.primeiro, controle.blocos, Contagem);
         if (ret.erro < 0) {
             Falhar(ret.erro);
+            return;
+        }
+        if (ret.foraDoAnel) {
+            FalharBloco();
             return;
         }
         if (ret.esgotado) {
