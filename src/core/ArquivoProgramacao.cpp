@@ -1,6 +1,7 @@
 #include "core/ArquivoProgramacao.h"
 
 #include "core/Geral.h"
+#include "platform/ArquivoTexto.h"
 
 #include <QFile>
 
@@ -74,15 +75,19 @@ ResultadoGravacaoProgramacao GravarArquivoProgramacao(const QString& caminho, co
                                                       int span) {
     ResultadoGravacaoProgramacao r;
     const QByteArray texto = TextoArquivoProgramacao(imagem, tamanho, span);
-    QFile arquivo(caminho);
-    // Unbuffered, so a failed write shows at the write and never again at the close.
-    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+    // Replaces an earlier file only once the whole text reached the disk.
+    plataforma::ArquivoTexto arquivo;
+    if (!arquivo.Abrir(caminho))
         return r;
     r.criado = true;
-    r.escrito = arquivo.write(texto) == texto.size();
-    arquivo.unsetError();
-    arquivo.close();
-    r.fechado = arquivo.error() == QFileDevice::NoError;
+    r.escrito = arquivo.EscreverBytes(texto) && arquivo.Descarregar();
+    if (!r.escrito) {
+        // Reported as a failed write, never a second time as a failed close.
+        arquivo.Descartar();
+        r.fechado = true;
+        return r;
+    }
+    r.fechado = arquivo.Fechar();
     return r;
 }
 

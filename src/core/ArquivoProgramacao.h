@@ -18,7 +18,7 @@ class QWidget;
 
 // What writing a file came to.
 struct ResultadoGravacaoProgramacao {
-    bool criado = false;     // the file could be created (or emptied) for writing
+    bool criado = false;     // the file could be created (or replaced) for writing
     bool escrito = false;    // every value reached the file
     bool fechado = false;    // and it was closed without error
     bool Gravado() const { return criado && escrito && fechado; }
@@ -34,7 +34,8 @@ enum class ResultadoLeituraProgramacao {
 // The file's text for an image of `tamanho` (L) bytes with the CRC over its first `span` (S).
 QByteArray TextoArquivoProgramacao(const uint8_t* imagem, int tamanho, int span);
 
-// Creates (or empties) the file and writes the image; nothing is shown.
+// Writes the image to the file; an earlier file is replaced only when the whole text was
+// written and closed. Nothing is shown.
 ResultadoGravacaoProgramacao GravarArquivoProgramacao(const QString& caminho, const uint8_t* imagem, int tamanho,
                                                       int span);
 

@@ -60,7 +60,12 @@ QString NomeArquivoExportacao(const QStringList& partes) {
     return nome;
 }
 
-void FalharProximaGravacaoExportacao() { falharProximaGravacao = true; }
+void FalharProximaGravacaoExportacao(MomentoFalhaExportacao momento) {
+    if (momento == MomentoFalhaExportacao::Fechamento)
+        plataforma::FalharProximoFechamentoArquivo();
+    else
+        falharProximaGravacao = true;
+}
 
 EscritorExportacao::EscritorExportacao(Embaralhamento modo, QWidget* pai) : modo_(modo), pai_(pai) {}
 
@@ -137,6 +142,8 @@ bool EscritorExportacao::Fechar() {
 
 void EscritorExportacao::Falhar() {
     falhou_ = true;
+    // Before the message: while it is up, neither a cut-off file nor the temporary one exists.
+    arquivo_.Descartar();
     plataforma::CursorEspera(false);
     plataforma::Mensagem(pai_, tituloFalha_.isEmpty() ? QStringLiteral("Aviso") : tituloFalha_,
                          mensagemFalha_.isEmpty() ? plataforma::ErroGravacao(arquivo_.Caminho()) : mensagemFalha_,

@@ -57,6 +57,10 @@ QString NomeArquivoExportacao(const QStringList& partes);
 // o arquivo <caminho>.". After a failure nothing more is written, every call returns false and
 // so does Fechar, so a cut-off file is never taken for a finished export.
 //
+// The lines go to a temporary file in the same folder, which takes the file's name only at a
+// Fechar that succeeds: after a failure an earlier file of that name is untouched, a new
+// name stays absent, and no temporary file is left.
+//
 //   EscritorExportacao arq(Embaralhamento::ConformeAjuste, this);
 //   if (!arq.AbrirNaPastaExportacao({QStringLiteral("Prodist_"), tag, QStringLiteral(".zdq")}))
 //       return;
@@ -108,5 +112,7 @@ private:
     bool falhou_ = false;
 };
 
-// Test seam: the next write of an export file fails, as on a full disk.
-void FalharProximaGravacaoExportacao();
+// Test seam: the next export file fails as on a full disk, at its next write (the line
+// written next) or at its final flush and close.
+enum class MomentoFalhaExportacao { Escrita, Fechamento };
+void FalharProximaGravacaoExportacao(MomentoFalhaExportacao momento = MomentoFalhaExportacao::Escrita);

@@ -97,6 +97,15 @@ ControleMM LerControleMM(FamiliaMM familia, const uint8_t* b) {
     return c;
 }
 
+bool ControleRecusadoMM(FamiliaMM familia, const uint8_t* bloco) {
+    if (CanaisControleMM(familia, bloco) > kMaximoCanaisMM)
+        return true;
+    if (familia == FamiliaMM::Registros128)
+        return false;   // records as registers: no blocks
+    const ControleMM c = LerControleMM(familia, bloco);
+    return c.total > 0 && c.primeiro >= c.blocos;
+}
+
 int CanaisRefrescoMM(int modelo, int firmware) {
     return modelo == 176 && firmware >= kFirmwareVinteCanais176 ? 20 : 10;
 }
@@ -199,6 +208,10 @@ QString LinhaExportacaoMM(const QStringList& celulas) {
 RetomadaMM ProcurarRetomadaMM(int linhas, int primeiro, int blocos, const std::function<int32_t(int)>& contagem) {
     RetomadaMM r;
     r.bloco = primeiro;
+    if (primeiro < 0 || primeiro >= blocos) {
+        r.foraDoAnel = true;
+        return r;
+    }
     const int limite = std::max(blocos, 1);
     int pulados = 0;
     while (pulados < linhas) {

@@ -45,6 +45,10 @@ int RegistrosControleMM(FamiliaMM familia);
 int CanaisControleMM(FamiliaMM familia, const uint8_t* bloco);
 // The fields of a control block (model 128: the record count in `total`, six channels).
 ControleMM LerControleMM(FamiliaMM familia, const uint8_t* bloco);
+// A control block no download can use: more than kMaximoCanaisMM channels, or records
+// announced in a first block at or past the block count (the download would read a block the
+// device does not have). An empty memory reads no block: its first block is not looked at.
+bool ControleRecusadoMM(FamiliaMM familia, const uint8_t* bloco);
 
 // ---- Channel configuration of 128, 146, 148, 160, 161 and 176.
 
@@ -101,6 +105,7 @@ struct RetomadaMM {
     int entradas = 0;       // blocks whose count was read
     int32_t erro = 0;       // a failed count read: its request result
     bool esgotado = false;  // a whole turn of the ring holds fewer records than the rows
+    bool foraDoAnel = false;   // `primeiro` is not one of the blocks: nothing read
 };
 // Walks the blocks from `primeiro`, skipping `linhas` records, reading each block's count
 // with `contagem` (a negative result is a failed read). Stops after one turn of the ring.

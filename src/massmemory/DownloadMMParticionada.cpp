@@ -51,8 +51,14 @@ PosicaoParticionada PercorrerParticionada(int64_t anteriores, int primeiro, int 
                                           const std::function<int32_t(int)>& contagem) {
     PosicaoParticionada p;
     p.bloco = primeiro;
+    if (primeiro < 0 || primeiro >= blocos) {
+        p.semRegistros = true;
+        return p;
+    }
     const int limite = EntradasPorVoltaParticionada(blocos);
     int vazios = 0;
+    int entradasVolta = 0;
+    int64_t passadosVolta = 0;
     int64_t passados = 0;
     while (passados < anteriores) {
         const int32_t m = contagem(p.bloco);
@@ -68,9 +74,17 @@ PosicaoParticionada PercorrerParticionada(int64_t anteriores, int primeiro, int 
         }
         // Passed to its end (or empty): the area goes on in the next block.
         vazios = m == 0 ? vazios + 1 : 0;
-        if (vazios >= limite) {
+        passadosVolta += m;
+        // A turn that passed fewer records than are still to be passed shows counts that do
+        // not add up: going round again would only repeat it, for up to hours of requests.
+        const bool voltaCurta = ++entradasVolta >= limite && passadosVolta < anteriores - passados;
+        if (vazios >= limite || voltaCurta) {
             p.semRegistros = true;
             return p;
+        }
+        if (entradasVolta >= limite) {
+            entradasVolta = 0;
+            passadosVolta = 0;
         }
         p.bloco = ProximoBlocoParticionada(p.bloco, blocos);
     }

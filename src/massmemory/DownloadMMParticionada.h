@@ -38,11 +38,17 @@ struct PosicaoParticionada {
     int bloco = 0;
     int indice = 0;
     int32_t erro = 0;         // a failed count read: its request result
-    bool semRegistros = false;   // one turn of the ring met no record
+    // The device's counts cannot lead to the area: one turn of the ring met no record, or
+    // passed fewer records than were still to be passed, or the first block is not one of
+    // the device's blocks (nothing read then).
+    bool semRegistros = false;
 };
 // From the first stored record in `primeiro`, passes `anteriores` records, reading each
 // block's count with `contagem` (a negative result is a failed read). A block passed to its
-// end leaves the position at the start of the next one; an empty block is passed over.
+// end leaves the position at the start of the next one; an empty block is passed over. A turn
+// of the ring (EntradasPorVoltaParticionada entries) that passes fewer records than are
+// still to be passed ends the walk: with counts that stay as read, at most one turn and the
+// blocks of one more are read.
 PosicaoParticionada PercorrerParticionada(int64_t anteriores, int primeiro, int blocos,
                                           const std::function<int32_t(int)>& contagem);
 

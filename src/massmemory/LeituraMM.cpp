@@ -557,11 +557,11 @@ void TFormLerMM::Baixar() {
             }
             continue;
         }
-        const int canais = CanaisControleMM(familia, buf);
-        if (canais > kMaximoCanaisMM) {
+        if (ControleRecusadoMM(familia, buf)) {
             FalharBloco();
             return;
         }
+        const int canais = CanaisControleMM(familia, buf);
         const int32_t sonda =
             LerFileRecord(Unidade(), 0, 0, TamanhoRegistroMM(canais, largura), buf, sizeof buf);
         if (sonda == kOperacaoIlegal) {
@@ -581,7 +581,7 @@ void TFormLerMM::Baixar() {
             Falhar(segunda);
             return;
         }
-        if (CanaisControleMM(familia, buf) > kMaximoCanaisMM) {
+        if (ControleRecusadoMM(familia, buf)) {
             FalharBloco();
             return;
         }
@@ -691,6 +691,10 @@ void TFormLerMM::Baixar() {
         const RetomadaMM ret = ProcurarRetomadaMM(n, controle.primeiro, controle.blocos, Contagem);
         if (ret.erro < 0) {
             Falhar(ret.erro);
+            return;
+        }
+        if (ret.foraDoAnel) {
+            FalharBloco();
             return;
         }
         if (ret.esgotado) {

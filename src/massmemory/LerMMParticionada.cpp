@@ -630,7 +630,9 @@ void TFormLerMemoriaParticionada::Baixar() {
         plataforma::CursorEspera(false);
         plataforma::Mensagem(this, QStringLiteral("Erro"), kErroBlocoControle, plataforma::Icone::Erro);
     };
-    if (canais > kMaximoCanaisParticionada) {
+    // The walk and the reading start in the first block: records announced in a block the
+    // device does not have make the control block as unusable as too many channels do.
+    if (canais > kMaximoCanaisParticionada || (controle.total > 0 && controle.primeiro >= controle.blocos)) {
         FalharBloco();
         HabilitarBotoes(true, false, true);
         return;

@@ -1,8 +1,20 @@
 #include "platform/ArquivoTexto.h"
 
+#include "platform/Estado.h"
+
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <utility>
 
 namespace plataforma {
+
+namespace {
+bool falharProximoFechamento = false;
+RegistroReset reset([] { falharProximoFechamento = false; });
+} // namespace
+
+void FalharProximoFechamentoArquivo() { falharProximoFechamento = true; }
 
 void AnexarLatin1(QByteArray& bytes, const QString& texto) {
     for (qsizetype i = 0; i < texto.size(); ++i) {
@@ -55,11 +67,23 @@ bool ArquivoTexto::AbrirComo(const QString& caminho, bool anexar) {
         Fechar();
     caminho_ = caminho;
     falhou_ = false;
-    arquivo_ = std::make_unique<QFile>(caminho);
-    const QIODevice::OpenMode modo = anexar ? QIODevice::WriteOnly | QIODevice::Append
-                                            : QIODevice::WriteOnly | QIODevice::Truncate;
-    if (!arquivo_->open(modo)) {
-        arquivo_.reset();
+    arquivo_.reset();
+    const QFileInfo info(caminho);
+    // A device or a pipe cannot be replaced by a renamed file: it takes the bytes directly.
+    const bool especial = info.exists() && !info.isFile() && !info.isDir();
+    if (anexar || especial) {
+        auto arquivo = std::make_unique<QFile>(caminho);
+        if (arquivo->open(anexar ? QIODevice::WriteOnly | QIODevice::Append : QIODevice::WriteOnly | QIODevice::Truncate))
+            arquivo_ = std::move(arquivo);
+    } else {
+        auto arquivo = std::make_unique<QSaveFile>(caminho);
+        // A folder that takes no new file but holds a writable one: written in place, as a
+        // plain write would, rather than refused.
+        arquivo->setDirectWriteFallback(true);
+        if (arquivo->open(QIODevice::WriteOnly))
+            arquivo_ = std::move(arquivo);
+    }
+    if (!arquivo_) {
         falhou_ = true;
         return false;
     }
@@ -100,16 +124,46 @@ bool ArquivoTexto::EscreverModoTexto(const QString& texto) {
     return EscreverBytes(convertidos);
 }
 
+bool ArquivoTexto::Descarregar() {
+    if (!Aberto() || !arquivo_->flush())
+        falhou_ = true;
+    return !falhou_;
+}
+
 bool ArquivoTexto::Fechar() {
     if (!arquivo_)
         return false;
+    if (std::exchange(falharProximoFechamento, false))
+        falhou_ = true;
+    // The last buffered bytes are written here; a refusal must keep the temporary file from
+    // taking the final name.
     if (!arquivo_->flush())
         falhou_ = true;
-    arquivo_->close();
-    if (arquivo_->error() != QFileDevice::NoError)
-        falhou_ = true;
+    if (auto* salvo = qobject_cast<QSaveFile*>(arquivo_.get())) {
+        if (falhou_)
+            salvo->cancelWriting();
+        if (!salvo->commit())
+            falhou_ = true;
+    } else {
+        arquivo_->close();
+        if (arquivo_->error() != QFileDevice::NoError)
+            falhou_ = true;
+    }
     arquivo_.reset();
     return !falhou_;
+}
+
+void ArquivoTexto::Descartar() {
+    if (!arquivo_)
+        return;
+    falhou_ = true;
+    if (auto* salvo = qobject_cast<QSaveFile*>(arquivo_.get())) {
+        salvo->cancelWriting();
+        salvo->commit();   // refused by the cancel: only removes the temporary file
+    } else {
+        arquivo_->close();
+    }
+    arquivo_.reset();
 }
 
 QString ErroGravacao(const QString& caminho) {

@@ -3,6 +3,10 @@
 // Scrambled exports write their bytes as they are. A failure to open, write or flush is
 // remembered and reported by Fechar, so an export never reports success over a lost file.
 //
+// A file created with Abrir is written to a temporary file in the same folder, which takes
+// the file's name only when Fechar succeeds: a save that fails (full disk, a write refused)
+// leaves the earlier file as it was, or no file at all, and no temporary file behind.
+//
 //   plataforma::ArquivoTexto arq;
 //   arq.Abrir(caminho);
 //   arq.EscreverLinha(QStringLiteral("Tensão"));
@@ -13,7 +17,7 @@
 #include <QString>
 #include <memory>
 
-class QFile;
+class QFileDevice;
 
 namespace plataforma {
 
@@ -39,10 +43,12 @@ public:
     ArquivoTexto(const ArquivoTexto&) = delete;
     ArquivoTexto& operator=(const ArquivoTexto&) = delete;
 
-    // Creates the file anew (an existing file is emptied). False when it cannot be created;
-    // the failure is also kept for Fechar and Erro.
+    // Starts the file anew: an existing file is replaced at a successful Fechar and kept
+    // until then. False when it cannot be created; the failure is also kept for Fechar and
+    // Erro. A device or pipe (/dev/...) cannot be replaced: it is written directly.
     bool Abrir(const QString& caminho);
-    // Opens the file for appending (created when missing). False when it cannot be opened.
+    // Opens the file for appending (created when missing), written in place. False when it
+    // cannot be opened.
     bool AbrirAnexando(const QString& caminho);
     bool Aberto() const;
 
@@ -54,9 +60,17 @@ public:
     // already in the text gives CR CR LF.
     bool EscreverModoTexto(const QString& texto);
 
+    // Writes what is still buffered; false when the system refused it. For a writer that
+    // must tell a failed write from a failed close.
+    bool Descarregar();
+
     // Flushes and closes. True only when the file was opened and every write and the flush
-    // succeeded; false also when no file is open (a second Fechar).
+    // succeeded; false also when no file is open (a second Fechar). A file of Abrir takes its
+    // name only here, and only when nothing failed.
     bool Fechar();
+    // Gives the file up: a file of Abrir leaves no trace (the earlier file stays as it was),
+    // an appended one keeps what reached it. Counts as a failure for Falhou and Erro.
+    void Descartar();
 
     bool Falhou() const { return falhou_; }
     QString Caminho() const { return caminho_; }
@@ -66,9 +80,12 @@ public:
 private:
     bool AbrirComo(const QString& caminho, bool anexar);
 
-    std::unique_ptr<QFile> arquivo_;
+    std::unique_ptr<QFileDevice> arquivo_;
     QString caminho_;
     bool falhou_ = false;
 };
+
+// Test seam: the next Fechar of a file fails as a full disk fails at the last flush.
+void FalharProximoFechamentoArquivo();
 
 } // namespace plataforma

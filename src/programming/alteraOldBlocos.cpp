@@ -69,6 +69,9 @@ void EnviarCertificado(TFormAlteraOld* j, QPushButton* botao) {
     const qint64 tamanho = arquivo.size();
     if (tamanho > kMaiorCertificado)
         return Aviso(j, "Arquivo de certificado maior que o permitido de 2000 bytes!");
+    // An empty file would send nothing, and the device would keep its old certificate.
+    if (tamanho == 0)
+        return Aviso(j, "Arquivo de certificado vazio!");
     QByteArray bytes = arquivo.read(tamanho);
     arquivo.close();
     if (bytes.size() < tamanho) {

@@ -2,7 +2,9 @@
 // outcomes of writing and reading on disk.
 #include "core/ArquivoProgramacao.h"
 #include "core/Geral.h"
+#include "platform/ArquivoTexto.h"
 #include "support/AmbienteTeste.h"
+#include "support/ArquivosTeste.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -162,11 +164,31 @@ TEST_F(ArquivoProgramacao, FalhasDeDisco) {
     }
     uint8_t lido[168];
     EXPECT_EQ(LerArquivoProgramacao(Caminho(QStringLiteral("nao existe.txt")), 166, 166, lido), R::NaoAberto);
-    // An existing file is emptied and rewritten.
+    // An existing file is replaced whole.
     const QString caminho = Caminho(QStringLiteral("prog.txt"));
     ASSERT_TRUE(Escrever(caminho, QByteArray(2000, 'z')));
     EXPECT_TRUE(GravarArquivoProgramacao(caminho, imagem.data(), 166, 166).Gravado());
     EXPECT_EQ(Ler(caminho).size(), 513);
+
+    // A save that fails keeps the earlier program whole and leaves no other file.
+    const QByteArray anterior = Ler(caminho);
+    const QStringList antes = teste::EntradasPasta(Caminho());
+    const std::vector<uint8_t> outra = Imagem(166, 10);
+    {
+        teste::DiscoCheio cheio(100);   // the system refuses the values past 100 bytes
+        ASSERT_TRUE(cheio.Ativo());
+        const ResultadoGravacaoProgramacao r = GravarArquivoProgramacao(caminho, outra.data(), 166, 166);
+        EXPECT_TRUE(r.criado);
+        EXPECT_FALSE(r.escrito);
+        EXPECT_TRUE(r.fechado);   // one message: the failed write
+    }
+    EXPECT_EQ(Ler(caminho), anterior);
+    plataforma::FalharProximoFechamentoArquivo();
+    const ResultadoGravacaoProgramacao r = GravarArquivoProgramacao(caminho, outra.data(), 166, 166);
+    EXPECT_TRUE(r.escrito);
+    EXPECT_FALSE(r.fechado);
+    EXPECT_EQ(Ler(caminho), anterior);
+    EXPECT_EQ(teste::EntradasPasta(Caminho()), antes);
 }
 
 TEST_F(ArquivoProgramacao, MensagensDeGravacaoELeitura) {

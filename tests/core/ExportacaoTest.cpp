@@ -1,11 +1,18 @@
 #include "core/Exportacao.h"
 #include "support/AmbienteTeste.h"
+#include "support/ArquivosTeste.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <optional>
+#include <string>
+
 class Exportacao : public teste::TesteAmbiente {};
+
+using teste::ConteudoArquivo;
+using teste::EntradasPasta;
 
 TEST_F(Exportacao, EmbaralharDeslocaCadaByteComVoltaEm256) {
     const QByteArray fonte("\x00\x41\xC3\xFF\r\n", 6);
@@ -205,4 +212,71 @@ TEST(CaminhoInicialSalvar, PastaDeExportacaoSoParaNomesSemPasta) {
         EXPECT_EQ(CaminhoInicialSalvar(QString::fromUtf8(c.nome)), QString::fromUtf8(c.esperado));
     }
     DiretorioExportacao = anterior;
+}
+
+TEST_F(Exportacao, FalhaNuncaDestroiOArquivoAnterior) {
+    // More than one of the writer's blocks, so bytes reach the disk before a late failure.
+    QStringList linhas;
+    QByteArray plano;
+    for (int i = 0; i < 6000; ++i) {
+        linhas << QStringLiteral("%1;Tensão;220,5").arg(i);
+        plano += QByteArray::number(i) + ";Tens\xE3o;220,5\r\n";
+    }
+    const QByteArray anterior("Exporta\xE7\xE3o anterior, completa\r\n");
+    enum Falha { Nenhuma, PrimeiraLinha, Fechamento, DiscoCheio };
+    const char* const nomes[] = {"grava", "falha na primeira linha", "falha no fechamento", "disco cheio no meio"};
+    int n = 0;
+    for (const bool embaralhado : {false, true}) {
+        for (const bool existia : {false, true}) {
+            for (const Falha falha : {Nenhuma, PrimeiraLinha, Fechamento, DiscoCheio}) {
+                SCOPED_TRACE(std::string(embaralhado ? "embaralhado, " : "plano, ") +
+                             (existia ? "sobre arquivo anterior, " : "arquivo novo, ") + nomes[falha]);
+                LimparEntreCasos();
+                const QString pasta = Caminho(QStringLiteral("saida%1").arg(++n));
+                ASSERT_TRUE(QDir().mkpath(pasta));
+                DiretorioExportacao = pasta;
+                CriptografarExportacao = embaralhado ? 1 : 0;
+                const QString caminho = QDir(pasta).filePath(QStringLiteral("MM_Quadro.txt"));
+                if (existia) {
+                    QFile f(caminho);
+                    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                    f.write(anterior);
+                }
+                const QStringList antes = EntradasPasta(pasta);
+                if (falha != Nenhuma)
+                    dialogos_.EsperarMensagem(plataforma::BotaoOk,
+                                              QStringLiteral("Não foi possível gravar o arquivo %1.").arg(caminho));
+                if (falha == PrimeiraLinha)
+                    FalharProximaGravacaoExportacao();
+                if (falha == Fechamento)
+                    FalharProximaGravacaoExportacao(MomentoFalhaExportacao::Fechamento);
+
+                bool gravou = true;
+                {
+                    // The system refuses the writes past 20 000 bytes: the first block already.
+                    std::optional<teste::DiscoCheio> cheio;
+                    if (falha == DiscoCheio) {
+                        cheio.emplace(20000);
+                        ASSERT_TRUE(cheio->Ativo());
+                    }
+                    EscritorExportacao arq(Embaralhamento::ConformeAjuste);
+                    ASSERT_TRUE(arq.AbrirNaPastaExportacao({QStringLiteral("MM_"), QStringLiteral("Quadro"), QStringLiteral(".txt")}));
+                    for (const QString& linha : std::as_const(linhas))
+                        gravou &= arq.EscreverLinha(linha);
+                    gravou &= arq.Fechar();
+                }
+                EXPECT_EQ(gravou, falha == Nenhuma);
+                EXPECT_EQ(dialogos_.Pendentes(), 0);
+                EXPECT_EQ(dialogos_.Mostrados().size(), falha == Nenhuma ? 0 : 1);
+                if (falha == Nenhuma) {
+                    EXPECT_EQ(ConteudoArquivo(caminho), EmbaralharTexto(plano, embaralhado));
+                    EXPECT_EQ(EntradasPasta(pasta), QStringList{QStringLiteral("MM_Quadro.txt")});
+                } else {
+                    // The earlier file byte for byte, or still no file; nothing else left behind.
+                    EXPECT_EQ(ConteudoArquivo(caminho), existia ? anterior : QByteArray("(não existe)"));
+                    EXPECT_EQ(EntradasPasta(pasta), antes);
+                }
+            }
+        }
+    }
 }

@@ -105,6 +105,34 @@ TEST(DownloadMM, RetomadaParaAposUmaVoltaOuNaFalha) {
     r = ProcurarRetomadaMM(5, 0, 3, std::ref(falha));
     EXPECT_EQ(r.erro, -2);
     EXPECT_FALSE(r.dentro);
+
+    // A first block the device does not have: refused before any count is read.
+    Blocos fora{{3, 3, 3}, {}};
+    r = ProcurarRetomadaMM(5, 3, 3, std::ref(fora));
+    EXPECT_TRUE(r.foraDoAnel);
+    EXPECT_TRUE(fora.lidos.empty());
+}
+
+TEST(DownloadMM, ControleRecusado) {
+    struct Caso {
+        const char* nome;
+        FamiliaMM familia;
+        std::vector<uint8_t> bloco;
+        bool recusado;
+    };
+    const Caso casos[] = {
+        {"NG aceito", FamiliaMM::NG, {131, 2, 0, 0, 0, 5, 0, 130}, false},
+        {"NG, primeiro bloco 190 de 131", FamiliaMM::NG, {131, 2, 0, 0, 0, 5, 0, 190}, true},
+        {"NG, primeiro igual à contagem", FamiliaMM::NG, {131, 2, 0, 0, 0, 5, 0, 131}, true},
+        {"NG vazio: o primeiro bloco não importa", FamiliaMM::NG, {0, 2, 0, 0, 0, 0, 0, 0}, false},
+        {"NG, 51 canais", FamiliaMM::NG, {1, 51, 0, 0, 0, 1, 0, 0}, true},
+        {"clássica, primeiro bloco 3 de 3", FamiliaMM::Classica, {3, 2, 0, 0, 0, 5, 0, 3}, true},
+        {"242, primeiro bloco 1 de 2", FamiliaMM::Serie242, {0, 2, 3, 0, 0, 5, 0, 1, 0, 4}, false},
+        {"242, primeiro bloco 2 de 2", FamiliaMM::Serie242, {0, 2, 3, 0, 0, 5, 0, 2, 0, 4}, true},
+        {"128: sem blocos", FamiliaMM::Registros128, {5, 0, 0, 0, 0, 0}, false},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(ControleRecusadoMM(c.familia, c.bloco.data()), c.recusado) << c.nome;
 }
 
 TEST(DownloadMM, CanaisPorLeiaute) {

@@ -314,6 +314,10 @@ TEST_F(LeituraMM, BlocoDeControleRecusado) {
         {"242-250, C acima de 50", 248, 10, false, Controle242(1, 200, 1, 0, 1), 33931},
         {"146, C = 200", 146, 0, false, Controle(1, 200, 1, 0), 30257},
         {"176, C = 51", 176, 70, false, Controle(1, 51, 1, 0), 33931},
+        // Records announced in a block the device does not have.
+        {"176, primeiro bloco 190 de 131", 176, 70, false, Controle(131, 2, 5, 190), 33931},
+        {"146, primeiro bloco 3 de 3", 146, 0, false, Controle(3, 2, 5, 3), 30257},
+        {"243, primeiro bloco 2 de 2", 243, 10, false, Controle242(2, 3, 5, 2, 4), 33931},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);

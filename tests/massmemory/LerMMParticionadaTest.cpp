@@ -3,6 +3,7 @@
 // area and the download of its records, and the export through the file-name prompt.
 #include "BlocoControleTeste.h"
 #include "JanelaMemoriaTeste.h"
+#include "support/ArquivosTeste.h"
 
 #include "app/Main.h"
 #include "core/Exportacao.h"
@@ -30,6 +31,7 @@
 
 #include <bit>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -223,6 +225,11 @@ TEST(DownloadParticionada, Percurso) {
         {"bloco vazio pulado", 3, 4, 7, {{4, 2}, {5, 0}, {6, 4}}, 6, 1, 0, false, {4, 5, 6}},
         {"contagem falha", 3, 4, 7, {{4, 2}, {5, kSemResposta}}, 5, 0, kSemResposta, false, {4, 5}},
         {"anel vazio", 3, 2, 7, {}, 4, 0, 0, true, {2, 3, 4, 5, 6, 4, 5}},
+        // A turn passes 8 of the 1000 records still to pass: counts that never add up.
+        {"contagens que não fecham", 1000, 4, 7, {{4, 2}, {5, 1}}, 0, 0, 0, true, {4, 5, 6, 4, 5, 6, 4}},
+        // A turn passing at least what is left goes on into the next one.
+        {"a volta basta", 20, 4, 5, {{4, 3}}, 4, 2, 0, false, {4, 4, 4, 4, 4, 4, 4}},
+        {"primeiro bloco fora do anel", 0, 190, 131, {{190, 5}}, 0, 0, 0, true, {}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -678,16 +685,18 @@ TEST_F(LerParticionada, BlocoDeControleRecusado) {
         int canais;
         std::map<int, int> contagens;
         int lidos;
+        int blocos = 8, primeiro = 4;
     };
     const Caso casos[] = {
         {"n = 30", 30, {{4, 3}}, 0},
         {"nenhum registro numa volta", 2, {}, 0},
+        {"primeiro bloco 190 de 131", 2, {{4, 3}, {190, 3}}, 0, 131, 190},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         Simulador& sim = Dispositivo161(true, {3, 2});
         Memoria(sim, 8, 4, c.canais, c.contagens);
-        sim.DefinirInputBytes(kUnidade, 33931, Controle(8, c.canais, 5, 4));
+        sim.DefinirInputBytes(kUnidade, 33931, Controle(c.blocos, c.canais, 5, c.primeiro));
         Mostrar();
         J()->ComboBoxAreas->setCurrentIndex(1);
         J()->AtualizarBotaoLer();
@@ -704,6 +713,34 @@ TEST_F(LerParticionada, BlocoDeControleRecusado) {
         LimparEntreCasos({&sim}, kFecharSocket | kEsvaziarCadastro);
         simuladores_.clear();
     }
+}
+
+TEST_F(LerParticionada, ContagensQueNaoLevamAAreaTerminamEmUmaVolta) {
+    // Nine areas of 65 535 records announced before area 10, four records in the whole ring.
+    QList<uint16_t> areas(9, 0xFFFF);
+    areas << 4;
+    Simulador& sim = Dispositivo161(true, areas);
+    Memoria(sim, 8, 4, 2, {{4, 4}});
+    Mostrar();
+    J()->ComboBoxAreas->setCurrentIndex(9);
+    ASSERT_TRUE(J()->SpeedButtonLer->isEnabled());
+    sim.LimparRequisicoes();
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, kBlocoControle);
+    J()->SpeedButtonLerClick();
+    EXPECT_EQ(dialogos_.Pendentes(), 0);
+    int contagens = 0;   // block counts read, input registers 33935 + b
+    for (const auto& q : sim.Requisicoes())
+        contagens += q.funcao == 4 && q.endereco >= 33935 - 30001 && q.endereco < 33935 - 30001 + 256;
+    EXPECT_GT(contagens, 0);
+    EXPECT_LE(contagens, 2 * EntradasPorVoltaParticionada(8));
+    EXPECT_TRUE(Lidos(sim).empty());
+    EXPECT_EQ(Grade()->RowCount(), 2);
+    for (int col = 0; col < Grade()->ColCount(); ++col)
+        EXPECT_EQ(Grade()->Cells(col, 1), QString()) << col;
+    EXPECT_TRUE(J()->SpeedButtonLer->isEnabled());
+    EXPECT_FALSE(J()->SpeedButtonLerGravar->isEnabled());
+    EXPECT_FALSE(J()->SpeedButtonParar->isEnabled());
+    EXPECT_FALSE(dialogos_.CursorEsperaLigado());
 }
 
 TEST_F(LerParticionada, FimAntesDosRegistros) {
@@ -943,22 +980,40 @@ TEST_F(ExportarParticionada, FalhaDeArquivo) {
     struct Caso {
         const char* nome;
         bool pastaInexistente;
-        bool falhaGravacao;
+        std::optional<MomentoFalhaExportacao> falha;
     };
-    const Caso casos[] = {{"pasta inexistente", true, false}, {"gravação recusada", false, true}};
-    Dispositivo161(true, {2});
+    const Caso casos[] = {
+        {"pasta inexistente", true, std::nullopt},
+        {"gravação recusada", false, MomentoFalhaExportacao::Escrita},
+        {"fechamento recusado", false, MomentoFalhaExportacao::Fechamento},
+    };
+    Simulador& sim = Dispositivo161(true, {2});
+    Memoria(sim, 8, 4, 2, {{4, 2}});
     Mostrar();
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, kConcluida);
+    J()->SpeedButtonLerClick();
+    // A complete export of the same name, made earlier.
+    const QByteArray anterior = EmbaralharTexto("Exporta\xE7\xE3o anterior\r\n", true);
+    {
+        QFile f(QDir(pasta_export_).filePath(QStringLiteral("arquivo.zdq")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(anterior);
+    }
+    const QStringList antes = teste::EntradasPasta(pasta_export_);
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         LimparEntreCasos();
         DiretorioExportacao = c.pastaInexistente ? Caminho(QStringLiteral("nao/existe")) : pasta_export_;
-        if (c.falhaGravacao)
-            FalharProximaGravacaoExportacao();
+        if (c.falha)
+            FalharProximaGravacaoExportacao(*c.falha);
         J()->HabilitarBotoes(false, false, true);
         Responder(QStringLiteral("arquivo"));
         dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Erro de arquivo!"));
         J()->SpeedButtonLerGravarClick();
         EXPECT_EQ(dialogos_.Pendentes(), 0);
+        // The earlier export byte for byte, and nothing cut off or temporary beside it.
+        EXPECT_EQ(Ler(QStringLiteral("arquivo.zdq")), anterior);
+        EXPECT_EQ(teste::EntradasPasta(pasta_export_), antes);
         EXPECT_EQ(dialogos_.Mostrados().value(1).titulo, QStringLiteral("Aviso"));
         EXPECT_EQ(dialogos_.Mostrados().value(1).icone, plataforma::Icone::Erro);
         EXPECT_TRUE(J()->SpeedButtonLer->isEnabled());

@@ -1,8 +1,12 @@
 #include "platform/ArquivoTexto.h"
 #include "support/AmbienteTeste.h"
+#include "support/ArquivosTeste.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <optional>
 
 using namespace plataforma;
 
@@ -122,4 +126,81 @@ TEST_F(ArquivoTextoTest, AnexaEmModoTextoDoWindows) {
     EXPECT_FALSE(arq.AbrirAnexando(Caminho(QStringLiteral("pasta"))));
     EXPECT_FALSE(arq.EscreverModoTexto(QStringLiteral("x\n")));
     EXPECT_FALSE(arq.Fechar());
+}
+
+TEST_F(ArquivoTextoTest, ArquivoAnteriorSoESubstituidoAoFecharComSucesso) {
+    enum Fim { Fecha, Descarta, DiscoCheio, FalhaNoFechamento };
+    struct Caso {
+        const char* nome;
+        bool existia;
+        Fim fim;
+    };
+    const Caso casos[] = {
+        {"novo, fechado", false, Fecha},
+        {"sobre anterior, fechado", true, Fecha},
+        {"novo, descartado", false, Descarta},
+        {"sobre anterior, descartado", true, Descarta},
+        {"novo, disco cheio", false, DiscoCheio},
+        {"sobre anterior, disco cheio", true, DiscoCheio},
+        {"sobre anterior, falha no fechamento", true, FalhaNoFechamento},
+    };
+    const QByteArray anterior("anterior\r\n");
+    const QByteArray novo(50000, 'n');
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString pasta = Caminho(QStringLiteral("p%1").arg(++n));
+        ASSERT_TRUE(QDir().mkpath(pasta));
+        const QString caminho = QDir(pasta).filePath(QStringLiteral("saida.txt"));
+        if (c.existia) {
+            QFile f(caminho);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(anterior);
+        }
+        const QStringList antes = teste::EntradasPasta(pasta);
+        const bool sucesso = c.fim == Fecha;
+        ArquivoTexto arq;
+        {
+            std::optional<teste::DiscoCheio> cheio;
+            if (c.fim == DiscoCheio) {
+                cheio.emplace(1000);
+                ASSERT_TRUE(cheio->Ativo());
+            }
+            ASSERT_TRUE(arq.Abrir(caminho));
+            arq.EscreverBytes(novo);
+            // Until the close the earlier file is what others read.
+            EXPECT_EQ(Ler(caminho), c.existia ? anterior : QByteArray("<ausente>"));
+            if (c.fim == FalhaNoFechamento)
+                FalharProximoFechamentoArquivo();
+            if (c.fim == Descarta)
+                arq.Descartar();
+            EXPECT_EQ(arq.Fechar(), sucesso);
+        }
+        EXPECT_EQ(arq.Falhou(), !sucesso);
+        if (sucesso) {
+            EXPECT_EQ(Ler(caminho), novo);
+            EXPECT_EQ(teste::EntradasPasta(pasta), QStringList{QStringLiteral("saida.txt")});
+        } else {
+            EXPECT_EQ(Ler(caminho), c.existia ? anterior : QByteArray("<ausente>"));
+            EXPECT_EQ(teste::EntradasPasta(pasta), antes);
+            EXPECT_EQ(arq.Erro(), ErroGravacao(caminho));
+        }
+    }
+}
+
+TEST_F(ArquivoTextoTest, LigacaoSimbolicaContinuaApontandoParaOArquivo) {
+    const QString alvo = Caminho(QStringLiteral("alvo.txt"));
+    const QString ligacao = Caminho(QStringLiteral("ligacao.txt"));
+    {
+        QFile f(alvo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("velho");
+    }
+    ASSERT_TRUE(QFile::link(alvo, ligacao));
+    ArquivoTexto arq;
+    ASSERT_TRUE(arq.Abrir(ligacao));
+    arq.EscreverLinha(QStringLiteral("novo"));
+    ASSERT_TRUE(arq.Fechar());
+    EXPECT_TRUE(QFileInfo(ligacao).isSymLink());
+    EXPECT_EQ(Ler(alvo), QByteArray("novo\r\n"));
 }

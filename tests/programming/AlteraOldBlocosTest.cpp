@@ -59,19 +59,26 @@ TEST_F(Blocos, CertificadosAteDoisMilBytes) {
         {FormAlteraOld->BBCertificadoCA, 1, 2000, "Certificado enviado com sucesso!", "Certificado CA1 (*.pem)"},
         {FormAlteraOld->BBCliente1, 2, 2001, "Arquivo de certificado maior que o permitido de 2000 bytes!",
          "Certificado Cliente (*.crt)"},
-        {FormAlteraOld->BBChavePrivada, 3, 0, "Certificado enviado com sucesso!", "Chave Privada (*.key)"},
+        // An empty file would change nothing on the device: refused, never reported as sent.
+        {FormAlteraOld->BBChavePrivada, 3, 0, "Arquivo de certificado vazio!", "Chave Privada (*.key)"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.seletor);
+        sim.LimparRequisicoes();
         dialogos_.EsperarArquivo(Arquivo("certificado", c.tamanho));
         dialogos_.EsperarMensagem(plataforma::BotaoOk, QString::fromUtf8(c.mensagem));
         c.botao->click();
         EXPECT_EQ(dialogos_.Pendentes(), 0);
         EXPECT_EQ(dialogos_.Mostrados()[dialogos_.Mostrados().size() - 2].texto, QString::fromUtf8(c.filtro));
-        // Sent whole when it fits, nothing when refused or empty.
+        // Sent whole when it fits; refused: not a frame.
         QFile f(pasta_.filePath(QStringLiteral("certificado")));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        EXPECT_EQ(sim.BlocoRecebido(uint8_t(c.seletor)), c.tamanho == 2000 ? f.readAll() : QByteArray());
+        const bool enviado = c.tamanho == 2000;
+        EXPECT_EQ(sim.BlocoRecebido(uint8_t(c.seletor)), enviado ? f.readAll() : QByteArray());
+        if (!enviado) {
+            EXPECT_EQ(sim.QuantidadeRequisicoes(), 0);
+            EXPECT_EQ(dialogos_.Mostrados().last().icone, plataforma::Icone::Erro);
+        }
     }
     // Cancelled: nothing else.
     dialogos_.EsperarArquivo(QString());
