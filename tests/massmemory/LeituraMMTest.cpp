@@ -4,6 +4,7 @@
 #include "BlocoControleTeste.h"
 #include "support/JanelaPrincipalTeste.h"
 
+#include "core/Exportacao.h"
 #include "core/DispositivoAtual.h"
 #include "core/Principal.h"
 #include "core/Requisicoes.h"
