@@ -3,6 +3,7 @@
 // four- and eight-week layouts, the timer, the erase, the weekly export files byte for byte and
 // the guard that keeps one request sequence at a time.
 #include "support/JanelaPrincipalTeste.h"
+#include "support/TimerTeste.h"
 
 #include "percentiles/ApoioPercentilTeste.h"
 
@@ -66,6 +67,9 @@ protected:
     void SetUp() override {
         JanelaPrincipalTeste::SetUp();
         FormPercentilNovosModelos = new TFormPercentilNovosModelos();
+        // Its first refresh is due 6 s after showing, which a loaded machine can reach inside
+        // a test: the tests tick it themselves.
+        timer_.Conter(J()->Timer);
         FormSistemaCriptografia = new TFormSistemaCriptografia();
         plataforma::DefinirRelogioPC([] { return QDateTime(QDate(2026, 12, 15), QTime(9, 27, 5)); });
         QDir().mkpath(Caminho(QStringLiteral("exportar")));
@@ -81,6 +85,7 @@ protected:
         JanelaPrincipalTeste::TearDown();
     }
     static TFormPercentilNovosModelos* J() { return FormPercentilNovosModelos; }
+    teste::TimerContido timer_;
 
     Simulador& Preparar(int versao, const QString& descricao = QStringLiteral("Quadro geral")) {
         Simulador& sim = Dispositivo(2, kUnidade, kSerie, 161, versao, 10);
