@@ -40,12 +40,7 @@ TFormLeituraConcessionaria::TFormLeituraConcessionaria(QWidget* parent) : QDialo
     menor.setPointSizeF(menor.pointSizeF() * 0.75);
     CheckBoxExpurgados->setFont(menor);
 
-    Controle(this, StatusBar_MM, "StatusBar_MM");
-    StatusBar_MM->SetQuantidadePaineis(3);
-    StatusBar_MM->SetPainelGauge(2);
-    StatusBar_MM->SetLargura(0, 160);
-    StatusBar_MM->SetLargura(1, 160);
-    StatusBar_MM->SetLargura(2, 300);
+    CriarBarraStatusAgregacao(this, StatusBar_MM);
     StatusBar_MM->setGeometry(0, height() - StatusBar_MM->height(), width(), StatusBar_MM->height());
     FormCreate();
 }

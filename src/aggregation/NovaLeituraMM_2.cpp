@@ -129,12 +129,7 @@ TForm_Ler_MM::TForm_Ler_MM(QWidget* parent) : QDialog(parent) {
     StringGrid_MM->SetRowCount(2);
     StringGrid_MM->setSelectionBehavior(QAbstractItemView::SelectRows);
 
-    Controle(this, StatusBar_MM, "StatusBar_MM");
-    StatusBar_MM->SetQuantidadePaineis(3);
-    StatusBar_MM->SetPainelGauge(2);
-    StatusBar_MM->SetLargura(0, 160);
-    StatusBar_MM->SetLargura(1, 160);
-    StatusBar_MM->SetLargura(2, 300);
+    CriarBarraStatusAgregacao(this, StatusBar_MM);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));

@@ -5,6 +5,7 @@
 #include "aggregation/NovaLeituraMM_2.h"
 #include "core/DispositivoAtual.h"
 #include "core/Requisicoes.h"
+#include "platform/BarraStatus.h"
 #include "platform/Controles.h"
 #include "platform/Dialogos.h"
 #include "prodist/LeituraProdist.h"
@@ -128,4 +129,13 @@ bool LerQuantidadeExpurgadas(TForm_Ler_MM*, int32_t& quantidade, int modo) {
         quantidade = lido ? contador : 0;
     }
     return lido;
+}
+
+void CriarBarraStatusAgregacao(QWidget* pai, TBarraStatusGauge*& barra) {
+    plataforma::Controle(pai, barra, "StatusBar_MM");
+    barra->SetQuantidadePaineis(3);
+    barra->SetPainelGauge(2);
+    barra->SetLargura(0, 160);
+    barra->SetLargura(1, 160);
+    barra->SetLargura(2, 300);
 }

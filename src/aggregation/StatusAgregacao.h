@@ -9,6 +9,7 @@ class QCheckBox;
 class QGroupBox;
 class QWidget;
 class TForm_Ler_MM;
+class TBarraStatusGauge;
 
 // By device: 161/50 eight weeks, 161/51 four weeks, every other device the two periods.
 // False, with the record and the week boxes unchanged, when the read fails.
@@ -24,6 +25,10 @@ bool LerStatusOitoSemanas(TForm_Ler_MM* janela);
 // The " Semanas Finalizadas " box of both windows at (x, y), 193 × 113: "Semana 1" …
 // "Semana 8" in two columns of four and "Ler Todos" below them.
 void CriarGrupoSemanas(QWidget* pai, int x, int y, QGroupBox*& grupo, QCheckBox* (&caixas)[8], QCheckBox*& todos);
+
+// The status bar both aggregation windows share: three panels (160, 160, the rest), the gauge
+// over the third.
+void CriarBarraStatusAgregacao(QWidget* pai, TBarraStatusGauge*& barra);
 
 // Weeks 1 to n enabled, the others disabled (all of them for n outside 1..8); check marks stay.
 void HabilitarCaixasSemanas(QCheckBox* const (&caixas)[8], int n);
