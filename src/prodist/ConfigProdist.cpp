@@ -82,59 +82,59 @@ LimiteProdistMostrado MostrarLimiteProdist(float volts, bool inferiorPrecaria) {
 TFormConfigProdist::TFormConfigProdist(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormConfigProdist"));
     setWindowTitle(QStringLiteral("Configuração do PRODIST"));
-    setFixedSize(442, 352);
+    setFixedSize(500, 352);
 
     Controle(this, LabelQdteLeituras, "LabelQdteLeituras", QStringLiteral("Quantidade de Leituras: "))
-        ->setGeometry(12, 15, 140, 16);
-    Controle(this, EditQtdeLeituras, "EditQtdeLeituras")->setGeometry(156, 12, 64, 21);
+        ->setGeometry(12, 15, 160, 16);
+    Controle(this, EditQtdeLeituras, "EditQtdeLeituras")->setGeometry(176, 12, 64, 21);
 
     // Two limit groups of two limits each: a masked field and its unit buttons.
     const auto Grupo = [this](QGroupBox*& grupo, const char* nome, const QString& titulo, int topo) {
         Controle(this, grupo, nome)->setTitle(titulo);
-        grupo->setGeometry(8, topo, 426, 78);
+        grupo->setGeometry(8, topo, 484, 78);
     };
     const auto UmLimite = [](QGroupBox* pai, Limite& l, const char* grupo, const char* sufixo, const QString& titulo,
                              int esquerda) {
         Controle(pai, l.Grupo, grupo)->setTitle(titulo);
-        l.Grupo->setGeometry(esquerda, 18, 204, 52);
+        l.Grupo->setGeometry(esquerda, 18, 230, 52);
         const QByteArray s(sufixo);
         Controle(l.Grupo, l.Campo, ("MaskEdit" + s).constData())->setGeometry(8, 20, 72, 21);
-        Controle(l.Grupo, l.V, ("RadioButtonV_" + s).constData(), QStringLiteral("V"))->setGeometry(88, 22, 34, 17);
-        Controle(l.Grupo, l.kV, ("RadioButtonkV_" + s).constData(), QStringLiteral("kV"))->setGeometry(124, 22, 38, 17);
-        Controle(l.Grupo, l.MV, ("RadioButtonMV_" + s).constData(), QStringLiteral("MV"))->setGeometry(164, 22, 38, 17);
+        Controle(l.Grupo, l.V, ("RadioButtonV_" + s).constData(), QStringLiteral("V"))->setGeometry(90, 22, 40, 17);
+        Controle(l.Grupo, l.kV, ("RadioButtonkV_" + s).constData(), QStringLiteral("kV"))->setGeometry(132, 22, 44, 17);
+        Controle(l.Grupo, l.MV, ("RadioButtonMV_" + s).constData(), QStringLiteral("MV"))->setGeometry(178, 22, 48, 17);
     };
     Grupo(GroupBoxLimiteAdequada, "GroupBoxLimiteAdequada", QStringLiteral(" Limites para Tensão Adequada"), 42);
     UmLimite(GroupBoxLimiteAdequada, AdequadaSup, "GroupBoxSupAdequada", "AdequadaSup",
              QStringLiteral("Limite Superior:"), 8);
     UmLimite(GroupBoxLimiteAdequada, AdequadaInf, "GroupBoxInfAdequada", "AdequadaInf",
-             QStringLiteral("Limite Inferior:"), 216);
+             QStringLiteral("Limite Inferior:"), 246);
     Grupo(GroupBoxLimiteCritica, "GroupBoxLimiteCritica", QStringLiteral(" Limites para Tensão Precária"), 126);
     UmLimite(GroupBoxLimiteCritica, CriticaSup, "GroupBoxSupCritica", "CriticaSup", QStringLiteral("Limite Superior:"),
              8);
     UmLimite(GroupBoxLimiteCritica, CriticaInf, "GroupBoxInfCritica", "CriticaInf", QStringLiteral("Limite Inferior:"),
-             216);
+             246);
 
     Controle(this, GroupBoxExpurgarTRP, "GroupBoxExpurgarTRP")
         ->setTitle(QStringLiteral(" Expurgar Leituras Inválidas da Tensão de Regime Permanente"));
-    GroupBoxExpurgarTRP->setGeometry(8, 210, 426, 44);
+    GroupBoxExpurgarTRP->setGeometry(8, 210, 484, 44);
     Controle(GroupBoxExpurgarTRP, RadioButtonExpurgTRPSim, "RadioButtonExpurgTRPSim", QStringLiteral("Sim"))
         ->setGeometry(16, 20, 60, 17);
     Controle(GroupBoxExpurgarTRP, RadioButtonExpurgTRPNao, "RadioButtonExpurgTRPNao", QStringLiteral("Não"))
         ->setGeometry(96, 20, 60, 17);
     Controle(this, GroupBox1, "GroupBox1")
         ->setTitle(QStringLiteral(" Modo de Armazenamento da Memória da Tensão de Regime Permanente"));
-    GroupBox1->setGeometry(8, 258, 426, 44);
+    GroupBox1->setGeometry(8, 258, 484, 44);
     Controle(GroupBox1, RadioButtonTRPCircular, "RadioButtonTRPCircular", QStringLiteral("Circular"))
         ->setGeometry(16, 20, 76, 17);
     Controle(GroupBox1, RadioButtonTRPLinear, "RadioButtonTRPLinear", QStringLiteral("Linear"))
         ->setGeometry(96, 20, 76, 17);
 
     Controle(this, BitBtnConfigProdistLer, "BitBtnConfigProdistLer", QStringLiteral("Ler"))
-        ->setGeometry(100, 314, 75, 25);
+        ->setGeometry(130, 314, 75, 25);
     Controle(this, BitBtnConfigProdistAlterar, "BitBtnConfigProdistAlterar", QStringLiteral("&Alterar"))
-        ->setGeometry(184, 314, 75, 25);
+        ->setGeometry(214, 314, 75, 25);
     Controle(this, BitBtnConfigProdistCancelar, "BitBtnConfigProdistCancelar", QStringLiteral("&Cancelar"))
-        ->setGeometry(268, 314, 75, 25);
+        ->setGeometry(298, 314, 75, 25);
     for (QPushButton* b : {BitBtnConfigProdistLer, BitBtnConfigProdistAlterar, BitBtnConfigProdistCancelar})
         b->setAutoDefault(false);
     connect(BitBtnConfigProdistLer, &QPushButton::clicked, this, [this] { BitBtnConfigProdistLerClick(); });
