@@ -200,6 +200,43 @@ TEST_F(ConfigProdist, ValoresRecusadosNaoEscrevemNada) {
     }
 }
 
+// A limit field left empty, or an upper limit without a unit (before any reading): nothing is
+// guessed, nothing written.
+TEST_F(ConfigProdist, LimiteSemValorOuSemUnidade) {
+    const struct {
+        const char* nome;
+        const char* adequadaSup;
+        bool unidade;
+        QString mensagem;
+        const char* titulo;
+    } casos[] = {
+        {"campo vazio", "", true, QStringLiteral("\"\" não é um valor inteiro válido."), "Erro"},
+        {"sem unidade", "127.000", false, QStringLiteral("Selecione a unidade do limite."), "Atenção"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Simulador& sim = Preparar({117.0f, 127.0f, 110.0f, 133.0f});
+        TFormConfigProdist janela;
+        janela.EditQtdeLeituras->setText(QStringLiteral("1008"));
+        janela.MaskEditAdequadaSup->setText(QString::fromLatin1(c.adequadaSup));
+        janela.MaskEditAdequadaInf->setText(QStringLiteral("117.000"));
+        janela.MaskEditCriticaSup->setText(QStringLiteral("133.000"));
+        janela.RadioButtonV_CriticaSup->setChecked(true);
+        janela.MaskEditCriticaInf->setText(QStringLiteral("110.000"));
+        if (c.unidade)
+            janela.RadioButtonV_AdequadaSup->setChecked(true);
+        sim.LimparRequisicoes();
+        dialogos_.EsperarMensagem(plataforma::BotaoOk, c.mensagem);
+        janela.BitBtnConfigProdistAlterarClick();
+        ASSERT_EQ(dialogos_.Mostrados().size(), 1);
+        EXPECT_EQ(dialogos_.Mostrados()[0].texto, c.mensagem);
+        EXPECT_EQ(dialogos_.Mostrados()[0].titulo, QString::fromUtf8(c.titulo));
+        EXPECT_EQ(janela.focusWidget(), janela.MaskEditAdequadaSup);
+        EXPECT_EQ(sim.QuantidadeRequisicoes(), 0);
+        LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro);
+    }
+}
+
 // The change: count, the four limits in their order, then 40007 (41007 on sub-model 20)
 // read back with bits 4 and 5 set as chosen and its other bits kept; a pause after each
 // limit write; limits compared in volts whatever their units.
