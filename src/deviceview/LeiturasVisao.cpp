@@ -73,14 +73,21 @@ QString TextoEtiqueta(const uint8_t (&bytes)[kBytesEtiqueta], ZerosEtiqueta zero
     QByteArray texto(reinterpret_cast<const char*>(bytes), kCaracteresEtiqueta);
     if (zeros == ZerosEtiqueta::Omitir)
         texto.replace('\0', QByteArray());
+    else if (zeros == ZerosEtiqueta::Terminar && texto.indexOf('\0') >= 0)
+        texto.truncate(texto.indexOf('\0'));
     // Device texts are bytes in ISO-8859-1.
     return QString::fromLatin1(texto);
 }
 
-std::optional<QString> LerEtiqueta(ZerosEtiqueta zeros) {
+std::optional<QString> LerEtiqueta(ZerosEtiqueta zeros, std::optional<int32_t> unidade) {
     uint8_t b[kBytesEtiqueta] = {};
     static_assert(sizeof b == 2 * kRegistrosEtiqueta);
-    if (LerHoldingCadastro(kRegistroEtiqueta, kRegistrosEtiqueta, b, sizeof b) != kRegistrosEtiqueta)
+    int32_t r = -2;
+    if (!unidade)
+        r = LerHoldingCadastro(kRegistroEtiqueta, kRegistrosEtiqueta, b, sizeof b);
+    else if (EnderecoValido(*unidade))
+        r = LerHoldingRegisters(static_cast<uint8_t>(*unidade), kRegistroEtiqueta, kRegistrosEtiqueta, b, sizeof b);
+    if (r != kRegistrosEtiqueta)
         return std::nullopt;
     return TextoEtiqueta(b, zeros);
 }

@@ -33,12 +33,14 @@ std::optional<int> LerVersaoHardware();
 // analysers) when the socket is connected and the register was read.
 std::optional<uint8_t> LerModoGravacao();
 
-// The tag's zero bytes: kept as characters (the main window's tag field), or left out
-// wherever they stand (the export headers).
-enum class ZerosEtiqueta { Manter, Omitir };
+// The tag's zero bytes: kept as characters (the main window's tag field), left out
+// wherever they stand (the export headers), or taken as the end of the text.
+enum class ZerosEtiqueta { Manter, Omitir, Terminar };
 constexpr int kBytesEtiqueta = 16;
 // The tag text from the bytes of its eight registers, in the order received: the first
 // fifteen in ISO-8859-1 (the sixteenth is never used), zero bytes as `zeros` says.
 QString TextoEtiqueta(const uint8_t (&bytes)[kBytesEtiqueta], ZerosEtiqueta zeros);
-// The tag (eight registers from 43301) when read.
-std::optional<QString> LerEtiqueta(ZerosEtiqueta zeros = ZerosEtiqueta::Manter);
+// The tag (eight registers from 43301) when read, at unit id `unidade` (EnderecoCadastro when
+// not given).
+std::optional<QString> LerEtiqueta(ZerosEtiqueta zeros = ZerosEtiqueta::Manter,
+                                   std::optional<int32_t> unidade = std::nullopt);

@@ -16,6 +16,7 @@
 #include "platform/Grade.h"
 #include "platform/Registro.h"
 #include "platform/Tempo.h"
+#include "prodist/ExportarProdist.h"
 #include "prodist/GraficoHistograma.h"
 #include "prodist/FormatarTensao.h"
 #include "prodist/GraficoTRP.h"
@@ -432,6 +433,9 @@ TFormLeituraProdist::TFormLeituraProdist(QWidget* parent) : QDialog(parent) {
     connect(BitBtnApagarMemoria, &QPushButton::clicked, this, [this] { BitBtnApagarMemoriaClick(); });
     connect(BitBtnPararLeitura, &QPushButton::clicked, this, [this] { BitBtnPararLeituraClick(); });
     connect(BitBtnGerarRelatorio, &QPushButton::clicked, this, [this] { BitBtnGerarRelatorioClick(); });
+    // The export reads the device: after a status read that is waiting, not refused by it.
+    connect(BitBtnExportar, &QPushButton::clicked, this,
+            [this] { ExecutarQuandoLivre([this] { BitBtnExportarClick(this); }); });
     for (QRadioButton* semana : RadioButtonSemana)
         connect(semana, &QRadioButton::clicked, this, [this] { RadioButtonSemanaClick(this); });
 
