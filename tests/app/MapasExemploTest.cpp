@@ -1,0 +1,122 @@
+// Every example map of tools/mapas/ served by the simulator command and driven through the
+// program: the device added, its panel, one pass of its reading window and the download of
+// every memory the map holds, each checked against the values and time stamps the map
+// gives, and each export written.
+#include "app/MapasExemploTeste.h"
+
+#include "events/Le_Eventos.h"
+#include "massmemory/LeituraMM.h"
+
+#include <QDir>
+
+namespace {
+
+using teste::MapaExemploTeste;
+
+class MapasExemplo : public MapaExemploTeste {
+protected:
+    // The mass-memory window from the main window: one download, then its export to
+    // `arquivo`; the grid rows as the download left them.
+    std::vector<QStringList> BaixarMemoriaMassa(const QString& arquivo) {
+        std::vector<QStringList> linhas;
+        dialogos_.EsperarModal([&](QDialog* janela) {
+            EXPECT_EQ(janela, FormLerMM);
+            FormLerMM->SpeedButtonLerClick();
+            for (int l = 0; l < FormLerMM->StringGrid->RowCount(); ++l)
+                linhas.push_back(Linha(FormLerMM->StringGrid, l));
+            dialogos_.EsperarArquivo(arquivo);
+            FormLerMM->SpeedButtonLerGravarClick();
+            return int(QDialog::Rejected);
+        });
+        FormMain->BitBtnLerMMClick();
+        EXPECT_EQ(dialogos_.Pendentes(), 0) << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
+        dialogos_.Limpar();
+        return linhas;
+    }
+};
+
+// The meter 148 (sub-model 1, with the motor module): panel, reading, mass memory.
+TEST_F(MapasExemplo, Medidor148) {
+    ASSERT_NO_FATAL_FAILURE(Iniciar(QStringLiteral("medidor-148.txt")));
+    ASSERT_NO_FATAL_FAILURE(Adicionar(QStringLiteral("12345")));
+    EXPECT_EQ(FormMain->EditModelo->text(), QStringLiteral("QUADRIX VISTOR MM"));
+    EXPECT_EQ(FormMain->EditTC->text(), QStringLiteral("200,00"));
+    EXPECT_EQ(FormMain->EditIA->text(), QStringLiteral("15"));
+
+    UmaPassada([] {
+        return Campos{{FormPomekLer->EditUFN0, QStringLiteral("220,400")},
+                      {FormPomekLer->EditI1, QStringLiteral("15,100")},
+                      {FormPomekLer->EditEAP, QStringLiteral("15234,500")}};
+    });
+
+    const QString arquivo = Caminho(QStringLiteral("mm148.txt"));
+    const std::vector<QStringList> grade = BaixarMemoriaMassa(arquivo);
+    ASSERT_EQ(grade.size(), 5u);
+    // Record 1: stamp, the module's state (OK, Improve, motor OK), I, P, ..., In, checksum.
+    EXPECT_EQ(grade[1], (QStringList{"1", "15/06/25", "13:45:00", "Module OK", "Improve", "OK", "14,750", "9010,000",
+                                     "3820,000", "0,920", "60,000", "15231,750", "3125,500", "8,625", "0,750", "OK"}));
+    EXPECT_EQ(grade[4].mid(0, 3), (QStringList{"4", "15/06/25", "14:30:00"}));
+    EXPECT_EQ(grade[4].value(11), QStringLiteral("15234,250"));
+    const QString exportado = Arquivo(arquivo);
+    EXPECT_TRUE(exportado.contains(QStringLiteral("14:30:00"))) << qPrintable(exportado);
+    EXPECT_TRUE(exportado.contains(QStringLiteral("15234,250"))) << qPrintable(exportado);
+
+    EXPECT_EQ(comando_.Terminar(), 0);
+}
+
+// The analyser 161: panel, reading, mass memory of three-byte values, three-phase sags.
+TEST_F(MapasExemplo, Analisador161) {
+    ASSERT_NO_FATAL_FAILURE(Iniciar(QStringLiteral("analisador-161.txt")));
+    ASSERT_NO_FATAL_FAILURE(Adicionar(QStringLiteral("22161")));
+    EXPECT_EQ(FormMain->EditModelo->text(), QStringLiteral("QUADRIX NG"));
+    EXPECT_EQ(FormMain->EditVersao->text(), QStringLiteral("4.0"));
+    EXPECT_EQ(FormMain->EditTC->text(), QStringLiteral("100,00"));
+    EXPECT_EQ(FormMain->EditIA->text(), QStringLiteral("15"));
+    EXPECT_EQ(FormMain->EditGravacao->text(), QStringLiteral("Circular"));
+
+    UmaPassada([] {
+        return Campos{{FormPomekLer->EditUFN1, QStringLiteral("220,100")},
+                      {FormPomekLer->EditI3, QStringLiteral("15,200")},
+                      {FormPomekLer->EditF0, QStringLiteral("60,0")},
+                      {FormPomekLer->EditEAP, QStringLiteral("15234,500")},
+                      {FormPomekLer->EditDA, QStringLiteral("8,700")}};
+    });
+
+    const QString arquivoMM = Caminho(QStringLiteral("mm161.txt"));
+    const std::vector<QStringList> grade = BaixarMemoriaMassa(arquivoMM);
+    ASSERT_EQ(grade.size(), 4u);
+    EXPECT_EQ(grade[1], (QStringList{"1", "15/06/25", "14:00:00", "220,250", "220,500", "219,750", "15,000", "15,250",
+                                     "15,125", "9210,000", "15233,000", "OK"}));
+    EXPECT_EQ(grade[3].mid(0, 3), (QStringList{"3", "15/06/25", "14:30:00"}));
+    EXPECT_EQ(grade[3].value(10), QStringLiteral("15234,250"));
+    EXPECT_TRUE(Arquivo(arquivoMM).contains(QStringLiteral("15234,250")));
+
+    // "Eventos": the three-phase sags the reading area holds.
+    const QString arquivoEventos = Caminho(QStringLiteral("eventos161.txt"));
+    std::vector<QStringList> eventos;
+    QString data;
+    dialogos_.EsperarModal([&](QDialog* janela) {
+        EXPECT_EQ(janela, FormLeEventos);
+        dialogos_.EsperarMensagem(plataforma::BotaoSim, QStringLiteral("'Afundamento' do dispositivo 127.0.0.1?"));
+        FormLeEventos->ButtonAfundamento->click();
+        for (int l = 0; l < FormLeEventos->StringGrid->RowCount(); ++l)
+            eventos.push_back(Linha(FormLeEventos->StringGrid, l));
+        data = FormLeEventos->EditData->text() + QLatin1Char(' ') + FormLeEventos->EditHora->text();
+        dialogos_.EsperarArquivo(arquivoEventos);
+        dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Arquivo salvo com sucesso!"));
+        FormLeEventos->BitBtnExportar->click();
+        return int(QDialog::Rejected);
+    });
+    FormMain->MenuEventosClick();
+    EXPECT_EQ(dialogos_.Pendentes(), 0) << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
+    EXPECT_EQ(data, QStringLiteral("15/06/2025 14:35:20"));
+    ASSERT_EQ(eventos.size(), 3u);
+    EXPECT_EQ(eventos[1], (QStringList{"1", "10/06/25 08:12:33,4560", "00:00:00,1520", "165,500 V", "VA,VB,VC"}));
+    EXPECT_EQ(eventos[2].mid(0, 3), (QStringList{"2", "12/06/25 17:45:02,0830", "00:00:01,2500"}));
+    const QString exportado = Arquivo(arquivoEventos);
+    EXPECT_TRUE(exportado.contains(QStringLiteral("12/06/25 17:45:02,0830"))) << qPrintable(exportado);
+
+    EXPECT_EQ(comando_.Terminar(), 0);
+}
+
+} // namespace
