@@ -119,4 +119,33 @@ TEST_F(MapasExemplo, Analisador161) {
     EXPECT_EQ(comando_.Terminar(), 0);
 }
 
+// The model 176 of the newer AC family: panel, reading, mass memory of three-byte values.
+TEST_F(MapasExemplo, Lumbra176) {
+    ASSERT_NO_FATAL_FAILURE(Iniciar(QStringLiteral("lumbra-176.txt")));
+    ASSERT_NO_FATAL_FAILURE(Adicionar(QStringLiteral("17676")));
+    EXPECT_EQ(FormMain->EditModelo->text(), QStringLiteral("LUMBRA"));
+    EXPECT_EQ(FormMain->EditVersao->text(), QStringLiteral("3.0"));
+    EXPECT_EQ(FormMain->EditTC->text(), QStringLiteral("100,00"));
+    EXPECT_EQ(FormMain->EditIA->text(), QStringLiteral("15"));
+
+    UmaPassada([] {
+        return Campos{{FormPomekLer->EditUFN1, QStringLiteral("127,100")},
+                      {FormPomekLer->EditI2, QStringLiteral("8,300")},
+                      {FormPomekLer->EditF0, QStringLiteral("60,0")},
+                      {FormPomekLer->EditEAP, QStringLiteral("8754,250")},
+                      {FormPomekLer->EditDA, QStringLiteral("2,900")}};
+    });
+
+    const QString arquivo = Caminho(QStringLiteral("mm176.txt"));
+    const std::vector<QStringList> grade = BaixarMemoriaMassa(arquivo);
+    ASSERT_EQ(grade.size(), 4u);
+    EXPECT_EQ(grade[1], (QStringList{"1", "20/06/25", "09:00:00", "127,250", "127,500", "126,750", "8,000", "8,250",
+                                     "8,125", "2950,000", "8752,500", "OK"}));
+    EXPECT_EQ(grade[3].mid(0, 3), (QStringList{"3", "20/06/25", "09:30:00"}));
+    EXPECT_EQ(grade[3].value(10), QStringLiteral("8754,000"));
+    EXPECT_TRUE(Arquivo(arquivo).contains(QStringLiteral("09:30:00")));
+
+    EXPECT_EQ(comando_.Terminar(), 0);
+}
+
 } // namespace
