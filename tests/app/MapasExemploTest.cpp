@@ -148,4 +148,33 @@ TEST_F(MapasExemplo, Lumbra176) {
     EXPECT_EQ(comando_.Terminar(), 0);
 }
 
+// The model 242 with its own loop: panel, reading, mass memory of four-byte values.
+TEST_F(MapasExemplo, Xelor242) {
+    ASSERT_NO_FATAL_FAILURE(Iniciar(QStringLiteral("xelor-242.txt")));
+    ASSERT_NO_FATAL_FAILURE(Adicionar(QStringLiteral("24242")));
+    EXPECT_EQ(FormMain->EditModelo->text(), QStringLiteral("Xelor 100"));
+    EXPECT_EQ(FormMain->EditVersao->text(), QStringLiteral("6.2"));
+    EXPECT_EQ(FormMain->EditTC->text(), QStringLiteral("100,00"));
+    EXPECT_EQ(FormMain->EditIA->text(), QStringLiteral("15"));
+
+    UmaPassada([] {
+        return Campos{{FormPomekLer->EditUFN1, QStringLiteral("220,100")},
+                      {FormPomekLer->EditI3, QStringLiteral("15,200")},
+                      {FormPomekLer->EditEAP, QStringLiteral("15234,500")},
+                      {FormPomekLer->EditDA, QStringLiteral("8,700")},
+                      {FormPomekLer->EditPartidas, QStringLiteral("12")}};
+    });
+
+    const QString arquivo = Caminho(QStringLiteral("mm242.txt"));
+    const std::vector<QStringList> grade = BaixarMemoriaMassa(arquivo);
+    ASSERT_EQ(grade.size(), 4u);
+    EXPECT_EQ(grade[1], (QStringList{"1", "25/06/25", "10:00:00", "221,000", "220,500", "219,500", "12,000", "12,250",
+                                     "12,500", "7810,500", "4410,250", "OK"}));
+    EXPECT_EQ(grade[3].mid(0, 3), (QStringList{"3", "25/06/25", "10:30:00"}));
+    EXPECT_EQ(grade[3].value(10), QStringLiteral("4414,500"));
+    EXPECT_TRUE(Arquivo(arquivo).contains(QStringLiteral("10:30:00")));
+
+    EXPECT_EQ(comando_.Terminar(), 0);
+}
+
 } // namespace
