@@ -177,4 +177,32 @@ TEST_F(MapasExemplo, Xelor242) {
     EXPECT_EQ(comando_.Terminar(), 0);
 }
 
+// The DC meter 244: panel, DC reading, mass memory of four-byte values.
+TEST_F(MapasExemplo, LumbraDC244) {
+    ASSERT_NO_FATAL_FAILURE(Iniciar(QStringLiteral("lumbra-dc-244.txt")));
+    ASSERT_NO_FATAL_FAILURE(Adicionar(QStringLiteral("24424")));
+    EXPECT_EQ(FormMain->EditModelo->text(), QStringLiteral("Lumbra DC"));
+    EXPECT_EQ(FormMain->EditVersao->text(), QStringLiteral("2.5"));
+    EXPECT_EQ(FormMain->EditIA->text(), QStringLiteral("15"));
+
+    UmaPassada([] {
+        return Campos{{FormPomekLer->EditUDC, QStringLiteral("48,200")},
+                      {FormPomekLer->EditI2DC, QStringLiteral("8,500")},
+                      {FormPomekLer->EditE, QStringLiteral("3521,500")},
+                      {FormPomekLer->EditDP, QStringLiteral("1,180")},
+                      {FormPomekLer->EditPartidas, QStringLiteral("4")}};
+    });
+
+    const QString arquivo = Caminho(QStringLiteral("mm244.txt"));
+    const std::vector<QStringList> grade = BaixarMemoriaMassa(arquivo);
+    ASSERT_EQ(grade.size(), 4u);
+    EXPECT_EQ(grade[1], (QStringList{"1", "30/06/25", "11:00:00", "48,250", "25,000", "10,000", "8,500", "6,500",
+                                     "1206,250", "3520,750", "73,000", "OK"}));
+    EXPECT_EQ(grade[3].mid(0, 3), (QStringList{"3", "30/06/25", "11:30:00"}));
+    EXPECT_EQ(grade[3].value(9), QStringLiteral("3521,250"));
+    EXPECT_TRUE(Arquivo(arquivo).contains(QStringLiteral("11:30:00")));
+
+    EXPECT_EQ(comando_.Terminar(), 0);
+}
+
 } // namespace
