@@ -78,6 +78,8 @@ TEST_F(MapasExemplo, Analisador161) {
         return Campos{{FormPomekLer->EditUFN1, QStringLiteral("220,100")},
                       {FormPomekLer->EditI3, QStringLiteral("15,200")},
                       {FormPomekLer->EditF0, QStringLiteral("60,0")},
+                      {FormPomekLer->EditTHDI3, QStringLiteral("9,00")},
+                      {FormPomekLer->EditUMax0, QStringLiteral("227,800")},
                       {FormPomekLer->EditEAP, QStringLiteral("15234,500")},
                       {FormPomekLer->EditDA, QStringLiteral("8,700")}};
     });
