@@ -6,6 +6,12 @@
 
 #include "events/Le_Eventos.h"
 #include "massmemory/LeituraMM.h"
+#include "core/Emulador.h"
+#include "motor/StatusDravik.h"
+#include "motor/dravik.h"
+
+#include <QComboBox>
+#include <QLabel>
 
 #include <QDir>
 
@@ -43,11 +49,35 @@ TEST_F(MapasExemplo, Medidor148) {
     EXPECT_EQ(FormMain->EditTC->text(), QStringLiteral("200,00"));
     EXPECT_EQ(FormMain->EditIA->text(), QStringLiteral("15"));
 
-    UmaPassada([] {
-        return Campos{{FormPomekLer->EditUFN0, QStringLiteral("220,400")},
-                      {FormPomekLer->EditI1, QStringLiteral("15,100")},
-                      {FormPomekLer->EditEAP, QStringLiteral("15234,500")}};
-    });
+    // The reading window, then from it the motor module's window: one status pass (mode
+    // IMPROVE, motor OK) and its "Send Version" (version 1.2, OEM code 10).
+    QStringList modulo;
+    UmaPassada(
+        [] {
+            return Campos{{FormPomekLer->EditUFN0, QStringLiteral("220,400")},
+                          {FormPomekLer->EditI1, QStringLiteral("15,100")},
+                          {FormPomekLer->EditEAP, QStringLiteral("15234,500")}};
+        },
+        [&] {
+            QTimer vigia;
+            const QDeadlineTimer prazo(60000);
+            QObject::connect(&vigia, &QTimer::timeout, [&] {
+                if (FormDravik->StaticTextModo->text() == QLatin1String("IMPROVE") || prazo.hasExpired()) {
+                    vigia.stop();
+                    FormDravik->ButtonStopClick();
+                }
+            });
+            vigia.start(5);
+            FormPomekLer->SpeedButtonDravikClick();
+            modulo << FormDravik->StaticTextModo->text()
+                   << QString::number(FormDravik->Lampada(1)->Cor() == dravik::kLima);
+            FormDravik->ComboBoxComando->setCurrentIndex(2);
+            FormDravik->ButtonEnviarClick();
+            modulo << FormDravik->StaticTextResposta->text() << FormDravik->StaticTextMaior->text()
+                   << FormDravik->StaticTextMenor->text() << FormDravik->StaticTextOEM->text();
+            FormDravik->ButtonExitClick();
+        });
+    EXPECT_EQ(modulo, (QStringList{"IMPROVE", "1", "RECEIVED 01 02 00 0A", "1", "2", "10"}));
 
     const QString arquivo = Caminho(QStringLiteral("mm148.txt"));
     const std::vector<QStringList> grade = BaixarMemoriaMassa(arquivo);

@@ -80,7 +80,8 @@ protected:
     // "Ler" from the main window: the reading window's communication switched on until every
     // field shows its text (one pass of the loop brings them all), then off, and the window
     // left. What the fields showed is checked afterwards.
-    void UmaPassada(const std::function<Campos()>& campos) {
+    // `depois` runs in the reading window once the pass is done.
+    void UmaPassada(const std::function<Campos()>& campos, const std::function<void()>& depois = {}) {
         Campos vistos;
         dialogos_.EsperarModal([&](QDialog* janela) {
             EXPECT_EQ(janela, FormPomekLer);
@@ -99,6 +100,8 @@ protected:
             FormPomekLer->BOT_DESLIGADOClick();
             for (const auto& [edit, texto] : campos())
                 vistos.emplace_back(edit, edit->text());
+            if (depois)
+                depois();
             EstadoLeitura = kLeituraSair;
             return int(QDialog::Rejected);
         });
