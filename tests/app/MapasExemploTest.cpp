@@ -6,6 +6,7 @@
 
 #include "events/Le_Eventos.h"
 #include "massmemory/LeituraMM.h"
+#include "minmax/MinMaxNG.h"
 #include "core/Emulador.h"
 #include "motor/StatusDravik.h"
 #include "motor/dravik.h"
@@ -104,15 +105,32 @@ TEST_F(MapasExemplo, Analisador161) {
     EXPECT_EQ(FormMain->EditIA->text(), QStringLiteral("15"));
     EXPECT_EQ(FormMain->EditGravacao->text(), QStringLiteral("Circular"));
 
-    UmaPassada([] {
-        return Campos{{FormPomekLer->EditUFN1, QStringLiteral("220,100")},
-                      {FormPomekLer->EditI3, QStringLiteral("15,200")},
-                      {FormPomekLer->EditF0, QStringLiteral("60,0")},
-                      {FormPomekLer->EditTHDI3, QStringLiteral("9,00")},
-                      {FormPomekLer->EditUMax0, QStringLiteral("227,800")},
-                      {FormPomekLer->EditEAP, QStringLiteral("15234,500")},
-                      {FormPomekLer->EditDA, QStringLiteral("8,700")}};
-    });
+    // The reading window, then from it the analyser's own minima and maxima.
+    const auto Celula = [](const char* nome) { return FormMinMax_NG->findChild<QLineEdit*>(QLatin1String(nome)); };
+    const auto minMax = [&] {
+        return Campos{{Celula("EditU1Min"), QStringLiteral("213,900 V")},
+                      {Celula("EditU1Max"), QStringLiteral("228,100 V")},
+                      {Celula("EditI3Max"), QStringLiteral("28,400 A")},
+                      {Celula("EditFreqMin"), QStringLiteral("59,910 Hz")},
+                      {Celula("EditTHDI3Max"), QStringLiteral("12,50 %")}};
+    };
+    Campos vistosMinMax;
+    UmaPassada(
+        [] {
+            return Campos{{FormPomekLer->EditUFN1, QStringLiteral("220,100")},
+                          {FormPomekLer->EditI3, QStringLiteral("15,200")},
+                          {FormPomekLer->EditF0, QStringLiteral("60,0")},
+                          {FormPomekLer->EditTHDI3, QStringLiteral("9,00")},
+                          {FormPomekLer->EditUMax0, QStringLiteral("227,800")},
+                          {FormPomekLer->EditEAP, QStringLiteral("15234,500")},
+                          {FormPomekLer->EditDA, QStringLiteral("8,700")}};
+        },
+        [&] {
+            FormPomekLer->SpeedButtonMinMaxClick();
+            vistosMinMax = Ligar(minMax);
+            FormMinMax_NG->hide();
+        });
+    Conferir(vistosMinMax, minMax());
 
     const QString arquivoMM = Caminho(QStringLiteral("mm161.txt"));
     const std::vector<QStringList> grade = BaixarMemoriaMassa(arquivoMM);

@@ -77,29 +77,41 @@ protected:
 
     using Campos = std::vector<std::pair<QLineEdit*, QString>>;
 
-    // "Ler" from the main window: the reading window's communication switched on until every
-    // field shows its text (one pass of the loop brings them all), then off, and the window
-    // left. What the fields showed is checked afterwards.
-    // `depois` runs in the reading window once the pass is done.
+    // In the reading window: communication switched on until every field shows its text (one
+    // pass of the loop brings them all), then off; what the fields showed, to be checked
+    // with Conferir.
+    static Campos Ligar(const std::function<Campos()>& campos) {
+        QTimer vigia;
+        const QDeadlineTimer prazo(60000);
+        QObject::connect(&vigia, &QTimer::timeout, [&] {
+            bool prontos = true;
+            for (const auto& [edit, texto] : campos())
+                prontos = prontos && edit->text() == texto;
+            if ((prontos || prazo.hasExpired()) && ComunicacaoDesligada == 0) {
+                vigia.stop();
+                FormPomekLer->BOT_DESLIGADOClick();
+            }
+        });
+        vigia.start(5);
+        FormPomekLer->BOT_DESLIGADOClick();
+        Campos vistos;
+        for (const auto& [edit, texto] : campos())
+            vistos.emplace_back(edit, edit->text());
+        return vistos;
+    }
+    static void Conferir(const Campos& vistos, const Campos& esperados) {
+        ASSERT_EQ(vistos.size(), esperados.size());
+        for (size_t i = 0; i < esperados.size(); ++i)
+            EXPECT_EQ(vistos[i].second, esperados[i].second) << esperados[i].first->objectName().toStdString();
+    }
+
+    // "Ler" from the main window: one pass of the reading window (Ligar), then `depois` in
+    // the reading window, and the window left.
     void UmaPassada(const std::function<Campos()>& campos, const std::function<void()>& depois = {}) {
         Campos vistos;
         dialogos_.EsperarModal([&](QDialog* janela) {
             EXPECT_EQ(janela, FormPomekLer);
-            QTimer vigia;
-            const QDeadlineTimer prazo(60000);
-            QObject::connect(&vigia, &QTimer::timeout, [&] {
-                bool prontos = true;
-                for (const auto& [edit, texto] : campos())
-                    prontos = prontos && edit->text() == texto;
-                if ((prontos || prazo.hasExpired()) && ComunicacaoDesligada == 0) {
-                    vigia.stop();
-                    FormPomekLer->BOT_DESLIGADOClick();
-                }
-            });
-            vigia.start(5);
-            FormPomekLer->BOT_DESLIGADOClick();
-            for (const auto& [edit, texto] : campos())
-                vistos.emplace_back(edit, edit->text());
+            vistos = Ligar(campos);
             if (depois)
                 depois();
             EstadoLeitura = kLeituraSair;
@@ -107,9 +119,7 @@ protected:
         });
         FormMain->BitBtnLerClick();
         ASSERT_EQ(dialogos_.Pendentes(), 0);
-        const Campos esperados = campos();
-        for (size_t i = 0; i < esperados.size() && i < vistos.size(); ++i)
-            EXPECT_EQ(vistos[i].second, esperados[i].second) << esperados[i].first->objectName().toStdString();
+        Conferir(vistos, campos());
         dialogos_.Limpar();
     }
 

@@ -7,6 +7,7 @@
 #include "support/RespondedorUdp.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkDatagram>
@@ -229,6 +230,69 @@ TEST(MapaRegistradores, ErroApontaLinhaENadaMuda) {
         EXPECT_TRUE(erro.startsWith(QString::fromLatin1(c.linha))) << c.texto << " -> " << qPrintable(erro);
         EXPECT_TRUE(d.Unidades().isEmpty()) << c.texto;
     }
+}
+
+// The README's command that serves every example map: each map's device answers on its own
+// loopback address with the identity its map gives, and no map of tools/mapas/ is left out.
+TEST_F(Comando, LinhaDoReadmeServeCadaMapaEmSeuEndereco) {
+    QFile readme(ComandoSimulador::PastaFontes() + QStringLiteral("/README.md"));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    QString linha;
+    bool continua = false;
+    for (const QString& l : QString::fromUtf8(readme.readAll()).split(QLatin1Char('\n'))) {
+        if (!continua && !l.startsWith(QLatin1String("build/teste/simulador --porta")))
+            continue;
+        linha += l;
+        continua = l.endsWith(QLatin1Char('\\'));
+        if (continua)
+            linha.chop(1);
+        else
+            break;
+    }
+    if (linha.endsWith(QLatin1Char('&')))
+        linha.chop(1);
+    QStringList argumentos = linha.split(QLatin1Char(' '), Qt::SkipEmptyParts).mid(1);
+    ASSERT_FALSE(argumentos.isEmpty()) << "README.md sem a linha de vários mapas";
+    QStringList mapas;
+    for (int i = 0; i + 1 < argumentos.size(); ++i)
+        if (argumentos[i] == QLatin1String("--mapa"))
+            mapas << argumentos[i + 1];
+    QStringList existentes = QDir(ComandoSimulador::PastaFontes() + QStringLiteral("/tools/mapas"))
+                                 .entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name);
+    for (QString& e : existentes)
+        e.prepend(QStringLiteral("tools/mapas/"));
+    QStringList ordenados = mapas;
+    ordenados.sort();
+    EXPECT_EQ(ordenados, existentes);
+
+    const qsizetype porta = argumentos.indexOf(QStringLiteral("--porta"));
+    ASSERT_GE(porta, 0);
+    argumentos[porta + 1] = QStringLiteral("0");
+    QString erro;
+    const uint16_t escutando = comando_.Iniciar(argumentos, &erro, ComandoSimulador::PastaFontes());
+    ASSERT_NE(escutando, 0) << qPrintable(erro);
+    for (int i = 0; i < mapas.size(); ++i) {
+        // The model the map's identity gives.
+        QFile f(ComandoSimulador::PastaFontes() + QLatin1Char('/') + mapas[i]);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << qPrintable(mapas[i]);
+        int modelo = -1;
+        for (const QByteArray& l : f.readAll().split('\n'))
+            if (l.startsWith("slaveid "))
+                modelo = l.split(' ').value(1).toInt();
+        ASSERT_GT(modelo, 0) << qPrintable(mapas[i]);
+
+        const QString endereco = QStringLiteral("127.0.0.%1").arg(i + 1);
+        ClienteBruto c;
+        QDeadlineTimer prazo(20000);
+        bool conectado = false;
+        while (!(conectado = c.Conectar(endereco, escutando)) && !prazo.hasExpired())
+            QThread::msleep(20);
+        ASSERT_TRUE(conectado) << qPrintable(endereco);
+        const QByteArray resposta = c.Trocar(Hex("00 00 00 00 00 02 01 11"));
+        ASSERT_GT(resposta.size(), 9) << qPrintable(mapas[i]);
+        EXPECT_EQ(static_cast<uint8_t>(resposta[9]), modelo) << qPrintable(mapas[i]);
+    }
+    EXPECT_EQ(comando_.Terminar(), 0);
 }
 
 // The memory keywords: function 20 by register and by whole record, the record window of
