@@ -9,6 +9,7 @@
 #include "minmax/MinMaxNG.h"
 #include "core/Emulador.h"
 #include "motor/StatusDravik.h"
+#include "percentiles/Percentil.h"
 #include "motor/dravik.h"
 
 #include <QComboBox>
@@ -165,6 +166,29 @@ TEST_F(MapasExemplo, Analisador161) {
     EXPECT_EQ(eventos[2].mid(0, 3), (QStringList{"2", "12/06/25 17:45:02,0830", "00:00:01,2500"}));
     const QString exportado = Arquivo(arquivoEventos);
     EXPECT_TRUE(exportado.contains(QStringLiteral("12/06/25 17:45:02,0830"))) << qPrintable(exportado);
+
+    // "Percentil": both weeks as the window shows them, then the week in progress exported.
+    const QString arquivoPercentil = Caminho(QStringLiteral("percentil161.txt"));
+    QStringList semanas;
+    dialogos_.EsperarModal([&](QDialog* janela) {
+        EXPECT_EQ(janela, FormPercentil);
+        for (const char* nome : {"EstampaTempoAndamentoDia1", "EstampaTempoAndamentoIS", "AndamentoDia1V1",
+                                 "AndamentoDia1THD2", "AndamentoDia1U3H3", "PSTAndamentoDia1U1",
+                                 "EstampaTempoFinalizadaDia7", "FinalizadaDia1V3"})
+            semanas << (FormPercentil->EditPercentil(QLatin1String(nome)) ? FormPercentil->EditPercentil(QLatin1String(nome))->text()
+                                                                           : QStringLiteral("sem %1").arg(QLatin1String(nome)));
+        dialogos_.EsperarArquivo(arquivoPercentil);
+        FormPercentil->Button1Click();
+        return int(QDialog::Rejected);
+    });
+    FormMain->MenuPercentilClick();
+    FormPercentil->Timer->stop();
+    EXPECT_EQ(dialogos_.Pendentes(), 0) << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
+    EXPECT_EQ(semanas, (QStringList{"16/06/25  00:00:00", "22/06/25  00:00:00", "220,300", "2,600", "1,250", "0,350",
+                                    "15/06/25  00:00:00", "219,500"}));
+    const QString percentis = Arquivo(arquivoPercentil);
+    EXPECT_TRUE(percentis.contains(QStringLiteral("16/06/25  00:00:00"))) << qPrintable(percentis);
+    EXPECT_TRUE(percentis.contains(QStringLiteral("220,300"))) << qPrintable(percentis);
 
     EXPECT_EQ(comando_.Terminar(), 0);
 }
