@@ -10,6 +10,7 @@
 #include "core/Emulador.h"
 #include "motor/StatusDravik.h"
 #include "percentiles/Percentil.h"
+#include "prodist/LeituraProdist.h"
 #include "motor/dravik.h"
 
 #include <QComboBox>
@@ -189,6 +190,30 @@ TEST_F(MapasExemplo, Analisador161) {
     const QString percentis = Arquivo(arquivoPercentil);
     EXPECT_TRUE(percentis.contains(QStringLiteral("16/06/25  00:00:00"))) << qPrintable(percentis);
     EXPECT_TRUE(percentis.contains(QStringLiteral("220,300"))) << qPrintable(percentis);
+
+    // "PRODIST": the status of the week in progress (a tick of the window's timer), then its
+    // TRP records and histogram.
+    QStringList prodist;
+    std::vector<QStringList> trp;
+    dialogos_.EsperarModal([&](QDialog* janela) {
+        EXPECT_EQ(janela, FormLeituraProdist);
+        FormLeituraProdist->TimerProdistTimer();
+        prodist << FormLeituraProdist->EditQtdAndamento->text() << FormLeituraProdist->EditDRPAndamento->text()
+                << QString::number(FormLeituraProdist->ButtonTRP_Andamento->isEnabled());
+        dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Leitura concluída"));
+        FormLeituraProdist->ButtonTRP_AndamentoClick();
+        for (int l = 0; l <= 3; ++l)
+            trp.push_back(Linha(FormLeituraProdist->StringGridTRP, l));
+        for (int l : {21, 22})
+            prodist << Linha(FormLeituraProdist->StringGridHistograma, l).join(QLatin1Char('|'));
+        return int(QDialog::Rejected);
+    });
+    FormMain->MenuProdistClick();
+    EXPECT_EQ(dialogos_.Pendentes(), 0) << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
+    EXPECT_EQ(prodist, (QStringList{"3", "0,40 %", "1", "0,99 - 1,00|1|0|0", "1,00 - 1,01|2|3|3"}));
+    ASSERT_EQ(trp.size(), 4u);
+    EXPECT_EQ(trp[1], (QStringList{"1", "219,800 V", "220,300 V", "220,100 V"}));
+    EXPECT_EQ(trp[3], (QStringList{"3", "221,200 V", "221,000 V", "220,700 V"}));
 
     EXPECT_EQ(comando_.Terminar(), 0);
 }
