@@ -1,14 +1,17 @@
 // Device simulator as a command, for trying the program without a meter:
 //
-//   simulador --endereco 127.0.0.1 --porta 1502 --mapa tools/mapa-exemplo.txt
+//   simulador --endereco 127.0.0.1 --porta 1502 --mapa tools/mapas/medidor-148.txt
 //
 // then start the program with XELORREAD_PORTA_MODBUS=1502 and register a device at that
 // address. It listens on loopback addresses only (127.0.0.0/8), answers Modbus TCP with the
 // same device model the tests use, prints every request it receives and ends on Ctrl+C.
+// Several maps (--mapa given once per map) become several devices on the same port: the
+// first at --endereco, each next one at the next address (127.0.0.1, 127.0.0.2, ...).
 //
 // Register map file: UTF-8 text, one setting a line, words separated by blanks; "#" starts a
 // comment. Numbers are decimal or hexadecimal with "0x". Register, coil and input numbers use
-// the traditional numbering. Every line after "unidade" applies to that unit.
+// the traditional numbering. Every line after "unidade" applies to that unit. A map with an
+// error is refused whole, with its line number and the reason, before anything listens.
 //
 //   unidade <1..255> [serie <número>]    a unit (Modbus unit id) and its serial number
 //   holding <40001..105536> <valor>      a holding register (0..65535, or -32768..-1)
@@ -26,17 +29,51 @@
 //   identificacao <byte> <byte> ...      identification bytes (maker's function 0x76)
 //   partidas <0..65535>                  start counter (maker's function 0x75)
 //
-// Registers not in the file read as 0.
+// Memories (file records and blocks). <conteúdo> is one of
+//   palavras <v> <v> ...                 16-bit words, most significant byte first
+//   hex <dígitos> ...                    bytes as hexadecimal digits (blanks between pairs
+//                                        allowed), e.g. "hex 30 45 D2 91 24"
+//   binario <arquivo> [início [tamanho]] bytes of a binary file; a relative name is taken
+//                                        from the map's folder
+//
+//   arquivo <arquivo> <registro> <conteúdo>
+//                                        function 20: registers of file <arquivo> from
+//                                        record (register) <registro> on, two bytes each
+//   registro-inteiro <arquivo> <registro> <conteúdo>
+//                                        function 20 as the mass memories and the event
+//                                        files answer it: record <registro> of <arquivo> is
+//                                        a whole record; a read of it gets these bytes
+//                                        (padded with zeros or cut to the length asked)
+//   input-inteiro <30001..95536> <conteúdo>
+//                                        function 4: a read that starts at this register gets
+//                                        these bytes, whatever the registers hold
+//   bloco <referência> <arquivo> <conteúdo>
+//                                        maker's block read 0x64: the whole block of a
+//                                        reference and file, 3 bytes a value, value 0 first
+//                                        (the five stamp bytes of a read asking for them are 0)
+//   bloco-inteiro <referência> <arquivo> <registro> <conteúdo>
+//                                        0x64: a read of that reference and file starting at
+//                                        value <registro> gets these bytes as its data (the
+//                                        five stamp bytes first when it asks for them); one
+//                                        line per block gives a multi-block record its
+//                                        block-by-block content
+//   parametro <item 0..255> <conteúdo>   maker's parameter read by serial number 0x79
+//
+// Registers, records and blocks not in the file read as 0.
 #include "support/DispositivoSimulado.h"
 #include "support/Simulador.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QHostAddress>
 #include <QStringList>
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <pthread.h>
+#include <vector>
 
 namespace {
 
@@ -60,7 +97,9 @@ int main(int argc, char** argv) {
                                          QStringLiteral("endereco"), QStringLiteral("127.0.0.1"));
     const QCommandLineOption optPorta(QStringLiteral("porta"), QStringLiteral("Porta TCP (0 escolhe uma livre)."),
                                       QStringLiteral("porta"), QStringLiteral("1502"));
-    const QCommandLineOption optMapa(QStringLiteral("mapa"), QStringLiteral("Arquivo com o mapa de registradores."),
+    const QCommandLineOption optMapa(QStringLiteral("mapa"),
+                                     QStringLiteral("Arquivo com o mapa de registradores; repetido, um dispositivo por "
+                                                    "mapa, cada um no endereço seguinte."),
                                      QStringLiteral("arquivo"));
     parser.addOption(optEndereco);
     parser.addOption(optPorta);
@@ -79,51 +118,89 @@ int main(int argc, char** argv) {
         Escrever(stderr, QStringLiteral("Porta inválida: %1.").arg(parser.value(optPorta)));
         return 2;
     }
-    if (!parser.isSet(optMapa)) {
-        Escrever(stderr, QStringLiteral("Informe o mapa de registradores com --mapa (veja tools/mapa-exemplo.txt)."));
+    const QStringList mapas = parser.values(optMapa);
+    if (mapas.isEmpty()) {
+        Escrever(stderr, QStringLiteral("Informe o mapa de registradores com --mapa (veja tools/mapas/)."));
         return 2;
     }
-    QFile arquivo(parser.value(optMapa));
-    if (!arquivo.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        Escrever(stderr, QStringLiteral("Não foi possível ler o mapa %1: %2.").arg(arquivo.fileName(), arquivo.errorString()));
-        return 2;
+    // One address a map, counted up from the first one; every one must stay in loopback.
+    QStringList enderecos;
+    const quint32 primeiro = QHostAddress(endereco).toIPv4Address();
+    for (int i = 0; i < mapas.size(); ++i) {
+        const QString e = QHostAddress(primeiro + static_cast<quint32>(i)).toString();
+        if (!teste::Simulador::EnderecoPermitido(e)) {
+            Escrever(stderr, QStringLiteral("Mapas demais a partir de %1: %2 não é um endereço de loopback.").arg(endereco, e));
+            return 2;
+        }
+        enderecos << e;
     }
-    const QString texto = QString::fromUtf8(arquivo.readAll());
-    arquivo.close();
 
-    // Ctrl+C and kill are taken with sigwait below; the server's thread inherits the mask.
+    // Ctrl+C and kill are taken with sigwait below; the servers' threads inherit the mask.
     sigset_t sinais;
     sigemptyset(&sinais);
     sigaddset(&sinais, SIGINT);
     sigaddset(&sinais, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &sinais, nullptr);
 
-    teste::Simulador simulador(endereco, static_cast<uint16_t>(porta));
-    QString erro;
-    if (!simulador.Dispositivo().CarregarMapa(texto, &erro)) {
-        Escrever(stderr, QStringLiteral("Mapa %1, %2.").arg(arquivo.fileName(), erro));
-        return 2;
+    // Every map is read and checked before anything listens: one bad map starts none.
+    struct Mapa {
+        QString nome;
+        QString texto;
+        QString pasta;
+    };
+    std::vector<Mapa> lidos;
+    for (const QString& nome : mapas) {
+        QFile arquivo(nome);
+        if (!arquivo.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            Escrever(stderr, QStringLiteral("Não foi possível ler o mapa %1: %2.").arg(nome, arquivo.errorString()));
+            return 2;
+        }
+        Mapa m{nome, QString::fromUtf8(arquivo.readAll()), QFileInfo(arquivo).absolutePath()};
+        teste::DispositivoSimulado prova;
+        QString erro;
+        if (!prova.CarregarMapa(m.texto, &erro, m.pasta)) {
+            Escrever(stderr, QStringLiteral("Mapa %1, %2.").arg(nome, erro));
+            return 2;
+        }
+        lidos.push_back(std::move(m));
     }
-    simulador.AoReceber([](const teste::RequisicaoRegistrada& r) {
-        Escrever(stdout, QStringLiteral("unidade %1 função 0x%2: %3")
-                             .arg(r.unidade)
-                             .arg(r.funcao, 2, 16, QLatin1Char('0'))
-                             .arg(QString::fromLatin1(r.bytes.toHex(' '))));
-    });
-    if (!simulador.Iniciar()) {
-        Escrever(stderr, QStringLiteral("Não foi possível escutar em %1:%2.").arg(endereco).arg(porta));
-        return 1;
+
+    // The program reaches every device on one port: with port 0 the first server picks it and
+    // the others take the same.
+    std::vector<std::unique_ptr<teste::Simulador>> simuladores;
+    uint16_t portaComum = static_cast<uint16_t>(porta);
+    for (size_t i = 0; i < lidos.size(); ++i) {
+        const QString e = enderecos[static_cast<int>(i)];
+        auto simulador = std::make_unique<teste::Simulador>(e, portaComum);
+        simulador->Dispositivo().CarregarMapa(lidos[i].texto, nullptr, lidos[i].pasta);
+        const QString prefixo = lidos.size() > 1 ? e + QLatin1Char(' ') : QString();
+        simulador->AoReceber([prefixo](const teste::RequisicaoRegistrada& r) {
+            Escrever(stdout, QStringLiteral("%1unidade %2 função 0x%3: %4")
+                                 .arg(prefixo)
+                                 .arg(r.unidade)
+                                 .arg(r.funcao, 2, 16, QLatin1Char('0'))
+                                 .arg(QString::fromLatin1(r.bytes.toHex(' '))));
+        });
+        if (!simulador->Iniciar()) {
+            Escrever(stderr, QStringLiteral("Não foi possível escutar em %1:%2.").arg(e).arg(portaComum));
+            for (auto& s : simuladores)
+                s->Parar();
+            return 1;
+        }
+        portaComum = simulador->Porta();
+        QStringList unidades;
+        for (const uint8_t id : simulador->Dispositivo().Unidades())
+            unidades << QString::number(id);
+        Escrever(stdout, QStringLiteral("Simulador escutando em %1:%2 (mapa %3, unidades: %4). Ctrl+C termina.")
+                             .arg(e)
+                             .arg(portaComum)
+                             .arg(lidos[i].nome, unidades.join(QStringLiteral(", "))));
+        simuladores.push_back(std::move(simulador));
     }
-    QStringList unidades;
-    for (const uint8_t id : simulador.Dispositivo().Unidades())
-        unidades << QString::number(id);
-    Escrever(stdout, QStringLiteral("Simulador escutando em %1:%2 (unidades: %3). Ctrl+C termina.")
-                         .arg(endereco)
-                         .arg(simulador.Porta())
-                         .arg(unidades.join(QStringLiteral(", "))));
 
     int sinal = 0;
     sigwait(&sinais, &sinal);
-    simulador.Parar();
+    for (auto& s : simuladores)
+        s->Parar();
     return 0;
 }

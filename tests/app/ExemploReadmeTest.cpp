@@ -1,25 +1,18 @@
 // The README's way of trying the program, end to end: the simulator command started with the
-// README's own arguments and the real tools/mapa-exemplo.txt, the program pointed at it through
+// README's own arguments and the real tools/mapas/medidor-148.txt, the program pointed at it through
 // XELORREAD_PORTA_MODBUS, then Dispositivo > Adicionar > Manualmente with the map's serial
 // number and 127.0.0.1. The command lines are read from README.md, so the example and this
 // test cannot drift apart.
-#include "app/Inicio.h"
-#include "app/Main.h"
+#include "app/MapasExemploTeste.h"
 #include "core/Clock.h"
 #include "core/DataModule.h"
 #include "core/DispositivoAtual.h"
-#include "core/Password.h"
-#include "devices/Adicionar.h"
 #include "devices/LerEnergia.h"
 #include "platform/Tabela.h"
-#include "support/AmbienteTeste.h"
-#include "support/ComandoSimulador.h"
 
-#include <QAction>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QPushButton>
 
 namespace {
 
@@ -40,7 +33,7 @@ Readme LerReadme() {
     r.texto = QString::fromUtf8(arquivo.readAll());
     for (QString linha : r.texto.split(QLatin1Char('\n'))) {
         linha = linha.section(QLatin1Char('#'), 0, 0).trimmed();
-        if (linha.startsWith(QLatin1String("build/teste/simulador "))) {
+        if (linha.startsWith(QLatin1String("build/teste/simulador ")) && r.simulador.isEmpty()) {
             if (linha.endsWith(QLatin1Char('&')))
                 linha.chop(1);
             r.simulador = linha.split(QLatin1Char(' '), Qt::SkipEmptyParts).mid(1);
@@ -51,19 +44,11 @@ Readme LerReadme() {
     return r;
 }
 
-class ExemploReadme : public teste::TesteAmbiente {
+class ExemploReadme : public teste::MapaExemploTeste {
 protected:
-    void TearDown() override {
-        DestruirInstancias();
-        qunsetenv("XELORREAD_PORTA_MODBUS");
-        TesteAmbiente::TearDown();
-    }
-
     QString Campo(const char* nome) {
         return DataModule1->Tablemedidor->FieldByName(QString::fromLatin1(nome)).AsString();
     }
-
-    ComandoSimulador comando_;
 };
 
 TEST_F(ExemploReadme, AdicionaOMedidorDoMapaEMostraSeusValores) {
@@ -81,34 +66,17 @@ TEST_F(ExemploReadme, AdicionaOMedidorDoMapaEMostraSeusValores) {
     ASSERT_LT(porta + 1, argumentos.size());
     EXPECT_EQ(argumentos[porta + 1], readme.porta) << "the program must be given the simulator's port";
     EXPECT_EQ(argumentos.mid(argumentos.indexOf(QStringLiteral("--mapa")), 2),
-              QStringList({QStringLiteral("--mapa"), QStringLiteral("tools/mapa-exemplo.txt")}));
+              QStringList({QStringLiteral("--mapa"), QStringLiteral("tools/mapas/medidor-148.txt")}));
     EXPECT_EQ(argumentos.mid(argumentos.indexOf(QStringLiteral("--endereco")), 2),
               QStringList({QStringLiteral("--endereco"), QStringLiteral("127.0.0.1")}));
     argumentos[porta + 1] = QStringLiteral("0");
     QString erro;
     const uint16_t escutando = comando_.Iniciar(argumentos, &erro, ComandoSimulador::PastaFontes());
     ASSERT_NE(escutando, 0) << qPrintable(erro);
-    qputenv("XELORREAD_PORTA_MODBUS", QByteArray::number(escutando));
 
-    // The program after the login of an operator.
-    CriarInstancias();
-    LoginAceito = 1;
-    LoginNormal = 1;
-    PrimeiraAtivacao = 1;
-    FormMain->show();
-
-    dialogos_.EsperarModal([](QDialog* janela) {
-        EXPECT_EQ(janela, FormAdicionar);
-        FormAdicionar->EditNSerie->setText(QStringLiteral("12345"));
-        FormAdicionar->EditNSerieExit();   // leaving the field completes the seven digits
-        FormAdicionar->EditEnd->setText(QStringLiteral("127.0.0.1"));
-        FormAdicionar->BitBtnAdicionar->click();
-        return janela->result();
-    });
-    dialogos_.EsperarMensagem(plataforma::BotaoNao, QStringLiteral("Dispositivo adicionado!"));
-    FormMain->MenuDispAdicionar->trigger();
-    ASSERT_EQ(dialogos_.Pendentes(), 0);
-    ASSERT_EQ(dialogos_.Mostrados().size(), 2) << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
+    // The program after the login of an operator; the README's steps to add the meter.
+    IniciarPrograma(escutando);
+    ASSERT_NO_FATAL_FAILURE(Adicionar(QStringLiteral("12345")));
 
     // The register row.
     plataforma::TTabela* t = DataModule1->Tablemedidor;
@@ -121,7 +89,7 @@ TEST_F(ExemploReadme, AdicionaOMedidorDoMapaEMostraSeusValores) {
         {"IPCLIENT", "127.0.0.1"}, {"EndModbus", "1"}, {"Descricao", "QUADRIX_VISTOR_MM_0012345"},
         {"Modelo", "148"}, {"Versao", "1"}, {"Firmware", "23"},
         {"TP", "1"}, {"TC", "200"}, {"KE", "1"}, {"TL", "0"}, {"TI", "15"}, {"IA", "15"},
-        {"G1", "2"}, {"G7", "52"}, {"G10", "100"},
+        {"G1", "206"}, {"G7", "52"}, {"G10", "100"},
     };
     for (const auto& c : linha)
         EXPECT_EQ(Campo(c.campo), QString::fromLatin1(c.valor)) << c.campo;

@@ -6,10 +6,16 @@
 #include "support/DispositivoSimulado.h"
 #include "support/RespondedorUdp.h"
 
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkDatagram>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QThread>
 #include <QUdpSocket>
+#include <utility>
 
 using namespace teste;
 
@@ -28,7 +34,7 @@ protected:
 } // namespace
 
 TEST_F(Comando, MapaDeExemploAtendeFuncoes3456e16) {
-    const QString mapa = ComandoSimulador::PastaFontes() + QStringLiteral("/tools/mapa-exemplo.txt");
+    const QString mapa = ComandoSimulador::PastaFontes() + QStringLiteral("/tools/mapas/medidor-148.txt");
     ASSERT_TRUE(QFileInfo::exists(mapa)) << qPrintable(mapa);
     QString erro;
     const uint16_t porta = comando_.Iniciar({QStringLiteral("--endereco"), QStringLiteral("127.0.0.1"),
@@ -50,8 +56,8 @@ TEST_F(Comando, MapaDeExemploAtendeFuncoes3456e16) {
         {"17 identidade", Hex("00 00 00 00 00 02 01 11"), Hex("00 00 00 00 00 07 01 11 04 94 01 17 FF")},
         {"4 série", Hex("00 00 00 00 00 06 01 04 00 00 00 02"), Hex("00 00 00 00 00 07 01 04 04 00 00 30 39")},
         {"4 float EA+ 15234,5", Hex("00 00 00 00 00 06 01 04 00 34 00 02"),
-         Hex("00 00 00 00 00 07 01 04 04 46 6E 0A 00")},
-        {"3 ordem do float", Hex("00 00 00 00 00 06 01 03 01 2C 00 01"), Hex("00 00 00 00 00 05 01 03 02 01 23")},
+         Hex("00 00 00 00 00 07 01 04 04 00 0A 6E 46")},
+        {"3 ordem do float", Hex("00 00 00 00 00 06 01 03 01 2C 00 01"), Hex("00 00 00 00 00 05 01 03 02 32 10")},
         {"5", Hex("00 00 00 00 00 06 01 05 00 00 FF 00"), Hex("00 00 00 00 00 06 01 05 00 00 FF 00")},
         {"6", Hex("00 00 00 00 00 06 01 06 00 09 01 02"), Hex("00 00 00 00 00 06 01 06 00 09 01 02")},
         {"16", Hex("00 00 00 00 00 0B 01 10 00 13 00 02 04 AA AA BB BB"), Hex("00 00 00 00 00 06 01 10 00 13 00 02")},
@@ -82,6 +88,70 @@ TEST_F(Comando, RecusaEnderecoForaDoLoopbackEMapaRuim) {
     EXPECT_TRUE(erro.contains(QStringLiteral("loopback"))) << qPrintable(erro);
     EXPECT_EQ(comando_.Rodar({QStringLiteral("--porta"), QStringLiteral("0"), QStringLiteral("--mapa"), mapaRuim}, &erro), 2);
     EXPECT_TRUE(erro.contains(QStringLiteral("linha 2"))) << qPrintable(erro);
+}
+
+// A malformed line in any of the maps: the command says which map, line and why, and ends
+// before anything listens, not even on the addresses of the good maps before it.
+TEST_F(Comando, MapaComLinhaMalFormadaNaoEscuta) {
+    const QString bom = Caminho(QStringLiteral("bom.txt"));
+    const QString ruim = Caminho(QStringLiteral("ruim.txt"));
+    for (const auto& [caminho, texto] : {std::pair{bom, QByteArray("unidade 1\nholding 40001 7\n")},
+                                         std::pair{ruim, QByteArray("unidade 1\n# registros de arquivo\n"
+                                                                    "registro-inteiro 19 0 hex 0A0\n")}}) {
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(texto);
+    }
+    // A port known to be free, so that "nothing listens" can be checked on it.
+    QTcpServer livre;
+    ASSERT_TRUE(livre.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0));
+    const QString porta = QString::number(livre.serverPort());
+    livre.close();
+
+    QString erro;
+    EXPECT_EQ(comando_.Rodar({QStringLiteral("--porta"), porta, QStringLiteral("--mapa"), bom, QStringLiteral("--mapa"), ruim},
+                             &erro),
+              2);
+    EXPECT_TRUE(erro.contains(QStringLiteral("ruim.txt, linha 3: \"hex\" pede pares de dígitos hexadecimais")))
+        << qPrintable(erro);
+    EXPECT_FALSE(comando_.Saida().contains("escutando"));
+    ClienteBruto c;
+    EXPECT_FALSE(c.Conectar(QStringLiteral("127.0.0.1"), livre.serverPort()));
+}
+
+// Several maps: one device per map on consecutive loopback addresses, all on the same port.
+TEST_F(Comando, VariosMapasEmEnderecosSeguidosNaMesmaPorta) {
+    const QString a = Caminho(QStringLiteral("a.txt"));
+    const QString b = Caminho(QStringLiteral("b.txt"));
+    for (const auto& [caminho, texto] : {std::pair{a, QByteArray("unidade 1\nholding 40001 0x1111\n")},
+                                         std::pair{b, QByteArray("unidade 1\nholding 40001 0x2222\n")}}) {
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(texto);
+    }
+    QString erro;
+    const uint16_t porta = comando_.Iniciar({QStringLiteral("--endereco"), QStringLiteral("127.0.0.1"), QStringLiteral("--porta"),
+                                             QStringLiteral("0"), QStringLiteral("--mapa"), a, QStringLiteral("--mapa"), b},
+                                            &erro);
+    ASSERT_NE(porta, 0) << qPrintable(erro);
+    const struct {
+        const char* endereco;
+        const char* resposta;
+    } casos[] = {{"127.0.0.1", "00 00 00 00 00 05 01 03 02 11 11"}, {"127.0.0.2", "00 00 00 00 00 05 01 03 02 22 22"}};
+    for (const auto& caso : casos) {
+        ClienteBruto c;
+        // The second server may still be starting when the first one's line is printed.
+        QDeadlineTimer prazo(20000);
+        bool conectado = false;
+        while (!(conectado = c.Conectar(QString::fromLatin1(caso.endereco), porta)) && !prazo.hasExpired())
+            QThread::msleep(20);
+        ASSERT_TRUE(conectado) << caso.endereco;
+        EXPECT_EQ(c.Trocar(Hex("00 00 00 00 00 06 01 03 00 00 00 01")).toHex(' '), Hex(caso.resposta).toHex(' '))
+            << caso.endereco;
+    }
+    EXPECT_EQ(comando_.Terminar(), 0);
+    const QByteArray saida = comando_.Saida();
+    EXPECT_TRUE(saida.contains("127.0.0.2 unidade 1 função 0x03")) << saida.constData();
 }
 
 TEST(MapaRegistradores, CarregaCadaPalavra) {
@@ -141,6 +211,17 @@ TEST(MapaRegistradores, ErroApontaLinhaENadaMuda) {
         {"unidade 1\ncoil 1 2", "linha 2"},
         {"unidade 1\nslaveid 1 256", "linha 2"},
         {"unidade 1\nregistro 40001 1", "linha 2"},
+        {"unidade 1\narquivo 5 10", "linha 2"},
+        {"unidade 1\narquivo 65536 0 palavras 1", "linha 2"},
+        {"unidade 1\narquivo 5 10 palavras", "linha 2"},
+        {"unidade 1\narquivo 5 10 palavras 65536", "linha 2"},
+        {"unidade 1\nregistro-inteiro 19 0 hex 0G", "linha 2"},
+        {"unidade 1\nregistro-inteiro 19 0 texto 01", "linha 2"},
+        {"unidade 1\nregistro-inteiro 19 0 binario nao-existe.bin", "linha 2"},
+        {"unidade 1\ninput-inteiro 30000 hex 01", "linha 2"},
+        {"unidade 1\nbloco 256 0 hex 01", "linha 2"},
+        {"unidade 1\nbloco-inteiro 7 3 hex 01", "linha 2"},
+        {"unidade 1\nparametro 9", "linha 2"},
     };
     for (const auto& c : casos) {
         DispositivoSimulado d;
@@ -149,6 +230,115 @@ TEST(MapaRegistradores, ErroApontaLinhaENadaMuda) {
         EXPECT_TRUE(erro.startsWith(QString::fromLatin1(c.linha))) << c.texto << " -> " << qPrintable(erro);
         EXPECT_TRUE(d.Unidades().isEmpty()) << c.texto;
     }
+}
+
+// The README's command that serves every example map: each map's device answers on its own
+// loopback address with the identity its map gives, and no map of tools/mapas/ is left out.
+TEST_F(Comando, LinhaDoReadmeServeCadaMapaEmSeuEndereco) {
+    QFile readme(ComandoSimulador::PastaFontes() + QStringLiteral("/README.md"));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    QString linha;
+    bool continua = false;
+    for (const QString& l : QString::fromUtf8(readme.readAll()).split(QLatin1Char('\n'))) {
+        if (!continua && !l.startsWith(QLatin1String("build/teste/simulador --porta")))
+            continue;
+        linha += l;
+        continua = l.endsWith(QLatin1Char('\\'));
+        if (continua)
+            linha.chop(1);
+        else
+            break;
+    }
+    if (linha.endsWith(QLatin1Char('&')))
+        linha.chop(1);
+    QStringList argumentos = linha.split(QLatin1Char(' '), Qt::SkipEmptyParts).mid(1);
+    ASSERT_FALSE(argumentos.isEmpty()) << "README.md sem a linha de vários mapas";
+    QStringList mapas;
+    for (int i = 0; i + 1 < argumentos.size(); ++i)
+        if (argumentos[i] == QLatin1String("--mapa"))
+            mapas << argumentos[i + 1];
+    QStringList existentes = QDir(ComandoSimulador::PastaFontes() + QStringLiteral("/tools/mapas"))
+                                 .entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name);
+    for (QString& e : existentes)
+        e.prepend(QStringLiteral("tools/mapas/"));
+    QStringList ordenados = mapas;
+    ordenados.sort();
+    EXPECT_EQ(ordenados, existentes);
+
+    const qsizetype porta = argumentos.indexOf(QStringLiteral("--porta"));
+    ASSERT_GE(porta, 0);
+    argumentos[porta + 1] = QStringLiteral("0");
+    QString erro;
+    const uint16_t escutando = comando_.Iniciar(argumentos, &erro, ComandoSimulador::PastaFontes());
+    ASSERT_NE(escutando, 0) << qPrintable(erro);
+    for (int i = 0; i < mapas.size(); ++i) {
+        // The model the map's identity gives.
+        QFile f(ComandoSimulador::PastaFontes() + QLatin1Char('/') + mapas[i]);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << qPrintable(mapas[i]);
+        int modelo = -1;
+        for (const QByteArray& l : f.readAll().split('\n'))
+            if (l.startsWith("slaveid "))
+                modelo = l.split(' ').value(1).toInt();
+        ASSERT_GT(modelo, 0) << qPrintable(mapas[i]);
+
+        const QString endereco = QStringLiteral("127.0.0.%1").arg(i + 1);
+        ClienteBruto c;
+        QDeadlineTimer prazo(20000);
+        bool conectado = false;
+        while (!(conectado = c.Conectar(endereco, escutando)) && !prazo.hasExpired())
+            QThread::msleep(20);
+        ASSERT_TRUE(conectado) << qPrintable(endereco);
+        const QByteArray resposta = c.Trocar(Hex("00 00 00 00 00 02 01 11"));
+        ASSERT_GT(resposta.size(), 9) << qPrintable(mapas[i]);
+        EXPECT_EQ(static_cast<uint8_t>(resposta[9]), modelo) << qPrintable(mapas[i]);
+    }
+    EXPECT_EQ(comando_.Terminar(), 0);
+}
+
+// The memory keywords: function 20 by register and by whole record, the record window of
+// function 4, the 0x64 block and a block by its first value, the 0x79 parameter; each content
+// as words, hex digits or bytes of a file beside the map.
+TEST(MapaRegistradores, ArquivosBlocosEParametros) {
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    QFile binario(pasta.filePath(QStringLiteral("registro.bin")));
+    ASSERT_TRUE(binario.open(QIODevice::WriteOnly));
+    binario.write(QByteArray::fromHex("00112233445566778899"));
+    binario.close();
+
+    DispositivoSimulado d;
+    QString erro;
+    ASSERT_TRUE(d.CarregarMapa(QStringLiteral("unidade 1 serie 77\n"
+                                              "arquivo 5 10 palavras 0x1234 -1\n"
+                                              "registro-inteiro 19 0 hex 07 15 06 25\n"
+                                              "registro-inteiro 19 1 binario registro.bin 2 4\n"
+                                              "input-inteiro 30101 HEX AABBCC\n"
+                                              "bloco 7 2 hex 000001 000002\n"
+                                              "bloco-inteiro 7 3 40 hex 0102030405 A0A1A2\n"
+                                              "parametro 9 binario registro.bin\n"),
+                               &erro, pasta.path()))
+        << qPrintable(erro);
+    const struct {
+        const char* nome;
+        const char* pedido;
+        const char* resposta;
+    } casos[] = {
+        {"20 palavras", "00 00 00 00 00 0A 01 14 07 06 00 05 00 0A 00 02",
+         "00 00 00 00 00 09 01 14 06 05 06 12 34 FF FF"},
+        {"20 registro inteiro, hex, completado com zeros", "00 00 00 00 00 0A 01 14 07 06 00 13 00 00 00 03",
+         "00 00 00 00 00 0B 01 14 08 07 06 07 15 06 25 00 00"},
+        {"20 registro inteiro de um arquivo binário", "00 00 00 00 00 0A 01 14 07 06 00 13 00 01 00 02",
+         "00 00 00 00 00 09 01 14 06 05 06 22 33 44 55"},
+        {"4 janela de registro", "00 00 00 00 00 06 01 04 00 64 00 02", "00 00 00 00 00 07 01 04 04 AA BB CC 00"},
+        {"0x64 bloco, valor 1", "00 00 00 00 00 0A 01 64 07 07 02 00 01 01 00 01",
+         "00 00 00 00 00 08 01 64 00 03 07 00 00 02"},
+        {"0x64 bloco pelo primeiro valor", "00 00 00 00 00 0A 01 64 07 07 03 00 28 00 00 01",
+         "00 00 00 00 00 0D 01 64 00 08 07 01 02 03 04 05 A0 A1 A2"},
+        {"0x79 parâmetro", "00 00 00 00 00 08 00 79 00 00 00 4D 09 03",
+         "00 00 00 00 00 0B 01 79 00 00 00 4D 09 03 00 11 22"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(d.Processar(Hex(c.pedido)).value_or(QByteArray()).toHex(' '), Hex(c.resposta).toHex(' ')) << c.nome;
 }
 
 TEST(RespondedorUdp, RespondeAoRemetenteERegistra) {

@@ -19,7 +19,7 @@ public:
 
     // The "simulador" executable beside this test executable.
     static QString Executavel();
-    // The source tree (README.md, tools/mapa-exemplo.txt).
+    // The source tree (README.md, tools/mapas/medidor-148.txt).
     static QString PastaFontes();
 
     // Starts the command with `argumentos` (relative paths from `pasta`, the current folder

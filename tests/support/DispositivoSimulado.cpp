@@ -1,5 +1,7 @@
 #include "support/DispositivoSimulado.h"
 
+#include <QDir>
+#include <QFile>
 #include <QMutexLocker>
 #include <QRegularExpression>
 #include <QStringList>
@@ -635,9 +637,66 @@ bool LerInteiro(const QString& texto, qint64 minimo, qint64 maximo, qint64* valo
     return true;
 }
 
+// The content of a file record, a block or a parameter, from word `k` of the line on:
+// "palavras <v> ..." (16-bit words, most significant byte first), "hex <dígitos> ..." (the
+// digits may be split by blanks) or "binario <arquivo> [início [tamanho]]" (bytes of a file,
+// its name relative to the map's folder).
+bool LerConteudo(const QStringList& p, int k, const QString& pasta, QByteArray* bytes, QString* motivo) {
+    const QString forma = k < p.size() ? p[k].toLower() : QString();
+    qint64 v = 0;
+    if (forma == QLatin1String("palavras")) {
+        if (p.size() == k + 1) {
+            *motivo = QStringLiteral("\"palavras\" sem nenhum valor");
+            return false;
+        }
+        for (int i = k + 1; i < p.size(); ++i) {
+            if (!LerInteiro(p[i], -32768, 65535, &v)) {
+                *motivo = QStringLiteral("\"%1\" não é uma palavra de 16 bits").arg(p[i]);
+                return false;
+            }
+            Anexa16(*bytes, static_cast<uint16_t>(v & 0xFFFF));
+        }
+        return true;
+    }
+    if (forma == QLatin1String("hex")) {
+        const QString digitos = p.mid(k + 1).join(QString());
+        static const QRegularExpression soHex(QStringLiteral("^([0-9A-Fa-f]{2})+$"));
+        if (!soHex.match(digitos).hasMatch()) {
+            *motivo = QStringLiteral("\"hex\" pede pares de dígitos hexadecimais");
+            return false;
+        }
+        *bytes = QByteArray::fromHex(digitos.toLatin1());
+        return true;
+    }
+    if (forma == QLatin1String("binario")) {
+        qint64 inicio = 0;
+        qint64 tamanho = -1;
+        if (p.size() < k + 2 || p.size() > k + 4 || (p.size() > k + 2 && !LerInteiro(p[k + 2], 0, 0x7FFFFFFF, &inicio)) ||
+            (p.size() > k + 3 && !LerInteiro(p[k + 3], 1, 0x7FFFFFFF, &tamanho))) {
+            *motivo = QStringLiteral("use \"binario <arquivo> [início [tamanho]]\"");
+            return false;
+        }
+        QFile arquivo(QDir(pasta).filePath(p[k + 1]));
+        if (!arquivo.open(QIODevice::ReadOnly)) {
+            *motivo = QStringLiteral("não foi possível ler %1: %2").arg(arquivo.fileName(), arquivo.errorString());
+            return false;
+        }
+        const QByteArray todo = arquivo.readAll();
+        if (inicio > todo.size() || (tamanho > 0 && inicio + tamanho > todo.size()) || inicio == todo.size()) {
+            *motivo = QStringLiteral("%1 tem só %2 bytes").arg(arquivo.fileName()).arg(todo.size());
+            return false;
+        }
+        *bytes = todo.mid(inicio, tamanho);
+        return true;
+    }
+    *motivo = QStringLiteral("conteúdo esperado: \"palavras <v> ...\", \"hex <dígitos>\" ou "
+                             "\"binario <arquivo> [início [tamanho]]\"");
+    return false;
+}
+
 } // namespace
 
-bool DispositivoSimulado::CarregarMapa(const QString& texto, QString* erro) {
+bool DispositivoSimulado::CarregarMapa(const QString& texto, QString* erro, const QString& pasta) {
     using Acao = std::function<void(DispositivoSimulado&)>;
     std::vector<Acao> acoes;
     int unidadeAtual = -1;
@@ -750,6 +809,63 @@ bool DispositivoSimulado::CarregarMapa(const QString& texto, QString* erro) {
                 else
                     d.DefinirIdentificacao(id, bytes);
             });
+        } else if (chave == QLatin1String("arquivo") || chave == QLatin1String("registro-inteiro")) {
+            const bool inteiro = chave == QLatin1String("registro-inteiro");
+            const QString uso = QStringLiteral("use \"%1 <arquivo 0..65535> <registro 0..65535> <conteúdo>\"").arg(chave);
+            if (p.size() < 4 || !LerInteiro(p[1], 0, 65535, &a) || !LerInteiro(p[2], 0, 65535, &b))
+                return falhar(uso);
+            QByteArray bytes;
+            QString motivo;
+            if (!LerConteudo(p, 3, pasta, &bytes, &motivo))
+                return falhar(motivo);
+            const auto arquivo = static_cast<uint16_t>(a);
+            const auto registro = static_cast<uint16_t>(b);
+            acoes.push_back([id, inteiro, arquivo, registro, bytes](DispositivoSimulado& d) {
+                if (inteiro)
+                    d.DefinirRegistroInteiro(id, arquivo, registro, bytes);
+                else
+                    d.DefinirRegistroArquivo(id, arquivo, registro, bytes);
+            });
+        } else if (chave == QLatin1String("input-inteiro")) {
+            QByteArray bytes;
+            QString motivo;
+            if (p.size() < 3 || !LerInteiro(p[1], 30001, 30001 + 65535, &a))
+                return falhar(QStringLiteral("use \"input-inteiro <30001..95536> <conteúdo>\""));
+            if (!LerConteudo(p, 2, pasta, &bytes, &motivo))
+                return falhar(motivo);
+            const int registro = static_cast<int>(a);
+            acoes.push_back([id, registro, bytes](DispositivoSimulado& d) { d.DefinirInputInteiro(id, registro, bytes); });
+        } else if (chave == QLatin1String("bloco") || chave == QLatin1String("bloco-inteiro")) {
+            const bool inteiro = chave == QLatin1String("bloco-inteiro");
+            const int primeiroConteudo = inteiro ? 4 : 3;
+            qint64 r = 0;
+            if (p.size() <= primeiroConteudo || !LerInteiro(p[1], 0, 255, &a) || !LerInteiro(p[2], 0, 255, &b) ||
+                (inteiro && !LerInteiro(p[3], 0, 65535, &r)))
+                return falhar(inteiro ? QStringLiteral("use \"bloco-inteiro <referência 0..255> <arquivo 0..255> "
+                                                       "<registro 0..65535> <conteúdo>\"")
+                                      : QStringLiteral("use \"bloco <referência 0..255> <arquivo 0..255> <conteúdo>\""));
+            QByteArray bytes;
+            QString motivo;
+            if (!LerConteudo(p, primeiroConteudo, pasta, &bytes, &motivo))
+                return falhar(motivo);
+            const auto referencia = static_cast<uint8_t>(a);
+            const auto arquivo = static_cast<uint8_t>(b);
+            const auto registro = static_cast<uint16_t>(r);
+            acoes.push_back([id, inteiro, referencia, arquivo, registro, bytes](DispositivoSimulado& d) {
+                if (inteiro)
+                    d.DefinirBlocoInteiro(id, referencia, arquivo, registro, bytes);
+                else
+                    d.DefinirBloco(id, referencia, arquivo, bytes);
+            });
+        } else if (chave == QLatin1String("parametro")) {
+            QByteArray bytes;
+            QString motivo;
+            if (p.size() < 3 || !LerInteiro(p[1], 0, 255, &a))
+                return falhar(QStringLiteral("use \"parametro <item 0..255> <conteúdo>\""));
+            if (!LerConteudo(p, 2, pasta, &bytes, &motivo))
+                return falhar(motivo);
+            const auto item = static_cast<uint8_t>(a);
+            acoes.push_back([id, item, bytes](DispositivoSimulado& d) { d.DefinirParametro(id, item, bytes); });
         } else {
             return falhar(QStringLiteral("palavra desconhecida \"%1\"").arg(p[0]));
         }

@@ -90,10 +90,10 @@ public:
     // and exception replies come back unchanged.
     static QByteArray ComMenosRegistros(const QByteArray& resposta, int menos);
 
-    // Loads a register map in the text format of tools/mapa-exemplo.txt (described in
+    // Loads a register map in the text format of tools/mapas/medidor-148.txt (described in
     // tools/simulador.cpp). Nothing is changed when the text has an error; `erro` then says
-    // which line and why.
-    bool CarregarMapa(const QString& texto, QString* erro = nullptr);
+    // which line and why. Binary files the map names are read from `pasta` (the map's folder).
+    bool CarregarMapa(const QString& texto, QString* erro = nullptr, const QString& pasta = {});
 
 private:
     struct Unidade;
