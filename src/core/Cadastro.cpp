@@ -199,6 +199,8 @@ void Reabrir(TTabela* t, int nserie) {
 std::optional<LinhaConf> LerConf() {
     TTabela* conf = Conf();
     if (!conf || !conf->Active()) return std::nullopt;
+    if (DataModule1)
+        DataModule1->CompletarSenhasEmbutidas();   // the row read holds the stored password
     conf->First();
     LinhaConf l;
     l.FirstTime = conf->FieldByName(kFirstTime).AsInteger();

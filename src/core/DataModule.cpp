@@ -18,6 +18,15 @@ TDataModule1* DataModule1 = nullptr;
 const char* const kCampoSenhaAdministrador = "SenhaAdministrador";
 const char* const kCampoSenhaRestrita = "SenhaRestrita";
 
+const std::array<TDataModule1::SenhaEmbutida, 3>& TDataModule1::SenhasEmbutidas() {
+    static const std::array<SenhaEmbutida, 3> senhas{{
+        {kCampoSenhaAdministrador, "zqv7", false},
+        {kCampoSenhaRestrita, "zqv", false},
+        {"SenhaUsuario", "zqv7", true},
+    }};
+    return senhas;
+}
+
 namespace {
 
 QList<DefinicaoCampo> CamposMedidor() {
@@ -117,33 +126,77 @@ void TDataModule1::DataModule1Create() {
 
     // The built-in access words live as hashed settings; put in their defaults once. A start
     // with a complete settings row derives no hash (a derivation costs a noticeable fraction
-    // of a second): only a value that is missing or that no login could check is written.
+    // of a second): only a value that is missing or that no login could check is written. The
+    // derivations of a first start run beside the start-up, so the first window does not wait
+    // for them; they are stored as soon as they are done, or when a login needs them.
     Tableconf->First();
-    const auto falta = [this](const QString& campo) {
-        return !HashSenhaLegivel(Tableconf->FieldByName(campo).AsString());
-    };
-    const bool faltaAdm = falta(QString::fromLatin1(kCampoSenhaAdministrador));
-    const bool faltaRestrita = falta(QString::fromLatin1(kCampoSenhaRestrita));
-    // Until the first login, the administrator word is the stored password.
-    const bool faltaUsuario =
-        Tableconf->FieldByName(QStringLiteral("FirstTime")).AsInteger() != 170 && falta(QStringLiteral("SenhaUsuario"));
-    if (faltaAdm || faltaRestrita || faltaUsuario) {
+    if (Tableconf->IsEmpty()) {
         Tableconf->Edit();   // on an empty table this starts the settings row
-        if (faltaAdm)
-            Tableconf->FieldByName(QString::fromLatin1(kCampoSenhaAdministrador))
-                .DefinirString(GerarHashSenha(QStringLiteral("zqv7")));
-        if (faltaRestrita)
-            Tableconf->FieldByName(QString::fromLatin1(kCampoSenhaRestrita))
-                .DefinirString(GerarHashSenha(QStringLiteral("zqv")));
-        if (faltaUsuario)
-            Tableconf->FieldByName(QStringLiteral("SenhaUsuario")).DefinirString(GerarHashSenha(QStringLiteral("zqv7")));
         if (!Tableconf->Post())
             MostrarFalhaBanco(Tableconf->UltimoErro());
         Tableconf->Refresh();
+        Tableconf->First();
+    }
+    for (const SenhaEmbutida& s : SenhasEmbutidas()) {
+        if (!SenhaEmbutidaFalta(s))
+            continue;
+        const QString palavra = QString::fromLatin1(s.palavra);
+        senhasPendentes_.push_back({s.campo, std::async(std::launch::async, [this, palavra] {
+                                        QString hash = GerarHashSenha(palavra);
+                                        // Stored by the GUI thread once every derivation is done.
+                                        QMetaObject::invokeMethod(
+                                            this, [this] { CompletarSenhasEmbutidas(false); },
+                                            Qt::QueuedConnection);
+                                        return hash;
+                                    })});
     }
 }
 
+bool TDataModule1::SenhaEmbutidaFalta(const SenhaEmbutida& s) const {
+    if (HashSenhaLegivel(Tableconf->FieldByName(QString::fromLatin1(s.campo)).AsString()))
+        return false;
+    // Until the first login, the administrator word is the stored user password.
+    return !s.soAntesDoPrimeiroLogin || Tableconf->FieldByName(QStringLiteral("FirstTime")).AsInteger() != 170;
+}
+
+void TDataModule1::CompletarSenhasEmbutidas(bool aguardar) {
+    if (senhasPendentes_.empty())
+        return;
+    for (auto& p : senhasPendentes_) {
+        if (aguardar)
+            p.hash.wait();
+        else if (p.hash.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return;   // the last derivation to end calls again
+    }
+    // A row being edited (a settings window) is not posted behind the operator's back: the
+    // hashes wait for the next call, and the built-in words still stand in meanwhile.
+    if (!Tableconf || Tableconf->Estado() != plataforma::EstadoTabela::Navegacao)
+        return;
+    std::vector<std::pair<const char*, QString>> prontas;
+    for (auto& p : senhasPendentes_)
+        prontas.emplace_back(p.campo, p.hash.get());
+    senhasPendentes_.clear();
+    Tableconf->First();
+    bool editado = false;
+    for (const auto& [campo, hash] : prontas) {
+        // A value written meanwhile (a password change) stays.
+        if (HashSenhaLegivel(Tableconf->FieldByName(QString::fromLatin1(campo)).AsString()))
+            continue;
+        if (!editado)
+            Tableconf->Edit();
+        editado = true;
+        Tableconf->FieldByName(QString::fromLatin1(campo)).DefinirString(hash);
+    }
+    if (!editado)
+        return;
+    if (!Tableconf->Post())
+        MostrarFalhaBanco(Tableconf->UltimoErro());
+    Tableconf->Refresh();
+}
+
 void TDataModule1::DataModule1Destroy() {
+    // A first start closed before its defaults were stored still stores them.
+    CompletarSenhasEmbutidas(true);
     if (Tableconf)
         Tableconf->Close();
     if (Tablemedidor)

@@ -4,6 +4,10 @@
 #include <QObject>
 #include <QString>
 
+#include <array>
+#include <future>
+#include <vector>
+
 namespace plataforma {
 class TTabela;
 class ModeloTabela;
@@ -25,7 +29,24 @@ public:
     bool Aberto() const { return aberto_; }
     QString NomeConexao() const { return conexao_; }
 
+    // Stores the built-in access words' hashes that this start is still deriving (a first
+    // start derives them beside the start-up). With aguardar, waits for them: what reads or
+    // checks an access word calls this first. Nothing to do on a start that found them stored.
+    void CompletarSenhasEmbutidas(bool aguardar = true);
+
 private:
+    struct SenhaEmbutida {
+        const char* campo;
+        const char* palavra;
+        bool soAntesDoPrimeiroLogin;
+    };
+    static const std::array<SenhaEmbutida, 3>& SenhasEmbutidas();
+    bool SenhaEmbutidaFalta(const SenhaEmbutida& s) const;
+    struct SenhaPendente {
+        const char* campo;
+        std::future<QString> hash;
+    };
+    std::vector<SenhaPendente> senhasPendentes_;
     QString conexao_;
     bool aberto_ = false;
 };

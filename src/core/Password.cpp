@@ -44,6 +44,7 @@ QString ValorConf(const char* campo) {
     plataforma::TTabela* conf = DataModule1 ? DataModule1->Tableconf : nullptr;
     if (!conf || !conf->Active())
         return {};
+    DataModule1->CompletarSenhasEmbutidas();
     if (conf->Estado() == plataforma::EstadoTabela::Navegacao)
         conf->First();
     return conf->FieldByName(QString::fromLatin1(campo)).AsString();

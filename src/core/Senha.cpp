@@ -2,28 +2,39 @@
 
 #include "platform/Estado.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
 #include <QStringList>
+#include <QThread>
 #include <algorithm>
+#include <atomic>
 #include <optional>
 
 namespace {
 constexpr int kIteracoesPadrao = 120000;
 constexpr int kTamanhoSal = 16;
 constexpr int kTamanhoHash = 32;
-int iteracoes = kIteracoesPadrao;
-int derivacoes = 0;
+std::atomic<int> iteracoes = kIteracoesPadrao;
+// Derivations run on the GUI thread and beside it (a first start's defaults).
+std::atomic<int> derivacoes = 0;
+std::atomic<int> derivacoesNaPrincipal = 0;
 
-plataforma::RegistroReset reset([] { derivacoes = 0; });
+plataforma::RegistroReset reset([] {
+    derivacoes = 0;
+    derivacoesNaPrincipal = 0;
+});
 
 // A stored count above what this program writes was not written by it: verifying it could
 // hold the login (and start-up) for as long as the stored value wants.
-int IteracoesMaximas() { return std::max(kIteracoesPadrao, iteracoes); }
+int IteracoesMaximas() { return std::max(kIteracoesPadrao, iteracoes.load()); }
 
 QByteArray Derivar(const QString& senha, const QByteArray& sal, int n) {
     ++derivacoes;
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() == app->thread())
+        ++derivacoesNaPrincipal;
     return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, senha.toUtf8(), sal, n, kTamanhoHash);
 }
 
@@ -51,6 +62,7 @@ std::optional<HashArmazenado> Ler(const QString& armazenado) {
 } // namespace
 
 int DerivacoesHashSenha() { return derivacoes; }
+int DerivacoesHashSenhaNaThreadPrincipal() { return derivacoesNaPrincipal; }
 
 int IteracoesHashSenha() { return iteracoes; }
 void DefinirIteracoesHashSenha(int n) { iteracoes = n > 0 ? n : kIteracoesPadrao; }
@@ -58,9 +70,10 @@ void DefinirIteracoesHashSenha(int n) { iteracoes = n > 0 ? n : kIteracoesPadrao
 QString GerarHashSenha(const QString& senha) {
     QByteArray sal(kTamanhoSal, Qt::Uninitialized);
     QRandomGenerator::system()->generate(sal.begin(), sal.end());
-    const QByteArray hash = Derivar(senha, sal, iteracoes);
+    const int n = iteracoes;
+    const QByteArray hash = Derivar(senha, sal, n);
     return QStringLiteral("pbkdf2-sha256$%1$%2$%3")
-        .arg(iteracoes)
+        .arg(n)
         .arg(QString::fromLatin1(sal.toBase64()), QString::fromLatin1(hash.toBase64()));
 }
 

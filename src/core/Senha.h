@@ -16,6 +16,8 @@ bool HashSenhaLegivel(const QString& armazenado);
 // Key derivations run so far, hashing and verifying alike (so tests can see which paths
 // spend one).
 int DerivacoesHashSenha();
+// Those of them run on the GUI thread (the ones a window waits for).
+int DerivacoesHashSenhaNaThreadPrincipal();
 
 // Iterations for new hashes (tests lower it to keep the suite fast).
 int IteracoesHashSenha();

@@ -29,6 +29,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <string_view>
 
 namespace {
 const QString kEdicao = QStringLiteral("Software\\Ulvar\\XelorreadDOREZ\\");
@@ -257,8 +258,10 @@ TEST_F(Inicio, PartidaSoCalculaHashQuandoFaltaPalavraEAsPalavrasEmbutidasEntram)
         if (p.antes)
             p.antes();
         const int antes = DerivacoesHashSenha();
+        const int antesNaPrincipal = DerivacoesHashSenhaNaThreadPrincipal();
         CriarInstancias();
-        EXPECT_EQ(DerivacoesHashSenha() - antes, p.hashesNaPartida);
+        // The first window never waits for a derivation: a first start's run beside it.
+        EXPECT_EQ(DerivacoesHashSenhaNaThreadPrincipal(), antesNaPrincipal);
 
         dialogos_.EsperarModal([&](QDialog* d) {
             EXPECT_EQ(d, static_cast<TFormPassword*>(FormPassword));
@@ -279,6 +282,10 @@ TEST_F(Inicio, PartidaSoCalculaHashQuandoFaltaPalavraEAsPalavrasEmbutidasEntram)
             EXPECT_EQ(ConfTexto("FirstTime"), QStringLiteral("170"));
         }
         DestruirInstancias();
+        // Counted once the start is over (its own derivations are then done and stored, the
+        // login cancelled or not); the login adds one check per word it tried.
+        const int verificacoes = !p.palavra ? 0 : std::string_view(p.palavra) == "zqv7" ? 1 : 2;
+        EXPECT_EQ(DerivacoesHashSenha() - antes - verificacoes, p.hashesNaPartida);
         plataforma::ResetarEstado();
     }
 }

@@ -35,6 +35,7 @@ protected:
     }
 
     static QString Armazenada() {
+        DataModule1->CompletarSenhasEmbutidas();
         return DataModule1->Tableconf->FieldByName(QStringLiteral("SenhaUsuario")).AsString();
     }
 

@@ -42,6 +42,7 @@ TEST_F(Cadastro, PrimeiraAberturaCriaConfComSenhasEmHash) {
     EXPECT_TRUE(QFileInfo::exists(Caminho(QStringLiteral("Tabelas/FendroTCP.sqlite"))));
     TTabela* conf = DataModule1->Tableconf;
     ASSERT_EQ(conf->RecordCount(), 1);
+    DataModule1->CompletarSenhasEmbutidas();
     const QString usuario = conf->FieldByName(QStringLiteral("SenhaUsuario")).AsString();
     const QString adm = conf->FieldByName(QString::fromLatin1(kCampoSenhaAdministrador)).AsString();
     const QString restrita = conf->FieldByName(QString::fromLatin1(kCampoSenhaRestrita)).AsString();
@@ -63,6 +64,23 @@ TEST_F(Cadastro, PrimeiraAberturaCriaConfComSenhasEmHash) {
     EXPECT_TRUE(VerificarHashSenha(QStringLiteral("abc"),
                                    DataModule1->Tableconf->FieldByName(QStringLiteral("SenhaUsuario")).AsString()));
     EXPECT_EQ(DataModule1->Tableconf->RecordCount(), 1);
+}
+
+// A first start derives the built-in words beside the start-up: a password written before they
+// are stored is kept, and the words still missing get their defaults.
+TEST_F(Cadastro, SenhaGravadaAntesDosPadroesDaPrimeiraPartidaFica) {
+    cadastro::AlteracaoConf a;
+    a.SenhaUsuario = GerarHashSenha(QStringLiteral("abc"));
+    ASSERT_TRUE(cadastro::GravarConf(nullptr, a));
+    const std::optional<cadastro::LinhaConf> lida = cadastro::LerConf();
+    ASSERT_TRUE(lida);
+    EXPECT_TRUE(VerificarHashSenha(QStringLiteral("abc"), lida->SenhaUsuario));
+    TTabela* conf = DataModule1->Tableconf;
+    EXPECT_TRUE(VerificarHashSenha(QStringLiteral("zqv7"),
+                                   conf->FieldByName(QString::fromLatin1(kCampoSenhaAdministrador)).AsString()));
+    EXPECT_TRUE(VerificarHashSenha(QStringLiteral("zqv"),
+                                   conf->FieldByName(QString::fromLatin1(kCampoSenhaRestrita)).AsString()));
+    EXPECT_EQ(conf->RecordCount(), 1);
 }
 
 TEST_F(Cadastro, CadastroVazioAvisaSoQuandoPedido) {
