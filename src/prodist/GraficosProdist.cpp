@@ -44,39 +44,24 @@ QAreaSeries* Faixa(QChart* chart, const SerieProdist& serie, QRgb cor, bool naLe
     return area;
 }
 
-QCategoryAxis* EixoDeRotulos(const PontosGrafico& pontos, double minimo, double maximo) {
-    auto* eixo = new QCategoryAxis();
-    eixo->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    eixo->setRange(minimo, maximo);
-    eixo->setGridLineVisible(false);
-    eixo->setTruncateLabels(false);
-    for (const PontoGrafico& p : pontos)
-        if (!p.rotulo.isEmpty())
-            eixo->append(p.rotulo, p.x);
-    return eixo;
-}
-
-void Anexar(QChart* chart, QAbstractAxis* x, QAbstractAxis* y) {
-    for (QAbstractSeries* s : chart->series()) {
-        s->attachAxis(x);
-        s->attachAxis(y);
-    }
-}
-
-void LimparGrafico(QChart* chart) {
-    chart->removeAllSeries();
-    for (QAbstractAxis* eixo : chart->axes()) {
-        chart->removeAxis(eixo);
-        delete eixo;
-    }
-}
-
 } // namespace
 
 // ---- Common ---------------------------------------------------------------------------------
 
 TChartProdist::TChartProdist(QWidget* parent) : QChartView(parent) {
     setRenderHint(QPainter::Antialiasing, false);
+    // The axes live as long as the chart; each drawing replaces only the series.
+    eixoX_ = new QCategoryAxis();
+    eixoX_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    eixoX_->setGridLineVisible(false);
+    eixoX_->setTruncateLabels(false);
+    eixoX_->setTitleFont(Fonte(10));
+    eixoX_->setLabelsFont(Fonte(9));
+    eixoY_ = new QValueAxis();
+    eixoY_->setTitleFont(Fonte(10));
+    eixoY_->setLabelsFont(Fonte(9));
+    chart()->addAxis(eixoX_, Qt::AlignBottom);
+    chart()->addAxis(eixoY_, Qt::AlignLeft);
     chart()->setBackgroundBrush(Qt::white);
     chart()->setBackgroundRoundness(0);
     chart()->setTitleFont(Fonte(13, true));
@@ -84,6 +69,23 @@ TChartProdist::TChartProdist(QWidget* parent) : QChartView(parent) {
     chart()->legend()->setFont(Fonte(11));
     rodape_ = new QGraphicsSimpleTextItem(chart());
     rodape_->setFont(Fonte(11));
+}
+
+void TChartProdist::LimparGrafico() { chart()->removeAllSeries(); }
+
+void TChartProdist::AplicarEixos(const PontosGrafico& pontos, double maximo) {
+    for (const QString& rotulo : eixoX_->categoriesLabels())
+        eixoX_->remove(rotulo);
+    // Below the range: a category starting at the axis's own start loses its label.
+    eixoX_->setStartValue(-1);
+    for (const PontoGrafico& p : pontos)
+        if (!p.rotulo.isEmpty())
+            eixoX_->append(p.rotulo, p.x);
+    eixoX_->setRange(0, maximo);
+    for (QAbstractSeries* s : chart()->series()) {
+        s->attachAxis(eixoX_);
+        s->attachAxis(eixoY_);
+    }
 }
 
 void TChartProdist::AplicarTitulos() {
@@ -126,6 +128,19 @@ QImage TChartProdist::Imagem(const QSize& tamanho) {
 // ---- Histogram ------------------------------------------------------------------------------
 
 TChartHistograma::TChartHistograma(QWidget* parent) : TChartProdist(parent) {
+    eixoX_->setTitleText(QStringLiteral("Faixa"));
+    eixoX_->setLabelsAngle(-90);
+    eixoX_->setLabelsFont(Fonte(8));
+    eixoY_->setTitleText(QStringLiteral("Número de Ocorrências"));
+    eixoY_->setLabelFormat(QStringLiteral("%d"));
+    auto* topo = new QValueAxis();
+    topo->setTitleText(QStringLiteral("Histograma"));
+    topo->setTitleFont(Fonte(10));
+    topo->setLabelsVisible(false);
+    topo->setGridLineVisible(false);
+    topo->setLineVisible(false);
+    topo->setTickCount(2);
+    chart()->addAxis(topo, Qt::AlignTop);
     Barras.titulo = QStringLiteral("Fase A");
     Faixas[1].titulo = QStringLiteral("Crítica");
     Faixas[2].titulo = QStringLiteral("Precária");
@@ -141,7 +156,7 @@ void TChartHistograma::LimparSeries() {
 void TChartHistograma::Aplicar() {
     using namespace coresprodist;
     QChart* c = chart();
-    LimparGrafico(c);
+    LimparGrafico();
     // Bands behind the bars: only the titled ones appear in the legend.
     const QRgb cores[4] = {kPrecaria, kCritica, kPrecaria, kCritica};
     for (int i = 0; i < 4; ++i)
@@ -163,35 +178,18 @@ void TChartHistograma::Aplicar() {
     barras->append(conjunto);
     c->addSeries(barras);
 
-    QCategoryAxis* x = EixoDeRotulos(Barras.pontos, 0, 44);
-    x->setTitleText(QStringLiteral("Faixa"));
-    x->setLabelsAngle(-90);
-    x->setLabelsFont(Fonte(8));
-    x->setTitleFont(Fonte(10));
-    auto* y = new QValueAxis();
-    y->setTitleText(QStringLiteral("Número de Ocorrências"));
-    y->setTitleFont(Fonte(10));
-    y->setLabelsFont(Fonte(9));
-    y->setLabelFormat(QStringLiteral("%d"));
-    y->setRange(0, maior > 0 ? maior * 1.1 : 1);
-    y->applyNiceNumbers();
-    auto* topo = new QValueAxis();
-    topo->setTitleText(QStringLiteral("Histograma"));
-    topo->setTitleFont(Fonte(10));
-    topo->setLabelsVisible(false);
-    topo->setGridLineVisible(false);
-    topo->setLineVisible(false);
-    topo->setTickCount(2);
-    c->addAxis(x, Qt::AlignBottom);
-    c->addAxis(y, Qt::AlignLeft);
-    c->addAxis(topo, Qt::AlignTop);
-    Anexar(c, x, y);
+    eixoY_->setRange(0, maior > 0 ? maior * 1.1 : 1);
+    eixoY_->applyNiceNumbers();
+    AplicarEixos(Barras.pontos, 44);
     AplicarTitulos();
 }
 
 // ---- TRP ------------------------------------------------------------------------------------
 
 TChartTRP::TChartTRP(QWidget* parent) : TChartProdist(parent) {
+    eixoY_->setTitleText(QStringLiteral("Tensão (V)"));
+    eixoY_->setGridLineVisible(false);
+    eixoY_->setLineVisible(false);
     Titulo = {QStringLiteral("Tensão de Regime Permanente")};
     const char* const fases[3] = {"Fase A", "Fase B", "Fase C"};
     for (int i = 0; i < 3; ++i)
@@ -215,7 +213,7 @@ void TChartTRP::LimparSeries() {
 void TChartTRP::Aplicar() {
     using namespace coresprodist;
     QChart* c = chart();
-    LimparGrafico(c);
+    LimparGrafico();
     // Drawn top band first, each over the ones before it.
     const QRgb cores[5] = {kCritica, kPrecaria, kBranco, kPrecaria, kCritica};
     double largura = 1;
@@ -246,19 +244,8 @@ void TChartTRP::Aplicar() {
         c->addSeries(marca);
         EsconderDaLegenda(c, marca);
     }
-    QCategoryAxis* x = EixoDeRotulos(Fases[0].pontos, 0, largura);
-    x->setTitleText(TituloInferior);
-    x->setTitleFont(Fonte(10));
-    x->setLabelsFont(Fonte(9));
-    auto* y = new QValueAxis();
-    y->setTitleText(QStringLiteral("Tensão (V)"));
-    y->setTitleFont(Fonte(10));
-    y->setLabelsFont(Fonte(9));
-    y->setGridLineVisible(false);
-    y->setLineVisible(false);
-    y->setRange(EixoMinimo, EixoMaximo);
-    c->addAxis(x, Qt::AlignBottom);
-    c->addAxis(y, Qt::AlignLeft);
-    Anexar(c, x, y);
+    eixoX_->setTitleText(TituloInferior);
+    eixoY_->setRange(EixoMinimo, EixoMaximo);
+    AplicarEixos(Fases[0].pontos, largura);
     AplicarTitulos();
 }

@@ -9,7 +9,9 @@
 #include <QImage>
 #include <QStringList>
 
+class QCategoryAxis;
 class QGraphicsSimpleTextItem;
+class QValueAxis;
 
 // One series as drawn: its title and points.
 struct SerieProdist {
@@ -31,8 +33,15 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* evento) override;
+    // Takes the series off the chart (the axes stay) before they are built again.
+    void LimparGrafico();
+    // Gives the bottom axis the labels of `pontos` over 0..maximo and attaches every series.
+    void AplicarEixos(const PontosGrafico& pontos, double maximo);
     void AplicarTitulos();
     void PosicionarRodape();
+
+    QCategoryAxis* eixoX_ = nullptr;
+    QValueAxis* eixoY_ = nullptr;
 
 private:
     QGraphicsSimpleTextItem* rodape_ = nullptr;

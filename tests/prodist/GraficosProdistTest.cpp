@@ -111,7 +111,7 @@ TEST_F(GraficosProdist, HistogramaPorTipoDeLigacao) {
         ModoTRP1008 = true;
         TRPFinalizada = true;
         sim.LimparRequisicoes();
-        dialogos_.EsperarModal([&](QDialog* janela) {
+        dialogos_.EsperarModal([&](QDialog* janela) -> int {
             EXPECT_EQ(janela, static_cast<QDialog*>(histograma_));
             EXPECT_EQ(janela->windowTitle(), QStringLiteral("Gráfico Histograma"));
             TChartHistograma* graficos[3] = {histograma_->ChartHistogramaFA, histograma_->ChartHistogramaFB,
@@ -126,14 +126,17 @@ TEST_F(GraficosProdist, HistogramaPorTipoDeLigacao) {
                                                   QStringLiteral("Fim: 08/02/24 23:50:59")}));
                 EXPECT_EQ(g->chart()->title(), g->Titulo.join(QLatin1Char('\n')));
                 if (c.presentes[f]) {
-                    ASSERT_EQ(g->Barras.pontos.size(), 44u);
+                    EXPECT_EQ(g->Barras.pontos.size(), 44u);
+                    if (g->Barras.pontos.size() != 44u || g->Faixas[0].pontos.size() != 2u) {
+                        ADD_FAILURE() << "pontos";
+                        continue;
+                    }
                     EXPECT_EQ(g->Barras.pontos[6].y, 0);   // the blank cell of class 5
                     EXPECT_EQ(g->Barras.pontos[43].y, 42 * (f + 1));
                     EXPECT_EQ(BarrasQt(g), 44);
                     EXPECT_EQ(RotulosQt(g->chart()).size(), 42);
                     EXPECT_EQ(RotulosQt(g->chart()).front(), QStringLiteral("< 0,80"));
                     // Bands at the largest count, their edges at the device's per-unit limits.
-                    ASSERT_EQ(g->Faixas[0].pontos.size(), 2u);
                     EXPECT_EQ(g->Faixas[0].pontos[0].y, 42 * (f + 1));
                     EXPECT_NEAR(g->Faixas[0].pontos[0].x, 2.5, 1e-6);
                     EXPECT_NEAR(g->Faixas[0].pontos[1].x, 15.5, 1e-6);
@@ -210,7 +213,7 @@ TEST_F(GraficosProdist, GraficoTRP) {
     TRPFinalizada = true;
     ModoTRP1008 = true;
     sim.LimparRequisicoes();
-    dialogos_.EsperarModal([&](QDialog* janela) {
+    dialogos_.EsperarModal([&](QDialog* janela) -> int {
         EXPECT_EQ(janela->windowTitle(), QStringLiteral("Gráfico Tensão de Regime Permanente"));
         TChartTRP* g = trp_->ChartTRP;
         EXPECT_EQ(g->Fases[0].pontos.size(), 1008u);
@@ -299,7 +302,7 @@ TEST_F(GraficosProdist, RelatorioDeUmaSemana) {
     const auto texto = [](const PaginaProdist& p, const char* nome) { return p.TextoDe(QLatin1String(nome)); };
 
     // No TRP download since the start: the dates keep their design texts, the count is empty.
-    dialogos_.EsperarModal([&](QDialog* janela) {
+    dialogos_.EsperarModal([&](QDialog* janela) -> int {
         EXPECT_EQ(janela->windowTitle(), QStringLiteral("Relatório Prodist"));
         EXPECT_EQ(texto(p1, "QRLabelTotalLeituras"), QStringLiteral("Quantidade de Leituras: "));
         EXPECT_EQ(texto(p1, "QRLabelDataInicial"), QStringLiteral("Início da Medição: "));
@@ -421,7 +424,7 @@ TEST_F(GraficosProdist, RelatorioSemIndicadores) {
     ASSERT_EQ(dialogos_.Impressos().size(), 2);
     for (const QByteArray& pdf : dialogos_.Impressos()) {
         EXPECT_EQ(teste::PaginasPdf(pdf), 1);
-        EXPECT_TRUE(pdf.contains("/MediaBox [0 0 595 842]")) << "A4";
+        EXPECT_TRUE(pdf.contains("/MediaBox [0 0 595.000000 842.000000]")) << "A4";
     }
 }
 
