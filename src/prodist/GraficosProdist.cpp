@@ -6,6 +6,7 @@
 #include <QCategoryAxis>
 #include <QCoreApplication>
 #include <QGraphicsLayout>
+#include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QLegend>
 #include <QLegendMarker>
@@ -50,6 +51,7 @@ QAreaSeries* Faixa(QChart* chart, const SerieProdist& serie, QRgb cor, bool naLe
 
 TChartProdist::TChartProdist(QWidget* parent) : QChartView(parent) {
     setRenderHint(QPainter::Antialiasing, false);
+    setFrameShape(QFrame::NoFrame);
     // The axes live as long as the chart; each drawing replaces only the series.
     eixoX_ = new QCategoryAxis();
     eixoX_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
@@ -66,9 +68,11 @@ TChartProdist::TChartProdist(QWidget* parent) : QChartView(parent) {
     chart()->setBackgroundRoundness(0);
     chart()->setTitleFont(Fonte(13, true));
     chart()->legend()->setAlignment(Qt::AlignBottom);
-    chart()->legend()->setFont(Fonte(11));
+    chart()->legend()->setFont(Fonte(10));
+    chart()->layout()->setContentsMargins(0, 0, 0, 0);
+    chart()->setMargins(QMargins(6, 4, 6, 4));
     rodape_ = new QGraphicsSimpleTextItem(chart());
-    rodape_->setFont(Fonte(11));
+    rodape_->setFont(Fonte(10));
 }
 
 void TChartProdist::LimparGrafico() { chart()->removeAllSeries(); }
@@ -92,9 +96,9 @@ void TChartProdist::AplicarTitulos() {
     chart()->setTitle(Titulo.join(QLatin1Char('\n')));
     rodape_->setText(Rodape.join(QLatin1Char('\n')));
     // Room under the legend for the foot.
-    const int altura = Rodape.isEmpty() ? 0 : int(rodape_->boundingRect().height()) + 4;
+    const int altura = Rodape.isEmpty() ? 0 : int(rodape_->boundingRect().height()) + 2;
     QMargins m = chart()->margins();
-    m.setBottom(altura + 4);
+    m.setBottom(altura + 2);
     chart()->setMargins(m);
     PosicionarRodape();
 }
@@ -102,7 +106,7 @@ void TChartProdist::AplicarTitulos() {
 void TChartProdist::PosicionarRodape() {
     const QRectF caixa = rodape_->boundingRect();
     const QRectF area = chart()->rect();
-    rodape_->setPos(area.center().x() - caixa.width() / 2, area.bottom() - caixa.height() - 4);
+    rodape_->setPos(area.center().x() - caixa.width() / 2, area.bottom() - caixa.height() - 2);
 }
 
 void TChartProdist::resizeEvent(QResizeEvent* evento) {
@@ -111,8 +115,8 @@ void TChartProdist::resizeEvent(QResizeEvent* evento) {
 }
 
 QImage TChartProdist::Imagem(const QSize& tamanho) {
-    resize(tamanho);
-    // The chart lays itself out through posted events: settle it before painting.
+    // Drawn from the scene at the size asked, whatever the (hidden) view's own size; the chart
+    // lays itself out through posted events, so it is settled before painting.
     chart()->resize(tamanho);
     if (chart()->layout())
         chart()->layout()->activate();
@@ -121,7 +125,7 @@ QImage TChartProdist::Imagem(const QSize& tamanho) {
     QImage imagem(tamanho, QImage::Format_RGB32);
     imagem.fill(Qt::white);
     QPainter pintor(&imagem);
-    render(&pintor, QRectF(QPointF(0, 0), QSizeF(tamanho)), rect());
+    scene()->render(&pintor, QRectF(QPointF(0, 0), QSizeF(tamanho)), QRectF(chart()->pos(), QSizeF(tamanho)));
     return imagem;
 }
 
@@ -130,7 +134,7 @@ QImage TChartProdist::Imagem(const QSize& tamanho) {
 TChartHistograma::TChartHistograma(QWidget* parent) : TChartProdist(parent) {
     eixoX_->setTitleText(QStringLiteral("Faixa"));
     eixoX_->setLabelsAngle(-90);
-    eixoX_->setLabelsFont(Fonte(8));
+    eixoX_->setLabelsFont(Fonte(7));
     eixoY_->setTitleText(QStringLiteral("Número de Ocorrências"));
     eixoY_->setLabelFormat(QStringLiteral("%d"));
     auto* topo = new QValueAxis();
