@@ -82,9 +82,10 @@ void TChartProdist::AplicarEixos(const PontosGrafico& pontos, double maximo) {
         eixoX_->remove(rotulo);
     // Below the range: a category starting at the axis's own start loses its label.
     eixoX_->setStartValue(-1);
+    // The axis reads its labels as rich text: "< 0,80" would vanish as a broken tag.
     for (const PontoGrafico& p : pontos)
         if (!p.rotulo.isEmpty())
-            eixoX_->append(p.rotulo, p.x);
+            eixoX_->append(p.rotulo.toHtmlEscaped(), p.x);
     eixoX_->setRange(0, maximo);
     for (QAbstractSeries* s : chart()->series()) {
         s->attachAxis(eixoX_);

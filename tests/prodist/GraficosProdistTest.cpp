@@ -135,7 +135,8 @@ TEST_F(GraficosProdist, HistogramaPorTipoDeLigacao) {
                     EXPECT_EQ(g->Barras.pontos[43].y, 42 * (f + 1));
                     EXPECT_EQ(BarrasQt(g), 44);
                     EXPECT_EQ(RotulosQt(g->chart()).size(), 42);
-                    EXPECT_EQ(RotulosQt(g->chart()).front(), QStringLiteral("< 0,80"));
+                    EXPECT_EQ(RotulosQt(g->chart()).front(), QStringLiteral("&lt; 0,80"));   // rich text
+                    EXPECT_EQ(RotulosQt(g->chart()).back(), QStringLiteral("&gt; 1,20"));
                     // Bands at the largest count, their edges at the device's per-unit limits.
                     EXPECT_EQ(g->Faixas[0].pontos[0].y, 42 * (f + 1));
                     EXPECT_NEAR(g->Faixas[0].pontos[0].x, 2.5, 1e-6);
