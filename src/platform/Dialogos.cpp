@@ -166,6 +166,17 @@ public:
         return desenhar(impressora) ? ResultadoImpressao::Impressa : ResultadoImpressao::Falhou;
     }
 
+    ResultadoImpressao ImprimirSemDialogo(QWidget*, const QString& titulo, const QPageLayout& layout,
+                                          const DesenhoDocumento& desenhar) override {
+        QPrinter* impressora = Impressora();
+        impressora->setDocName(titulo);
+        impressora->setPageLayout(layout);
+        impressora->setCopyCount(1);
+        impressora->setPrintRange(QPrinter::AllPages);
+        impressora->setPageRanges(QPageRanges());
+        return desenhar(impressora) ? ResultadoImpressao::Impressa : ResultadoImpressao::Falhou;
+    }
+
     void CursorEspera(bool ligado) override {
         // A program without windows (the benchmark, the simulator command) has no cursor.
         if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))

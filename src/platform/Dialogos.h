@@ -62,6 +62,10 @@ public:
     // cancelled, Falhou when it was confirmed but the document could not be printed.
     virtual ResultadoImpressao VisualizarEImprimir(QWidget* pai, const QString& titulo, const QPageLayout& layout,
                                                    const DesenhoDocumento& desenhar) = 0;
+    // Prints a document on the program's printer at once: no preview, no dialog. Impressa, or
+    // Falhou when it could not be printed.
+    virtual ResultadoImpressao ImprimirSemDialogo(QWidget* pai, const QString& titulo, const QPageLayout& layout,
+                                                  const DesenhoDocumento& desenhar) = 0;
 };
 
 // The facade in use. The program's default shows real Qt dialogs.

@@ -81,6 +81,10 @@ public:
                                                        const plataforma::DesenhoDocumento&) override {
         return plataforma::ResultadoImpressao::Cancelada;
     }
+    plataforma::ResultadoImpressao ImprimirSemDialogo(QWidget*, const QString&, const QPageLayout&,
+                                                      const plataforma::DesenhoDocumento&) override {
+        return plataforma::ResultadoImpressao::Falhou;
+    }
 };
 
 class Encerramento : public teste::TesteAmbiente {

@@ -19,6 +19,7 @@ const char* NomeTipo(DialogoMostrado::Tipo t) {
     case DialogoMostrado::PerguntarTexto: return "pergunta de texto";
     case DialogoMostrado::Modal: return "janela modal";
     case DialogoMostrado::Impressao: return "impressão";
+    case DialogoMostrado::ImpressaoDireta: return "impressão sem diálogo";
     }
     return "?";
 }
@@ -59,6 +60,11 @@ DialogosRoteiro& DialogosRoteiro::EsperarImpressao(bool confirmar, std::function
                              aoVisualizar();
                          return 0;
                      }});
+    return *this;
+}
+
+DialogosRoteiro& DialogosRoteiro::EsperarImpressaoDireta() {
+    roteiro_.append({DialogoMostrado::ImpressaoDireta, 0, true, {}, {}});
     return *this;
 }
 
@@ -173,6 +179,21 @@ plataforma::ResultadoImpressao DialogosRoteiro::VisualizarEImprimir(QWidget*, co
         acao(nullptr);
     if (!confirmar)
         return plataforma::ResultadoImpressao::Cancelada;
+    return ImprimirEmPdf(layout, desenhar) ? plataforma::ResultadoImpressao::Impressa
+                                           : plataforma::ResultadoImpressao::Falhou;
+}
+
+plataforma::ResultadoImpressao DialogosRoteiro::ImprimirSemDialogo(QWidget*, const QString& titulo,
+                                                                   const QPageLayout& layout,
+                                                                   const plataforma::DesenhoDocumento& desenhar) {
+    if (!Proximo({DialogoMostrado::ImpressaoDireta, titulo, {}, plataforma::Icone::Nenhum, 0},
+                 {DialogoMostrado::ImpressaoDireta}))
+        return plataforma::ResultadoImpressao::Falhou;
+    return ImprimirEmPdf(layout, desenhar) ? plataforma::ResultadoImpressao::Impressa
+                                           : plataforma::ResultadoImpressao::Falhou;
+}
+
+bool DialogosRoteiro::ImprimirEmPdf(const QPageLayout& layout, const plataforma::DesenhoDocumento& desenhar) {
     QBuffer destino;
     destino.open(QIODevice::WriteOnly);
     bool ok = false;
@@ -182,7 +203,7 @@ plataforma::ResultadoImpressao DialogosRoteiro::VisualizarEImprimir(QWidget*, co
         ok = desenhar(&pdf);
     }
     impressos_.append(destino.data());
-    return ok ? plataforma::ResultadoImpressao::Impressa : plataforma::ResultadoImpressao::Falhou;
+    return ok;
 }
 
 } // namespace teste

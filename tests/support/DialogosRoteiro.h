@@ -15,7 +15,7 @@ class QDialog;
 namespace teste {
 
 struct DialogoMostrado {
-    enum Tipo { Mensagem, AbrirArquivo, SalvarArquivo, EscolherPasta, PerguntarTexto, Modal, Impressao };
+    enum Tipo { Mensagem, AbrirArquivo, SalvarArquivo, EscolherPasta, PerguntarTexto, Modal, Impressao, ImpressaoDireta };
     Tipo tipo = Mensagem;
     QString titulo;
     QString texto;            // message text, input label, file filter or window object name
@@ -40,10 +40,12 @@ public:
     // (inspect what the document holds), then the print dialog is confirmed or cancelled. A
     // confirmed document is printed to PDF in memory (see Impressos); nothing reaches a printer.
     DialogosRoteiro& EsperarImpressao(bool confirmar, std::function<void()> aoVisualizar = {});
+    // A document printed without preview or dialog: printed to PDF in memory (see Impressos).
+    DialogosRoteiro& EsperarImpressaoDireta();
 
     const QList<DialogoMostrado>& Mostrados() const { return mostrados_; }
     QStringList TextosMensagens() const;
-    // The PDF of each confirmed printout, in order.
+    // The PDF of each confirmed or direct printout, in order.
     const QList<QByteArray>& Impressos() const { return impressos_; }
     int Bips() const { return bips_; }
     int Pendentes() const { return static_cast<int>(roteiro_.size()) - proximo_; }
@@ -65,6 +67,8 @@ public:
     void CursorEspera(bool ligado) override { cursorEspera_ = ligado; }
     plataforma::ResultadoImpressao VisualizarEImprimir(QWidget* pai, const QString& titulo, const QPageLayout& layout,
                                                        const plataforma::DesenhoDocumento& desenhar) override;
+    plataforma::ResultadoImpressao ImprimirSemDialogo(QWidget* pai, const QString& titulo, const QPageLayout& layout,
+                                                      const plataforma::DesenhoDocumento& desenhar) override;
 
 private:
     struct Passo {
@@ -75,6 +79,7 @@ private:
         std::function<int(QDialog*)> acao;
     };
     const Passo* Proximo(const DialogoMostrado& mostrado, std::initializer_list<DialogoMostrado::Tipo> tipos);
+    bool ImprimirEmPdf(const QPageLayout& layout, const plataforma::DesenhoDocumento& desenhar);
 
     QList<Passo> roteiro_;
     int proximo_ = 0;
