@@ -31,6 +31,7 @@ namespace {
 
 using namespace teste_prodist;
 using teste::Falha;
+using teste::QuandoChegar;
 using teste::Simulador;
 
 // ---- Layout rules without a device ------------------------------------------------------------
@@ -230,22 +231,6 @@ QList<int> Tamanhos(const Simulador& sim, int arquivo) {
         if (q.funcao == 20 && (uint8_t(q.bytes[10]) << 8 | uint8_t(q.bytes[11])) == arquivo)
             r << (uint8_t(q.bytes[14]) << 8 | uint8_t(q.bytes[15]));
     return r;
-}
-
-// Runs `acao` on the GUI thread once the simulator has received a request `condicao` accepts.
-void QuandoChegar(Simulador& sim, std::function<bool(const teste::RequisicaoRegistrada&)> condicao,
-                  std::function<void()> acao) {
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, &sim, condicao, acao] {
-        for (const auto& r : sim.Requisicoes())
-            if (condicao(r)) {
-                timer->stop();
-                timer->deleteLater();
-                acao();
-                return;
-            }
-    });
-    timer->start(2);
 }
 
 bool RegistroArquivo(const teste::RequisicaoRegistrada& r, int arquivo, int registro) {
@@ -854,6 +839,8 @@ TEST_F(BaixaTRP, DiretorioEContagens) {
     sim.DefinirInput(kUnidade, 31608, 12);
     trp.ButtonFinalizadas->setEnabled(true);
     trp.show();
+    // Showing starts the window's own count timer; only the reads below may ask for the counts.
+    trp.TimerMinMaxTRP->stop();
     TEstadoMemoriaAgregacao& e = EstadoMemoriaAgregacao;
     e.IndiceRegistro = 9;
     ASSERT_TRUE(LerDiretorioTrp());
