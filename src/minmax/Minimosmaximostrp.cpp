@@ -50,6 +50,10 @@ TFormMinimosMaximosTRP::TFormMinimosMaximosTRP(QWidget* parent) : QDialog(parent
     setWindowTitle(QStringLiteral("Mínimos e Máximos das TRPs"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(854, 460);
+    // The window's fixed geometry was laid out for a small 8-point face.
+    QFont fonte = font();
+    fonte.setPointSize(8);
+    setFont(fonte);
 
     Controle(this, ButtonFinalizadas, "ButtonFinalizadas", QStringLiteral("Leitura Finalizada"))
         ->setGeometry(24, 8, 105, 25);
