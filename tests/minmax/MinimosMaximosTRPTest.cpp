@@ -625,13 +625,23 @@ TEST_F(JanelaTrp, ExportacaoDoArquivo) {
         LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro);
         simuladores_.clear();
     }
-    // A file that cannot be created; and a cancelled dialog writes nothing.
+    // A file that cannot be created, one whose writing fails (the earlier file of that name
+    // stays whole), and a cancelled dialog: nothing is written.
     dialogos_.Limpar();
-    dialogos_.EsperarArquivo(Caminho(QStringLiteral("nao/existe/trp.txt")));
-    dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Erro de arquivo!"));
-    janela_->BitBtnExportarClick();
-    EXPECT_EQ(UltimoDialogo().titulo, QStringLiteral("Aviso"));
-    EXPECT_FALSE(dialogos_.CursorEsperaLigado());
+    const QString anterior = Caminho(QStringLiteral("exportar/trp.txt"));
+    const QByteArray conteudo = LerArquivo(anterior);
+    for (const bool criar : {true, false}) {
+        SCOPED_TRACE(criar);
+        if (!criar)
+            FalharProximaGravacaoExportacao(MomentoFalhaExportacao::Escrita);
+        dialogos_.EsperarArquivo(criar ? Caminho(QStringLiteral("nao/existe/trp.txt")) : anterior);
+        dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Erro de arquivo!"));
+        janela_->BitBtnExportarClick();
+        EXPECT_EQ(UltimoDialogo().titulo, QStringLiteral("Aviso"));
+        EXPECT_EQ(UltimoDialogo().icone, plataforma::Icone::Erro);
+        EXPECT_FALSE(dialogos_.CursorEsperaLigado());
+    }
+    EXPECT_EQ(LerArquivo(anterior), conteudo);
     dialogos_.EsperarArquivo(QString());
     janela_->BitBtnExportarClick();
     EXPECT_EQ(dialogos_.Pendentes(), 0);
