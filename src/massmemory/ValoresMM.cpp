@@ -72,12 +72,25 @@ QString TextoHoraMM(const stDataHoraMM& d) {
                  {{d.Hora, 0, 24}, {d.Minuto, 0, 59}, {d.Segundo, 0, 59}});
 }
 
+std::optional<uint32_t> ChaveEstampaMM(const stDataHoraMM& d) {
+    uint32_t chave = 0;
+    for (const uint8_t par : {d.Mes, d.Dia, d.Hora, d.Minuto}) {
+        const uint32_t alto = par >> 4;
+        const uint32_t baixo = par & 0x0F;
+        if (alto > 9 || baixo > 9)
+            return std::nullopt;
+        chave = 100 * chave + 10 * alto + baixo;
+    }
+    return chave;
+}
+
 EstampaTextoMM EstampaMM(const uint8_t* p) {
     stDataHoraMM d;
     DesempacotarDataHoraMM(p, d);
     const auto campo = [](uint8_t b) { return QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0')).toUpper(); };
     return {TextoDataMM(d), TextoHoraMM(d),
-            DataParaTempo(campo(d.Ano), campo(d.Mes), campo(d.Dia), campo(d.Hora), campo(d.Minuto), campo(d.Segundo))};
+            DataParaTempo(campo(d.Ano), campo(d.Mes), campo(d.Dia), campo(d.Hora), campo(d.Minuto), campo(d.Segundo)),
+            ChaveEstampaMM(d)};
 }
 
 std::optional<float> Valor3BytesMM(uint8_t codigo, const uint8_t* b) {

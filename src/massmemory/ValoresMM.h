@@ -26,12 +26,18 @@ void DesempacotarDataHoraMM(const uint8_t* p, stDataHoraMM& saida);
 QString TextoDataMM(const stDataHoraMM& d);
 QString TextoHoraMM(const stDataHoraMM& d);
 
-// A packed stamp's two texts and its time value (seconds, DataParaTempo of the six fields read
-// as decimal texts); the value is formed from the fields whatever the texts judged.
+// The ordering key of a stamp within a year: the month, day, hour and minute digit pairs read
+// as one decimal number (5 March 14:30 gives 3051430). None when one of those four fields is
+// not a decimal pair; the year and the seconds take no part.
+std::optional<uint32_t> ChaveEstampaMM(const stDataHoraMM& d);
+
+// A packed stamp's two texts, its time value (seconds, DataParaTempo of the six fields read
+// as decimal texts; formed from the fields whatever the texts judged) and its ordering key.
 struct EstampaTextoMM {
     QString Data;
     QString Hora;
     int64_t Tempo = -1;
+    std::optional<uint32_t> Chave;
 };
 EstampaTextoMM EstampaMM(const uint8_t* p);
 

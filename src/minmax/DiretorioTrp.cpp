@@ -3,6 +3,7 @@
 #include "aggregation/EstadoAgregacao.h"
 #include "core/DispositivoAtual.h"
 #include "core/Geral.h"
+#include "core/RegrasModelo.h"
 #include "core/Requisicoes.h"
 #include "minmax/Minimosmaximostrp.h"
 #include "platform/Dialogos.h"
@@ -38,6 +39,10 @@ bool LerContagem(int registro, int32_t& valor) {
 }
 
 } // namespace
+
+bool TrpComEstampa(int modelo, int versao) {
+    return modelo == 161 && Em(versao, {4, 5, 6, 7, 8, 23, 24, 39, 40, 48, 50, 51});
+}
 
 void LerStatusTrp() {
     TEstadoMemoriaAgregacao& e = EstadoMemoriaAgregacao;

@@ -12,6 +12,10 @@ class TStringGrid;
 // by PreencherCelulaTensao lands this many columns to the left.
 extern int32_t DeslocamentoColunaTrp;
 
+// The devices whose TRP records show the date and time of their ten-minute record: model 161
+// with sub-model 4, 5, 6, 7, 8, 23, 24, 39, 40, 48, 50 or 51 (not 49).
+bool TrpComEstampa(int modelo, int versao);
+
 // Counts of the finished period (30608) and of the period in progress (31608) into
 // EstadoMemoriaAgregacao, the minima and maxima window's buttons and its status panel 2.
 // A failed read switches that window's timer off and shows the error.

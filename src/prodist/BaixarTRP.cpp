@@ -133,7 +133,7 @@ bool BaixaTRP::PrepararDuasSemanas() {
                                  plataforma::Icone::Pergunta, plataforma::BotaoSim | plataforma::BotaoNao) ==
                 plataforma::BotaoSim) {
             IncluirExpurgadasTRP = true;
-            LerEstampasExpurgadas(modo_ == 0, EnderecoAtual);
+            LerEstampasExpurgadas(modo_ == 0, EnderecoAtual, j_);
         }
     }
     incluir_ = IncluirExpurgadasTRP;

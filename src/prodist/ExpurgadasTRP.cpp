@@ -31,6 +31,7 @@ void GuardarEstampa(TExpurgadaTRP& e, const uint8_t* estampa) {
     e.DataExpurgada = t.Data;
     e.HoraExpurgada = t.Hora;
     e.TempoExpurgada = static_cast<uint32_t>(t.Tempo);
+    e.ChaveExpurgada = t.Chave;
 }
 
 } // namespace
@@ -47,9 +48,9 @@ int32_t LimitarExpurgadas(QWidget* janela, int32_t quantidade) {
     return kMaxExpurgadasTRP;
 }
 
-int32_t LerEstampasExpurgadas(bool emAndamento, int32_t unidade) {
+int32_t LerEstampasExpurgadas(bool emAndamento, int32_t unidade, QWidget* janela) {
     int32_t& semana = emAndamento ? QtdExpurgadasAndamento : QtdExpurgadasFinalizada;
-    const int32_t quantidade = LimitarExpurgadas(FormLeituraProdist, semana);
+    const int32_t quantidade = LimitarExpurgadas(janela, semana);
     const int arquivo = emAndamento ? 65 : 64;
     int falhas = 0;
     int32_t guardadas = 0;

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 class QWidget;
 class TFormLeituraProdist;
@@ -14,6 +15,7 @@ struct TExpurgadaTRP {
     QString DataExpurgada;
     QString HoraExpurgada;
     uint32_t TempoExpurgada = 0;        // seconds, the order of the merge
+    std::optional<uint32_t> ChaveExpurgada;   // month-day-hour-minute key (ChaveEstampaMM)
     float TensaoExpurgada[3] = {};
     float MinimoExpurgada[3] = {};      // the value blocks of the week models only
     float MaximoExpurgada[3] = {};
@@ -28,8 +30,9 @@ int32_t LimitarExpurgadas(QWidget* janela, int32_t quantidade);
 // Records of file 65 (week in progress, QtdExpurgadasAndamento records) or file 64 (finished
 // week, QtdExpurgadasFinalizada records) at unit `unidade`. Failed records are skipped and the
 // reading stops after the fourth; the records read are stored in order from entry 0 and their
-// number becomes the week's count. Returns that number.
-int32_t LerEstampasExpurgadas(bool emAndamento, int32_t unidade);
+// number becomes the week's count. Returns that number. A count above the table is cut with a
+// warning over `janela`.
+int32_t LerEstampasExpurgadas(bool emAndamento, int32_t unidade, QWidget* janela = nullptr);
 
 // The value blocks (0x64, reference 7) of week slot `semana` of the week models: `quantidade`
 // blocks, stored whole and in time order from entry 0; their number becomes the count of the

@@ -31,6 +31,7 @@ namespace {
 
 using namespace teste_prodist;
 using teste::Falha;
+using teste::QuandoChegar;
 using teste::Simulador;
 
 // ---- Layout rules without a device ------------------------------------------------------------
@@ -165,7 +166,7 @@ TEST(CelulaTensao, TextoEColuna) {
         const char* texto;   // nullptr: nothing written
     } casos[] = {
         {219.5f, 4, 0, "219,500 V"},     {999.9996f, 4, 0, "1000,000 V"}, {1000.0f, 4, 0, "1,00 kV"},
-        {13800.0f, 5, 0, "13,80 kV"},    {1.0e6f, 5, 0, "1,00 MV"},       {3.0e6f, 5, 0, "3,00 MV"},
+        {13800.0f, 5, 0, "13,80 kV"},    {2000.0f, 5, 0, "2,00 kV"},       {1.0e6f, 5, 0, "1,00 MV"},       {3.0e6f, 5, 0, "3,00 MV"},
         {2.5e9f, 5, 0, "2,50 GV"},       {0.0f, 4, 0, "0,000 V"},         {-5.0f, 4, 0, nullptr},
         {std::nanf(""), 4, 0, nullptr}, {230.0f, 6, 1, " "},              {230.0f, 9, 1, "230,000 V"},
         {230.0f, 9, 2, " "},             {230.0f, 6, 2, " "},             {230.0f, 3, 2, "230,000 V"},
@@ -230,22 +231,6 @@ QList<int> Tamanhos(const Simulador& sim, int arquivo) {
         if (q.funcao == 20 && (uint8_t(q.bytes[10]) << 8 | uint8_t(q.bytes[11])) == arquivo)
             r << (uint8_t(q.bytes[14]) << 8 | uint8_t(q.bytes[15]));
     return r;
-}
-
-// Runs `acao` on the GUI thread once the simulator has received a request `condicao` accepts.
-void QuandoChegar(Simulador& sim, std::function<bool(const teste::RequisicaoRegistrada&)> condicao,
-                  std::function<void()> acao) {
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, &sim, condicao, acao] {
-        for (const auto& r : sim.Requisicoes())
-            if (condicao(r)) {
-                timer->stop();
-                timer->deleteLater();
-                acao();
-                return;
-            }
-    });
-    timer->start(2);
 }
 
 bool RegistroArquivo(const teste::RequisicaoRegistrada& r, int arquivo, int registro) {
@@ -854,6 +839,8 @@ TEST_F(BaixaTRP, DiretorioEContagens) {
     sim.DefinirInput(kUnidade, 31608, 12);
     trp.ButtonFinalizadas->setEnabled(true);
     trp.show();
+    // Showing starts the window's own count timer; only the reads below may ask for the counts.
+    trp.TimerMinMaxTRP->stop();
     TEstadoMemoriaAgregacao& e = EstadoMemoriaAgregacao;
     e.IndiceRegistro = 9;
     ASSERT_TRUE(LerDiretorioTrp());

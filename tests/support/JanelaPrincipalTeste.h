@@ -212,4 +212,20 @@ inline void QuandoChegarem(Simulador& sim, int pedidos, std::function<void()> ac
     timer->start(2);
 }
 
+// Runs `acao` on the GUI thread once the simulator has received a request `condicao` accepts.
+inline void QuandoChegar(Simulador& sim, std::function<bool(const RequisicaoRegistrada&)> condicao,
+                         std::function<void()> acao) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, &sim, condicao, acao] {
+        for (const auto& r : sim.Requisicoes())
+            if (condicao(r)) {
+                timer->stop();
+                timer->deleteLater();
+                acao();
+                return;
+            }
+    });
+    timer->start(2);
+}
+
 } // namespace teste
