@@ -354,7 +354,6 @@ TEST_F(Adicionar, ModeloZeroNaoEntraNoCadastro) {
     so17.DefinirSlaveId(1, QByteArray::fromHex("000000"));
     so17.DefinirInputBytes(1, 30001, QByteArray::fromHex("0012D687"));
     Relacoes(so17, 1);
-    teste::TimeoutsCurtos(50);
     const bool cadastroVisivel = !FormMain->GroupBoxSistema->isHidden();
     for (Simulador* s : {&sim, &so17}) {
         SCOPED_TRACE(s->Endereco().toStdString());

@@ -59,7 +59,6 @@ protected:
         ASSERT_TRUE(respondedor_.Iniciar());
         plataforma::DefinirDestinoUdp(respondedor_.Endereco(), respondedor_.Porta());
         plataforma::DefinirLocalUdp(QStringLiteral("127.0.0.1"), 0);
-        teste::TimeoutsCurtos(50);
         LoginAceito = 1;
         LoginNormal = 1;
         // The change window shows the main window again when it closes: no start-up login.
@@ -437,8 +436,8 @@ TEST_F(Alterar, ProgramaOMedidorEAtualizaALinhaSoComAConfirmacao) {
                 dialogos_.EsperarMensagem(plataforma::BotaoOk, QString::fromUtf8(c.mensagem));
             if (c.alterado)
                 dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Dispositivo alterado!"));
-            // The interface's answer is awaited for up to the time-out floor.
-            plataforma::DefinirPisoTimeout(1000);
+            // The interface's answer (silent in some cases) is awaited for up to this time-out.
+            teste::TimeoutsCurtos(1000);
             FormAlterar->BitBtnAlterarClick();
             EXPECT_TRUE(dialogos_.CursorEsperaLigado());
             EXPECT_EQ(FormAlterar->EditTP->text(), QStringLiteral("12,50"));
@@ -590,7 +589,7 @@ TEST_F(Alterar, DescobertaPerguntaDe1a247EOfereceSoODesconhecido) {
     IPAtual = sim->Endereco();
     ConectarDispositivo();
     ASSERT_TRUE(SocketAtivo());
-    plataforma::DefinirPisoTimeout(200);
+    teste::TimeoutsCurtos(200);
 
     FormDescobrirNSerie->show();
     EXPECT_EQ(FormDescobrirNSerie->RadioGroupOrdem->ItemIndex(), 0);
@@ -649,7 +648,7 @@ TEST_F(Alterar, DescobertaCadastraPelaJanelaDeAdicionarEFecha) {
     IPAtual = sim->Endereco();
     ConectarDispositivo();
     ASSERT_TRUE(SocketAtivo());
-    plataforma::DefinirPisoTimeout(300);
+    teste::TimeoutsCurtos(300);
 
     FormDescobrirNSerie->show();
     dialogos_.EsperarMensagem(plataforma::BotaoSim, QStringLiteral("Este dispositivo não está cadastrado!"));

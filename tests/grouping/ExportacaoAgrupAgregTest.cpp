@@ -5,6 +5,7 @@
 
 #include "grouping/ExportacaoAgrupAgreg.h"
 #include "reading/PomekLer.h"
+#include "support/TimeoutsTeste.h"
 
 #include <QFile>
 
@@ -228,12 +229,14 @@ TEST_F(ExportacaoAgrupAgreg, FalhasDaExportacao) {
 
     // A silent device: the same.
     sim.DefinirFalha(Falha::Silencio);
+    teste::TimeoutsCurtos();   // silent on purpose; replies are expected again below
     dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Falha na Comunicação Serial!"));
     j_->mnuExportar_THDeHarmonicosClick();
     ASSERT_EQ(dialogos_.Pendentes(), 0);
     EXPECT_EQ(dialogos_.Mostrados().size(), 1);
     EXPECT_FALSE(QFile::exists(txt));
     sim.LimparFalha();
+    teste::TimeoutsNominais();
     LimparEntreCasos({&sim});
 
     // A file that cannot be created: "Erro de arquivo!", and no file.

@@ -10,6 +10,7 @@
 #include "core/Requisicoes.h"
 #include "grouping/VistasAgrupAgreg.h"
 #include "reading/PomekLer.h"
+#include "support/TimeoutsTeste.h"
 
 #include <QDeadlineTimer>
 #include <QMenu>
@@ -192,6 +193,7 @@ TEST_F(JanelaAgrupAgreg, LeituraDoAgrupamento) {
     // A silent device: the warning, and nothing else changes.
     j_->mnuTHDClick();
     sim.DefinirFalha(Falha::Silencio);
+    teste::TimeoutsCurtos();   // the device is silent on purpose
     dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Falha na Comunicação Serial!"));
     const QString antes = j_->windowTitle();
     j_->mnuTHDdeAgrupamento->trigger();

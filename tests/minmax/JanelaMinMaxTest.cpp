@@ -6,6 +6,7 @@
 #include "platform/Tempo.h"
 #include "reports/Relatorio.h"
 #include "reports/ImpressaoTeste.h"
+#include "support/TimeoutsTeste.h"
 
 #include <QFile>
 #include <QToolButton>
@@ -165,6 +166,7 @@ TEST_F(JanelaMinMax, ZerarSemRespostaAvisaENaoMudaValores) {
     FormMinMax->show();
     FormMinMax->EditUFN1->setText(QStringLiteral("219,000"));
     sim.DefinirFalha(Falha::Silencio);
+    teste::TimeoutsCurtos();   // the device is silent on purpose
     dialogos_.EsperarMensagem();
     FormMinMax->SpeedButtonZerarClick();
     ASSERT_EQ(dialogos_.Mostrados().size(), 1);

@@ -5,6 +5,7 @@
 #include "minmax/MinMaxNG.h"
 #include "minmax/Minmaxharmonicas.h"
 #include "reading/PomekLer.h"
+#include "support/TimeoutsTeste.h"
 
 #include <QToolButton>
 
@@ -372,6 +373,7 @@ TEST_F(MinMaxNG, ZerarNasDuasJanelas) {
         // Unreachable: the failure message, the cells kept.
         janela->findChild<QLineEdit*>()->setText(QStringLiteral("antigo"));
         sim.DefinirFalha(Falha::Silencio);
+        teste::TimeoutsCurtos();   // silent on purpose; the next window expects replies again
         dialogos_.EsperarMensagem();
         zerar->click();
         EXPECT_EQ(dialogos_.Mostrados().last().titulo, QStringLiteral("Atenção"));
@@ -379,6 +381,7 @@ TEST_F(MinMaxNG, ZerarNasDuasJanelas) {
         EXPECT_FALSE(dialogos_.CursorEsperaLigado());
         EXPECT_EQ(janela->findChild<QLineEdit*>()->text(), QStringLiteral("antigo"));
         sim.LimparFalha();
+        teste::TimeoutsNominais();
 
         // Restricted level: nothing sent.
         AcessoRestrito = 1;

@@ -11,6 +11,7 @@
 #include "percentiles/ConfigPercentil.h"
 #include "percentiles/Configflicker.h"
 #include "percentiles/FormFundoescala.h"
+#include "support/TimeoutsTeste.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -180,6 +181,7 @@ TEST_F(Configuracoes, FundoDeEscalaLeAoMostrar) {
     EXPECT_EQ(j->windowTitle(), QStringLiteral("Fundo De Escala"));
     // No answer: the -2 message, the edits stay empty.
     sim.DefinirFalha(Falha::Silencio);
+    teste::TimeoutsCurtos();   // silent on purpose; replies are expected again below
     dialogos_.EsperarMensagem(plataforma::BotaoOk, kSemComunicacao);
     j->show();
     j->hide();
@@ -187,6 +189,7 @@ TEST_F(Configuracoes, FundoDeEscalaLeAoMostrar) {
         EXPECT_TRUE(e->text().isEmpty());
     EXPECT_EQ(dialogos_.Mostrados()[0].titulo, QStringLiteral("Erro"));
     sim.LimparFalha();
+    teste::TimeoutsNominais();
 
     LimparEntreCasos({&sim});
     const uint16_t valores[] = {0x0000, 0xA040, 0x0000, 0xBE43, 0x0040, 0x1C46, 0x0000, 0x5C43};

@@ -43,8 +43,7 @@ void TesteAmbiente::SetUp() {
     plataforma::DefinirEscalaPausa(0.0);
     // Time-outs as the program arms them: a loaded machine delays loopback replies by
     // hundreds of milliseconds, and a test that is not about a time-out must never see one.
-    plataforma::DefinirEscalaTimeout(1.0);
-    plataforma::DefinirPisoTimeout(200);
+    TimeoutsNominais();
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     dialogos_.Limpar();
     anterior_ = &plataforma::Dialogos();
@@ -65,6 +64,11 @@ void TesteAmbiente::TearDown() {
 void TimeoutsCurtos(int ms) {
     plataforma::DefinirEscalaTimeout(0.0);
     plataforma::DefinirPisoTimeout(ms);
+}
+
+void TimeoutsNominais() {
+    plataforma::DefinirEscalaTimeout(1.0);
+    plataforma::DefinirPisoTimeout(200);
 }
 
 QString TesteAmbiente::Caminho(const QString& relativo) const {

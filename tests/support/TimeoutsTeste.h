@@ -9,5 +9,7 @@ namespace teste {
 // stays fast. A device that does answer must then answer within `ms`, even on a loaded
 // machine: keep it generous where the test also expects replies.
 void TimeoutsCurtos(int ms = 200);
+// Back to the program's own time-outs, for the part of a test that expects replies again.
+void TimeoutsNominais();
 
 } // namespace teste

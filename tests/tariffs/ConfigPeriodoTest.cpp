@@ -8,6 +8,7 @@
 #include "core/Requisicoes.h"
 #include "core/Selecao.h"
 #include "platform/Tempo.h"
+#include "support/TimeoutsTeste.h"
 #include "tariffs/ConfigPeriodo.h"
 
 #include <QCheckBox>
@@ -186,6 +187,7 @@ TEST_F(ConfPeriodo, PrimeiraExibicaoLeUmaVezSemMensagem) {
 TEST_F(ConfPeriodo, PrimeiraLeituraSemRespostaMantemAJanela) {
     Simulador& sim = Preparar();
     sim.DefinirFalha(Falha::Silencio);
+    teste::TimeoutsCurtos();   // the device is silent on purpose
     dialogos_.EsperarMensagem();
     J()->show();
     EXPECT_EQ(dialogos_.Mostrados().size(), 1);
