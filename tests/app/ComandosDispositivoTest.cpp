@@ -627,7 +627,7 @@ TEST_F(ComandosDispositivo, LinkCheckENuvemAvisamOuMostramOErroDoDispositivo) {
     teste::TimeoutsCurtos(20);
     Conexao().ClientSocket->abort();
     IPAtual = QStringLiteral("127.0.0.9");
-    plataforma::DefinirPortaModbus(IPAtual, PortaLivre());
+    plataforma::DefinirPortaModbus(IPAtual, PortaLivre(IPAtual));
     dialogos_.EsperarMensagem(BotaoOk, QStringLiteral("Erro ao enviar comando, selecione o medidor e tente novamente!"));
     FormMain->menuCoilLinkCheck->trigger();
 }

@@ -104,7 +104,7 @@ protected:
     // A register row whose address nobody answers on.
     void Inalcancavel(int final, int nserie, int modelo) {
         const QString ip = QStringLiteral("127.0.0.%1").arg(final);
-        plataforma::DefinirPortaModbus(ip, PortaLivre());
+        plataforma::DefinirPortaModbus(ip, PortaLivre(ip));
         Cadastrar({nserie, ip, modelo, 0, 0, 1, QString()});
     }
 

@@ -220,7 +220,7 @@ TEST_F(Selecao, CliqueSemCadastroOuSemConexao) {
     EXPECT_EQ(dialogos_.Mostrados().last().titulo, QStringLiteral("Atenção"));
 
     const QString ip = QStringLiteral("127.0.0.9");
-    plataforma::DefinirPortaModbus(ip, PortaLivre());
+    plataforma::DefinirPortaModbus(ip, PortaLivre(ip));
     Cadastrar({7007, ip, 1});
     dialogos_.EsperarMensagem(plataforma::BotaoOk,
                               QStringLiteral("Dispositivo desconectado, verifique alimentação ou comunicação!"));

@@ -5,6 +5,7 @@
 #include "platform/Ambiente.h"
 #include "platform/Estado.h"
 #include "support/AmbienteTeste.h"
+#include "support/PortaRecusada.h"
 #include "support/Simulador.h"
 #include "support/TimeoutsTeste.h"
 
@@ -67,12 +68,9 @@ TEST_F(ConexaoTcp, ConectaNaPortaDoEnderecoEAvisaConectado) {
 
 TEST_F(ConexaoTcp, EnderecoSemNinguemFicaDesconectadoAposTresPassagens) {
     // A loopback port nobody listens on.
-    quint16 porta = 0;
-    {
-        QTcpServer livre;
-        ASSERT_TRUE(livre.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0));
-        porta = livre.serverPort();
-    }
+    teste::PortaRecusada recusada;
+    const quint16 porta = recusada.Porta();
+    ASSERT_NE(porta, 0);
     IPAtual = QStringLiteral("127.0.0.1");
     plataforma::DefinirPortaModbus(IPAtual, porta);
     ConectarDispositivo();

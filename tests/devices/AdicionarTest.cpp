@@ -398,7 +398,7 @@ TEST_F(Adicionar, RecusasNaoGravamNada) {
     vazio.DefinirIdentificacao(1, QByteArray());
     vazio.DefinirSlaveId(1, QByteArray());
     const QString livre = QStringLiteral("127.0.0.9");
-    plataforma::DefinirPortaModbus(livre, PortaLivre());
+    plataforma::DefinirPortaModbus(livre, PortaLivre(livre));
     teste::TimeoutsCurtos(50);
 
     struct Recusa {

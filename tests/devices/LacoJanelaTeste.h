@@ -23,8 +23,6 @@ protected:
         // Shown as after the login (the first activation would start it).
         PrimeiraAtivacao = 1;
         FormMain->show();
-        porta_ = PortaLivre();
-        ASSERT_NE(porta_, 0);
     }
 
     void TearDown() override {
@@ -67,13 +65,13 @@ protected:
     // A registered address at 127.0.0.<final> where nothing listens.
     QString Inalcancavel(int final) {
         const QString ip = QStringLiteral("127.0.0.%1").arg(final);
-        plataforma::DefinirPortaModbus(ip, porta_);
+        const uint16_t porta = PortaLivre(ip);
+        EXPECT_NE(porta, 0);
+        plataforma::DefinirPortaModbus(ip, porta);
         return ip;
     }
 
     static QString Quadro(int n) { return FormLerEnergia->Memo(n)->toPlainText(); }
-
-    uint16_t porta_ = 0;
 };
 
 } // namespace teste

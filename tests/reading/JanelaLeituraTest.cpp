@@ -589,7 +589,7 @@ TEST_F(JanelaLeitura, BotoesDePedidoSoDeixamOPedidoParaOLaco) {
 TEST_F(JanelaLeitura, AlterarComODispositivoMudoAvisaEFicaAberta) {
     // Nobody listens: the unit-id check by serial number fails.
     IPAtual = QStringLiteral("127.0.0.7");
-    plataforma::DefinirPortaModbus(IPAtual, PortaLivre());
+    plataforma::DefinirPortaModbus(IPAtual, PortaLivre(IPAtual));
     NSerieAtual = 4321;
     LoginNormal = 0;
     ComunicacaoDesligada = 0;

@@ -11,6 +11,7 @@
 #include "platform/Ambiente.h"
 #include "platform/Tabela.h"
 #include "reports/ImpressaoConfiguracao.h"
+#include "support/PortaRecusada.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -267,12 +268,9 @@ TEST_F(ImpressaoConfiguracao, DialogoCanceladoPulaSoAquelaPagina) {
     CadastrarVarios(9);
     // The last selected device is loaded first; its request to a closed loopback port fails
     // without a message and the printout goes on.
-    quint16 porta = 0;
-    {
-        QTcpServer livre;
-        ASSERT_TRUE(livre.listen(QHostAddress(QStringLiteral("127.0.0.2")), 0));
-        porta = livre.serverPort();
-    }
+    const teste::PortaRecusada recusada("127.0.0.2");
+    const quint16 porta = recusada.Porta();
+    ASSERT_NE(porta, 0);
     plataforma::DefinirPortaModbus(QStringLiteral("127.0.0.2"), porta);
     EnderecoCadastro = 1;
     DefinirUltimoIP(QStringLiteral("127.0.0.2"));

@@ -484,7 +484,7 @@ TEST_F(ProgramacaoSupervisao, AlterarTodosSemConexaoMostraSoOErro) {
     Mostrar(sim);
     Conexao().ClientSocket->abort();
     IPAtual = QStringLiteral("127.0.0.9");
-    plataforma::DefinirPortaModbus(IPAtual, PortaLivre());
+    plataforma::DefinirPortaModbus(IPAtual, PortaLivre(IPAtual));
     dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("comunica"));
     J()->SpeedButtonAlterar_todosClick();
     ASSERT_EQ(dialogos_.Mostrados().size(), 1);

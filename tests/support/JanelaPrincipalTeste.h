@@ -14,6 +14,7 @@
 #include "platform/Tabela.h"
 #include "reading/PomekLer.h"
 #include "support/AmbienteTeste.h"
+#include "support/PortaRecusada.h"
 #include "support/Simulador.h"
 
 #include <QByteArray>
@@ -187,15 +188,14 @@ protected:
         sim.DefinirHoldingBytes(unidade, registro, b);
     }
 
-    // A loopback port nobody listens on.
-    static uint16_t PortaLivre() {
-        QTcpServer livre;
-        if (!livre.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0))
-            return 0;
-        return livre.serverPort();
+    // A loopback port that refuses connections until the test ends.
+    uint16_t PortaLivre(const QString& ip = QStringLiteral("127.0.0.1")) {
+        portasRecusadas_.push_back(std::make_unique<PortaRecusada>(ip.toLatin1().constData()));
+        return portasRecusadas_.back()->Porta();
     }
 
     std::vector<std::unique_ptr<Simulador>> simuladores_;
+    std::vector<std::unique_ptr<PortaRecusada>> portasRecusadas_;
 };
 
 // Runs `acao` once the simulator has received `pedidos` requests, from the GUI thread while

@@ -434,7 +434,7 @@ TEST_F(ConfPeriodo, AlterarTodosSemConexaoMostraOErro) {
     LeituraInicialFeita = 1;
     Conexao().ClientSocket->abort();
     IPAtual = QStringLiteral("127.0.0.9");
-    plataforma::DefinirPortaModbus(IPAtual, PortaLivre());
+    plataforma::DefinirPortaModbus(IPAtual, PortaLivre(IPAtual));
     dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("comunica"));
     J()->BitBtn1->click();
     ASSERT_EQ(dialogos_.Mostrados().size(), 1);
