@@ -100,6 +100,30 @@ TEST_F(Navegacao, LerNavegaSemDarVoltaEReconectaNasPontas) {
     EXPECT_EQ(Medidor()->FieldByName(QStringLiteral("NSerie")).AsInteger(), 33);
 }
 
+// The reading window closed with Escape or its close box (not a navigation button) after the
+// communication was switched off, lost or paused: the loop ends and the main window is back,
+// the window is not shown again.
+TEST_F(Navegacao, FecharALeituraComAComunicacaoDesligadaVoltaAPrincipal) {
+    TresDispositivos();
+    Clicar(0);
+    for (int32_t codigo : {kLeituraSemComunicacao, kLeituraPausada, kLeituraEmLaco, kLeituraIniciando}) {
+        SCOPED_TRACE(codigo);
+        int vezes = 0;
+        dialogos_.EsperarModal([&vezes, codigo](QDialog* janela) {
+            EXPECT_EQ(janela, FormPomekLer);
+            ++vezes;
+            EstadoLeitura = codigo;
+            janela->reject();
+            return janela->result();
+        });
+        FormMain->BitBtnLerClick();
+        EXPECT_EQ(vezes, 1);
+        EXPECT_EQ(EstadoLeitura, kLeituraSair);
+        EXPECT_TRUE(FormMain->isVisible());
+        LimparEntreCasos();
+    }
+}
+
 // A serial number stored as text: choosing that row, or starting on it, tells which row and
 // field cannot be read and loads nothing from it; the device in use stays, the row is not
 // written and its device is never contacted.

@@ -511,12 +511,15 @@ TEST_F(BaixaTRP, DispositivoQueSomeNaTerceiraLeitura) {
     ASSERT_EQ(dialogos_.Mostrados().size(), 1);
     EXPECT_EQ(dialogos_.Mostrados()[0].titulo, QStringLiteral("Atenção"));
     EXPECT_EQ(dialogos_.Mostrados()[0].icone, plataforma::Icone::Erro);
-    EXPECT_EQ(Celula(0, 0), QStringLiteral("1"));
-    EXPECT_EQ(Celula(0, 1), QStringLiteral("2"));
-    EXPECT_EQ(Celula(0, 2), QString());
+    // The third reading's voltages never came.
+    EXPECT_EQ(Celula(3, 1), V(Volts(1, 1)));
+    EXPECT_EQ(Celula(3, 2), QString());
     EXPECT_EQ(Saidas(), (std::vector<bool>{false, false, false, false}));
     EXPECT_TRUE(LeituraStatusLiberada);
     EXPECT_FALSE(dialogos_.CursorEsperaLigado());
+    // Back in the main window, the device is still gone.
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Não foi possível comunicar"))
+        .EsperarMensagem(plataforma::BotaoOk, QStringLiteral("O dispositivo esta desconectado!"));
     Fechar();
 }
 
