@@ -109,18 +109,20 @@ TEST_F(Navegacao, FecharALeituraComAComunicacaoDesligadaVoltaAPrincipal) {
     for (int32_t codigo : {kLeituraSemComunicacao, kLeituraPausada, kLeituraEmLaco, kLeituraIniciando}) {
         SCOPED_TRACE(codigo);
         int vezes = 0;
-        dialogos_.EsperarModal([&vezes, codigo](QDialog* janela) {
+        const auto leitura = [&vezes, codigo](QDialog* janela) {
             EXPECT_EQ(janela, FormPomekLer);
-            ++vezes;
-            EstadoLeitura = codigo;
+            // A second showing is the fault; it is closed with "Fechar" so the loop ends.
+            EstadoLeitura = ++vezes == 1 ? codigo : kLeituraSair;
             janela->reject();
             return janela->result();
-        });
+        };
+        dialogos_.EsperarModal(leitura);
+        dialogos_.EsperarModal(leitura);
         FormMain->BitBtnLerClick();
         EXPECT_EQ(vezes, 1);
         EXPECT_EQ(EstadoLeitura, kLeituraSair);
         EXPECT_TRUE(FormMain->isVisible());
-        LimparEntreCasos();
+        dialogos_.Limpar();   // the second showing is not expected to come
     }
 }
 
