@@ -44,6 +44,10 @@ QString CaminhoInicialSalvar(const QString& nome) {
     return nome.isEmpty() ? DiretorioExportacao : QDir(DiretorioExportacao).filePath(nome);
 }
 
+void MostrarErroLeitura(QWidget* janela) {
+    plataforma::Mensagem(janela, QStringLiteral("Atenção"), QStringLiteral("Erro de Leitura!"), plataforma::Icone::Erro);
+}
+
 QByteArray EmbaralharTexto(const QByteArray& texto, bool embaralhar) {
     if (!embaralhar)
         return texto;

@@ -27,6 +27,10 @@ int ValidarDiretorioExportacao();
 // as the one the operator chose last, stays as it is.
 QString CaminhoInicialSalvar(const QString& nome);
 
+// A download window whose read failed: what it shows is not the device's data, and an
+// export of it is refused. "Erro de Leitura!" under "Atenção" with the error icon.
+void MostrarErroLeitura(QWidget* janela);
+
 // With embaralhar set, every byte shifted by the program's fixed constant (mod 256);
 // otherwise the text unchanged.
 QByteArray EmbaralharTexto(const QByteArray& texto, bool embaralhar);

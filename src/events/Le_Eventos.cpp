@@ -557,7 +557,8 @@ void TFormLeEventos::BaixarEventos(int indice) {
                     fim();
                     ArquivoEventos = tipo.arquivo;
                     TamanhoRegistroEventos = tipo.tamanho;
-                    LerArquivoEventos();
+                    // A file not read whole is not the device's list: nothing to export.
+                    exportar = LerArquivoEventos() && exportar;
                     if (tipo.textoDoBotao)
                         EditEventos->setText(QString::fromUtf8(tipo.textoTipo));
                 }
@@ -654,7 +655,7 @@ void TFormLeEventos::PrepararGradeEventos() {
     StatusBar->SetTexto(2, principal::LerCabecalho().PainelStatus1);
 }
 
-void TFormLeEventos::LerArquivoEventos() {
+bool TFormLeEventos::LerArquivoEventos() {
     plataforma::CursorEspera(true);
     StringGrid->SetRowCount(2);
     StatusBar->SetGaugeProgresso(0);
@@ -665,7 +666,7 @@ void TFormLeEventos::LerArquivoEventos() {
     if (total < 0) {
         plataforma::CursorEspera(false);
         MostrarErro(total);
-        return;
+        return false;
     }
     StatusBar->SetTexto(1, QStringLiteral("Total: %1").arg(total));
     StatusBar->SetGaugeMaximo(total);
@@ -696,9 +697,10 @@ void TFormLeEventos::LerArquivoEventos() {
     plataforma::CursorEspera(false);
     if (r <= 0) {
         MostrarErro(r);
-        return;
+        return false;
     }
     plataforma::Bip();
+    return true;
 }
 
 void TFormLeEventos::BitBtnApagarMemoriaClick() {

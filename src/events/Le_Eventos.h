@@ -108,7 +108,9 @@ public:
     // A kind button (index into the kind table).
     void BaixarEventos(int indice);
     void PrepararGradeEventos();
-    void LerArquivoEventos();
+    // Reads the event file into the grid; false when a read failed (reported), so the rows
+    // shown are not the whole file. A stop by the operator ends it as a success.
+    bool LerArquivoEventos();
     void BitBtnApagarMemoriaClick();
     void BitBtnPararLeituraClick();
     // "Exportar": the event list in the grid; the impact-factor group's export.

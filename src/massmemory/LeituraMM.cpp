@@ -207,6 +207,7 @@ void TFormLerMM::FormShow() {
 
     StringGrid->SetRowCount(2);
     StringGrid->LimparCelulas();
+    falhou_ = false;
     QString nomes[51];
     for (int i = 1; i <= 50; ++i)
         nomes[i] = NomesCanaisMM[i].Nome;
@@ -356,6 +357,11 @@ void TFormLerMM::SpeedButtonLerGravarClick() {
     // Never while a download still fills the grid.
     if (baixando_)
         return;
+    // A download that failed before its first record leaves nothing of the device to save.
+    if (falhou_ && StringGrid->Cells(0, 1).isEmpty()) {
+        MostrarErroLeitura(this);
+        return;
+    }
     const QString caminho = plataforma::Dialogos().SalvarArquivo(
         this, QString(), CaminhoInicialSalvar(QStringLiteral("Memo")),
         QStringLiteral("Text File (*.txt)|*.txt|Comma-Separated Values (*.csv)|*.csv"), QStringLiteral("txt"));
@@ -402,8 +408,10 @@ void TFormLerMM::SpeedButtonLerGravarClick() {
 }
 
 void TFormLerMM::FimDownload(bool bip) {
-    if (bip)
+    if (bip) {
         plataforma::Bip();
+        falhou_ = false;
+    }
     plataforma::CursorEspera(false);
     HabilitarBotoesLeitura(true, true);
     PainelEmTexto();
@@ -501,9 +509,16 @@ void TFormLerMM::Baixar() {
             StatusBar->SetGaugeProgresso(0);
         }
     }
+    // A fresh download never leaves an earlier download's first record standing as if it
+    // had just been read.
+    if (inicio)
+        for (int col = 0; col < StringGrid->ColCount(); ++col)
+            StringGrid->SetCells(col, 1, QString());
 
     plataforma::CursorEspera(true);
     HabilitarBotoesLeitura(false, false);
+    // Until the download ends well, what the grid lacks was lost, not absent.
+    falhou_ = true;
 
     if (ModeloFamiliaLumbra(ModeloAtual) || ModeloLumbraDC(ModeloAtual) ||
         (ModeloFamiliaTavik(ModeloAtual) && FirmwareAtual >= 60)) {
@@ -607,6 +622,7 @@ void TFormLerMM::Baixar() {
                              QStringLiteral("Memória de massa vazia!\n\nAguarde intervalo de armazenamento."),
                              plataforma::Icone::Informacao);
         FimDownload(false);
+        falhou_ = false;
         return;
     }
     StatusBar->SetPanel0Desenhado(true);

@@ -94,6 +94,7 @@ private:
     bool baixando_ = false;
     bool fecharAoTerminar_ = false;
     bool motor_ = false;          // the grid has the motor-module columns
+    bool falhou_ = false;         // the last download ended on a failed read
     uint16_t codigosCanais_[21] = {};   // channel codes of the last channel refresh
     DecodificacaoMM decodificacao_;     // the running download's decoder state
     QString dica_;                // the grid's current hint

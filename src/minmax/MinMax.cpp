@@ -18,6 +18,8 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include <algorithm>
+
 plataforma::Instancia<TFormMinMax> FormMinMax;
 
 namespace {
@@ -310,8 +312,12 @@ void TFormMinMax::FormShow() {
     SpeedButtonFechar->move(compacto ? 216 : 424, topo);
     SpeedButtonZerar->setEnabled(AcessoRestrito == 0);
 
-    for (QLineEdit* e : {
-             EditUFN0, EditUFN1, EditUFN2, EditUFN3, EditUFF1, EditUFF2, EditUFF3, EditI0, EditI1, EditI2, EditI3,
+    for (QLineEdit* e : EditsValores())
+        e->clear();
+}
+
+QList<QLineEdit*> TFormMinMax::EditsValores() const {
+    return {EditUFN0, EditUFN1, EditUFN2, EditUFN3, EditUFF1, EditUFF2, EditUFF3, EditI0, EditI1, EditI2, EditI3,
              EditINeutro, EditMinP0, EditMinP1, EditMinP2, EditMinP3, EditMinQ0, EditMinQ1, EditMinQ2, EditMinQ3,
              EditMinS0, EditMinS1, EditMinS2, EditMinS3, EditMinPF0, EditMinPF1, EditMinPF2, EditMinPF3,
              EditMinTHDU1, EditMinTHDU2, EditMinTHDU3, EditMinTHDI1, EditMinTHDI2, EditMinTHDI3, EditMinFreq,
@@ -319,8 +325,7 @@ void TFormMinMax::FormShow() {
              EditMaxI1, EditMaxI2, EditMaxI3, EditMaxINeutro, EditMaxP0, EditMaxP1, EditMaxP2, EditMaxP3, EditMaxQ0,
              EditMaxQ1, EditMaxQ2, EditMaxQ3, EditMaxS0, EditMaxS1, EditMaxS2, EditMaxS3, EditMaxPF0, EditMaxPF1,
              EditMaxPF2, EditMaxPF3, EditMaxTHDU1, EditMaxTHDU2, EditMaxTHDU3, EditMaxTHDI1, EditMaxTHDI2,
-             EditMaxTHDI3, EditMaxFreq})
-        e->clear();
+             EditMaxTHDI3, EditMaxFreq};
 }
 
 void TFormMinMax::SpeedButtonZerarClick() {
@@ -351,6 +356,12 @@ bool EnviarZerarMinMax(QWidget* janela) {
 void TFormMinMax::SpeedButtonFecharClick() { close(); }
 
 void TFormMinMax::SpeedButtonSalvarClick() {
+    // Blank boxes are no minima or maxima of the device: a file of them is not written.
+    const QList<QLineEdit*> valores = EditsValores();
+    if (std::all_of(valores.begin(), valores.end(), [](const QLineEdit* e) { return e->text().isEmpty(); })) {
+        MostrarErroLeitura(this);
+        return;
+    }
     const QString caminho = plataforma::Dialogos().SalvarArquivo(this, {}, CaminhoInicialSalvar(SaveDialog.FileName), {});
     if (caminho.isEmpty())
         return;

@@ -5,6 +5,7 @@
 #include "platform/Instancia.h"
 
 #include <QDialog>
+#include <QList>
 #include <QString>
 
 class QGroupBox;
@@ -72,7 +73,8 @@ public:
     // Coil 53 on to the current device; a failure is reported, success shows nothing.
     void SpeedButtonZerarClick();
     void SpeedButtonFecharClick();
-    // The window's texts as a text file / on the device report.
+    // The window's texts as a text file / on the device report. While no value has come from
+    // the device since the showing, saving is refused with "Erro de Leitura!".
     void SpeedButtonSalvarClick();
     void SpeedButtonImprimirClick();
 
@@ -81,6 +83,8 @@ protected:
 
 private:
     void CriarColuna(bool maximos);
+    // The value boxes each showing empties, minima and maxima.
+    QList<QLineEdit*> EditsValores() const;
 };
 
 extern plataforma::Instancia<TFormMinMax> FormMinMax;

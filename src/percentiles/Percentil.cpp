@@ -226,12 +226,6 @@ bool TFormPercentil::Preencher() {
     return lida_[0] && lida_[1];
 }
 
-namespace {
-void ErroLeitura(QWidget* janela) {
-    plataforma::Mensagem(janela, QStringLiteral("Atenção"), QStringLiteral("Erro de Leitura!"), plataforma::Icone::Erro);
-}
-} // namespace
-
 void TFormPercentil::FormShow() {
     AplicarBotoes();
     if (ocupada_)
@@ -247,7 +241,7 @@ void TFormPercentil::FormShow() {
         SemReordenar = 85;
         // What the edits still show then is not the device's memory: say so.
         if (!Preencher())
-            ErroLeitura(this);
+            MostrarErroLeitura(this);
     }
     QCoreApplication::processEvents();
 }
@@ -265,7 +259,7 @@ void TFormPercentil::Exportar(SemanaPercentil semana) {
     if (ocupada_)
         return;
     if (!lida_[int(semana)]) {
-        ErroLeitura(this);
+        MostrarErroLeitura(this);
         return;
     }
     const QString caminho = plataforma::Dialogos().SalvarArquivo(this, QString(), CaminhoInicialSalvar(SaveDialog1.FileName),

@@ -227,6 +227,8 @@ void TFormPercentilNovosModelos::FormShow() {
     if (ocupada_)
         return;   // a refresh of an earlier showing still waits for its reply
     LimparGruposPercentil();
+    QPointer<TFormPercentilNovosModelos> janela(this);
+    bool lida = true;
     {
         Ocupacao ocupacao(this, Ocupacao::Timer::Religar);
         uint8_t unidade = 0;
@@ -247,8 +249,11 @@ void TFormPercentilNovosModelos::FormShow() {
             TabSheet1->setTabVisible(s, s < semanas);
             CheckBoxSemana[s]->setEnabled(s < semanas);
         }
-        LerSemanaPercentil();
+        lida = LerSemanaPercentil();
     }
+    // Blank groups are not the device's records: say so (the minute's refresh stays quiet).
+    if (!lida && janela && janela->isVisible())
+        MostrarErroLeitura(this);
 }
 
 void TFormPercentilNovosModelos::TimerTimer() {
@@ -259,9 +264,15 @@ void TFormPercentilNovosModelos::TimerTimer() {
 void TFormPercentilNovosModelos::TabSheet1Change() {
     if (ocupada_)
         return;
-    Ocupacao ocupacao(this, Ocupacao::Timer::ComoEstava);
-    LimparGruposPercentil();
-    LerSemanaPercentil();
+    QPointer<TFormPercentilNovosModelos> janela(this);
+    bool lida = true;
+    {
+        Ocupacao ocupacao(this, Ocupacao::Timer::ComoEstava);
+        LimparGruposPercentil();
+        lida = LerSemanaPercentil();
+    }
+    if (!lida && janela)
+        MostrarErroLeitura(this);
 }
 
 void TFormPercentilNovosModelos::LimparGruposPercentil() {
@@ -270,16 +281,18 @@ void TFormPercentilNovosModelos::LimparGruposPercentil() {
             edits_.value(NomeEditValorPercentil(g, k))->setText(QStringLiteral(" "));
 }
 
-void TFormPercentilNovosModelos::LerSemanaPercentil() {
+bool TFormPercentilNovosModelos::LerSemanaPercentil() {
     const int semana = TabSheet1->currentIndex() + 1;
     if (semana < 1 || semana > kSemanasPercentil)
-        return;
+        return false;
     QPointer<TFormPercentilNovosModelos> janela(this);
+    bool completa = true;
     for (int g = 1; g <= kGruposPercentil; ++g) {
         LeituraRegistroPercentil como = LeituraRegistroPercentil::Falhou;
         LerRegistroPercentil(RegistroRegistroPercentil(semana, g), RegistroEstampaPercentil(semana, g), &como);
         if (!janela)
-            return;
+            return false;
+        completa = completa && como == LeituraRegistroPercentil::Completa;
         if (como != LeituraRegistroPercentil::Falhou) {
             PreencherGrupoPercentil(g);
             continue;
@@ -289,6 +302,7 @@ void TFormPercentilNovosModelos::LerSemanaPercentil() {
             edits_.value(NomeEditValorPercentil(g, k))->setText(QStringLiteral(" "));
         edits_.value(NomeEditEstampaPercentil(g))->setText(QStringLiteral(" "));
     }
+    return completa;
 }
 
 void TFormPercentilNovosModelos::PreencherGrupoPercentil(int grupo) {
@@ -339,12 +353,12 @@ void TFormPercentilNovosModelos::ButtonExportarClick() {
         return;
     Ocupacao ocupacao(this, Ocupacao::Timer::ComoEstava);
     plataforma::CursorEspera(true);
-    ExportarSemanas(QStringLiteral(".csv"));
-    ExportarSemanas(QStringLiteral(".txt"));
+    if (ExportarSemanas(QStringLiteral(".csv")))
+        ExportarSemanas(QStringLiteral(".txt"));
     plataforma::CursorEspera(false);
 }
 
-void TFormPercentilNovosModelos::ExportarSemanas(const QString& extensao) {
+bool TFormPercentilNovosModelos::ExportarSemanas(const QString& extensao) {
     CabecalhoPercentil c;
     c.serie = NSerieAtual;
     c.endereco = EnderecoAtual;
@@ -353,27 +367,35 @@ void TFormPercentilNovosModelos::ExportarSemanas(const QString& extensao) {
     QPointer<TFormPercentilNovosModelos> janela(this);
     for (int semana = 1; semana <= kSemanasPercentil; ++semana) {
         if (!janela)
-            return;
+            return false;
         if (!SemanaEscolhida(semana))
             continue;
-        EscritorExportacao arquivo(Embaralhamento::Nunca, this);
-        arquivo.DefinirMensagemFalha(QStringLiteral("Erro de arquivo!"));
-        const QString nome = NomeArquivoSemanaPercentil(semana, ModeloAtual, VersaoAtual, c.momento, extensao);
-        if (!arquivo.Abrir(QDir(DiretorioExportacao).filePath(nome)))
-            return;   // reported; the rest of this pass is skipped
-        arquivo.Escrever(TextoCabecalhoSemanaPercentil(c, semana));
         {
             // Shows the week being exported without the tab change's own refresh.
             const QSignalBlocker semTroca(TabSheet1);
             TabSheet1->setCurrentIndex(semana - 1);
         }
-        LerSemanaPercentil();
+        // The week is read before its file exists: a week the device did not give whole
+        // leaves no file with blanks in place of its records.
+        const bool lida = LerSemanaPercentil();
         if (!janela)
-            return;
+            return false;
+        if (!lida) {
+            plataforma::CursorEspera(false);
+            MostrarErroLeitura(this);
+            return false;
+        }
+        EscritorExportacao arquivo(Embaralhamento::Nunca, this);
+        arquivo.DefinirMensagemFalha(QStringLiteral("Erro de arquivo!"));
+        const QString nome = NomeArquivoSemanaPercentil(semana, ModeloAtual, VersaoAtual, c.momento, extensao);
+        if (!arquivo.Abrir(QDir(DiretorioExportacao).filePath(nome)))
+            return true;   // reported; the rest of this pass is skipped
+        arquivo.Escrever(TextoCabecalhoSemanaPercentil(c, semana));
         GravarSemanaPercentil(arquivo);
         if (!arquivo.Fechar())
-            return;   // reported
+            return true;   // reported
     }
+    return true;
 }
 
 void TFormPercentilNovosModelos::GravarSemanaPercentil(EscritorExportacao& arquivo) {

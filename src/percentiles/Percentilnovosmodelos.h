@@ -39,12 +39,14 @@ public:
 
     // The 22 value edits of "Dia 1" to "Dia 4" become " ".
     void LimparGruposPercentil();
-    // Reads the week of the active tab into the eight group boxes.
-    void LerSemanaPercentil();
+    // Reads the week of the active tab into the eight group boxes; false when a record or its
+    // stamp could not be read (that group box is left blank).
+    bool LerSemanaPercentil();
     // Writes RegistroAtual into group box n (1..8).
     void PreencherGrupoPercentil(int grupo);
-    // One export pass: a file with that extension for each ticked week.
-    void ExportarSemanas(const QString& extensao);
+    // One export pass: a file with that extension for each ticked week. A week that cannot
+    // be read whole is reported and ends the export: false then.
+    bool ExportarSemanas(const QString& extensao);
 
     // An edit of the group boxes by its name (nullptr for an unknown name).
     QLineEdit* EditPercentil(const QString& nome) const { return edits_.value(nome); }

@@ -1214,8 +1214,10 @@ void TFormPomekLer::FormClose() {
 
 void TFormPomekLer::done(int resultado) {
     // Closing the window without a navigation button leaves the reading loop and brings the
-    // main window back.
-    if (EstadoLeitura < kLeituraSair)
+    // main window back, also after the communication was switched off or lost: only a code
+    // that names another device keeps the loop going.
+    const bool navegacao = EstadoLeitura >= kLeituraProximo && EstadoLeitura <= kLeituraSelecionar;
+    if (!navegacao)
         EstadoLeitura = kLeituraSair;
     FormClose();
     principal::Mostrar();

@@ -411,7 +411,7 @@ void TFormMultiTarifacao::BitBtnLerClick() {
     ExecutarQuandoLivre([janela] {
         if (!janela || janela->ocupada_)
             return;
-        janela->LerMultiTarifacao();
+        const bool lida = janela->LerMultiTarifacao();
         if (!janela)
             return;
         const int32_t endereco = LerEnderecoPorSerie(static_cast<uint32_t>(NSerieAtual));
@@ -420,7 +420,9 @@ void TFormMultiTarifacao::BitBtnLerClick() {
         if (!janela || !EnderecoIndividual(endereco))
             return;
         EnderecoAtual = endereco;
-        plataforma::Mensagem(janela, QStringLiteral("Aviso"), QStringLiteral("Leitura Concluída!"),
+        // A reading that failed has been reported: it is not announced as concluded.
+        if (lida)
+            plataforma::Mensagem(janela, QStringLiteral("Aviso"), QStringLiteral("Leitura Concluída!"),
                              plataforma::Icone::Informacao);
     });
 }

@@ -100,6 +100,32 @@ TEST_F(Navegacao, LerNavegaSemDarVoltaEReconectaNasPontas) {
     EXPECT_EQ(Medidor()->FieldByName(QStringLiteral("NSerie")).AsInteger(), 33);
 }
 
+// The reading window closed with Escape or its close box (not a navigation button) after the
+// communication was switched off, lost or paused: the loop ends and the main window is back,
+// the window is not shown again.
+TEST_F(Navegacao, FecharALeituraComAComunicacaoDesligadaVoltaAPrincipal) {
+    TresDispositivos();
+    Clicar(0);
+    for (int32_t codigo : {kLeituraSemComunicacao, kLeituraPausada, kLeituraEmLaco, kLeituraIniciando}) {
+        SCOPED_TRACE(codigo);
+        int vezes = 0;
+        const auto leitura = [&vezes, codigo](QDialog* janela) {
+            EXPECT_EQ(janela, FormPomekLer);
+            // A second showing is the fault; it is closed with "Fechar" so the loop ends.
+            EstadoLeitura = ++vezes == 1 ? codigo : kLeituraSair;
+            janela->reject();
+            return janela->result();
+        };
+        dialogos_.EsperarModal(leitura);
+        dialogos_.EsperarModal(leitura);
+        FormMain->BitBtnLerClick();
+        EXPECT_EQ(vezes, 1);
+        EXPECT_EQ(EstadoLeitura, kLeituraSair);
+        EXPECT_TRUE(FormMain->isVisible());
+        dialogos_.Limpar();   // the second showing is not expected to come
+    }
+}
+
 // A serial number stored as text: choosing that row, or starting on it, tells which row and
 // field cannot be read and loads nothing from it; the device in use stays, the row is not
 // written and its device is never contacted.

@@ -261,13 +261,14 @@ TEST_F(LeEventos, RegistroQueFalhaEParar) {
         sim.DefinirFalha(Falha::Excecao, 2, -1, 20);
         sim.LiberarRetida();
     });
-    // Record 1 fails: row 1 stays, with the error shown.
+    // Record 1 fails: row 1 stays, with the error shown; a file not read whole is not exported.
     dialogos_.EsperarMensagem(plataforma::BotaoSim).EsperarMensagem(plataforma::BotaoOk);
     janela_->BaixarEventos(0);
     EXPECT_EQ(IndiceRegistroEventos, 1);
     EXPECT_EQ(janela_->StringGrid->RowCount(), 2);
     EXPECT_EQ(janela_->StringGrid->Cells(4, 1), QStringLiteral("VB,VC"));
     EXPECT_FALSE(janela_->StatusBar->GaugeNaTela());
+    EXPECT_FALSE(janela_->BitBtnExportar->isEnabled());
 
     // Stop while record 0 is read: it is still written, then the beep.
     sim.LimparFalha();
@@ -291,6 +292,31 @@ TEST_F(LeEventos, RegistroQueFalhaEParar) {
     EXPECT_EQ(janela_->StringGrid->RowCount(), 2);
     EXPECT_EQ(dialogos_.Bips(), bips + 2);   // the question and the end of the reading
     EXPECT_TRUE(janela_->ButtonInterrupcao->isEnabled());
+    // What was read before the operator's stop is the device's and may be exported.
+    EXPECT_TRUE(janela_->BitBtnExportar->isEnabled());
+    janela_->hide();
+}
+
+// The device goes away while record 2 of 5 is on its way: the two events read stay, the
+// failure is shown, and the list is not offered for export.
+TEST_F(LeEventos, DispositivoQueSomeNaDescarga) {
+    Simulador& sim = Preparar(161, 0, 0, 38, 5);
+    for (uint16_t i = 0; i < 5; ++i) sim.DefinirRegistroInteiro(kUnidade, 38, i, Sag(6, 100.0f));
+    Mostrar();
+    sim.LimparRequisicoes();
+    // Requests: coil, busy, file, grid file, date, count, count, records 0, 1 and 2 (held).
+    sim.DefinirFalhaNoRegistroArquivo(Falha::Reter, 0, 1, 38, 2);
+    QuandoChegarem(sim, 10, [&sim] { sim.Parar(); });
+    dialogos_.EsperarMensagem(plataforma::BotaoSim).EsperarMensagem(plataforma::BotaoOk);
+    janela_->BaixarEventos(0);
+    ASSERT_EQ(dialogos_.Mostrados().size(), 2);
+    EXPECT_EQ(dialogos_.Mostrados()[1].titulo, QStringLiteral("Erro"));
+    EXPECT_EQ(janela_->StringGrid->RowCount(), 3);
+    EXPECT_EQ(janela_->StringGrid->Cells(0, 2), QStringLiteral("2"));
+    EXPECT_EQ(janela_->StringGrid->Cells(3, 2), QStringLiteral("100,000 V"));
+    EXPECT_FALSE(janela_->BitBtnExportar->isEnabled());
+    EXPECT_FALSE(janela_->Ocupado());
+    EXPECT_FALSE(dialogos_.CursorEsperaLigado());
     janela_->hide();
 }
 

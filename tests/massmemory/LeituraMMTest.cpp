@@ -824,4 +824,78 @@ TEST_F(LeituraMM, ExportaUmaDescricaoPorColunaEAvisaDaFalha) {
     EXPECT_FALSE(LeituraMMEmCurso);
 }
 
+// The device is gone when the next download starts: the window says so, shows nothing of
+// the earlier download as if it had just been read, and refuses to save an empty grid.
+TEST_F(LeituraMM, DispositivoAusenteNaoDeixaRegistroAntigoNemSalva) {
+    teste::LocaleFixo c(QLocale::c());
+    struct Caso {
+        const char* nome;
+        int modelo, firmware;
+    };
+    const Caso casos[] = {{"146: refresco de canais", 146, 0}, {"243: canais do Lumbra", 243, 10}};
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        Simulador& sim = Preparar(k.modelo, 0, k.firmware);
+        if (k.modelo == 146) {
+            MemoriaClassica(sim, 1, 1, 1, 0);
+        } else {
+            sim.DefinirInputBytes(kUnidade, 33931, Controle242(1, 2, 1, 0, 1));
+            sim.DefinirRegistroInteiro(kUnidade, 0, 0, RegistroValores(kCarimbo, {2.5f, 2.5f}, 4));
+        }
+        FormLerMM->FormShow();
+        FormLerMM->SpeedButtonLerClick();
+        ASSERT_EQ(Grade()->Cells(0, 1), QStringLiteral("1"));
+        ASSERT_TRUE(dialogos_.Mostrados().isEmpty());
+
+        sim.Parar();
+        dialogos_.EsperarMensagem(plataforma::BotaoOk);
+        FormLerMM->SpeedButtonLerClick();
+        ASSERT_EQ(dialogos_.Mostrados().size(), 1);
+        EXPECT_EQ(dialogos_.Mostrados()[0].icone, plataforma::Icone::Erro);
+        EXPECT_EQ(Grade()->RowCount(), 2);
+        for (int col = 0; col < Grade()->ColCount(); ++col)
+            EXPECT_TRUE(Grade()->Cells(col, 1).isEmpty()) << col;
+        EXPECT_TRUE(FormLerMM->SpeedButtonLerGravar->isEnabled());
+
+        // Saving is refused: no file dialog, the read error instead.
+        LimparEntreCasos({});
+        dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Erro de Leitura!"));
+        FormLerMM->SpeedButtonLerGravarClick();
+        ASSERT_EQ(dialogos_.Mostrados().size(), 1);
+        EXPECT_EQ(dialogos_.Mostrados()[0].titulo, QStringLiteral("Atenção"));
+        EXPECT_FALSE(LeituraMMEmCurso);
+        LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro);
+        simuladores_.clear();
+    }
+}
+
+// The device goes away in the middle of a download: the failure is shown, the records read
+// before it stay and are the device's, so they can still be saved.
+TEST_F(LeituraMM, DispositivoQueSomeNoMeioGuardaOQueFoiLido) {
+    Simulador& sim = Preparar(146);
+    MemoriaClassica(sim, 1, 3, 3, 0);
+    FormLerMM->FormShow();
+    sim.LimparRequisicoes();
+    // Requests: configuration, control block, probe, control block, status, count of block 0,
+    // record 0, record 1 (held while the device goes away).
+    sim.DefinirFalhaNoRegistroArquivo(Falha::Reter, 0, 1, 0, 1);
+    QuandoChegarem(sim, 8, [&sim] { sim.Parar(); });
+    dialogos_.EsperarMensagem(plataforma::BotaoOk);
+    FormLerMM->SpeedButtonLerClick();
+    ASSERT_EQ(dialogos_.Mostrados().size(), 1);
+    EXPECT_EQ(dialogos_.Mostrados()[0].titulo, QStringLiteral("Erro"));
+    EXPECT_EQ(Grade()->RowCount(), 2);
+    EXPECT_EQ(Grade()->Cells(0, 1), QStringLiteral("1"));
+    EXPECT_EQ(Cs(1), QStringLiteral("OK"));
+    EXPECT_EQ(dialogos_.Bips(), 1);   // the error's, not the end of a download
+    EXPECT_FALSE(LeituraMMEmCurso);
+
+    LimparEntreCasos({});
+    const QString caminho = Caminho(QStringLiteral("parcial.txt"));
+    dialogos_.EsperarArquivo(caminho);
+    FormLerMM->SpeedButtonLerGravarClick();
+    EXPECT_EQ(dialogos_.Pendentes(), 0);
+    EXPECT_TRUE(QFile::exists(caminho));
+}
+
 } // namespace

@@ -797,23 +797,37 @@ TEST_F(LerParticionada, FimAntesDosRegistros) {
     }
 }
 
+// The third record refused, or the device gone while it is on its way: the two records read
+// stay, the failure is shown and nothing is offered for export.
 TEST_F(LerParticionada, TerceiroRegistroFalha) {
-    Simulador& sim = Dispositivo161(true, {4});
-    Memoria(sim, 8, 4, 2, {{4, 4}});
-    sim.DefinirFalhaNoRegistroArquivo(Falha::Excecao, 2, -1, 4, 2);
-    Mostrar();
-    dialogos_.EsperarMensagem(plataforma::BotaoOk);
-    J()->SpeedButtonLerClick();
-    EXPECT_EQ(dialogos_.Pendentes(), 0);
-    EXPECT_EQ(dialogos_.Mostrados().value(0).titulo, QStringLiteral("Erro"));
-    EXPECT_EQ(Lidos(sim).back(), std::make_pair(4, 2));
-    EXPECT_EQ(Grade()->RowCount(), 3);
-    EXPECT_EQ(Cs(2), QStringLiteral("OK"));
-    EXPECT_TRUE(J()->SpeedButtonLer->isEnabled());
-    EXPECT_FALSE(J()->SpeedButtonLerGravar->isEnabled());
-    EXPECT_FALSE(J()->SpeedButtonParar->isEnabled());
-    EXPECT_FALSE(J()->StatusBar->GaugeNaTela());
-    EXPECT_TRUE(J()->StatusBar->LedVermelhoAceso());
+    for (bool someDispositivo : {false, true}) {
+        SCOPED_TRACE(someDispositivo ? "dispositivo some" : "registro recusado");
+        simuladores_.clear();
+        LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro);
+        Simulador& sim = Dispositivo161(true, {4});
+        Memoria(sim, 8, 4, 2, {{4, 4}});
+        if (someDispositivo) {
+            sim.DefinirFalhaNoRegistroArquivo(Falha::Reter, 0, 1, 4, 2);
+            Quando([&sim] { return !Lidos(sim).empty() && Lidos(sim).back() == std::make_pair(4, 2); },
+                   [&sim] { sim.Parar(); });
+        } else {
+            sim.DefinirFalhaNoRegistroArquivo(Falha::Excecao, 2, -1, 4, 2);
+        }
+        Mostrar();
+        dialogos_.EsperarMensagem(plataforma::BotaoOk);
+        J()->SpeedButtonLerClick();
+        EXPECT_EQ(dialogos_.Pendentes(), 0);
+        EXPECT_EQ(dialogos_.Mostrados().value(0).titulo, QStringLiteral("Erro"));
+        EXPECT_EQ(Lidos(sim).back(), std::make_pair(4, 2));
+        EXPECT_EQ(Grade()->RowCount(), 3);
+        EXPECT_EQ(Cs(2), QStringLiteral("OK"));
+        EXPECT_TRUE(J()->SpeedButtonLer->isEnabled());
+        EXPECT_FALSE(J()->SpeedButtonLerGravar->isEnabled());
+        EXPECT_FALSE(J()->SpeedButtonParar->isEnabled());
+        EXPECT_FALSE(J()->StatusBar->GaugeNaTela());
+        EXPECT_TRUE(J()->StatusBar->LedVermelhoAceso());
+        J()->hide();
+    }
 }
 
 TEST_F(LerParticionada, PararDuranteALeituraSemPollNemComandos) {

@@ -296,6 +296,7 @@ TEST_F(SaidaMinMax, BlocosOpcionais) {
         SCOPED_TRACE(k.nome);
         stDisp[kUnidadeMM].TipoLigacao = k.tlGravado;
         Mostrar(k.modelo, 255, 50);
+        FormMinMax->EditMaxFreq->setText(QStringLiteral("60,00"));   // a value read: the file is written
         FormMinMax->EditMinTHDU1->setText(QString::fromUtf8(k.thdMin));
         FormMinMax->EditMaxINeutro->setText(QString::fromUtf8(k.neutroMax));
         const QString t = Latin1(Salvar());
@@ -319,6 +320,7 @@ TEST_F(SaidaMinMax, BlocosOpcionais) {
 TEST_F(SaidaMinMax, RelacoesVisiveisEFalhasDoArquivo) {
     Mostrar(147, 255, 10);
     FormPomekLer->LabelTC->show();
+    FormMinMax->EditUFN0->setText(QStringLiteral("220,512"));   // a value read: the file is written
     const QString t = Latin1(Salvar());
     EXPECT_TRUE(t.contains(QString::fromUtf8("PARÂMETROS DE CONFIGURAÇÃO\r\nTC...:   200,00\r\n\r\nM")));
 

@@ -238,6 +238,31 @@ TEST_F(LeitoresMinMax, ClassicoBlocoQueFalhaMantemOsTextos) {
     EXPECT_TRUE(dialogos_.Mostrados().isEmpty());
 }
 
+// The device is gone: no box gets a value (never zeros) and the window saves no file of
+// blanks; once a value has come, the save is offered again.
+TEST_F(LeitoresMinMax, ClassicoSemDispositivoNaoMostraNemSalva) {
+    teste::LocaleFixo c(QLocale::c());
+    Simulador& sim = Medidor(147, 255, 10, 0);
+    AreasClassicas(sim);
+    FormMinMax->show();
+    sim.Parar();
+    LeMinMax();
+    for (const Celula& k : kCelulas)
+        for (bool maximos : {false, true})
+            EXPECT_TRUE(Texto(FormMinMax, NomeEdit(QString::fromLatin1(k.nome), maximos, true)).isEmpty())
+                << k.nome << maximos;
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Erro de Leitura!"));
+    FormMinMax->SpeedButtonSalvarClick();
+    ASSERT_EQ(dialogos_.Mostrados().size(), 1);
+    EXPECT_EQ(dialogos_.Mostrados()[0].icone, plataforma::Icone::Erro);
+
+    LimparEntreCasos();
+    FormMinMax->EditMaxFreq->setText(QStringLiteral("60.000"));
+    dialogos_.EsperarArquivo(QString());   // the file dialog comes; cancelled
+    FormMinMax->SpeedButtonSalvarClick();
+    EXPECT_EQ(dialogos_.Pendentes(), 0);
+}
+
 // ---- The Min/Max tab ---------------------------------------------------------------------
 
 TEST_F(LeitoresMinMax, TabOrdemDosPedidos) {

@@ -473,19 +473,15 @@ TEST_F(PercentilNovosModelos, ArquivoDaSemana) {
         J()->show();
         J()->TabSheet1->setCurrentIndex(1);
         Memoria(sim, 2);
-        // Week 3's day 4 record cannot be read: every field of "Dia 4" is " ".
-        sim.DefinirFalhaNoEndereco(Falha::Excecao, 2, -1, 4, RegistroRegistroPercentil(3, 4));
         for (QCheckBox* b : J()->CheckBoxSemana)
             b->setChecked(false);
         J()->CheckBoxSemana[2]->setChecked(true);
         sim.LimparRequisicoes();
         J()->ButtonExportarClick();
-        sim.LimparFalha();
         const QString base = QStringLiteral("Percentil_Semana3_") + c.q + QStringLiteral("_151226_092705");
         EXPECT_EQ(Arquivos(), (QStringList{base + ".csv", base + ".txt"}));
         // Each pass reads the week again; the tab shows the week exported.
-        QStringList semana3 = LeiturasSemana(3);
-        semana3.removeAt(7);   // day 4's stamp: its record read failed
+        const QStringList semana3 = LeiturasSemana(3);
         EXPECT_EQ(SemRepeticoes(Nomes(sim.Requisicoes())), semana3 + semana3);
         EXPECT_EQ(J()->TabSheet1->currentIndex(), 2);
 
@@ -509,26 +505,87 @@ TEST_F(PercentilNovosModelos, ArquivoDaSemana) {
         const int ks[7][3] = {{0, 6, 12}, {19, 20, 21}, {1, 7, 13}, {2, 8, 14}, {3, 9, 15}, {4, 10, 16}, {5, 11, 17}};
         for (int n = 1; n <= 8; ++n) {
             const int l0 = 7 + 12 * (n - 1);
-            const bool falhou = n == 4;
             const QByteArray titulo = n == 8 ? QByteArray(37, '-') + "Indicador Semanal " + QByteArray(37, '-')
                                              : QByteArray(43, '-') + "Dia " + QByteArray::number(n) + " " + QByteArray(43, '-');
             EXPECT_EQ(linhas[l0 + 1], " " + titulo + "\r") << n;
             for (int r = 0; r < 7; ++r) {
                 QByteArray esperado = "  " + QByteArray(rotulos[r]) + "; ";
                 for (int p = 0; p < 3; ++p)
-                    esperado += campo(falhou ? QStringLiteral(" ") : Mostrado(2, 3, n, ks[r][p]), 25) + "; ";
+                    esperado += campo(Mostrado(2, 3, n, ks[r][p]), 25) + "; ";
                 EXPECT_EQ(linhas[l0 + 3 + r], esperado + "\r") << n << " " << r;
             }
-            EXPECT_EQ(linhas[l0 + 10], "  Desequilibrio de Tens\xE3o:; " +
-                                           campo(falhou ? QStringLiteral(" ") : Mostrado(2, 3, n, 18), 10) + ";  \r")
+            EXPECT_EQ(linhas[l0 + 10], "  Desequilibrio de Tens\xE3o:; " + campo(Mostrado(2, 3, n, 18), 10) + ";  \r")
                 << n;
-            const QByteArray estampa = campo(falhou ? QStringLiteral(" ") : Estampa(2, 3, n == 8 ? 7 : n), 10) + "; ";
+            const QByteArray estampa = campo(Estampa(2, 3, n == 8 ? 7 : n), 10) + "; ";
             EXPECT_EQ(linhas[l0 + 11], "  Estampa de Tempo:; " + estampa + (n == 8 ? "" : " \r")) << n;
         }
         EXPECT_TRUE(csv.endsWith("; "));
         J()->hide();
         LimparEntreCasos({&sim});
     }
+}
+
+// A read that failed is not the device's week: the window says so when it opens or changes
+// week (the minute's refresh stays quiet), and a week not read whole is never exported.
+TEST_F(PercentilNovosModelos, LeituraQueFalhaAvisaENaoExporta) {
+    Simulador& sim = Preparar(50);
+    Memoria(sim, 1);
+    const auto ErroDeLeitura = [this] {
+        ASSERT_EQ(dialogos_.Mostrados().size(), 1);
+        EXPECT_EQ(dialogos_.Mostrados()[0].titulo, QStringLiteral("Atenção"));
+        EXPECT_EQ(dialogos_.Mostrados()[0].icone, plataforma::Icone::Erro);
+        EXPECT_FALSE(dialogos_.CursorEsperaLigado());
+    };
+
+    // Day 3's record is refused while the window opens.
+    sim.DefinirFalhaNoEndereco(Falha::Excecao, 2, -1, 4, RegistroRegistroPercentil(1, 3));
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Erro de Leitura!"));
+    J()->show();
+    ErroDeLeitura();
+    EXPECT_TRUE(ValoresEm(3, QStringLiteral(" ")));
+    EXPECT_EQ(EstampaMostrada(3), QStringLiteral(" "));
+    EXPECT_TRUE(ValoresMostram(1, 1, 4));
+    EXPECT_TRUE(J()->Timer->isActive());
+
+    // Its refresh fails the same way without a message.
+    LimparEntreCasos({&sim});
+    J()->TimerTimer();
+    EXPECT_TRUE(dialogos_.Mostrados().isEmpty());
+    EXPECT_TRUE(ValoresEm(3, QStringLiteral(" ")));
+
+    // Exporting weeks 1 and 2: week 1 cannot be read whole, so no file is written at all,
+    // and the ".txt" pass does not repeat the message.
+    LimparEntreCasos({&sim});
+    J()->CheckBoxSemana[0]->setChecked(true);
+    J()->CheckBoxSemana[1]->setChecked(true);
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Erro de Leitura!"));
+    J()->ButtonExportarClick();
+    ErroDeLeitura();
+    EXPECT_TRUE(Arquivos().isEmpty());
+    EXPECT_TRUE(J()->ButtonExportar->isEnabled());
+    sim.LimparFalha();
+
+    // The device goes away while week 2's fourth record is on its way: the days read before
+    // keep their values, the rest is blank, never zeros, and the window says so.
+    LimparEntreCasos({&sim});
+    sim.DefinirFalhaNoEndereco(Falha::Reter, 0, 1, 4, RegistroRegistroPercentil(2, 4));
+    teste::QuandoChegarem(sim, 7, [&sim] { sim.Parar(); });
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Erro de Leitura!"));
+    J()->TabSheet1->setCurrentIndex(1);
+    ErroDeLeitura();
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_TRUE(ValoresMostram(1, 2, n)) << n;
+    for (int n = 4; n <= 8; ++n) {
+        EXPECT_TRUE(ValoresEm(n, QStringLiteral(" "))) << n;
+        EXPECT_EQ(EstampaMostrada(n), QStringLiteral(" ")) << n;
+    }
+
+    // With the device gone nothing is exported either.
+    LimparEntreCasos({&sim});
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Erro de Leitura!"));
+    J()->ButtonExportarClick();
+    ErroDeLeitura();
+    EXPECT_TRUE(Arquivos().isEmpty());
 }
 
 TEST_F(PercentilNovosModelos, CampoVazioDa25Brancos) {

@@ -484,6 +484,30 @@ TEST_F(BaixaTRP, PararDepoisDaTerceiraLeitura) {
     }
 }
 
+// The device goes away while the third reading is on its way: the failure is shown, the
+// readings before it stay, and nothing is offered for export, chart or report.
+TEST_F(BaixaTRP, DispositivoQueSomeNaTerceiraLeitura) {
+    Simulador& sim = DuasSemanas(161, 39, 0, 6);
+    sim.DefinirFalhaNoRegistroArquivo(Falha::Reter, 0, 1, 28, 2);
+    QuandoChegar(
+        sim, [](const auto& r) { return RegistroArquivo(r, 28, 2); }, [&sim] { sim.Parar(); });
+    dialogos_.EsperarMensagem(plataforma::BotaoOk);
+    janela_->ButtonTRP_LeiturasClick();
+    ASSERT_EQ(dialogos_.Mostrados().size(), 1);
+    EXPECT_EQ(dialogos_.Mostrados()[0].titulo, QStringLiteral("Atenção"));
+    EXPECT_EQ(dialogos_.Mostrados()[0].icone, plataforma::Icone::Erro);
+    // The third reading's voltages never came.
+    EXPECT_EQ(Celula(3, 1), V(Volts(1, 1)));
+    EXPECT_EQ(Celula(3, 2), QString());
+    EXPECT_EQ(Saidas(), (std::vector<bool>{false, false, false, false}));
+    EXPECT_TRUE(LeituraStatusLiberada);
+    EXPECT_FALSE(dialogos_.CursorEsperaLigado());
+    // Back in the main window, the device is still gone.
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Não foi possível comunicar"))
+        .EsperarMensagem(plataforma::BotaoOk, QStringLiteral("O dispositivo esta desconectado!"));
+    Fechar();
+}
+
 TEST_F(BaixaTRP, ExpurgadasEntreAsLeituras) {
     const QString pergunta = QStringLiteral("Deseja incluir leitura das TRPs Expurgadas?");
     // Before reading 0, at reading 1's own stamp, after reading 2.

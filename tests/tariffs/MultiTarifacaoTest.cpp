@@ -157,6 +157,42 @@ TEST_F(MultiTarifacao, LerGuardaSoUmEnderecoValido) {
     EXPECT_TRUE(dialogos_.Mostrados().isEmpty());
 }
 
+// "Ler" whose reading fails: the failure is shown and never followed by "Leitura Concluída!",
+// even when the serial lookup after it is answered; what did not arrive is not shown.
+TEST_F(MultiTarifacao, LerQueFalhaNaoAnunciaConclusao) {
+    struct Caso {
+        const char* nome;
+        bool parar;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {"bloco recusado", false, "-4"},
+        {"dispositivo parado", true, "Não foi possível comunicar com o medidor!"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        simuladores_.clear();
+        LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro);
+        Simulador& sim = Preparar();
+        Tabela(sim);
+        EnderecoAtual = kUnidade;
+        const QDate antes = J()->Data[16]->date();
+        if (c.parar)
+            sim.Parar();
+        else
+            sim.DefinirFalhaNoEndereco(Falha::Excecao, 2, -1, 3, 44083);
+        dialogos_.EsperarMensagem(plataforma::BotaoOk, QString::fromUtf8(c.mensagem));
+        J()->BitBtnLerClick();
+        EXPECT_EQ(dialogos_.Pendentes(), 0);
+        ASSERT_EQ(dialogos_.Mostrados().size(), 1);
+        EXPECT_EQ(dialogos_.Mostrados()[0].titulo, QStringLiteral("Erro"));
+        EXPECT_EQ(J()->Data[16]->date(), antes);
+        EXPECT_EQ(EnderecoAtual, kUnidade);
+        EXPECT_TRUE(J()->BitBtnLer->isEnabled());
+        EXPECT_FALSE(dialogos_.CursorEsperaLigado());
+    }
+}
+
 TEST_F(MultiTarifacao, AlterarNaOrdemComReinicio) {
     Simulador& sim = Preparar();
     J()->CBMultiTarifa->setCurrentIndex(-1);
