@@ -252,7 +252,9 @@ bool LerMemoriaAgregacao(TForm_Ler_MM* janela, int modo) {
     if (EstadoLeitura == kLeituraSair)
         return true;
 
-    return semanas ? LerPorSemanas(janela, modo, expurgadas, registros) : LerRegistrosAntigos(janela, modo, expurgadas);
+    if (semanas)
+        return LerPorSemanas(janela, modo, expurgadas, registros);
+    return LerRegistrosAntigos(janela, modo, registros, expurgadas);
 }
 
 void AvisarErroLeituraAgregacao(TForm_Ler_MM* janela) {

@@ -75,7 +75,7 @@ BlocosRegistroAntigo BlocosRegistroAgregacao(int versao) {
     }
 }
 
-bool LerRegistrosAntigos(TForm_Ler_MM* janela, int modo, int32_t expurgadas) {
+bool LerRegistrosAntigos(TForm_Ler_MM* janela, int modo, int32_t registros, int32_t expurgadas) {
     TEstadoMemoriaAgregacao& e = EstadoMemoriaAgregacao;
     TStringGrid* grade = janela->StringGrid_MM;
     const uint8_t unidade = static_cast<uint8_t>(EnderecoAtual);
@@ -92,8 +92,11 @@ bool LerRegistrosAntigos(TForm_Ler_MM* janela, int modo, int32_t expurgadas) {
     for (;;) {
         if (EstadoLeitura == kLeituraSair)
             return false;
+        // Once the period's records are all placed, the periods after the last one follow
+        // without asking for records beyond the period.
+        const bool soExpurgada = mesclar && registroTrp >= registros && e.IndiceExpurgo < limiteExpurgadas;
         // The status block counts the records of files 0 to 18 only.
-        if (e.ArquivoAtual < 0 || e.ArquivoAtual > kUltimoArquivoStatus)
+        if (!soExpurgada && (e.ArquivoAtual < 0 || e.ArquivoAtual > kUltimoArquivoStatus))
             return Falhou(janela);
         janela->StatusBar_MM->SetGaugeProgresso(e.LinhaGrade);
         e.LinhaGrade += 1;
@@ -103,7 +106,12 @@ bool LerRegistrosAntigos(TForm_Ler_MM* janela, int modo, int32_t expurgadas) {
         bool blocoLido = false;
         {
             TStringGrid::AtualizacaoSuspensa suspensa(grade);
-            for (int b = 0; b < 3 && falhas < kFalhasSeguidas;) {
+            if (soExpurgada) {
+                EscreverExpurgada(grade, linha, e.IndiceExpurgo);
+                e.IndiceExpurgo += 1;
+                registroDispositivo = false;
+            }
+            for (int b = 0; !soExpurgada && b < 3 && falhas < kFalhasSeguidas;) {
                 uint8_t buffer[2000] = {};
                 const int quantidade = blocos.valores[b];
                 const int32_t n = ReqLerBlocoRegistros(unidade, 6, static_cast<uint8_t>(e.ArquivoAtual),
@@ -174,6 +182,8 @@ bool LerRegistrosAntigos(TForm_Ler_MM* janela, int modo, int32_t expurgadas) {
             return Falhou(janela);
         if (e.LinhaGrade >= e.TotalLinhas)
             return Concluida(janela);
+        if (soExpurgada)
+            continue;
         e.IndiceRegistro += 1;
         if (e.IndiceRegistro > e.TabelaStatus[e.ArquivoAtual] - 1) {
             e.ArquivoAtual += 1;

@@ -15,9 +15,9 @@ struct BlocosRegistroAntigo {
 };
 BlocosRegistroAntigo BlocosRegistroAgregacao(int versao);
 
-// Reads from ArquivoAtual / IndiceRegistro until TotalLinhas rows are filled (modo 1 the
-// finished period, TRP file 28; 0 the period in progress, TRP file 29). `expurgadas`: the
-// expurged periods stored for merging (161/48 with IncluirExpurgados). True after the last
-// row; false after three failed requests in a row, a walk past the status table's files, or
-// a stop.
-bool LerRegistrosAntigos(TForm_Ler_MM* janela, int modo, int32_t expurgadas);
+// Reads `registros` records from ArquivoAtual / IndiceRegistro until TotalLinhas rows are
+// filled (modo 1 the finished period, TRP file 28; 0 the period in progress, TRP file 29).
+// `expurgadas`: the expurged periods stored for merging (161/48 with IncluirExpurgados); those
+// later than the last record follow it. True after the last row; false after three failed
+// requests in a row, a walk past the status table's files, or a stop.
+bool LerRegistrosAntigos(TForm_Ler_MM* janela, int modo, int32_t registros, int32_t expurgadas);

@@ -254,6 +254,27 @@ TEST_F(LeituraAgregacao, ExpurgadasMescladasPorHorario) {
     EXPECT_EQ(RegistrosLidos(sim, 28), (QList<int>{0, 1, 2}));
     EXPECT_EQ(EstadoMemoriaAgregacao.IndiceExpurgo, 2);
     EXPECT_EQ(EstadoMemoriaAgregacao.TotalLinhas, 5);
+    LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro);
+
+    // Periods after the last record follow it without a request beyond the period.
+    Simulador& depois = Preparar(48);
+    depois.DefinirHolding(kUnidade, 40007, 0x1000);
+    depois.DefinirInput(kUnidade, 32902, 2);
+    for (int k = 0; k < 2; ++k)
+        DefinirRegistroAgregacao(depois, 3, uint16_t(k), EstampaBcd(0x15, 0x03, 0x26, 0x09, uint8_t(k << 4)), blocos, Um);
+    DefinirExpurgada(depois, 65, 0, EstampaBcd(0x15, 0x03, 0x26, 0x09, 0x20), 210.5f, 211.5f, 212.5f);
+    DefinirExpurgada(depois, 65, 1, EstampaBcd(0x15, 0x03, 0x26, 0x09, 0x30), 213.5f, 214.5f, 215.5f);
+    DefinirStatusPeriodos(depois, 148, 2, 0, 3, 4);
+    dialogos_.EsperarMensagem(plataforma::BotaoSim, QStringLiteral("Deseja Incluir Leitura das TRPs Expurgadas?"));
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, kConcluida);
+    janela_->LeAndamentoClick();
+    ASSERT_EQ(dialogos_.Pendentes(), 0);
+    ASSERT_EQ(g->RowCount(), 5);
+    const char* const horas[] = {"09:00:00", "09:10:00", "09:20:00", "09:30:00"};
+    for (int row = 1; row <= 4; ++row) EXPECT_EQ(Celula(2, row), QString::fromLatin1(horas[row - 1])) << row;
+    EXPECT_EQ(Celula(3, 4), QStringLiteral("213,50"));
+    EXPECT_EQ(PedidosBloco(depois).size(), 6);
+    EXPECT_EQ(RegistrosLidos(depois, 29), (QList<int>{0, 1}));
 }
 
 TEST_F(LeituraAgregacao, FalhasDePedidos) {
