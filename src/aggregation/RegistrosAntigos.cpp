@@ -117,8 +117,7 @@ bool LerRegistrosAntigos(TForm_Ler_MM* janela, int modo, int32_t registros, int3
                 const int32_t n = ReqLerBlocoRegistros(unidade, 6, static_cast<uint8_t>(e.ArquivoAtual),
                                                        e.IndiceRegistro, static_cast<uint8_t>(b), quantidade, buffer,
                                                        sizeof buffer);
-                // A reply short of the values asked for is as bad as none.
-                if (n < quantidade) {
+                if (n <= 0) {
                     blocoLido = false;
                     ++falhas;
                     plataforma::CursorEspera(false);
