@@ -24,6 +24,9 @@ struct TEstadoMemoriaAgregacao {
     int32_t IndiceRegistro = 0;
     int32_t ArquivoAtual = 0;         // memory file being read
     int32_t LinhaGrade = 0;
+    int32_t TotalLinhas = 0;          // rows a reading fills: records plus merged expurged periods
+    int32_t IndiceExpurgo = 0;        // next expurged period to merge
+    int32_t TempoRegistroAtual = -1;  // merge key of the record in hand
     int32_t ContadoresEventos[3] = {};   // interruptions, swells, sags
     uint8_t IncluirExpurgados = 0;
     uint8_t SemanasSelecionadas[8] = {};

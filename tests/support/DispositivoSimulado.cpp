@@ -91,6 +91,7 @@ struct DispositivoSimulado::Unidade {
     std::map<int, QByteArray> inputsInteiros; // protocol address -> whole record (function 4)
     std::map<uint16_t, QByteArray> blocos;   // (reference << 8) | file -> 3 bytes a value
     std::map<uint32_t, QByteArray> blocosInteiros;  // (reference << 24) | (file << 16) | record -> data
+    std::map<uint64_t, QByteArray> blocosDoRegistro;  // ChaveBlocoDoRegistro -> data of one block
     std::map<uint8_t, QByteArray> parametros;
 };
 
@@ -269,6 +270,18 @@ void DispositivoSimulado::DefinirBlocoInteiro(uint8_t unidade, uint8_t referenci
                                               uint16_t registro, const QByteArray& dados) {
     XEL_UNIDADE_OU_SAI()
     u->blocosInteiros[uint32_t(referencia) << 24 | uint32_t(arquivo) << 16 | registro] = dados;
+}
+
+namespace {
+uint64_t ChaveBlocoDoRegistro(uint8_t referencia, uint8_t arquivo, uint16_t registro, uint8_t bloco) {
+    return uint64_t(referencia) << 40 | uint64_t(arquivo) << 32 | uint64_t(bloco) << 16 | registro;
+}
+} // namespace
+
+void DispositivoSimulado::DefinirBlocoDoRegistro(uint8_t unidade, uint8_t referencia, uint8_t arquivo,
+                                                 uint16_t registro, uint8_t bloco, const QByteArray& dados) {
+    XEL_UNIDADE_OU_SAI()
+    u->blocosDoRegistro[ChaveBlocoDoRegistro(referencia, arquivo, registro, bloco)] = dados;
 }
 
 void DispositivoSimulado::DefinirIdentificacao(uint8_t unidade, const QByteArray& dados) {
@@ -558,8 +571,8 @@ QByteArray DispositivoSimulado::Atender(Unidade& u, const QByteArray& q) {
         return Fechar(r);
     }
     case 0x64: {
-        // [8..9] N, [10] reference, then N bytes: with flag 0 five header bytes (zero here)
-        // before the 3-byte values. N is kept within one standard frame (253-byte PDU).
+        // [8..9] N, [10] reference, then N bytes: with flag 0 (block 0) five header bytes (zero
+        // here) before the 3-byte values; [13] is the block number. N is kept within one standard frame (253-byte PDU).
         if (q.size() != 16 || static_cast<uint8_t>(q[8]) != 7)
             return excecao(3);
         const uint8_t referencia = static_cast<uint8_t>(q[9]);
@@ -572,6 +585,12 @@ QByteArray DispositivoSimulado::Atender(Unidade& u, const QByteArray& q) {
             return excecao(3);
         Anexa16(r, static_cast<uint16_t>(tamanho));
         r.append(static_cast<char>(referencia));
+        if (const auto deste = u.blocosDoRegistro.find(
+                ChaveBlocoDoRegistro(referencia, arquivo, static_cast<uint16_t>(inicio), static_cast<uint8_t>(q[13])));
+            deste != u.blocosDoRegistro.end()) {
+            r.append(deste->second.left(tamanho).leftJustified(tamanho, '\0'));
+            return Fechar(r);
+        }
         if (const auto inteiro = u.blocosInteiros.find(uint32_t(referencia) << 24 | uint32_t(arquivo) << 16 |
                                                        static_cast<uint32_t>(inicio));
             inteiro != u.blocosInteiros.end()) {

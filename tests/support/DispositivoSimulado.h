@@ -65,6 +65,11 @@ public:
     // for them), padded with zeros or cut to the length asked. Takes precedence over the block.
     void DefinirBlocoInteiro(uint8_t unidade, uint8_t referencia, uint8_t arquivo, uint16_t registro,
                              const QByteArray& dados);
+    // 0x64 block by block: a read of `referencia` and `arquivo` at record `registro` for block
+    // `bloco` gets these bytes as its data (block 0: the stamp first), padded with zeros or cut
+    // to the length asked. Takes precedence over the whole record above.
+    void DefinirBlocoDoRegistro(uint8_t unidade, uint8_t referencia, uint8_t arquivo, uint16_t registro,
+                                uint8_t bloco, const QByteArray& dados);
     void DefinirIdentificacao(uint8_t unidade, const QByteArray& dados);
     void DefinirPartidas(uint8_t unidade, uint16_t partidas);
     void DefinirParametro(uint8_t unidade, uint8_t item, const QByteArray& dados);

@@ -424,6 +424,10 @@ void Simulador::DefinirBlocoInteiro(uint8_t unidade, uint8_t referencia, uint8_t
                                     const QByteArray& dados) {
     d->dispositivo.DefinirBlocoInteiro(unidade, referencia, arquivo, registro, dados);
 }
+void Simulador::DefinirBlocoDoRegistro(uint8_t unidade, uint8_t referencia, uint8_t arquivo, uint16_t registro,
+                                       uint8_t bloco, const QByteArray& dados) {
+    d->dispositivo.DefinirBlocoDoRegistro(unidade, referencia, arquivo, registro, bloco, dados);
+}
 void Simulador::DefinirIdentificacao(uint8_t unidade, const QByteArray& dados) {
     d->dispositivo.DefinirIdentificacao(unidade, dados);
 }

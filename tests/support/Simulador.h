@@ -87,6 +87,8 @@ public:
                       const QByteArray& valores);                                   // 0x64, 3 bytes a value
     void DefinirBlocoInteiro(uint8_t unidade, uint8_t referencia, uint8_t arquivo, uint16_t registro,
                              const QByteArray& dados);                              // 0x64, record r whole
+    void DefinirBlocoDoRegistro(uint8_t unidade, uint8_t referencia, uint8_t arquivo, uint16_t registro,
+                                uint8_t bloco, const QByteArray& dados);           // 0x64, one block of record r
     void DefinirIdentificacao(uint8_t unidade, const QByteArray& dados);            // 0x76
     void DefinirPartidas(uint8_t unidade, uint16_t partidas);                       // 0x75
     void DefinirParametro(uint8_t unidade, uint8_t item, const QByteArray& dados);  // 0x79
