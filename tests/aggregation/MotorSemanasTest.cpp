@@ -3,6 +3,7 @@
 
 #include "aggregation/LeituraAgregacaoTeste.h"
 
+#include "aggregation/ArquivoSemana.h"
 #include "aggregation/EstadoAgregacao.h"
 #include "aggregation/ExpurgadasSemana.h"
 #include "aggregation/LeituraAgregacao.h"
@@ -275,6 +276,36 @@ TEST_F(MotorSemanas, SemanaEmAndamento) {
         EXPECT_EQ(RegistrosLidos(sim, c.trp), (QList<int>{0, 1})) << c.versao << "/" << c.finalizadas;
         EXPECT_EQ(Blocos(sim).first(), (PedidoBloco{c.arquivo, 0, 0})) << c.versao << "/" << c.finalizadas;
         EXPECT_EQ(ArquivosSemana(c.semana), 2) << c.versao << "/" << c.finalizadas;
+        ProximoCaso();
+    }
+}
+
+TEST_F(MotorSemanas, PeriodoSemSemanasNaConcessionaria) {
+    // 161/39, 40 and 48 have no week selection: one period, read and filed as week 1 against
+    // TRP file 28 whatever an earlier reading left, with no expurged periods asked for even when
+    // the device keeps some and the box is ticked.
+    for (int versao : {39, 40, 48}) {
+        Simulador& sim = Preparar(versao);
+        DefinirStatusPeriodos(sim, 148, 5, 3, 3, 4);
+        sim.DefinirHolding(kUnidade, 40007, 0x1000);
+        sim.DefinirInput(kUnidade, 32901, 5);
+        sim.DefinirInput(kUnidade, 32902, 5);
+        EstadoMemoriaAgregacao.SemanasSelecionadas[0] = 6;
+        EstadoMemoriaAgregacao.SemanasSelecionadas[1] = 7;
+        dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Leitura Concluída com Sucesso!"));
+        ASSERT_TRUE(LerConcessionaria({}, true)) << versao;
+        ASSERT_EQ(dialogos_.Pendentes(), 0) << versao;
+        EXPECT_EQ(RegistrosLidos(sim, 28), (QList<int>{0, 1, 2})) << versao;
+        EXPECT_EQ(Blocos(sim).size(), 3) << versao;
+        EXPECT_EQ(Blocos(sim).first(), (PedidoBloco{4, 0, 0})) << versao;
+        EXPECT_EQ(concessionaria_->StatusBar_MM->Texto(1), QStringLiteral("Download da semana: 1")) << versao;
+        EXPECT_EQ(EstadoMemoriaAgregacao.SemanasSelecionadas[0], 1) << versao;
+        EXPECT_EQ(NumeroSemanaArquivo(versao, 0, 1), 1) << versao;
+        EXPECT_FALSE(LeiturasInput(sim).contains(32901)) << versao;
+        EXPECT_TRUE(RegistrosLidos(sim, 64).isEmpty()) << versao;
+        EXPECT_TRUE(Blocos(sim, 7).isEmpty()) << versao;
+        EXPECT_EQ(janela_->StringGrid_MM->RowCount(), 4) << versao;
+        EXPECT_EQ(eventos_, (QStringList{".csv 0 1 1", ".txt 0 1 1", ".zdq 0 1 1"})) << versao;
         ProximoCaso();
     }
 }
