@@ -310,6 +310,26 @@ TEST_F(MotorSemanas, PeriodoSemSemanasNaConcessionaria) {
     }
 }
 
+TEST_F(MotorSemanas, ArquivosForaDaTabelaDeStatus) {
+    // Files before the first data file, past the last status entry, or a free slot (0xFF) hold
+    // no records: the record advance and the no-data test never index past the table.
+    TEstadoMemoriaAgregacao& e = EstadoMemoriaAgregacao;
+    for (int i = 0; i < 60; ++i) e.TabelaStatus[i] = 100 + i;
+    struct Caso {
+        bool oito;
+        int arquivo;
+        int32_t registros;
+    };
+    const Caso casos[] = {
+        {false, 11, 100}, {false, 70, 159}, {false, 71, 0}, {false, 10, 0}, {false, 0xFF, 0},
+        {true, 14, 100},  {true, 69, 155},  {true, 70, 0},  {true, 13, 0},  {true, 0xFF, 0},
+    };
+    for (const Caso& c : casos) {
+        const LeiauteSemanas l = c.oito ? LeiauteOitoSemanas() : LeiauteQuatroSemanas();
+        EXPECT_EQ(RegistrosArquivoSemana(l, c.arquivo), c.registros) << c.oito << " " << c.arquivo;
+    }
+}
+
 TEST_F(MotorSemanas, ProximaSemanaPelasVagas) {
     Preparar(50);
     TEstadoMemoriaAgregacao& e = EstadoMemoriaAgregacao;
