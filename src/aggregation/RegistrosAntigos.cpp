@@ -3,6 +3,7 @@
 #include "aggregation/EstadoAgregacao.h"
 #include "aggregation/ExpurgadasAgregacao.h"
 #include "aggregation/LeituraAgregacao.h"
+#include "aggregation/MotorSemanas.h"
 #include "aggregation/NovaLeituraMM_2.h"
 #include "aggregation/Valor3Bytes.h"
 #include "core/DispositivoAtual.h"
@@ -158,22 +159,14 @@ bool LerRegistrosAntigos(TForm_Ler_MM* janela, int modo, int32_t registros, int3
         }
 
         if (blocoLido && registroDispositivo) {
-            uint8_t buffer[64] = {};
-            const int32_t r = LerFileRecord(unidade, arquivoTrp, registroTrp, 6, buffer, sizeof buffer);
             // Failed or not, the next row asks for its own TRP record.
-            ++registroTrp;
-            if (r == 6) {
+            switch (LerTrpLinhaAgregacao(janela, unidade, arquivoTrp, registroTrp++, linha)) {
+            case ResultadoTrp::Lido:
                 falhas = 0;
-                if (EstadoLeitura == kLeituraSair) {
-                    plataforma::CursorEspera(false);
-                    return false;
-                }
-                for (int f = 0; f < 3; ++f)
-                    PreencherCelulaAgregacao(janela, LerFloat(buffer + 4 * f), linha - 1, 1 + f, 0);
                 QCoreApplication::processEvents();
-            } else {
-                plataforma::Bip();
-                ++falhas;
+                break;
+            case ResultadoTrp::Falhou: ++falhas; break;
+            case ResultadoTrp::Parado: return false;
             }
         }
 

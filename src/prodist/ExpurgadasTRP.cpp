@@ -36,16 +36,16 @@ void GuardarEstampa(TExpurgadaTRP& e, const uint8_t* estampa) {
 
 } // namespace
 
-int32_t LimitarExpurgadas(QWidget* janela, int32_t quantidade) {
-    if (quantidade <= kMaxExpurgadasTRP)
+int32_t LimitarExpurgadas(QWidget* janela, int32_t quantidade, int32_t limite) {
+    if (quantidade <= limite)
         return std::max(quantidade, 0);
     plataforma::Mensagem(janela, QStringLiteral("Aviso"),
                          QStringLiteral("O dispositivo informa %1 períodos expurgados; apenas os primeiros %2 "
                                         "serão lidos.")
                              .arg(quantidade)
-                             .arg(kMaxExpurgadasTRP),
+                             .arg(limite),
                          plataforma::Icone::Aviso);
-    return kMaxExpurgadasTRP;
+    return limite;
 }
 
 int32_t LerEstampasExpurgadas(bool emAndamento, int32_t unidade, QWidget* janela) {

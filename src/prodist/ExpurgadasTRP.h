@@ -24,8 +24,8 @@ struct TExpurgadaTRP {
 // Entries 0 to the week's count - 1 are the periods of the last reading.
 extern TExpurgadaTRP ExpurgadasTRP[kMaxExpurgadasTRP];
 
-// A count the device reports, cut to the table (with a warning when above it).
-int32_t LimitarExpurgadas(QWidget* janela, int32_t quantidade);
+// A count the device reports, cut to a table of `limite` entries (with a warning when above it).
+int32_t LimitarExpurgadas(QWidget* janela, int32_t quantidade, int32_t limite = kMaxExpurgadasTRP);
 
 // Records of file 65 (week in progress, QtdExpurgadasAndamento records) or file 64 (finished
 // week, QtdExpurgadasFinalizada records) at unit `unidade`. Failed records are skipped and the

@@ -75,6 +75,12 @@ protected:
         janela_->ComboBoxTipoDeMedicao->setCurrentIndex(3);
     }
     QString Celula(int col, int row) const { return janela_->StringGrid_MM->Cells(col, row); }
+    // The week records refused: the week engine the driver hands over to ends at its first
+    // record with the read error, leaving what the driver prepared.
+    void RegistrosSemanaRecusados(Simulador& sim) {
+        sim.DefinirFalha(teste::Falha::Excecao, 2, -1, 0x64);
+        dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Erro ao Ler Memória de Agregação!"));
+    }
     // The read and export buttons, stop, export, erase: "1"/"0" by enabled state.
     QString Botoes() const {
         QString s;
@@ -396,7 +402,9 @@ TEST_F(LeituraAgregacao, SemanasEscolhidasParaALeitura) {
     DefinirStatusSemanas(sim, 8, 147, 8, 30);
     PreencherCampos();
     for (int k : {2, 5, 7}) janela_->CheckBoxSemana[k - 1]->setChecked(true);
+    RegistrosSemanaRecusados(sim);
     janela_->LerFinalizadasClick();
+    EXPECT_EQ(dialogos_.Pendentes(), 0);
     const TEstadoMemoriaAgregacao& e = EstadoMemoriaAgregacao;
     const uint8_t arquivos[8] = {21, 24, 26, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
     EXPECT_TRUE(std::equal(std::begin(arquivos), std::end(arquivos), e.ArquivosSelecionados));
@@ -425,7 +433,9 @@ TEST_F(LeituraAgregacao, SemanasEscolhidasParaALeitura) {
         DefinirStatusSemanas(s, c.versao == 50 ? 8 : 4, 147, c.finalizadas, 30);
         PreencherCampos();
         EstadoMemoriaAgregacao.SemanasSelecionadas[0] = 0;
+        RegistrosSemanaRecusados(s);
         janela_->LeAndamentoClick();
+        EXPECT_EQ(dialogos_.Pendentes(), 0) << c.versao << "/" << c.finalizadas;
         EXPECT_EQ(e.ArquivoAtual, 20 + c.slot) << c.versao << "/" << c.finalizadas;
         EXPECT_EQ(e.SemanasSelecionadas[0], c.semana) << c.versao << "/" << c.finalizadas;
         LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro);
@@ -453,6 +463,8 @@ TEST_F(LeituraAgregacao, CamposDaConcessionaria) {
         sim.LimparRequisicoes();
         if (c.recusada)
             dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Preencha Campos"));
+        else
+            RegistrosSemanaRecusados(sim);
         janela_->LerFinalizadasClick();
         ASSERT_EQ(dialogos_.Pendentes(), 0) << c.nome;
         if (c.recusada) {
@@ -465,7 +477,8 @@ TEST_F(LeituraAgregacao, CamposDaConcessionaria) {
             EXPECT_EQ(Botoes(), QStringLiteral("0000100")) << c.nome;
         } else {
             EXPECT_TRUE(LeiturasInput(sim).contains(33915)) << c.nome;
-            EXPECT_TRUE(dialogos_.Mostrados().isEmpty()) << c.nome;
+            // Only the engine's read error of the refused records.
+            EXPECT_EQ(dialogos_.Mostrados().size(), 1) << c.nome;
         }
         LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro);
     }
@@ -488,9 +501,12 @@ TEST_F(LeituraAgregacao, PelaJanelaDaConcessionaria) {
         ConcessionariaAtiva = 1;
         concessionaria_->CheckBoxSemana[2]->setChecked(true);
         janela_->StringGrid_MM->SetCells(0, 0, QStringLiteral("título anterior"));
+        RegistrosSemanaRecusados(sim);
         LerMemoriaAgregacao(janela_, 1);
-        // No field check, no question, no title row; the utility window's stop button is on.
-        EXPECT_TRUE(dialogos_.Mostrados().isEmpty()) << c.versao;
+        // No field check, no question, no title row (only the engine's read error); the
+        // utility window's stop button is on.
+        EXPECT_EQ(dialogos_.Pendentes(), 0) << c.versao;
+        EXPECT_EQ(dialogos_.Mostrados().size(), 1) << c.versao;
         EXPECT_EQ(Celula(0, 0), QStringLiteral("título anterior")) << c.versao;
         EXPECT_EQ(janela_->StringGrid_MM->ColCount(), c.colunas) << c.versao;
         EXPECT_TRUE(concessionaria_->ButtonPararLeitura->isEnabled()) << c.versao;
