@@ -13,7 +13,8 @@
 // of the same registers from the same server, pauses off, one block after the other, the
 // order swapped every repetition. Each block's CPU time (user and system, of the requesting
 // thread only) per request is printed as min/median/max for both clients, with the ratio
-// ours ÷ libmodbus taken repetition by repetition.
+// ours ÷ libmodbus taken repetition by repetition, and the system calls each client makes per
+// request (counted in the C library's wrappers the clients call, tools/contador_chamadas.cpp).
 //
 // Part 2, wall time: N reads of each function (40 by default) with the program's own pauses
 // (pause and time-out scale 1.0). Prints the wall time, the sum of the pauses the requests
@@ -21,6 +22,7 @@
 // trips measured without pauses, the ratios, and CPU time per request: without pauses, and
 // with pauses, raw and less what the same pauses alone cost (some virtual machines charge a
 // sleeping thread hundreds of microseconds of CPU per sleep).
+#include "contador_chamadas.h"
 #include "core/Conexao.h"
 #include "core/DispositivoAtual.h"
 #include "core/Requisicoes.h"
@@ -114,6 +116,7 @@ int LerLibmodbus(modbus_t* ctx, int funcao, int n) {
 
 struct Serie {
     std::vector<double> usuario, sistema, total;   // µs per request, one value a repetition
+    std::vector<double> chamadas;                  // system calls per request
 };
 
 struct Faixa {
@@ -147,10 +150,13 @@ int Comparar(modbus_t* ctx, int funcao, int leituras, int repeticoes, Faixa& raz
         double total[2] = {};
         for (int k = 0; k < 2; ++k) {
             const int i = rep % 2 == 0 ? k : 1 - k;   // who goes first alternates
+            const long chamadasAntes = ChamadasAoSistemaDaThread();
             const Cpu antes = CpuDaThread();
             falhas += clientes[i].ler(ctx, funcao, leituras);
             const Cpu gasto = Diferenca(CpuDaThread(), antes);
             const double porRequisicao = 1e6 / leituras;
+            series[i].chamadas.push_back(static_cast<double>(ChamadasAoSistemaDaThread() - chamadasAntes) /
+                                         leituras);
             series[i].usuario.push_back(gasto.usuario * porRequisicao);
             series[i].sistema.push_back(gasto.sistema * porRequisicao);
             series[i].total.push_back(gasto.Total() * porRequisicao);
@@ -168,6 +174,9 @@ int Comparar(modbus_t* ctx, int funcao, int leituras, int repeticoes, Faixa& raz
         ImprimirFaixa((nome + ", sistema").c_str(), Resumo(series[i].sistema));
         ImprimirFaixa((nome + ", total").c_str(), Resumo(series[i].total));
     }
+    std::printf("  chamadas ao sistema por requisição\n");
+    for (int i = 0; i < 2; ++i)
+        ImprimirFaixa(clientes[i].nome, Resumo(series[i].chamadas));
     razao = Resumo(razoes);
     ImprimirFaixa("razão nosso / libmodbus", razao, "%8.3f");
     return falhas;
