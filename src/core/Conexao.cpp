@@ -412,10 +412,13 @@ void AguardarResposta(int nominalMs) {
     {
         EsperaEmCurso espera;
         // Requests that come back quickly one after the other never reach the event loop
-        // below: the window still gets a pass every kIntervaloEventosMs.
+        // below: every wait still delivers the events posted so far (queued calls), and the
+        // window gets a whole pass (input, timers) every kIntervaloEventosMs.
         if (proximaPassagemPorEventos.hasExpired()) {
             QCoreApplication::processEvents();
             proximaPassagemPorEventos.setRemainingTime(kIntervaloEventosMs, Qt::CoarseTimer);
+        } else {
+            QCoreApplication::sendPostedEvents();
         }
         if (s->bytesAvailable() > 0)
             c.ClientSocketRead();
