@@ -22,6 +22,9 @@
 // trips measured without pauses, the ratios, and CPU time per request: without pauses, and
 // with pauses, raw and less what the same pauses alone cost (some virtual machines charge a
 // sleeping thread hundreds of microseconds of CPU per sleep).
+//
+// Part 3, a silent device: three reads that wait out their whole time-out (1000 ms, then
+// 1300 ms), with the CPU the requesting thread spent meanwhile, as a share of one core.
 #include "contador_chamadas.h"
 #include "core/Conexao.h"
 #include "core/DispositivoAtual.h"
@@ -243,6 +246,46 @@ int TempoDeParede(int n) {
     return falhas;
 }
 
+// ---- Part 3: CPU while a request waits out its whole time-out --------------------------------
+
+int EsperaInteira(int n) {
+    // A device that never answers: the simulator in this process, on a port of its own.
+    teste::Simulador mudo(QStringLiteral("127.0.0.1"));
+    if (!mudo.Iniciar()) {
+        std::fprintf(stderr, "o simulador não pôde escutar em 127.0.0.1\n");
+        return 1;
+    }
+    mudo.AdicionarUnidade(kUnidade, 1000002);
+    mudo.DefinirFalha(teste::Falha::Silencio, 0, -1, 3);
+    plataforma::DefinirPortaModbus(mudo.Endereco(), mudo.Porta());
+    IPAtual = mudo.Endereco();
+    plataforma::DefinirEscalaPausa(0.0);
+    int falhas = 0;
+    uint8_t buffer[2 * kRegistros];
+    double parede = 0;
+    double gasto = 0;
+    for (int i = 0; i < n; ++i) {
+        // Each on a connection of its own, opened beforehand: after a time-out the next request
+        // would first open a fresh one, which is not part of waiting.
+        ConectarDispositivo();
+        if (!SocketAtivo())
+            ++falhas;
+        const double cpu = CpuAgora();
+        QElapsedTimer relogio;
+        relogio.start();
+        if (ReqLerHoldingRegisters(kUnidade, 40001, kRegistros, buffer, sizeof buffer) != kSemResposta)
+            ++falhas;
+        parede += relogio.nsecsElapsed() / 1e9;
+        gasto += CpuAgora() - cpu;
+    }
+    mudo.Parar();
+    std::printf("\nesperas inteiras (dispositivo mudo, time-out de %d ms):\n", Conexao().IntervaloTimeout);
+    std::printf("requisições:                  %d em %.3f s\n", n, parede);
+    std::printf("CPU durante as esperas:       %.1f us por requisição, %.4f %% de um núcleo\n", gasto / n * 1e6,
+                parede > 0 ? 100 * gasto / parede : 0.0);
+    return falhas;
+}
+
 int Uso() {
     std::fprintf(stderr, "uso: bench_requisicoes [--servidor 127.0.0.x:porta] [--leituras L] [--repeticoes R] [N]\n");
     return 2;
@@ -339,6 +382,7 @@ int main(int argc, char** argv) {
     falhas += TempoDeParede(n);
     if (simulador)
         simulador->Parar();
+    falhas += EsperaInteira(3);
     if (falhas != 0)
         std::printf("FALHAS: %d\n", falhas);
     return falhas == 0 ? 0 : 2;
