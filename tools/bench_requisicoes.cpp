@@ -13,7 +13,8 @@
 // of the same registers from the same server, pauses off, one block after the other, the
 // order swapped every repetition. Each block's CPU time (user and system, of the requesting
 // thread only) per request is printed as min/median/max for both clients, with the ratio
-// ours ÷ libmodbus taken repetition by repetition.
+// ours ÷ libmodbus taken repetition by repetition, and the system calls each client makes per
+// request (counted in the C library's wrappers the clients call, tools/contador_chamadas.cpp).
 //
 // Part 2, wall time: N reads of each function (40 by default) with the program's own pauses
 // (pause and time-out scale 1.0). Prints the wall time, the sum of the pauses the requests
@@ -21,6 +22,10 @@
 // trips measured without pauses, the ratios, and CPU time per request: without pauses, and
 // with pauses, raw and less what the same pauses alone cost (some virtual machines charge a
 // sleeping thread hundreds of microseconds of CPU per sleep).
+//
+// Part 3, a silent device: three reads that wait out their whole time-out (1000 ms, then
+// 1300 ms), with the CPU the requesting thread spent meanwhile, as a share of one core.
+#include "contador_chamadas.h"
 #include "core/Conexao.h"
 #include "core/DispositivoAtual.h"
 #include "core/Requisicoes.h"
@@ -114,6 +119,7 @@ int LerLibmodbus(modbus_t* ctx, int funcao, int n) {
 
 struct Serie {
     std::vector<double> usuario, sistema, total;   // µs per request, one value a repetition
+    std::vector<double> chamadas;                  // system calls per request
 };
 
 struct Faixa {
@@ -147,10 +153,13 @@ int Comparar(modbus_t* ctx, int funcao, int leituras, int repeticoes, Faixa& raz
         double total[2] = {};
         for (int k = 0; k < 2; ++k) {
             const int i = rep % 2 == 0 ? k : 1 - k;   // who goes first alternates
+            const long chamadasAntes = ChamadasAoSistemaDaThread();
             const Cpu antes = CpuDaThread();
             falhas += clientes[i].ler(ctx, funcao, leituras);
             const Cpu gasto = Diferenca(CpuDaThread(), antes);
             const double porRequisicao = 1e6 / leituras;
+            series[i].chamadas.push_back(static_cast<double>(ChamadasAoSistemaDaThread() - chamadasAntes) /
+                                         leituras);
             series[i].usuario.push_back(gasto.usuario * porRequisicao);
             series[i].sistema.push_back(gasto.sistema * porRequisicao);
             series[i].total.push_back(gasto.Total() * porRequisicao);
@@ -168,6 +177,9 @@ int Comparar(modbus_t* ctx, int funcao, int leituras, int repeticoes, Faixa& raz
         ImprimirFaixa((nome + ", sistema").c_str(), Resumo(series[i].sistema));
         ImprimirFaixa((nome + ", total").c_str(), Resumo(series[i].total));
     }
+    std::printf("  chamadas ao sistema por requisição\n");
+    for (int i = 0; i < 2; ++i)
+        ImprimirFaixa(clientes[i].nome, Resumo(series[i].chamadas));
     razao = Resumo(razoes);
     ImprimirFaixa("razão nosso / libmodbus", razao, "%8.3f");
     return falhas;
@@ -231,6 +243,46 @@ int TempoDeParede(int n) {
     std::printf("CPU por requisição com pausas: %.1f us; as pausas sozinhas %.1f us, com uma volta do laço "
                 "de eventos %.1f us; diferença %.1f us\n",
                 us(cpuComPausas), us(cpuSoPausas), us(cpuPausasELaco), us(cpuComPausas - cpuPausasELaco));
+    return falhas;
+}
+
+// ---- Part 3: CPU while a request waits out its whole time-out --------------------------------
+
+int EsperaInteira(int n) {
+    // A device that never answers: the simulator in this process, on a port of its own.
+    teste::Simulador mudo(QStringLiteral("127.0.0.1"));
+    if (!mudo.Iniciar()) {
+        std::fprintf(stderr, "o simulador não pôde escutar em 127.0.0.1\n");
+        return 1;
+    }
+    mudo.AdicionarUnidade(kUnidade, 1000002);
+    mudo.DefinirFalha(teste::Falha::Silencio, 0, -1, 3);
+    plataforma::DefinirPortaModbus(mudo.Endereco(), mudo.Porta());
+    IPAtual = mudo.Endereco();
+    plataforma::DefinirEscalaPausa(0.0);
+    int falhas = 0;
+    uint8_t buffer[2 * kRegistros];
+    double parede = 0;
+    double gasto = 0;
+    for (int i = 0; i < n; ++i) {
+        // Each on a connection of its own, opened beforehand: after a time-out the next request
+        // would first open a fresh one, which is not part of waiting.
+        ConectarDispositivo();
+        if (!SocketAtivo())
+            ++falhas;
+        const double cpu = CpuAgora();
+        QElapsedTimer relogio;
+        relogio.start();
+        if (ReqLerHoldingRegisters(kUnidade, 40001, kRegistros, buffer, sizeof buffer) != kSemResposta)
+            ++falhas;
+        parede += relogio.nsecsElapsed() / 1e9;
+        gasto += CpuAgora() - cpu;
+    }
+    mudo.Parar();
+    std::printf("\nesperas inteiras (dispositivo mudo, time-out de %d ms):\n", Conexao().IntervaloTimeout);
+    std::printf("requisições:                  %d em %.3f s\n", n, parede);
+    std::printf("CPU durante as esperas:       %.1f us por requisição, %.4f %% de um núcleo\n", gasto / n * 1e6,
+                parede > 0 ? 100 * gasto / parede : 0.0);
     return falhas;
 }
 
@@ -330,6 +382,7 @@ int main(int argc, char** argv) {
     falhas += TempoDeParede(n);
     if (simulador)
         simulador->Parar();
+    falhas += EsperaInteira(3);
     if (falhas != 0)
         std::printf("FALHAS: %d\n", falhas);
     return falhas == 0 ? 0 : 2;

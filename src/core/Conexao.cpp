@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cerrno>
+#include <poll.h>
 #include <sys/socket.h>
 #include <utility>
 
@@ -48,11 +49,21 @@ constexpr qint64 kBufferLeituraSocket = 64 * kTamanhoBufferRecepcao;
 // Input nobody asked for beyond this many bytes is a flood, not a late reply.
 constexpr int kLimiteDescarte = 4 * kTamanhoBufferRecepcao;
 
+// A pass of the event loop during a wait at least this often, however quickly replies come.
+constexpr int kIntervaloEventosMs = 10;
+// Longest a wait watches the descriptor alone before it hands over to the event loop (events
+// wait that long at most; a reply that takes longer is a slow device's, or a held one).
+constexpr int kEsperaNoDescritorMs = 5;
+
+// When the next pass of the event loop is due during a wait (expired at first).
+QDeadlineTimer proximaPassagemPorEventos;
+
 plataforma::RegistroReset reset([] {
     statusConexao.clear();
     aguardandoResposta = false;
     renovarAntesDeEnviar = false;
     restoDaResposta = 0;
+    proximaPassagemPorEventos = QDeadlineTimer();
     if (instancia) {
         instancia->TimeoutDOREZ->stop();
         instancia->ClientSocket->abort();
@@ -78,6 +89,51 @@ bool RespostaCompleta(const uint8_t* b, int recebidos, int cap) {
 
 // Unread bytes of the whole reply in `b` beyond the `lidos` bytes taken.
 int RestoDoQuadro(const uint8_t* b, int lidos) { return std::max(0, TamanhoQuadro(b, lidos) - lidos); }
+
+// Takes what has arrived of the pending reply straight from the descriptor, as the send does:
+// the socket's buffered read would cost a pass of the event loop per reply. Only when the
+// socket holds nothing itself, so that the bytes keep their order. False when the descriptor
+// reports the end of the connection or an error: the socket's own events report those.
+bool LerDoDescritor(QTcpSocket* s) {
+    const int cap = std::clamp(TamanhoRespostaEsperado, 0, kTamanhoBufferRecepcao);
+    const int descritor = static_cast<int>(s->socketDescriptor());
+    while (!RespostaCompleta(BufferRecepcao, BytesRecebidos, cap)) {
+        const ssize_t n = ::recv(descritor, BufferRecepcao + BytesRecebidos,
+                                 static_cast<size_t>(cap - BytesRecebidos), MSG_DONTWAIT);
+        if (n > 0) {
+            BytesRecebidos += static_cast<int32_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+    }
+    RespostaRecebida = 1;
+    restoDaResposta = RestoDoQuadro(BufferRecepcao, BytesRecebidos);
+    return true;
+}
+
+// The first part of a wait: up to kEsperaNoDescritorMs (and never past `prazo`) blocked on
+// the descriptor, reading the reply as it arrives. Returns as soon as the reply is whole, or
+// hands over to the event loop (the socket's end, an error, time up).
+void AguardarNoDescritor(QTcpSocket* s, const QDeadlineTimer& prazo) {
+    if (s->state() != QAbstractSocket::ConnectedState || s->bytesAvailable() > 0)
+        return;
+    const qintptr descritor = s->socketDescriptor();
+    if (descritor < 0)
+        return;
+    const QDeadlineTimer fim = std::min(prazo, QDeadlineTimer(kEsperaNoDescritorMs, Qt::PreciseTimer));
+    for (;;) {
+        pollfd chegada{static_cast<int>(descritor), POLLIN, 0};
+        const int r = ::poll(&chegada, 1, static_cast<int>(std::max<qint64>(0, fim.remainingTime())));
+        if (r < 0 && errno != EINTR)
+            return;
+        if (r > 0 && (!LerDoDescritor(s) || RespostaRecebida))
+            return;
+        if (fim.hasExpired())
+            return;
+    }
+}
 
 // Up to 400 steps of 5 ms for a connection to come up; as this bounds a wait for the network
 // rather than pacing the device, it is never shorter than the time-out floor.
@@ -349,18 +405,36 @@ int32_t EnviarQuadro(const QByteArray& quadro) {
 
 void AguardarResposta(int nominalMs) {
     TConexao& c = Conexao();
-    c.TimeoutDOREZ->start(plataforma::TimeoutEfetivo(nominalMs));
+    QTcpSocket* s = c.ClientSocket;
+    const QDeadlineTimer prazo(plataforma::TimeoutEfetivo(nominalMs), Qt::PreciseTimer);
     AbortarEspera = 0;
     aguardandoResposta = true;
     {
         EsperaEmCurso espera;
-        if (c.ClientSocket->bytesAvailable() > 0)
+        // Requests that come back quickly one after the other never reach the event loop
+        // below: every wait still delivers the events posted so far (queued calls), and the
+        // window gets a whole pass (input, timers) every kIntervaloEventosMs.
+        if (proximaPassagemPorEventos.hasExpired()) {
+            QCoreApplication::processEvents();
+            proximaPassagemPorEventos.setRemainingTime(kIntervaloEventosMs, Qt::CoarseTimer);
+        } else {
+            QCoreApplication::sendPostedEvents();
+        }
+        if (s->bytesAvailable() > 0)
             c.ClientSocketRead();
-        while (!RespostaRecebida && !AbortarEspera)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        // Most replies arrive within a short while: that wait is on the descriptor alone,
+        // without a timer or a pass of the event loop per request.
+        if (!RespostaRecebida && !AbortarEspera)
+            AguardarNoDescritor(s, prazo);
+        if (!RespostaRecebida && !AbortarEspera) {
+            c.TimeoutDOREZ->start(static_cast<int>(std::max<qint64>(0, prazo.remainingTime())));
+            while (!RespostaRecebida && !AbortarEspera)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            c.TimeoutDOREZ->stop();
+            proximaPassagemPorEventos.setRemainingTime(kIntervaloEventosMs, Qt::CoarseTimer);
+        }
     }
     aguardandoResposta = false;
-    c.TimeoutDOREZ->stop();
     if (!RespostaRecebida)
         renovarAntesDeEnviar = true;
 }

@@ -18,7 +18,7 @@ public:
     ~TConexao() override;
 
     QTcpSocket* ClientSocket = nullptr;
-    QTimer* TimeoutDOREZ = nullptr;      // bounds each wait; off outside a wait
+    QTimer* TimeoutDOREZ = nullptr;      // bounds a wait past its first moments; off outside one
 
     // Nominal time-out of the next wait: 1000 ms until the first time-out, 1300 ms from
     // then on (the file-record read sets 5000 ms for its own wait). Armed scaled.
@@ -65,8 +65,10 @@ constexpr int32_t kLinhaSemSilencio = -2;
 // input left from earlier replies, then sends the frame. Bytes accepted by the socket; 0 when
 // it is not connected; -1 on a send error; kLinhaSemSilencio (see LimiteDescarteMs).
 int32_t EnviarQuadro(const QByteArray& quadro);
-// Waits for the whole reply (or an abort) with the time-out timer armed for `nominalMs`,
-// processing events meanwhile.
+// Waits for the whole reply (or an abort) for at most the time-out `nominalMs` (armed scaled):
+// its first few milliseconds on the socket's descriptor alone, reading the reply straight from
+// it, then processing events with the time-out timer armed for the rest. Events posted before
+// the wait run in it, and the event loop gets a whole pass at least every 10 ms of requests.
 void AguardarResposta(int nominalMs);
 // For a request that ended without its valid reply (time-out, cut-off or invalid reply,
 // stop): the device may still send that reply, and with transaction id 0 nothing tells it

@@ -102,7 +102,10 @@ TEST_F(ConexaoTcp, PrimeiroTimeoutPassaPara1300DeVez) {
     sim_.DefinirFalha(Falha::Silencio, 0, 1, 3);
     EXPECT_EQ(ReqLerHoldingRegisters(1, 40001, 1, b, 2), -2);
     EXPECT_EQ(c.IntervaloTimeout, 1300);
-    EXPECT_EQ(c.TimeoutDOREZ->interval(), 200);   // armed scaled, at the floor
+    // Armed scaled, at the floor: for what was left of the 200 ms after the wait's first
+    // moments on the socket's descriptor.
+    EXPECT_GT(c.TimeoutDOREZ->interval(), 0);
+    EXPECT_LE(c.TimeoutDOREZ->interval(), 200);
     EXPECT_FALSE(c.TimeoutDOREZ->isActive());
     // A time-out on an open socket only ends the wait.
     EXPECT_TRUE(SocketAtivo());

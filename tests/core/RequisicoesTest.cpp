@@ -766,6 +766,64 @@ TEST_F(Requisicoes, EsperaNaoGastaCpu) {
     EXPECT_LT(CpuDaThread() - antes, parede / 4) << "the wait spins";
 }
 
+// A reply whose first bytes come at once and whose rest comes only once the wait has gone over
+// to the event loop is put together whole, wherever it was cut.
+TEST_F(Requisicoes, RespostaEmDuasPartesChegaInteira) {
+    SemReordenar = 85;   // input registers as received
+    const QByteArray dados = Hex("0102 0304 0506");
+    sim_.DefinirHoldingBytes(1, 40001, dados);
+    sim_.DefinirInputBytes(1, 30001, dados);
+    // In the header, after the length, after the byte count, in the data (the reply has 15).
+    for (const int funcao : {3, 4}) {
+        for (const int corte : {1, 5, 6, 9, 12}) {
+            const std::string nome = std::to_string(funcao) + ", " + std::to_string(corte);
+            sim_.DefinirFalha(Falha::Partido, corte, 1, static_cast<uint8_t>(funcao));
+            const int antes = sim_.QuantidadeRequisicoes();
+            QTimer liberar;   // runs only in the event loop, once the request is in
+            liberar.setInterval(1);
+            QObject::connect(&liberar, &QTimer::timeout, [&] {
+                if (sim_.QuantidadeRequisicoes() > antes) {
+                    liberar.stop();
+                    sim_.LiberarRetida();
+                }
+            });
+            liberar.start();
+            uint8_t b[6] = {};
+            const int32_t r = funcao == 3 ? ReqLerHoldingRegisters(1, 40001, 3, b, sizeof b)
+                                          : ReqLerInputRegisters(1, 30001, 3, b, sizeof b);
+            EXPECT_EQ(r, 3) << nome;
+            EXPECT_EQ(Bytes(b, 6), dados) << nome;
+            EXPECT_FALSE(liberar.isActive()) << nome;
+        }
+    }
+    EXPECT_TRUE(SocketAtivo());
+    EXPECT_EQ(sim_.Conexoes(), 1);   // no reply was taken for a failure
+}
+
+// Replies that come back at once, one request after the other: every wait delivers the events
+// posted before it, and timers and input get a whole pass of the event loop while the requests
+// go on.
+TEST_F(Requisicoes, RespostasRapidasSeguidasNaoPrendemOsEventos) {
+    uint8_t b[2];
+    for (int i = 0; i < 20; ++i) {
+        bool naEspera = false;
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { naEspera = EsperaEmAndamento(); },
+                                  Qt::QueuedConnection);
+        ASSERT_EQ(ReqLerHoldingRegisters(1, 40001, 1, b, 2), 1) << i;
+        EXPECT_TRUE(naEspera) << i;
+    }
+
+    int passagens = 0;
+    QTimer tique;   // fires at each whole pass of the event loop
+    tique.setInterval(0);
+    QObject::connect(&tique, &QTimer::timeout, [&] { ++passagens; });
+    tique.start();
+    QDeadlineTimer prazo(30000);
+    while (passagens < 3 && !prazo.hasExpired())
+        ASSERT_EQ(ReqLerHoldingRegisters(1, 40001, 1, b, 2), 1);
+    EXPECT_GE(passagens, 3);
+}
+
 // ---- One request at a time ------------------------------------------------------------------
 
 TEST_F(Requisicoes, EventoDuranteAEsperaERecusadoSemEnviarNada) {

@@ -329,6 +329,12 @@ bool Simulador::Impl::Tratar(QTcpSocket* socket, const QByteArray& quadro) {
     case Falha::ReterEmOrdem:
         emOrdem.emplace_back(QPointer<QTcpSocket>(socket), resposta);
         return true;
+    case Falha::Partido: {
+        const int agora = std::clamp(f.parametro, 0, static_cast<int>(resposta.size()));
+        Responder(socket, resposta.left(agora));
+        retidas.emplace_back(QPointer<QTcpSocket>(socket), resposta.mid(agora));
+        return true;
+    }
     case Falha::Inundar:
         Responder(socket, resposta);
         Inundar(socket, resposta.repeated(std::max<qsizetype>(1, 16 * 1024 / resposta.size())), f.parametro, true);

@@ -39,6 +39,8 @@ enum class Falha {
                      // as the client takes them
     Gotejar,         // reply, then one copy of it every millisecond on that connection for
                      // parametro ms
+    Partido,         // the first parametro bytes of the reply at once, the rest held until
+                     // LiberarRetida()
 };
 // A fault counts only requests the device would answer (not broadcasts, 0x42 or frames for
 // an absent unit) and, for MenosRegistros, only functions 3, 4, 20 and 0x64. Silencio,
