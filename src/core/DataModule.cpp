@@ -10,6 +10,9 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 using plataforma::DefinicaoCampo;
 using plataforma::TipoCampo;
 
@@ -137,19 +140,22 @@ void TDataModule1::DataModule1Create() {
         Tableconf->Refresh();
         Tableconf->First();
     }
-    for (const SenhaEmbutida& s : SenhasEmbutidas()) {
-        if (!SenhaEmbutidaFalta(s))
-            continue;
-        const QString palavra = QString::fromLatin1(s.palavra);
-        senhasPendentes_.push_back({s.campo, std::async(std::launch::async, [this, palavra] {
-                                        QString hash = GerarHashSenha(palavra);
-                                        // Stored by the GUI thread once every derivation is done.
-                                        QMetaObject::invokeMethod(
-                                            this, [this] { CompletarSenhasEmbutidas(false); },
-                                            Qt::QueuedConnection);
-                                        return hash;
-                                    })});
-    }
+    std::vector<std::pair<const char*, QString>> faltam;
+    for (const SenhaEmbutida& s : SenhasEmbutidas())
+        if (SenhaEmbutidaFalta(s))
+            faltam.emplace_back(s.campo, QString::fromLatin1(s.palavra));
+    if (faltam.empty())
+        return;
+    senhasPendentes_ = std::async(std::launch::async, [this, faltam]() mutable {
+        // At the lowest priority, so that even on a single core the windows being built get
+        // the processor first.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
+        for (auto& [campo, palavra] : faltam)
+            palavra = GerarHashSenha(palavra);
+        // Stored by the GUI thread.
+        QMetaObject::invokeMethod(this, [this] { CompletarSenhasEmbutidas(false); }, Qt::QueuedConnection);
+        return faltam;
+    });
 }
 
 bool TDataModule1::SenhaEmbutidaFalta(const SenhaEmbutida& s) const {
@@ -160,22 +166,17 @@ bool TDataModule1::SenhaEmbutidaFalta(const SenhaEmbutida& s) const {
 }
 
 void TDataModule1::CompletarSenhasEmbutidas(bool aguardar) {
-    if (senhasPendentes_.empty())
+    if (!senhasPendentes_.valid())
         return;
-    for (auto& p : senhasPendentes_) {
-        if (aguardar)
-            p.hash.wait();
-        else if (p.hash.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-            return;   // the last derivation to end calls again
-    }
+    if (aguardar)
+        senhasPendentes_.wait();
+    else if (senhasPendentes_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return;
     // A row being edited (a settings window) is not posted behind the operator's back: the
     // hashes wait for the next call, and the built-in words still stand in meanwhile.
     if (!Tableconf || Tableconf->Estado() != plataforma::EstadoTabela::Navegacao)
         return;
-    std::vector<std::pair<const char*, QString>> prontas;
-    for (auto& p : senhasPendentes_)
-        prontas.emplace_back(p.campo, p.hash.get());
-    senhasPendentes_.clear();
+    const std::vector<std::pair<const char*, QString>> prontas = senhasPendentes_.get();
     Tableconf->First();
     bool editado = false;
     for (const auto& [campo, hash] : prontas) {

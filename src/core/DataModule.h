@@ -6,6 +6,7 @@
 
 #include <array>
 #include <future>
+#include <utility>
 #include <vector>
 
 namespace plataforma {
@@ -42,11 +43,8 @@ private:
     };
     static const std::array<SenhaEmbutida, 3>& SenhasEmbutidas();
     bool SenhaEmbutidaFalta(const SenhaEmbutida& s) const;
-    struct SenhaPendente {
-        const char* campo;
-        std::future<QString> hash;
-    };
-    std::vector<SenhaPendente> senhasPendentes_;
+    // Field and hash of each built-in word this start is deriving.
+    std::future<std::vector<std::pair<const char*, QString>>> senhasPendentes_;
     QString conexao_;
     bool aberto_ = false;
 };
