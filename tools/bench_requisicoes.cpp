@@ -8,7 +8,7 @@
 // The server is the device simulator in this process (on its own thread, 127.0.0.1) unless
 // --servidor names one on a loopback address (the simulator command, tools/servidor_libmodbus).
 //
-// Part 1, CPU per request against libmodbus: in R repetitions (9 by default) the program's
+// Stage 1, CPU per request against libmodbus: in R repetitions (9 by default) the program's
 // request layer and a reference client built on libmodbus each make L reads (5000 by default)
 // of the same registers from the same server, pauses off, one block after the other, the
 // order swapped every repetition. Each block's CPU time (user and system, of the requesting
@@ -16,14 +16,14 @@
 // ours ÷ libmodbus taken repetition by repetition, and the system calls each client makes per
 // request (counted in the C library's wrappers the clients call, tools/contador_chamadas.cpp).
 //
-// Part 2, wall time: N reads of each function (40 by default) with the program's own pauses
+// Stage 2, wall time: N reads of each function (40 by default) with the program's own pauses
 // (pause and time-out scale 1.0). Prints the wall time, the sum of the pauses the requests
 // prescribe (50 ms after each function-3 send, 100 ms after each function-4 send), the round
 // trips measured without pauses, the ratios, and CPU time per request: without pauses, and
 // with pauses, raw and less what the same pauses alone cost (some virtual machines charge a
 // sleeping thread hundreds of microseconds of CPU per sleep).
 //
-// Part 3, a silent device: three reads that wait out their whole time-out (1000 ms, then
+// Stage 3, a silent device: three reads that wait out their whole time-out (1000 ms, then
 // 1300 ms), with the CPU the requesting thread spent meanwhile, as a share of one core.
 #include "contador_chamadas.h"
 #include "core/Conexao.h"
@@ -85,7 +85,7 @@ int Rodada(int n) {
     return falhas;
 }
 
-// ---- Part 1: against libmodbus --------------------------------------------------------------
+// ---- Stage 1: against libmodbus --------------------------------------------------------------
 
 struct Cliente {
     const char* nome;
@@ -185,7 +185,7 @@ int Comparar(modbus_t* ctx, int funcao, int leituras, int repeticoes, Faixa& raz
     return falhas;
 }
 
-// ---- Part 2: wall time with the program's pauses -------------------------------------------
+// ---- Stage 2: wall time with the program's pauses -------------------------------------------
 
 int TempoDeParede(int n) {
     plataforma::DefinirEscalaPausa(0.0);
@@ -246,7 +246,7 @@ int TempoDeParede(int n) {
     return falhas;
 }
 
-// ---- Part 3: CPU while a request waits out its whole time-out --------------------------------
+// ---- Stage 3: CPU while a request waits out its whole time-out --------------------------------
 
 int EsperaInteira(int n) {
     // A device that never answers: the simulator in this process, on a port of its own.
