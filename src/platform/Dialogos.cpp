@@ -59,6 +59,17 @@ QPrinter* Impressora() {
     return impressora;
 }
 
+// The program's printer set for one whole document: its name, page layout, one copy, every page.
+QPrinter* ImpressoraPara(const QString& titulo, const QPageLayout& layout) {
+    QPrinter* impressora = Impressora();
+    impressora->setDocName(titulo);
+    impressora->setPageLayout(layout);
+    impressora->setCopyCount(1);
+    impressora->setPrintRange(QPrinter::AllPages);
+    impressora->setPageRanges(QPageRanges());
+    return impressora;
+}
+
 // Preview window: the document's sheets, zoom and close. Printing is the print dialog's,
 // which follows.
 void Visualizar(QWidget* pai, const QString& titulo, QPrinter* impressora, const DesenhoDocumento& desenhar) {
@@ -152,12 +163,7 @@ public:
 
     ResultadoImpressao VisualizarEImprimir(QWidget* pai, const QString& titulo, const QPageLayout& layout,
                                            const DesenhoDocumento& desenhar) override {
-        QPrinter* impressora = Impressora();
-        impressora->setDocName(titulo);
-        impressora->setPageLayout(layout);
-        impressora->setCopyCount(1);
-        impressora->setPrintRange(QPrinter::AllPages);
-        impressora->setPageRanges(QPageRanges());
+        QPrinter* impressora = ImpressoraPara(titulo, layout);
         Visualizar(pai, titulo, impressora, desenhar);
         QPrintDialog dialogo(impressora, pai);
         dialogo.setWindowTitle(QStringLiteral("Imprimir"));
@@ -168,12 +174,7 @@ public:
 
     ResultadoImpressao ImprimirSemDialogo(QWidget*, const QString& titulo, const QPageLayout& layout,
                                           const DesenhoDocumento& desenhar) override {
-        QPrinter* impressora = Impressora();
-        impressora->setDocName(titulo);
-        impressora->setPageLayout(layout);
-        impressora->setCopyCount(1);
-        impressora->setPrintRange(QPrinter::AllPages);
-        impressora->setPageRanges(QPageRanges());
+        QPrinter* impressora = ImpressoraPara(titulo, layout);
         return desenhar(impressora) ? ResultadoImpressao::Impressa : ResultadoImpressao::Falhou;
     }
 
