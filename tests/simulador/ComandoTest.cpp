@@ -6,14 +6,12 @@
 #include "support/DispositivoSimulado.h"
 #include "support/RespondedorUdp.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkDatagram>
 #include <QTcpServer>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QUdpSocket>
 #include <utility>
 
@@ -139,13 +137,10 @@ TEST_F(Comando, VariosMapasEmEnderecosSeguidosNaMesmaPorta) {
         const char* resposta;
     } casos[] = {{"127.0.0.1", "00 00 00 00 00 05 01 03 02 11 11"}, {"127.0.0.2", "00 00 00 00 00 05 01 03 02 22 22"}};
     for (const auto& caso : casos) {
-        ClienteBruto c;
         // The second server may still be starting when the first one's line is printed.
-        QDeadlineTimer prazo(20000);
-        bool conectado = false;
-        while (!(conectado = c.Conectar(QString::fromLatin1(caso.endereco), porta)) && !prazo.hasExpired())
-            QThread::msleep(20);
-        ASSERT_TRUE(conectado) << caso.endereco;
+        ASSERT_TRUE(comando_.EsperarSaida(QByteArray("escutando em ") + caso.endereco + ':')) << caso.endereco;
+        ClienteBruto c;
+        ASSERT_TRUE(c.Conectar(QString::fromLatin1(caso.endereco), porta)) << caso.endereco;
         EXPECT_EQ(c.Trocar(Hex("00 00 00 00 00 06 01 03 00 00 00 01")).toHex(' '), Hex(caso.resposta).toHex(' '))
             << caso.endereco;
     }
@@ -282,12 +277,9 @@ TEST_F(Comando, LinhaDoReadmeServeCadaMapaEmSeuEndereco) {
         ASSERT_GT(modelo, 0) << qPrintable(mapas[i]);
 
         const QString endereco = QStringLiteral("127.0.0.%1").arg(i + 1);
+        ASSERT_TRUE(comando_.EsperarSaida("escutando em " + endereco.toLatin1() + ':')) << qPrintable(endereco);
         ClienteBruto c;
-        QDeadlineTimer prazo(20000);
-        bool conectado = false;
-        while (!(conectado = c.Conectar(endereco, escutando)) && !prazo.hasExpired())
-            QThread::msleep(20);
-        ASSERT_TRUE(conectado) << qPrintable(endereco);
+        ASSERT_TRUE(c.Conectar(endereco, escutando)) << qPrintable(endereco);
         const QByteArray resposta = c.Trocar(Hex("00 00 00 00 00 02 01 11"));
         ASSERT_GT(resposta.size(), 9) << qPrintable(mapas[i]);
         EXPECT_EQ(static_cast<uint8_t>(resposta[9]), modelo) << qPrintable(mapas[i]);

@@ -1,6 +1,7 @@
 #include "support/ComandoSimulador.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 
@@ -62,6 +63,15 @@ int ComandoSimulador::Terminar() {
 QByteArray ComandoSimulador::Saida() {
     saida_ += processo_.readAllStandardOutput();
     return saida_;
+}
+
+bool ComandoSimulador::EsperarSaida(const QByteArray& trecho, int prazoMs) {
+    QDeadlineTimer prazo(prazoMs);
+    while (!Saida().contains(trecho)) {
+        if (prazo.hasExpired() || !processo_.waitForReadyRead(static_cast<int>(prazo.remainingTime())))
+            return false;
+    }
+    return true;
 }
 
 } // namespace teste

@@ -32,6 +32,9 @@ public:
     int Terminar();
     // Everything it printed on stdout so far.
     QByteArray Saida();
+    // Waits until its stdout holds `trecho` (a device listening prints "escutando em IP:porta"):
+    // false when it did not in `prazoMs` or it ended first.
+    bool EsperarSaida(const QByteArray& trecho, int prazoMs = 20000);
 
 private:
     QProcess processo_;
