@@ -11,9 +11,13 @@
 
 plataforma::Instancia<TFormLeituraConcessionaria> FormLeituraConcessionaria;
 uint8_t ConcessionariaAtiva = 0;
+QString PrefixoConcessionaria;
 
 namespace {
-plataforma::RegistroReset reset([] { ConcessionariaAtiva = 0; });
+plataforma::RegistroReset reset([] {
+    ConcessionariaAtiva = 0;
+    PrefixoConcessionaria.clear();
+});
 } // namespace
 
 TFormLeituraConcessionaria::TFormLeituraConcessionaria(QWidget* parent) : QDialog(parent) {

@@ -5,6 +5,7 @@
 #include "platform/Instancia.h"
 
 #include <QDialog>
+#include <QString>
 #include <cstdint>
 
 class QCheckBox;
@@ -15,6 +16,9 @@ class TBarraStatusGauge;
 // Set while the utility-file window is in charge of the aggregation reading; showing the
 // aggregation window clears it.
 extern uint8_t ConcessionariaAtiva;
+// The path and name the operator chose for the utility files at the last start of a utility
+// reading, used as given: the files are this followed by the week number and the extension.
+extern QString PrefixoConcessionaria;
 
 class TFormLeituraConcessionaria : public QDialog {
     Q_OBJECT

@@ -198,3 +198,23 @@ void PreencheTitulosQ42(TForm_Ler_MM*) {
     TabelaQ4(TitulosArquivo, false, true, v);
     TabelaQ4(TitulosGrade, true, true, v);
 }
+
+void PreencheTitulosConcessionaria() {
+    Escrita w(TitulosConcessionaria, 0);
+    // The quotes are part of each title, so the files carry them.
+    const auto Q = [&w](const QString& titulo) { w(u'"' + titulo + u'"'); };
+    for (const char* grupo : {"V", "U"}) {
+        const char* const fases[3][2] = {{"an", "ab"}, {"bn", "bc"}, {"cn", "ca"}};
+        const int k = grupo[0] == 'V' ? 0 : 1;
+        for (const char* estatistica : {"avg", "min", "max"})
+            for (const auto& f : fases) Q(QStringLiteral("%1%2 %3 [V]").arg(L(grupo), L(f[k]), L(estatistica)));
+    }
+    Q(QStringLiteral("Freq min [Hz]"));
+    Q(QStringLiteral("Freq max [Hz]"));
+    Q(QStringLiteral("Status"));
+    Q(QStringLiteral("FDV avg [%]"));
+    for (const char* fase : {"a", "b", "c"})
+        for (const char* parte : {"", "Par", "Impar", "Trip"})
+            Q(QStringLiteral("DTT%1V%2 avg [%]").arg(L(parte), L(fase)));
+    for (int ordem = 2; ordem <= 27; ++ordem) Q(QStringLiteral("Va %1  avg [%]").arg(ordem));
+}

@@ -19,3 +19,6 @@ void PreencheTitulosAgregacao();
 // 161/50: entries 0 to 149; 161/51: entries 0 to 306. The window is not used.
 void PreencheTitulosQ41(TForm_Ler_MM* janela);
 void PreencheTitulosQ42(TForm_Ler_MM* janela);
+// TitulosConcessionaria entries 0 to 59: the utility files' titles, each stored with its
+// enclosing double quotes. Reads nothing; the other entries keep what they hold.
+void PreencheTitulosConcessionaria();

@@ -215,3 +215,38 @@ TEST_F(TitulosAgregacao, LigacaoDesconhecidaEPreenchimentosSeguidos) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TitulosAgregacao, ConcessionariaSessentaTitulosEntreAspas) {
+    const char* const fixos[] = {
+        "Van avg [V]",   "Vbn avg [V]",   "Vcn avg [V]",   "Van min [V]",      "Vbn min [V]",        "Vcn min [V]",
+        "Van max [V]",   "Vbn max [V]",   "Vcn max [V]",   "Uab avg [V]",      "Ubc avg [V]",        "Uca avg [V]",
+        "Uab min [V]",   "Ubc min [V]",   "Uca min [V]",   "Uab max [V]",      "Ubc max [V]",        "Uca max [V]",
+        "Freq min [Hz]", "Freq max [Hz]", "Status",        "FDV avg [%]",      "DTTVa avg [%]",      "DTTParVa avg [%]",
+        "DTTImparVa avg [%]", "DTTTripVa avg [%]", "DTTVb avg [%]", "DTTParVb avg [%]", "DTTImparVb avg [%]",
+        "DTTTripVb avg [%]",  "DTTVc avg [%]",     "DTTParVc avg [%]", "DTTImparVc avg [%]", "DTTTripVc avg [%]",
+    };
+    QStringList esperado;
+    for (const char* t : fixos) esperado << QStringLiteral("\"%1\"").arg(U(t));
+    for (int ordem = 2; ordem <= 27; ++ordem) esperado << QStringLiteral("\"Va %1  avg [%]\"").arg(ordem);
+    ASSERT_EQ(esperado.size(), 60);
+
+    // Entries past 59 keep what they hold; the other tables are not touched.
+    TitulosConcessionaria[60] = QStringLiteral("x");
+    TitulosArquivo[0] = QStringLiteral("y");
+    for (int vez = 0; vez < 2; ++vez) {
+        PreencheTitulosConcessionaria();
+        EXPECT_EQ(QStringList(TitulosConcessionaria, TitulosConcessionaria + 60), esperado) << vez;
+    }
+    EXPECT_EQ(TitulosConcessionaria[20], QStringLiteral("\"Status\""));
+    EXPECT_EQ(TitulosConcessionaria[20].size(), 8);
+    EXPECT_EQ(TitulosConcessionaria[43], QStringLiteral("\"Va 11  avg [%]\""));
+    EXPECT_EQ(TitulosConcessionaria[60], QStringLiteral("x"));
+    EXPECT_EQ(TitulosArquivo[0], QStringLiteral("y"));
+    plataforma::ResetarEstado();
+    PreencheTitulosConcessionaria();
+    for (int i = 60; i < kTitulosAgregacao; ++i) EXPECT_TRUE(TitulosConcessionaria[i].isEmpty()) << i;
+}
+
+} // namespace
