@@ -1,13 +1,23 @@
 #include "aggregation/LeituraConcessionaria.h"
 
+#include "aggregation/LeituraAgregacao.h"
+#include "aggregation/NovaLeituraMM_2.h"
 #include "aggregation/StatusAgregacao.h"
+#include "aggregation/TitulosAgregacao.h"
+#include "core/DispositivoAtual.h"
+#include "core/Requisicoes.h"
+#include "core/Selecao.h"
 #include "platform/BarraStatus.h"
 #include "platform/Controles.h"
+#include "platform/Dialogos.h"
 #include "platform/Estado.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QShowEvent>
+#include <QTimer>
 
 plataforma::Instancia<TFormLeituraConcessionaria> FormLeituraConcessionaria;
 uint8_t ConcessionariaAtiva = 0;
@@ -46,6 +56,17 @@ TFormLeituraConcessionaria::TFormLeituraConcessionaria(QWidget* parent) : QDialo
 
     CriarBarraStatusAgregacao(this, StatusBar_MM);
     StatusBar_MM->setGeometry(0, height() - StatusBar_MM->height(), width(), StatusBar_MM->height());
+
+    // The reading talks to the device: it waits for a request of another window to end.
+    connect(LerFinalizadas, &QPushButton::clicked, this, [this] {
+        QPointer<TFormLeituraConcessionaria> janela(this);
+        ExecutarQuandoLivre([janela] {
+            if (janela)
+                janela->LerFinalizadasClick();
+        });
+    });
+    connect(ButtonPararLeitura, &QPushButton::clicked, this, [this] { ButtonPararLeituraClick(); });
+    connect(CheckBoxAllSemanas, &QCheckBox::clicked, this, [this] { CheckBoxAllSemanasClick(); });
     FormCreate();
 }
 
@@ -55,6 +76,80 @@ void TFormLeituraConcessionaria::FormCreate() {
     StatusBar_MM->SetGaugeProgresso(0);
     StatusBar_MM->SetPainelGaugeDesenhado(true);
     StatusBar_MM->SetGaugeVisivel(true);
+}
+
+void TFormLeituraConcessionaria::showEvent(QShowEvent* evento) {
+    QDialog::showEvent(evento);
+    if (!evento->spontaneous())
+        FormShow();
+}
+
+void TFormLeituraConcessionaria::FormShow() {
+    StatusBar_MM->SetGaugeProgresso(0);
+    ConcessionariaAtiva = 1;
+    // The aggregation window's poll keeps this window's week boxes up to date.
+    if (TForm_Ler_MM* agregacao = Form_Ler_MM) {
+        agregacao->Timer1->setInterval(1);
+        agregacao->Timer1->start();
+    }
+    for (QCheckBox* c : CheckBoxSemana) c->setChecked(false);
+    CheckBoxAllSemanas->setChecked(false);
+    PreencheTitulosConcessionaria();
+    if (ModeloAtual != 161)
+        return;
+    bool semanas = false;
+    switch (VersaoAtual) {
+    case 50: case 51: semanas = true; break;
+    case 39: case 40: case 48: break;   // no weeks: the reading takes the finished period
+    default: return;                    // the controls keep their state
+    }
+    for (QWidget* w : {static_cast<QWidget*>(GroupBoxSemanas), static_cast<QWidget*>(CheckBoxExpurgados)}) {
+        w->setEnabled(semanas);
+        w->setVisible(semanas);
+    }
+}
+
+void TFormLeituraConcessionaria::LerFinalizadasClick() {
+    // A click queued while a reading from here is still winding down starts nothing inside it.
+    if (leituraEmCurso_)
+        return;
+    EstadoLeitura = kLeituraEmLaco;
+    if (SemanasAgregacao(ModeloAtual, VersaoAtual)) {
+        bool algumaMarcada = false;
+        for (QCheckBox* c : CheckBoxSemana) algumaMarcada = algumaMarcada || c->isChecked();
+        if (!algumaMarcada) {
+            plataforma::Mensagem(this, QStringLiteral("Aviso"),
+                                 QStringLiteral("Selecione pelo menos uma semana finalizada para realizar a leitura!"),
+                                 plataforma::Icone::Aviso);
+            return;
+        }
+    }
+    // No filter, no default extension: the name is the prefix of the files, used as given.
+    const QString nome = plataforma::Dialogos().SalvarArquivo(this, {}, PrefixoConcessionaria, {});
+    if (nome.isEmpty())
+        return;
+    PrefixoConcessionaria = nome;
+    LerFinalizadas->setEnabled(false);
+    QPointer<TFormLeituraConcessionaria> janela(this);
+    leituraEmCurso_ = true;
+    LerMemoriaAgregacao(Form_Ler_MM, 1);
+    if (!janela)
+        return;
+    leituraEmCurso_ = false;
+    LerFinalizadas->setEnabled(true);
+    ButtonPararLeitura->setEnabled(false);
+}
+
+void TFormLeituraConcessionaria::ButtonPararLeituraClick() {
+    StatusBar_MM->SetGaugeProgresso(0);
+    plataforma::CursorEspera(false);
+    LerFinalizadas->setEnabled(true);
+    ButtonPararLeitura->setEnabled(false);
+    EstadoLeitura = kLeituraSair;
+}
+
+void TFormLeituraConcessionaria::CheckBoxAllSemanasClick() {
+    MarcarCaixasSemanas(CheckBoxSemana, CheckBoxAllSemanas->isChecked());
 }
 
 void HabilitarSemanasFinalizadas(TFormLeituraConcessionaria* janela, int n) {

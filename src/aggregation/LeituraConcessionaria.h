@@ -36,6 +36,24 @@ public:
     TBarraStatusGauge* StatusBar_MM = nullptr;
 
     void FormCreate();
+    // Each showing: gauge 0, ConcessionariaAtiva set, the aggregation window's status poll
+    // started, the weeks unticked, the utility titles filled, the week controls laid out for
+    // the current device.
+    void FormShow();
+    // "Ler 1008 Leituras": the week check, the name of the files, then the download on the
+    // aggregation window (finished records).
+    void LerFinalizadasClick();
+    void ButtonPararLeituraClick();
+    void CheckBoxAllSemanasClick();
+
+    // True from the start of a download from this window until it returns.
+    bool LeituraEmCurso() const { return leituraEmCurso_; }
+
+protected:
+    void showEvent(QShowEvent* evento) override;
+
+private:
+    bool leituraEmCurso_ = false;
 };
 
 extern plataforma::Instancia<TFormLeituraConcessionaria> FormLeituraConcessionaria;
