@@ -25,7 +25,9 @@ const QString kAviso = QStringLiteral("Aviso");
 
 // ---- Utility layouts ----------------------------------------------------------------------
 
-// Where a record line's field comes from: a grid column, or one of these.
+// Where a record line's field comes from: a grid column, or one of these. The columns are those
+// of the week layouts (3 to 13: averages, minima, minimum frequency, maxima, maximum
+// frequency); the one-period sub-models read from the utility window keep the same columns.
 constexpr int kZero = -1;       // "0,00": a quantity the wiring does not have
 constexpr int kValidade = -2;   // "Válido" / "Inválido"
 
