@@ -605,6 +605,10 @@ TEST_F(ExportarAgregacao, ExportacaoDaGradeETitulos) {
     dialogos_.EsperarArquivo(Caminho(QStringLiteral("relatorio.txt")));
     janela_->ButtonExportCSVAndamentoClick();
     ASSERT_EQ(dialogos_.Pendentes(), 0);
+    // Star connection: the phase titles; the record number is never written.
+    EXPECT_TRUE(Conteudo(Caminho(QStringLiteral("relatorio.txt")))
+                    .endsWith("\n\nDATA;HORA;V1;V2;V3;REGISTRO;\r\n14/05/24;13:40:00:00;220,00;221,00;222,00;"
+                              "V\xE1lido;\r\n"));
     TitulosArquivo[3] = QStringLiteral("ArquivoQuatro");
     TitulosGrade[3] = QStringLiteral("TelaQuatro");
     dialogos_.EsperarArquivo(grade);
