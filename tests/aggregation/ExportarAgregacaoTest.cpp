@@ -456,30 +456,31 @@ TEST_F(ExportarAgregacao, PararLeituraNaoGeraRelatorio) {
     // The stop during the status refresh, during the status words and during the records: the
     // reading ends false at its next check, the handler opens no save dialog (an unexpected one
     // would fail the test) and the status poll runs again.
+    // Each stop is pressed while a chosen reply is held, so the reading is exactly there.
     struct Caso {
         const char* nome;
-        int registro;   // input register held until the stop; 0: stop after some records
+        int registro;   // input register held; 0: the value record 3 held
+        int pedidos;    // requests that have arrived once it is held
     };
-    const Caso casos[] = {{"no status", 33931}, {"nas palavras de status", 38201}, {"nos registros", 0}};
+    const Caso casos[] = {{"no status", 33931, 1}, {"nas palavras de status", 38201, 2}, {"nos registros", 0, 10}};
     for (const Caso& c : casos) {
         Simulador& sim = Periodos(39, 50, 0);
         for (uint16_t k = 0; k < 50; ++k)
             Registro(sim, 3, k, EstampaBcd(0x14, 0x05, 0x24, 0x13, 0x00), 29, 220.0f);
         sim.LimparRequisicoes();
-        if (c.registro) {
+        if (c.registro)
             sim.DefinirFalhaNoEndereco(Falha::Reter, 0, 1, 4, c.registro);
-            teste::QuandoChegarem(sim, c.registro == 33931 ? 1 : 2, [&] {
-                janela_->ButtonPararLeituraClick();
-                sim.LiberarRetida();
-            });
-        } else {
-            teste::QuandoChegarem(sim, 8, [&] { janela_->ButtonPararLeituraClick(); });
-        }
+        else
+            sim.DefinirFalhaNoRegistroArquivo(Falha::Reter, 0, 1, 29, 3);
+        teste::QuandoChegarem(sim, c.pedidos, [&] {
+            janela_->ButtonPararLeituraClick();
+            sim.LiberarRetida();
+        });
         janela_->ButtonExportCSVAndamentoClick();
         EXPECT_EQ(dialogos_.Pendentes(), 0) << c.nome;
         EXPECT_TRUE(dialogos_.Mostrados().isEmpty()) << c.nome;
         EXPECT_EQ(EstadoLeitura, kLeituraSair) << c.nome;
-        EXPECT_LT(janela_->StringGrid_MM->RowCount(), 51) << c.nome;
+        EXPECT_LE(janela_->StringGrid_MM->RowCount(), c.registro ? 1 : 5) << c.nome;
         if (c.registro) {
             EXPECT_TRUE(PedidosBloco(sim).isEmpty()) << c.nome;
         }
