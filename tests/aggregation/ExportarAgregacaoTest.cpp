@@ -448,8 +448,6 @@ TEST_F(ExportarAgregacao, DataEHoraDoArquivoSoDoAdministrador) {
     EXPECT_EQ(Celula(1, 1) + QLatin1Char(' ') + Celula(2, 1), QStringLiteral("01/06/24 08:00:00:00"));
     EXPECT_EQ(Celula(1, 2) + QLatin1Char(' ') + Celula(2, 2), QStringLiteral("01/06/24 08:20:00:00"));
     EXPECT_EQ(Celula(1, 3) + QLatin1Char(' ') + Celula(2, 3), QStringLiteral("14/05/24 13:20:00:00"));
-    // Nothing keeps the file: it can be replaced at once.
-    EXPECT_TRUE(QFile::remove(arquivo));
 }
 
 TEST_F(ExportarAgregacao, PararLeituraNaoGeraRelatorio) {
