@@ -1,8 +1,10 @@
 #include "aggregation/NovaLeituraMM_2.h"
 
 #include "aggregation/EstadoAgregacao.h"
+#include "aggregation/ExportarAgregacao.h"
 #include "aggregation/LeituraAgregacao.h"
 #include "aggregation/LeituraConcessionaria.h"
+#include "aggregation/RelatorioAgregacao.h"
 #include "aggregation/StatusAgregacao.h"
 #include "aggregation/TitulosAgregacao.h"
 #include "core/DispositivoAtual.h"
@@ -155,6 +157,9 @@ TForm_Ler_MM::TForm_Ler_MM(QWidget* parent) : QDialog(parent) {
     Comando(LerFinalizadas, &TForm_Ler_MM::LerFinalizadasClick);
     Comando(LeAndamento, &TForm_Ler_MM::LeAndamentoClick);
     Comando(ButtonApagar_Memoria, &TForm_Ler_MM::ButtonApagar_MemoriaClick);
+    Comando(ButtonExportar, &TForm_Ler_MM::ButtonExportarClick);
+    Comando(ButtonExportCSVFinalizada, &TForm_Ler_MM::ButtonExportCSVFinalizadaClick);
+    Comando(ButtonExportCSVAndamento, &TForm_Ler_MM::ButtonExportCSVAndamentoClick);
     connect(ButtonPararLeitura, &QPushButton::clicked, this, [this] { ButtonPararLeituraClick(); });
     connect(ButtonAbrirPasta, &QPushButton::clicked, this, [this] { ButtonAbrirPastaClick(); });
     FormCreate();
@@ -336,6 +341,23 @@ void TForm_Ler_MM::LerFinalizadasClick() {
 void TForm_Ler_MM::LeAndamentoClick() {
     EstadoLeitura = kLeituraEmLaco;
     LerMemoriaAgregacao(this, 0);
+}
+
+void TForm_Ler_MM::ButtonExportarClick() { ExportarGradeAgregacao(this); }
+
+// A report only of a period read to its end; otherwise the status poll takes over again.
+void TForm_Ler_MM::ButtonExportCSVFinalizadaClick() {
+    if (LerAgregacaoParaExportar(this, 1))
+        GravaRelatorioAgregacao(this, 1);
+    else
+        Timer1->start();
+}
+
+void TForm_Ler_MM::ButtonExportCSVAndamentoClick() {
+    if (LerAgregacaoParaExportar(this, 0))
+        GravaRelatorioAgregacao(this, 0);
+    else
+        Timer1->start();
 }
 
 void TForm_Ler_MM::ButtonPararLeituraClick() { FinalizarLeituraAgregacao(this); }

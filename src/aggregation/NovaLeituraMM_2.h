@@ -77,6 +77,9 @@ public:
     void ButtonApagar_MemoriaClick();
     void ButtonAbrirPastaClick();
     void CheckBoxAllSemanasClick();
+    void ButtonExportarClick();
+    void ButtonExportCSVFinalizadaClick();
+    void ButtonExportCSVAndamentoClick();
 
     // "Apagar Memória" enabled or not; never enabled at the restricted (read-only) level.
     void HabilitarApagarMemoria(bool habilitado);

@@ -45,17 +45,6 @@ bool Falhou(TForm_Ler_MM* janela) {
     return false;
 }
 
-bool Concluida(TForm_Ler_MM* janela) {
-    janela->StatusBar_MM->SetGaugeProgresso(janela->StatusBar_MM->GaugeMaximo());
-    plataforma::Mensagem(janela, QStringLiteral("Atenção"), QStringLiteral("Leitura Concluída com Sucesso!"),
-                         plataforma::Icone::Nenhum);
-    DesligarBotoesLeitura(janela);
-    janela->ButtonPararLeitura->setEnabled(false);
-    janela->ButtonExportar->setEnabled(true);
-    janela->HabilitarApagarMemoria(true);
-    janela->Timer1->start();
-    return true;
-}
 
 void EscreverExpurgada(TStringGrid* g, int linha, int k) {
     g->SetCells(1, linha, DataExpurgo[k]);
@@ -67,6 +56,18 @@ void EscreverExpurgada(TStringGrid* g, int linha, int k) {
 }
 
 } // namespace
+
+bool ConcluirLeituraAgregacao(TForm_Ler_MM* janela) {
+    janela->StatusBar_MM->SetGaugeProgresso(janela->StatusBar_MM->GaugeMaximo());
+    plataforma::Mensagem(janela, QStringLiteral("Atenção"), QStringLiteral("Leitura Concluída com Sucesso!"),
+                         plataforma::Icone::Nenhum);
+    DesligarBotoesLeitura(janela);
+    janela->ButtonPararLeitura->setEnabled(false);
+    janela->ButtonExportar->setEnabled(true);
+    janela->HabilitarApagarMemoria(true);
+    janela->Timer1->start();
+    return true;
+}
 
 BlocosRegistroAntigo BlocosRegistroAgregacao(int versao) {
     switch (versao) {
@@ -173,7 +174,7 @@ bool LerRegistrosAntigos(TForm_Ler_MM* janela, int modo, int32_t registros, int3
         if (falhas >= kFalhasSeguidas)
             return Falhou(janela);
         if (e.LinhaGrade >= e.TotalLinhas)
-            return Concluida(janela);
+            return ConcluirLeituraAgregacao(janela);
         if (soExpurgada)
             continue;
         e.IndiceRegistro += 1;

@@ -21,3 +21,8 @@ BlocosRegistroAntigo BlocosRegistroAgregacao(int versao);
 // later than the last record follow it. True after the last row; false after three failed
 // requests in a row, a walk past the status table's files, or a stop.
 bool LerRegistrosAntigos(TForm_Ler_MM* janela, int modo, int32_t registros, int32_t expurgadas);
+
+// A reading of the aggregation memory that placed its last row: gauge full, "Leitura Concluída
+// com Sucesso!", the read and export buttons and "Parar Leitura" off, "Exportar" and "Apagar
+// Memória" on, the status poll running again. True.
+bool ConcluirLeituraAgregacao(TForm_Ler_MM* janela);
