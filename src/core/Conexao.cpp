@@ -7,6 +7,7 @@
 #include "platform/Ambiente.h"
 #include "platform/Estado.h"
 #include "platform/Tempo.h"
+#include "platform/TimeoutQuadro.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -40,6 +41,10 @@ bool renovarAntesDeEnviar = false;
 // expected length): they belong to that reply, not to a device sending unasked.
 int restoDaResposta = 0;
 
+// The last frame sent: a test may arm a short time-out for the frames its device leaves
+// unanswered on purpose (plataforma::EncurtarTimeoutDe).
+QByteArray ultimoQuadro;
+
 constexpr int kTimeoutInicial = 1000;
 constexpr int kTimeoutAposPrimeiro = 1300;
 
@@ -63,6 +68,7 @@ plataforma::RegistroReset reset([] {
     aguardandoResposta = false;
     renovarAntesDeEnviar = false;
     restoDaResposta = 0;
+    ultimoQuadro.clear();
     proximaPassagemPorEventos = QDeadlineTimer();
     if (instancia) {
         instancia->TimeoutDOREZ->stop();
@@ -369,6 +375,7 @@ void DesconectarDispositivo() {
 
 int32_t EnviarQuadro(const QByteArray& quadro) {
     TConexao& c = Conexao();
+    ultimoQuadro = quadro;
     if (!PrepararEnvio(c))
         return kLinhaSemSilencio;
     QTcpSocket* s = c.ClientSocket;
@@ -406,7 +413,7 @@ int32_t EnviarQuadro(const QByteArray& quadro) {
 void AguardarResposta(int nominalMs) {
     TConexao& c = Conexao();
     QTcpSocket* s = c.ClientSocket;
-    const QDeadlineTimer prazo(plataforma::TimeoutEfetivo(nominalMs), Qt::PreciseTimer);
+    const QDeadlineTimer prazo(plataforma::TimeoutDoQuadro(ultimoQuadro, nominalMs), Qt::PreciseTimer);
     AbortarEspera = 0;
     aguardandoResposta = true;
     {
@@ -447,7 +454,7 @@ int32_t LerRespostaDireta(uint8_t* destino, int capacidade) {
     TConexao& c = Conexao();
     QTcpSocket* s = c.ClientSocket;
     const bool estavaAtivo = SocketAtivo();
-    QDeadlineTimer prazo(plataforma::TimeoutEfetivo(c.IntervaloTimeout), Qt::PreciseTimer);
+    QDeadlineTimer prazo(plataforma::TimeoutDoQuadro(ultimoQuadro, c.IntervaloTimeout), Qt::PreciseTimer);
     int n = 0;
     bool completa = false;
     {

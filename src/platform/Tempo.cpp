@@ -1,4 +1,5 @@
 #include "platform/Tempo.h"
+#include "platform/TimeoutQuadro.h"
 
 #include "platform/Estado.h"
 
@@ -18,9 +19,12 @@ double escalaTimeout = 1.0;
 int pisoTimeout = 200;
 std::function<QDateTime()> relogioPC;
 std::function<void(int)> observadorPausas;
+std::function<bool(const QByteArray&)> quadroCurto;
+int timeoutCurto = 0;
 
 RegistroReset reset([] { relogioPC = nullptr; });
 RegistroReset resetPausas([] { observadorPausas = nullptr; });
+RegistroReset resetQuadroCurto([] { quadroCurto = nullptr; });
 } // namespace
 
 double EscalaPausa() { return escalaPausa; }
@@ -41,6 +45,17 @@ int TimeoutEfetivo(int ms) {
         return 0;
     const int escalado = static_cast<int>(std::lround(ms * escalaTimeout));
     return std::min(ms, std::max(escalado, pisoTimeout));
+}
+
+void EncurtarTimeoutDe(std::function<bool(const QByteArray&)> escolhe, int ms) {
+    quadroCurto = std::move(escolhe);
+    timeoutCurto = std::max(0, ms);
+}
+
+int TimeoutDoQuadro(const QByteArray& quadro, int ms) {
+    if (quadroCurto && ms > 0 && quadroCurto(quadro))
+        return std::min(ms, timeoutCurto);
+    return TimeoutEfetivo(ms);
 }
 
 void ObservarPausas(std::function<void(int)> observador) { observadorPausas = std::move(observador); }

@@ -321,7 +321,8 @@ TEST_F(Adicionar, SoPelaFuncao17ConfereASerieComOOperador) {
     sim.DefinirSlaveId(1, QByteArray::fromHex("920314"));   // 146, sub-model 3, firmware 20
     sim.DefinirInputBytes(1, 30001, QByteArray::fromHex("0012D687"));   // 1234567
     Relacoes(sim, 1);
-    teste::TimeoutsCurtos(50);
+    // It does not answer the identification by a serial number it does not have.
+    teste::TimeoutsCurtosSemResposta({&sim});
     const QString pergunta = QStringLiteral(
         "O número de série informado parece estar incorreto! Deseja adicionar com o Número de série: 1234567 ?");
 
@@ -399,7 +400,8 @@ TEST_F(Adicionar, RecusasNaoGravamNada) {
     vazio.DefinirSlaveId(1, QByteArray());
     const QString livre = QStringLiteral("127.0.0.9");
     plataforma::DefinirPortaModbus(livre, PortaLivre(livre));
-    teste::TimeoutsCurtos(50);
+    // The requests for a serial number no device has go unanswered.
+    teste::TimeoutsCurtosSemResposta({&sim, &curto, &vazio});
 
     struct Recusa {
         const char* nome;
@@ -595,7 +597,7 @@ TEST_F(Adicionar, EnderecoQueNaoRespondeNaoAbreAJanela) {
     IPAtual = sim.Endereco();
     ConectarDispositivo();
     ASSERT_TRUE(SocketAtivo());
-    teste::TimeoutsCurtos(50);
+    teste::TimeoutsCurtosSemResposta({&sim});
     EstadoLeitura = kLeituraAdicionar;
 
     // Unit 5 does not exist; unit 3 answers function 17 with nothing to take a model from.

@@ -589,7 +589,8 @@ TEST_F(Alterar, DescobertaPerguntaDe1a247EOfereceSoODesconhecido) {
     IPAtual = sim->Endereco();
     ConectarDispositivo();
     ASSERT_TRUE(SocketAtivo());
-    teste::TimeoutsCurtos(200);
+    // Only the unit ids the device does not have stay silent.
+    teste::TimeoutsCurtosSemResposta({sim.get()});
 
     FormDescobrirNSerie->show();
     EXPECT_EQ(FormDescobrirNSerie->RadioGroupOrdem->ItemIndex(), 0);
@@ -623,7 +624,6 @@ TEST_F(Alterar, DescobertaPerguntaDe1a247EOfereceSoODesconhecido) {
         if (u != 5 && u != 7)
             sim->RemoverUnidade(uint8_t(u));
     sim->LimparRequisicoes();
-    plataforma::DefinirPisoTimeout(500);
     FormDescobrirNSerie->EditEnd->setText(QStringLiteral("10"));
     FormDescobrirNSerie->RadioGroupOrdem->DefinirItemIndex(1);
     dialogos_.EsperarMensagem(plataforma::BotaoNao, QStringLiteral("Este dispositivo não está cadastrado!"))
@@ -648,7 +648,7 @@ TEST_F(Alterar, DescobertaCadastraPelaJanelaDeAdicionarEFecha) {
     IPAtual = sim->Endereco();
     ConectarDispositivo();
     ASSERT_TRUE(SocketAtivo());
-    teste::TimeoutsCurtos(300);
+    teste::TimeoutsCurtosSemResposta({sim.get()});
 
     FormDescobrirNSerie->show();
     dialogos_.EsperarMensagem(plataforma::BotaoSim, QStringLiteral("Este dispositivo não está cadastrado!"));

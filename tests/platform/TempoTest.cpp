@@ -1,4 +1,6 @@
+#include "platform/Estado.h"
 #include "platform/Tempo.h"
+#include "platform/TimeoutQuadro.h"
 #include "support/AmbienteTeste.h"
 
 #include <QElapsedTimer>
@@ -47,6 +49,26 @@ TEST_F(TempoTest, TimeoutEntrePisoENominal) {
         EXPECT_EQ(TimeoutEfetivo(c.nominal), c.efetivo)
             << "escala " << c.escala << " piso " << c.piso << " nominal " << c.nominal;
     }
+}
+
+TEST_F(TempoTest, TimeoutCurtoSoParaOsQuadrosEscolhidos) {
+    DefinirEscalaTimeout(1.0);
+    DefinirPisoTimeout(200);
+    const QByteArray silencioso("\x05", 1);
+    const QByteArray atendido("\x03", 1);
+    EncurtarTimeoutDe([](const QByteArray& q) { return q.startsWith('\x05'); }, 50);
+    EXPECT_EQ(TimeoutDoQuadro(silencioso, 1300), 50);
+    EXPECT_EQ(TimeoutDoQuadro(silencioso, 20), 20);     // never longer than the nominal one
+    EXPECT_EQ(TimeoutDoQuadro(silencioso, 0), 0);
+    EXPECT_EQ(TimeoutDoQuadro(atendido, 1300), 1300);   // the others keep theirs
+    DefinirEscalaTimeout(0.0);
+    EXPECT_EQ(TimeoutDoQuadro(atendido, 1300), 200);    // scaled as any other
+    // Without a choice, or after the program-wide reset, every frame is scaled alike.
+    EncurtarTimeoutDe(nullptr, 50);
+    EXPECT_EQ(TimeoutDoQuadro(silencioso, 1300), 200);
+    EncurtarTimeoutDe([](const QByteArray&) { return true; }, 50);
+    ResetarEstado();
+    EXPECT_EQ(TimeoutDoQuadro(silencioso, 1300), TimeoutEfetivo(1300));
 }
 
 TEST_F(TempoTest, EsperarProcessandoAtendeEventos) {

@@ -8,6 +8,8 @@
 #include "platform/Estado.h"
 #include "platform/Tabela.h"
 #include "platform/Tempo.h"
+#include "platform/TimeoutQuadro.h"
+#include "support/DispositivoSimulado.h"
 #include "support/Simulador.h"
 #include "support/TimeoutsTeste.h"
 
@@ -69,6 +71,23 @@ void TimeoutsCurtos(int ms) {
 void TimeoutsNominais() {
     plataforma::DefinirEscalaTimeout(1.0);
     plataforma::DefinirPisoTimeout(200);
+    plataforma::EncurtarTimeoutDe(nullptr, 0);
+    SimuladoresComTimeoutCurto().clear();
+}
+
+void TimeoutsCurtosSemResposta(std::initializer_list<Simulador*> simuladores, int ms) {
+    SimuladoresComTimeoutCurto() = QList<Simulador*>(simuladores);
+    plataforma::EncurtarTimeoutDe(
+        [](const QByteArray& quadro) {
+            const QTcpSocket* s = Conexao().ClientSocket;
+            const QString par = s->peerAddress().toString();
+            for (Simulador* sim : SimuladoresComTimeoutCurto()) {
+                if (sim->Endereco() == par && sim->Porta() == s->peerPort())
+                    return sim->Dispositivo().UnidadeQueResponde(quadro) < 0;
+            }
+            return false;
+        },
+        ms);
 }
 
 QString TesteAmbiente::Caminho(const QString& relativo) const {

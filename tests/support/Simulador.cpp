@@ -2,6 +2,7 @@
 
 #include "support/AvisoEntreThreads.h"
 #include "support/DispositivoSimulado.h"
+#include "support/TimeoutsTeste.h"
 
 #include <QElapsedTimer>
 #include <QHostAddress>
@@ -110,7 +111,15 @@ Simulador::Simulador(const QString& endereco, uint16_t porta) : d(std::make_uniq
     d->portaPedida = porta;
 }
 
-Simulador::~Simulador() { Parar(); }
+Simulador::~Simulador() {
+    SimuladoresComTimeoutCurto().removeAll(this);
+    Parar();
+}
+
+QList<Simulador*>& SimuladoresComTimeoutCurto() {
+    static QList<Simulador*> lista;
+    return lista;
+}
 
 bool Simulador::EnderecoPermitido(const QString& endereco) {
     QHostAddress a;
