@@ -6,6 +6,7 @@
 #include "aggregation/EstadoAgregacao.h"
 #include "aggregation/EventosAgregacao.h"
 #include "aggregation/LeituraAgregacao.h"
+#include "core/Password.h"
 #include "core/Selecao.h"
 #include "events/ArquivoEventos.h"
 #include "platform/BarraStatus.h"
@@ -118,6 +119,8 @@ protected:
 
 TEST_F(EventosAgregacao, CadaTipoLidoRegistroARegistro) {
     Simulador& sim = Analisador(51, 48);
+    // The coils only prepare a file for reading: the read-only level reads events too.
+    AcessoRestrito = 1;
     LerTensaoReferencia(janela_);
     EXPECT_FLOAT_EQ(TensaoReferencia, 127.0f);
     struct Caso {
