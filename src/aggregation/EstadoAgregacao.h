@@ -51,6 +51,11 @@ bool LerBlocoStatusSemanas(int semanas);
 
 inline constexpr int kEventosAgregacao = 1024;
 
+// Event kinds of a reading: 0 sags, 1 swells, 2 interruptions. ContadoresEventos keeps them
+// the other way round (interruptions, swells, sags).
+inline constexpr int kTiposEventosAgregacao = 3;
+constexpr int IndiceContadorEventos(int tipo) { return kTiposEventosAgregacao - 1 - tipo; }
+
 // One sag or swell.
 struct EventoTensao {
     int32_t NumeroRegistro = 0;   // position in the device's event file, from 1

@@ -100,29 +100,28 @@ ResultadoEventos ComandarEventos(uint8_t unidade, int coil, const std::function<
         const int32_t ocupado = LerStatus(unidade, RegistroOcupadoEventos);
         if (ocupado < 0) return ResultadoEventos::ErroComunicacao;
         if (aoSondar) aoSondar();
-        if (ocupado == 0 && !modo.pausaAposPronto) return ResultadoEventos::Feito;
+        const ResultadoEventos pronto =
+            sondagem < kMaximoSondagensEventos ? ResultadoEventos::Feito : ResultadoEventos::ErroComunicacao;
+        if (ocupado == 0 && !modo.pausaAposPronto) return pronto;
         plataforma::Esperar(modo.pausa);
-        if (ocupado == 0) return ResultadoEventos::Feito;
+        if (ocupado == 0) return pronto;
         // A device that never clears its flag would hold the window for ever.
-        if (sondagem + 1 >= kMaximoSondagensEventos) return ResultadoEventos::ErroComunicacao;
+        if (sondagem + 1 >= modo.leituras) return ResultadoEventos::ErroComunicacao;
     }
 }
 
 int32_t LerArquivoPronto(uint8_t unidade) { return LerStatus(unidade, RegistroArquivoEventos); }
 
-namespace {
-// A BCD byte as a decimal number; -1 when a nibble is above 9.
-int Bcd(uint8_t b) {
+int BcdEvento(uint8_t b) {
     if ((b >> 4) > 9 || (b & 0x0F) > 9) return -1;
     return (b >> 4) * 10 + (b & 0x0F);
 }
-} // namespace
 
 DataEventos DecodificarDataEventos(const uint8_t* p) {
     DataEventos d;
     int v[6];
     for (int i = 0; i < 6; ++i) {
-        v[i] = Bcd(p[i]);
+        v[i] = BcdEvento(p[i]);
         if (v[i] < 0) return d;
     }
     if (v[0] == 0 && v[1] == 0 && v[2] == 0) v[0] = v[1] = 1;
@@ -131,10 +130,10 @@ DataEventos DecodificarDataEventos(const uint8_t* p) {
     return d;
 }
 
-int32_t LerTotalEventos(uint8_t unidade) {
+int32_t LerTotalEventos(uint8_t unidade, int tentativas) {
     uint8_t b[2] = {};
     int32_t r = -1;
-    for (int tentativa = 0; tentativa < 3; ++tentativa) {
+    for (int tentativa = 0; tentativa < tentativas; ++tentativa) {
         r = LerInputRegisters(unidade, RegistroTotalEventos, 1, b, 2);
         if (r > 0) return b[0] * 256 + b[1];
     }
@@ -156,67 +155,78 @@ int32_t LerRegistrosEventos(uint8_t unidade, int arquivo, int tamanho, int total
     return 1;
 }
 
-QString FaseEvento(uint8_t fase, int tipoLigacao) {
-    if (fase < 1 || fase > 7) return {};
-    static const char* const estrela[] = {"VA", "VB", "VC"};
-    static const char* const delta[] = {"VAB", "VBC", "VCA"};
-    bool bits[3] = {(fase & 1) != 0, (fase & 2) != 0, (fase & 4) != 0};
-    const char* const* nomes = estrela;
+FasesEvento FasesDoEvento(uint8_t fase, int tipoLigacao) {
+    FasesEvento f;
+    if (fase < 1 || fase > 7) return f;
+    bool* bits = f.fase;
+    bits[0] = (fase & 1) != 0;
+    bits[1] = (fase & 2) != 0;
+    bits[2] = (fase & 4) != 0;
     switch (tipoLigacao) {
     case 0: break;
-    case 48: case 49: nomes = delta; break;
+    case 48: case 49: f.delta = true; break;
     case 1: bits[1] = false; break;                      // no phase B on two-phase
     case 2: bits[1] = bits[2] = false; break;            // phase A only
     default: return {};
     }
+    return f;
+}
+
+QString FaseEvento(uint8_t fase, int tipoLigacao) {
+    static const char* const estrela[] = {"VA", "VB", "VC"};
+    static const char* const delta[] = {"VAB", "VBC", "VCA"};
+    const FasesEvento f = FasesDoEvento(fase, tipoLigacao);
+    const char* const* nomes = f.delta ? delta : estrela;
     QStringList partes;
     for (int i = 0; i < 3; ++i)
-        if (bits[i]) partes << QLatin1String(nomes[i]);
+        if (f.fase[i]) partes << QLatin1String(nomes[i]);
     return partes.join(QLatin1Char(','));
 }
 
-namespace {
-QString Hex2(uint8_t b) { return QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0')).toUpper(); }
+QString HexEvento(uint8_t b) { return QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0')).toUpper(); }
 
-enum class Faixa { Dentro, Fora, Erro };
+namespace {
 // Checks the pairs in order, stopping at the first that fails.
-Faixa Conferir(std::initializer_list<std::tuple<uint8_t, int, int>> pares) {
+FaixaEvento Conferir(std::initializer_list<std::tuple<uint8_t, int, int>> pares) {
     for (const auto& [b, minimo, maximo] : pares) {
-        const int v = Bcd(b);
-        if (v < 0) return Faixa::Erro;
-        if (v < minimo || v > maximo) return Faixa::Fora;
+        const int v = BcdEvento(b);
+        if (v < 0) return FaixaEvento::Erro;
+        if (v < minimo || v > maximo) return FaixaEvento::Fora;
     }
-    return Faixa::Dentro;
+    return FaixaEvento::Dentro;
 }
-Faixa ConferirHora(const uint8_t* p) { return Conferir({{p[0], 0, 24}, {p[1], 0, 59}, {p[2], 0, 59}}); }
 } // namespace
 
-QString TextoDataEvento(const uint8_t* p) { return Hex2(p[0]) + u'/' + Hex2(p[1]) + u'/' + Hex2(p[2]); }
+FaixaEvento ConferirDuracaoEvento(const uint8_t* p) { return Conferir({{p[0], 0, 24}, {p[1], 0, 59}, {p[2], 0, 59}}); }
+
+FaixaEvento ConferirEstampaEvento(const uint8_t* p) {
+    const FaixaEvento f = Conferir({{p[0], 1, 31}, {p[1], 1, 12}, {p[2], 0, 99}});
+    return f == FaixaEvento::Fora ? ConferirDuracaoEvento(p + 3) : f;
+}
+
+QString TextoDataEvento(const uint8_t* p) { return HexEvento(p[0]) + u'/' + HexEvento(p[1]) + u'/' + HexEvento(p[2]); }
 
 QString TextoHoraEvento(const uint8_t* p) {
-    return Hex2(p[0]) + u':' + Hex2(p[1]) + u':' + Hex2(p[2]) + u',' + Hex2(p[3]) +
+    return HexEvento(p[0]) + u':' + HexEvento(p[1]) + u':' + HexEvento(p[2]) + u',' + HexEvento(p[3]) +
            QString::number(p[4] >> 4, 16).toUpper() + QString::number(p[4] & 0x0F, 16).toUpper();
 }
 
 QString EstampaEvento(const uint8_t* p) {
     const QString hora = TextoHoraEvento(p + 3);
-    const QString data = TextoDataEvento(p);
-    Faixa f = Conferir({{p[0], 1, 31}, {p[1], 1, 12}, {p[2], 0, 99}});
-    if (f == Faixa::Fora) f = ConferirHora(p + 3);
-    switch (f) {
-    case Faixa::Dentro: return data + u' ' + hora;
-    case Faixa::Fora: return QStringLiteral(" INVÁLIDO ") + hora;
-    case Faixa::Erro: break;
+    switch (ConferirEstampaEvento(p)) {
+    case FaixaEvento::Dentro: return TextoDataEvento(p) + u' ' + hora;
+    case FaixaEvento::Fora: return QStringLiteral(" INVÁLIDO ") + hora;
+    case FaixaEvento::Erro: break;
     }
     return QStringLiteral("ERRO ERRO");
 }
 
 QString DuracaoEvento(const uint8_t* p, bool variacao) {
     const QString prefixo = variacao ? QStringLiteral(" ") : QString();
-    switch (ConferirHora(p)) {
-    case Faixa::Dentro: return TextoHoraEvento(p);
-    case Faixa::Fora: return prefixo + QStringLiteral("INVÁLIDO");
-    case Faixa::Erro: break;
+    switch (ConferirDuracaoEvento(p)) {
+    case FaixaEvento::Dentro: return TextoHoraEvento(p);
+    case FaixaEvento::Fora: return prefixo + QStringLiteral("INVÁLIDO");
+    case FaixaEvento::Erro: break;
     }
     return QStringLiteral(" ERRO");
 }

@@ -65,10 +65,13 @@ enum class ResultadoEventos {
 struct SondagemEventos {
     int pausa = 400;
     bool pausaAposPronto = true;
+    // Reads made at most. Beyond kMaximoSondagensEventos a device found idle is still too late:
+    // only its earlier reads can end in Feito.
+    int leituras = kMaximoSondagensEventos;
 };
 // Writes `coil` (1) to `unidade`, waits 3000 ms and polls the busy register (`aoSondar` is
-// called after each successful read), at most kMaximoSondagensEventos reads. Feito once the
-// device is idle.
+// called after each successful read). Feito once the device is idle within the first
+// kMaximoSondagensEventos reads.
 ResultadoEventos ComandarEventos(uint8_t unidade, int coil, const std::function<void()>& aoSondar = {},
                                  SondagemEventos sondagem = {});
 // The file register's low byte (0: no file), or the failed request result (negative).
@@ -82,8 +85,9 @@ struct DataEventos {
 // zero: 1 January 2000, 00:00:00. Invalid digits or fields: not valid.
 DataEventos DecodificarDataEventos(const uint8_t* seisBytes);
 
-// Reads the record count (up to three tries): the count, or the last failed result (negative).
-int32_t LerTotalEventos(uint8_t unidade);
+// Reads the record count (up to `tentativas` tries): the count, or the last failed result
+// (negative).
+int32_t LerTotalEventos(uint8_t unidade, int tentativas = 3);
 // Reads records 0 to total - 1 of `arquivo` (up to three tries each), handing each to
 // `aoLer(indice, bytes)`; `parar` is asked before each record. IndiceRegistroEventos ends at
 // the records read. Returns 1, or the failed result of the record that could not be read.
@@ -93,8 +97,28 @@ int32_t LerRegistrosEventos(uint8_t unidade, int arquivo, int tamanho, int total
 
 // ---- Decoding one record.
 
+// The phases a phase byte names on a connection type: bit 0 A, bit 1 B, bit 2 C (a two-phase
+// connection has no B, a single-phase one only A); `delta` when they are line to line. None
+// for a byte outside 1 to 7 or a connection type without phases (3, balanced, and others).
+struct FasesEvento {
+    bool fase[3] = {};
+    bool delta = false;
+};
+FasesEvento FasesDoEvento(uint8_t fase, int tipoLigacao);
 // Phase text of a sag or swell record by connection type; empty: cell not written.
 QString FaseEvento(uint8_t fase, int tipoLigacao);
+// How a time stamp (day, month, year, hour, minute, second, BCD) or a duration (hour,
+// minute, second) passes its checks: Erro when a field checked holds a digit A to F, Fora
+// when one is out of range. Fields are checked in order up to the first that fails; a stamp
+// passes with a valid date whatever its time, or with a valid time (hours up to 24) whatever
+// its date.
+enum class FaixaEvento { Dentro, Fora, Erro };
+FaixaEvento ConferirEstampaEvento(const uint8_t* p);
+FaixaEvento ConferirDuracaoEvento(const uint8_t* p);
+// A BCD byte as a decimal number; -1 when a nibble is above 9.
+int BcdEvento(uint8_t b);
+// A byte as its two upper-case hexadecimal digits.
+QString HexEvento(uint8_t b);
 // A time stamp from 8 bytes: day, month, year, hour, minute, second, hundredths, fraction.
 QString EstampaEvento(const uint8_t* p);
 // A duration from 5 bytes: hours, minutes, seconds, hundredths, fraction. `variacao`: a sag

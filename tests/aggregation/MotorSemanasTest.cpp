@@ -426,7 +426,7 @@ TEST_F(MotorSemanas, TrpQueFalhaFicaNaSuaLinha) {
     sim.DefinirFalhaNoRegistroArquivo(Falha::Excecao, 2, -1, 28, 1);
     dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Leitura Concluída com Sucesso!"));
     ASSERT_TRUE(LerJanela(0));
-    EXPECT_EQ(dialogos_.Bips(), 1);
+    EXPECT_EQ(dialogos_.Bips(), 3 + 1);   // each empty event file, then the end of the reading
     const QList<int> trp = RegistrosLidos(sim, 28);
     EXPECT_EQ(trp.first(), 0);
     EXPECT_EQ(trp.last(), 2);
@@ -435,6 +435,38 @@ TEST_F(MotorSemanas, TrpQueFalhaFicaNaSuaLinha) {
         {220, 221, 222}, {Escalado(0, 0.5), Escalado(1, 1.0), Escalado(2, 1.5)}, {222, 223, 224}};
     for (int r = 1; r <= 3; ++r)
         for (int c = 0; c < 3; ++c) EXPECT_EQ(Celula(3 + c, r), Numero(esperado[r - 1][c])) << r << " " << c;
+}
+
+TEST_F(MotorSemanas, EventosContadosNaLinhaDoRegistro) {
+    // Records at 10:00, 10:10 and 10:20; one event of each file: a temporary sag at 10:05, a
+    // swell at 11:00 and a momentary interruption at 10:10:00, which falls in two rows.
+    teste::FusoFixo fuso("BRT3");
+    for (const int versao : {51, 50}) {
+        Simulador& sim = Analisador(versao, 0, 3, {{versao == 51 ? 11 : 14, 3}});
+        for (int k = 0; k < 3; ++k)
+            Registro(sim, uint8_t(versao == 51 ? 11 : 14), uint16_t(k), EstampaBcd(0x15, 0x03, 0x26, 0x10, uint8_t(k << 4)));
+        sim.DefinirInput(kUnidade, 33906, 1);
+        sim.DefinirInput(kUnidade, 33910, 1);
+        const auto tensao = [](uint8_t hora, uint8_t minuto, uint8_t segundos) {
+            return QByteArray::fromHex(QStringLiteral("07150326%1%20000000000%3000000000000")
+                                           .arg(hora, 2, 16, QLatin1Char('0'))
+                                           .arg(minuto, 2, 16, QLatin1Char('0'))
+                                           .arg(segundos, 2, 16, QLatin1Char('0'))
+                                           .toLatin1());
+        };
+        sim.DefinirRegistroInteiro(kUnidade, 19, 0, tensao(0x10, 0x05, 0x10));
+        sim.DefinirRegistroInteiro(kUnidade, 20, 0, tensao(0x11, 0x00, 0x01));
+        sim.DefinirRegistroInteiro(kUnidade, 21, 0, QByteArray::fromHex("150326101000000015032610100100000000000100"));
+        dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Leitura Concluída com Sucesso!"));
+        ASSERT_TRUE(LerJanela(0)) << versao;
+        const int primeira = versao == 51 ? 307 : 150;
+        const char* const esperadas[3] = {"0,00 0,00 0,00", "1,00 1,00 0,00", "1,00 0,00 0,00"};
+        for (int r = 1; r <= 3; ++r)
+            EXPECT_EQ(Celula(primeira, r) + u' ' + Celula(primeira + 1, r) + u' ' + Celula(primeira + 2, r),
+                      QString::fromLatin1(esperadas[r - 1]))
+                << versao << " linha " << r;
+        ProximoCaso();
+    }
 }
 
 TEST_F(MotorSemanas, EstampasDosRegistros) {
