@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlQuery>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -109,6 +110,8 @@ void TDataModule1::DataModule1Create() {
             MostrarFalhaBanco(db.lastError().text());
             return;
         }
+        if (!plataforma::GravacaoSincrona())
+            QSqlQuery(db).exec(QStringLiteral("PRAGMA synchronous = OFF"));
     }
     Tableconf = new plataforma::TTabela(conexao_, QStringLiteral("conf"), CamposConf(), this);
     Tablemedidor = new plataforma::TTabela(conexao_, QStringLiteral("medidor"), CamposMedidor(), this);

@@ -12,6 +12,7 @@ namespace {
 QString pastaPrograma;
 QString arquivoRegistro;
 QString arquivoBanco;
+bool gravacaoSincrona = true;
 QHash<QString, uint16_t> portasModbus;
 
 QString destinoUdp;
@@ -85,6 +86,9 @@ QString ArquivoBanco() {
 }
 
 void DefinirArquivoBanco(const QString& caminho) { arquivoBanco = caminho; }
+
+bool GravacaoSincrona() { return gravacaoSincrona; }
+void DefinirGravacaoSincrona(bool sincrona) { gravacaoSincrona = sincrona; }
 
 uint16_t PortaModbus(const QString& ip) {
     const auto it = portasModbus.constFind(ip);

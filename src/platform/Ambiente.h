@@ -26,6 +26,11 @@ void DefinirArquivoRegistro(const QString& caminho);
 // The device register database: PastaPrograma() + "Tabelas/FendroTCP.sqlite" unless set.
 QString ArquivoBanco();
 void DefinirArquivoBanco(const QString& caminho);
+// Whether each change of the register waits for the disk (SQLite's full synchronous writes).
+// The program always does; tests, whose register lives in a throwaway folder, switch it off so
+// a machine busy writing to its disk cannot stretch them (test seam).
+bool GravacaoSincrona();
+void DefinirGravacaoSincrona(bool sincrona);
 
 // Modbus TCP port for a device address. 502 in the program; the environment variable
 // XELORREAD_PORTA_MODBUS overrides it for every address; a test mapping overrides both.

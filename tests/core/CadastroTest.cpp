@@ -3,6 +3,7 @@
 #include "core/DataModule.h"
 #include "core/DispositivoAtual.h"
 #include "core/Senha.h"
+#include "platform/Ambiente.h"
 #include "platform/Tabela.h"
 #include "support/AmbienteTeste.h"
 
@@ -64,6 +65,18 @@ TEST_F(Cadastro, PrimeiraAberturaCriaConfComSenhasEmHash) {
     EXPECT_TRUE(VerificarHashSenha(QStringLiteral("abc"),
                                    DataModule1->Tableconf->FieldByName(QStringLiteral("SenhaUsuario")).AsString()));
     EXPECT_EQ(DataModule1->Tableconf->RecordCount(), 1);
+}
+
+TEST_F(Cadastro, SoOsTestesDispensamAGravacaoSincrona) {
+    // The program waits for the disk at every change of the register; tests do not.
+    for (const bool sincrona : {true, false}) {
+        delete DataModule1;
+        plataforma::DefinirGravacaoSincrona(sincrona);
+        DataModule1 = new TDataModule1();
+        QSqlQuery q(QSqlDatabase::database(DataModule1->NomeConexao()));
+        ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA synchronous")) && q.next());
+        EXPECT_EQ(q.value(0).toInt(), sincrona ? 2 : 0) << sincrona;
+    }
 }
 
 // A first start derives the built-in words beside the start-up: a password written before they

@@ -28,6 +28,7 @@ void TesteAmbiente::SetUp() {
     plataforma::DefinirPastaPrograma(raiz);
     plataforma::DefinirArquivoRegistro(raiz + QStringLiteral("/registro.ini"));
     plataforma::DefinirArquivoBanco(raiz + QStringLiteral("/Tabelas/FendroTCP.sqlite"));
+    plataforma::DefinirGravacaoSincrona(false);
     QDir::setCurrent(raiz);
     // The program's images, as beside a real installation.
     QDir().mkpath(raiz + QStringLiteral("/res"));
