@@ -5,6 +5,7 @@
 #include "aggregation/ArquivoSemana.h"
 #include "core/Exportacao.h"
 #include "platform/Dialogos.h"
+#include "support/TimeoutsTeste.h"
 
 namespace {
 
@@ -132,10 +133,14 @@ TEST_F(SemanaAgregacao, EtiquetaDoSubmodelo48) {
         g->SetCells(0, 0, QStringLiteral("Bloco"));
         g->SetCells(3, 1, QStringLiteral("229,87"));
         EstadoMemoriaAgregacao.SemanasSelecionadas[0] = 1;
-        if (c.registros.isEmpty())
+        // A silent device is the point of the first case: no reply is awaited there.
+        if (c.registros.isEmpty()) {
             sim.DefinirFalha(teste::Falha::Silencio);
-        else
+            teste::TimeoutsCurtos();
+        } else {
+            teste::TimeoutsNominais();
             sim.DefinirHoldingBytes(kUnidade, 43301, c.registros);
+        }
 
         GravaArquivoSemana(janela_, 0, 1, QStringLiteral(".txt"), 0);
 
