@@ -23,9 +23,9 @@
 #include "prodist/RelatorioProdist.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QDir>
+#include <QEventLoop>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -1136,11 +1136,13 @@ void TFormLeituraProdist::BitBtnApagarMemoriaClick() {
     const GrupoProdist grupo = GrupoModeloProdist(ModeloAtual, VersaoAtual);
     LimparContagensHistograma(QStringLiteral(" "));
     LimparGradeTRP(grupo);
-    // The device clears its memory meanwhile: the window repaints but takes no clicks.
-    QDeadlineTimer prazo(plataforma::PausaEfetiva(SemanalProdist(grupo) ? 25000 : 7000));
-    while (!prazo.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents,
-                                        int(std::max<qint64>(1, prazo.remainingTime())));
+    // The device clears its memory meanwhile: the window repaints but takes no clicks. The
+    // wait sleeps between events (the timed processEvents would spin a core all along).
+    if (const int pausa = plataforma::PausaEfetiva(SemanalProdist(grupo) ? 25000 : 7000); pausa > 0) {
+        QEventLoop laco;
+        QTimer::singleShot(pausa, Qt::PreciseTimer, &laco, &QEventLoop::quit);
+        laco.exec(QEventLoop::ExcludeUserInputEvents);
+    }
     EscreverCoil(unidade, 6, 1);
     plataforma::CursorEspera(false);
     DefinirPainelStatus(0, QString());

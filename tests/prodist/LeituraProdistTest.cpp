@@ -30,6 +30,7 @@
 
 #include <array>
 #include <cstring>
+#include <ctime>
 #include <limits>
 
 namespace {
@@ -380,8 +381,12 @@ TEST_F(LeituraProdist, ApagarMemoria) {
         abertaDurante = janela_->isVisible();
     });
     relogio.start();
+    const std::clock_t cpuAntes = std::clock();
     janela_->BitBtnApagarMemoriaClick();
+    const double cpuMs = 1000.0 * double(std::clock() - cpuAntes) / CLOCKS_PER_SEC;
     EXPECT_GE(relogio.elapsed(), 240);
+    // The wait sleeps: spinning through it would take about as much processor time as it lasts.
+    EXPECT_LT(cpuMs, 0.5 * double(relogio.elapsed()));
     EXPECT_TRUE(abertaDurante);
     plataforma::DefinirEscalaPausa(0.0);
     EXPECT_TRUE(sim.Coil(kUnidade, 107));
