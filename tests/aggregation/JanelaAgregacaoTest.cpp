@@ -13,6 +13,7 @@
 #include "platform/Registro.h"
 #include "platform/Tempo.h"
 #include "support/AmbienteTeste.h"
+#include "support/Espera.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -43,12 +44,7 @@ public slots:
 };
 
 // Processes events until `condicao` holds (generous deadline: the machine may be loaded).
-bool Ate(const std::function<bool()>& condicao) {
-    QDeadlineTimer prazo(10000);
-    while (!condicao() && !prazo.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-    return condicao();
-}
+bool Ate(const std::function<bool()>& condicao) { return teste::EsperarAte(condicao, 10000); }
 
 TEST_F(JanelaAgregacao, LeiautePorFamilia) {
     struct Botao {

@@ -1,6 +1,7 @@
 // The main window's commands: model, firmware and login gates, the windows they open, the
 // mass-memory and clock module checks against a simulated device on loopback, and the
 // commands whose program does not exist on this system.
+#include "support/Espera.h"
 #include "support/JanelaPrincipalTeste.h"
 
 #include "app/Inicio.h"
@@ -616,12 +617,7 @@ TEST_F(Comandos, CriacaoTemporizadoresEOcultarPainel) {
         EXPECT_FALSE(c.timer->isActive()) << c.timer->objectName().toStdString();
         EXPECT_EQ(c.timer->interval(), c.intervalo);
     }
-    const auto AguardarAte = [](const std::function<bool()>& condicao) {
-        QDeadlineTimer prazo(3000);
-        while (!condicao() && !prazo.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-        return condicao();
-    };
+    const auto AguardarAte = [](const std::function<bool()>& condicao) { return teste::EsperarAte(condicao, 3000); };
     // The closing scheduler's tick arms the switch-on delay, which runs once and flags it.
     FormMain->TimerFechamento->setInterval(1);
     FormMain->TimerLigaSD->setInterval(1);

@@ -6,6 +6,7 @@
 #include "platform/Ambiente.h"
 #include "platform/Tempo.h"
 #include "support/AmbienteTeste.h"
+#include "support/Espera.h"
 #include "support/Simulador.h"
 #include "support/TimeoutsTeste.h"
 
@@ -24,12 +25,7 @@ using teste::Falha;
 
 QByteArray Hex(const char* texto) { return QByteArray::fromHex(QByteArray(texto)); }
 
-bool EsperarCondicao(const std::function<bool()>& pronto, int ms = 10000) {
-    QDeadlineTimer prazo(ms);
-    while (!pronto() && !prazo.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    return pronto();
-}
+using teste::EsperarAte;
 
 class Relogio : public teste::TesteAmbiente {
 protected:
@@ -130,7 +126,7 @@ TEST_F(Relogio, MostraORelogioDoDispositivoEEsvaziaAoFechar) {
             // A new opening starts blank until the first answer.
             EXPECT_TRUE(janela_.EditTime->text().isEmpty());
             EXPECT_TRUE(janela_.EditDate->text().isEmpty());
-            ASSERT_TRUE(EsperarCondicao([&] { return Preenchido(); }));
+            ASSERT_TRUE(EsperarAte([&] { return Preenchido(); }));
             EXPECT_EQ(janela_.EditTime->text(), QStringLiteral("23:59:59"));
             EXPECT_EQ(janela_.EditDate->text(), QStringLiteral("31/12/24"));
             // It keeps reading while open.
@@ -167,9 +163,9 @@ TEST_F(Relogio, OkDuranteUmaLeituraFechaSemPreencherDeNovo) {
         }
     });
     const int resultado = Mostrar([&] {
-        ASSERT_TRUE(EsperarCondicao([&] { return Preenchido(); }));
+        ASSERT_TRUE(EsperarAte([&] { return Preenchido(); }));
         vigia.start();
-        ASSERT_TRUE(EsperarCondicao([&] { return !janela_.isVisible() && !RequisicaoEmAndamento(); }));
+        ASSERT_TRUE(EsperarAte([&] { return !janela_.isVisible() && !RequisicaoEmAndamento(); }));
     });
     EXPECT_TRUE(clicouDuranteEspera);
     EXPECT_EQ(resultado, QDialog::Accepted);
@@ -202,7 +198,7 @@ TEST_F(Relogio, LeituraFalhaMostraUmErroEFecha) {
         sim_.DefinirFalha(c.falha, c.parametro);
         const int resultado = Mostrar([&] {
             dialogos_.EsperarMensagem(plataforma::BotaoOk, QString::fromUtf8(c.texto));
-            ASSERT_TRUE(EsperarCondicao([&] { return !janela_.isVisible(); }, 5000));
+            ASSERT_TRUE(EsperarAte([&] { return !janela_.isVisible(); }, 5000));
         });
         EXPECT_EQ(resultado, QDialog::Rejected);
         EXPECT_EQ(dialogos_.TextosMensagens().size(), 1);

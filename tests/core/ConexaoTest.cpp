@@ -5,6 +5,7 @@
 #include "platform/Ambiente.h"
 #include "platform/Estado.h"
 #include "support/AmbienteTeste.h"
+#include "support/Espera.h"
 #include "support/PortaRecusada.h"
 #include "support/Simulador.h"
 #include "support/TimeoutsTeste.h"
@@ -44,9 +45,7 @@ protected:
 
     // The simulator counts a connection when its thread accepts it, a moment after ours is up.
     bool EsperarConexoes(int n) {
-        QDeadlineTimer prazo(3000);
-        while (sim_.Conexoes() < n && !prazo.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        teste::EsperarAte([this, n] { return sim_.Conexoes() >= n; }, 3000);
         return sim_.Conexoes() == n;
     }
 
@@ -246,11 +245,10 @@ TEST_F(ConexaoTcp, QuadrosQueOKernelNaoAceitaSaemDepoisInteirosENaOrdem) {
     for (int k = 0; k < 3; ++k)
         ASSERT_TRUE(enviar());
 
-    QDeadlineTimer prazo(10000);
-    while (recebido.size() < esperado.size() && !prazo.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    teste::EsperarAte([&] {
         recebido += par->readAll();
-    }
+        return recebido.size() >= esperado.size();
+    });
     EXPECT_EQ(recebido.size(), esperado.size());
     EXPECT_TRUE(recebido == esperado);
     EXPECT_TRUE(SocketAtivo());

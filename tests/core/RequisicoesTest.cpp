@@ -5,6 +5,7 @@
 #include "platform/Ambiente.h"
 #include "platform/Tempo.h"
 #include "support/AmbienteTeste.h"
+#include "support/Espera.h"
 #include "support/Simulador.h"
 
 #include <QCoreApplication>
@@ -28,12 +29,7 @@ QByteArray Hex(const char* texto) { return QByteArray::fromHex(QByteArray(texto)
 QByteArray Bytes(const uint8_t* b, int n) { return QByteArray(reinterpret_cast<const char*>(b), n); }
 
 // Processes events until `pronto` holds (at most `ms`).
-bool EsperarCondicao(const std::function<bool()>& pronto, int ms = 3000) {
-    QDeadlineTimer prazo(ms);
-    while (!pronto() && !prazo.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    return pronto();
-}
+bool EsperarCondicao(const std::function<bool()>& pronto, int ms = 3000) { return teste::EsperarAte(pronto, ms); }
 
 double CpuDaThread() {
     rusage r{};

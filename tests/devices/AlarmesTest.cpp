@@ -3,6 +3,7 @@
 #include "devices/Alarmes.h"
 #include "reading/PomekLer.h"
 #include "support/AmbienteTeste.h"
+#include "support/Espera.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -39,12 +40,7 @@ protected:
     }
 
     // Events run until `condicao` holds or a second has passed.
-    static bool Esperar(const std::function<bool()>& condicao) {
-        QDeadlineTimer prazo(1000);
-        while (!condicao() && !prazo.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        return condicao();
-    }
+    static bool Esperar(const std::function<bool()>& condicao) { return teste::EsperarAte(condicao, 1000); }
 
     // The reading window on the screen with the alarm window opened by its button.
     static void AbrirPelaLeitura() {

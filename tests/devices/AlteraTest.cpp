@@ -1,6 +1,7 @@
 // Changing a meter of models 147/148 end to end (Modbus against a simulated meter on
 // 127.0.0.1, its interface's set-up and set-IP records against the UDP responder there), the
 // change of a registered address and the serial-number discovery window.
+#include "support/Espera.h"
 #include "support/InterfacesUdp.h"
 #include "support/JanelaPrincipalTeste.h"
 #include "support/RespondedorUdp.h"
@@ -38,12 +39,7 @@ using teste::Simulador;
 constexpr uint32_t kSerie = 1234567;
 const QString kOcteto = QStringLiteral("O campo deve ser preenchido com um valor inteiro entre 0 e 255");
 
-bool EsperarAte(const std::function<bool()>& pronto, int ms = 10000) {
-    QDeadlineTimer prazo(ms);
-    while (!pronto() && !prazo.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return pronto();
-}
+bool EsperarAte(const std::function<bool()>& pronto, int ms = 10000) { return teste::EsperarAte(pronto, ms); }
 
 QByteArray SerieBE(uint32_t serie) {
     QByteArray b(4, '\0');

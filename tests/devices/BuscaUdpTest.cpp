@@ -1,6 +1,7 @@
 // Network discovery end to end on loopback: the UDP thread against the responder speaking as
 // the devices' Ethernet interfaces, the discovery window, the IP programming windows and
 // adding a discovered device (the Modbus side against simulated devices on 127.0.0.x).
+#include "support/Espera.h"
 #include "support/InterfacesUdp.h"
 #include "support/JanelaPrincipalTeste.h"
 #include "support/RespondedorUdp.h"
@@ -36,12 +37,7 @@ const QString kMacModulo = QStringLiteral("00:20:4A:12:AB:CD");
 const QString kMacProprio = QStringLiteral("00:11:22:33:44:55");
 
 // Processes events until `pronto` holds or `ms` pass.
-bool EsperarAte(const std::function<bool()>& pronto, int ms = 3000) {
-    QDeadlineTimer prazo(ms);
-    while (!pronto() && !prazo.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return pronto();
-}
+bool EsperarAte(const std::function<bool()>& pronto, int ms = 3000) { return teste::EsperarAte(pronto, ms); }
 
 // Counts a signal of the thread, delivered on the GUI thread.
 template <class Sinal>

@@ -8,6 +8,7 @@
 #include "platform/Ambiente.h"
 #include "platform/Dialogos.h"
 #include "support/AmbienteTeste.h"
+#include "support/Espera.h"
 #include "support/Simulador.h"
 
 #include <QCoreApplication>
@@ -66,12 +67,7 @@ protected:
     }
 
     // The simulator counts a connection when its thread accepts it, a moment after ours.
-    bool EsperarConexoes(int n) const {
-        QDeadlineTimer prazo(3000);
-        while (sim_.Conexoes() < n && !prazo.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-        return sim_.Conexoes() >= n;
-    }
+    bool EsperarConexoes(int n) const { return teste::EsperarAte([this, n] { return sim_.Conexoes() >= n; }, 3000); }
 
     QString Texto(GrupoOpcoes* grupo) const {
         const int i = grupo->ItemIndex();

@@ -2,6 +2,7 @@
 // per device, pause and resume with the start counter, against simulated devices on
 // 127.0.0.x.
 #include "LacoJanelaTeste.h"
+#include "support/TimeoutsTeste.h"
 
 #include "core/DispositivoAtual.h"
 #include "core/SelecioneDisp.h"
@@ -236,6 +237,7 @@ TEST_F(TestarTodos, DepoisDoTesteOsComandosVaoAoDispositivoAtual) {
     Cadastrar({11, atual.Endereco(), 1});
     Cadastrar({22, x.Endereco(), 1});
     Cadastrar({33, y.Endereco(), 1});
+    teste::TimeoutsCurtosSemResposta({&atual, &x, &y});
     const auto Coils92 = [](const teste::Simulador& sim) {
         int n = 0;
         for (const RequisicaoRegistrada& r : sim.Requisicoes())

@@ -387,6 +387,7 @@ TEST_F(VisaoDispositivo, AlarmesInterativoParaNaPrimeiraFalha) {
             simulador->DefinirFalha(Falha::Silencio, 0, -1, 3);
     });
     simulador = &sim;
+    teste::TimeoutsCurtosSemResposta({&sim});
     sim.DefinirHoldingBytes(kUnidade, 40058, Hex("0001" "0002"));
     sim.DefinirHoldingBytes(kUnidade, 40008, Hex("84000003" "0004" "0005"));
     TFormParametros* f = FormParametros;

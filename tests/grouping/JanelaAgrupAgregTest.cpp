@@ -10,6 +10,7 @@
 #include "core/Requisicoes.h"
 #include "grouping/VistasAgrupAgreg.h"
 #include "reading/PomekLer.h"
+#include "support/Espera.h"
 #include "support/TimeoutsTeste.h"
 
 #include <QDeadlineTimer>
@@ -604,9 +605,7 @@ TEST_F(JanelaAgrupAgreg, SelecaoPadraoDoModelo176) {
     ModeloAtual = 176;
     VersaoAtual = 0;
     FormPomekLer->Timer1->start();
-    QDeadlineTimer prazo(3000);
-    while (FormPomekLer->Timer1->isActive() && !prazo.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    teste::EsperarAte([] { return !FormPomekLer->Timer1->isActive(); }, 3000);
     EXPECT_EQ(Marcadas(), (QStringList{"CheckBoxTHDs", "CheckBoxTHDAgrupamento", "CheckBoxFase1U", "CheckBoxFase2U",
                                        "CheckBoxFase3U", "CheckBoxFase1I", "CheckBoxFase2I", "CheckBoxFase3I"}));
     EXPECT_FALSE(s_->CheckBoxMarcarTodos->isChecked());

@@ -1,6 +1,7 @@
 // The live flicker window end to end against the device simulator on loopback: heads and the
 // values read per connection type, the float byte-order register, the timer and the rule of
 // one tick at a time.
+#include "support/Espera.h"
 #include "support/JanelaPrincipalTeste.h"
 
 #include "percentiles/ApoioPercentilTeste.h"
@@ -81,10 +82,7 @@ protected:
         return l;
     }
     static bool EsperarAte(const std::function<bool()>& condicao, int ms = 10000) {
-        QDeadlineTimer prazo(ms);
-        while (!condicao() && !prazo.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        return condicao();
+        return teste::EsperarAte(condicao, ms);
     }
 };
 

@@ -1,5 +1,6 @@
 #include "platform/Grade.h"
 #include "support/AmbienteTeste.h"
+#include "support/Espera.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -29,12 +30,7 @@ public:
     }
 };
 
-bool EsperarPintura(const Pintura& p) {
-    QDeadlineTimer prazo(10000);
-    while (!p.pintou && !prazo.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-    return p.pintou;
-}
+bool EsperarPintura(const Pintura& p) { return teste::EsperarAte([&p] { return p.pintou; }); }
 } // namespace
 
 class GradeTest : public teste::TesteAmbiente {};

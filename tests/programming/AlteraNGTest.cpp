@@ -7,6 +7,7 @@
 #include "core/Principal.h"
 #include "platform/Tempo.h"
 #include "support/DialogosRoteiro.h"
+#include "support/Espera.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,12 +28,7 @@ namespace {
 class JanelaAlteraNG : public AlteraNG {
 protected:
     // Events run until the window has closed.
-    static bool Fechou() {
-        QDeadlineTimer prazo(3000);
-        while (FormAlterarNG->isVisible() && !prazo.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        return !FormAlterarNG->isVisible();
-    }
+    static bool Fechou() { return teste::EsperarAte([] { return !FormAlterarNG->isVisible(); }, 3000); }
 
     // A 161 of that sub-model (firmware 30) ready for a complete pass: a nominal voltage
     // inside its limits, its identity in the slave id and its register row holding the ratios

@@ -3,6 +3,7 @@
 // that fails part-way, the quantity cascade, the application of stored codes and the group
 // switch, value and delay entry, the limit warnings and the typing limits.
 #include "SupervisaoTeste.h"
+#include "support/TimeoutsTeste.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -239,6 +240,7 @@ TEST_F(JanelaSupervisao, LeituraQueFalhaNaoMudaAJanela) {
     ImagemDispositivo outra;
     outra.Codigos(1, {7}).Float(1, 0, 1, 1.0f).Opcoes(0x07).Liberacao(50, 9);
     sim.DefinirHoldingBytes(kUnidade, 48001, outra.bytes);
+    teste::TimeoutsCurtosSemResposta({&sim});
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         LimparEntreCasos({&sim});

@@ -84,7 +84,7 @@ void TimeoutsCurtosSemResposta(std::initializer_list<Simulador*> simuladores, in
             const QString par = s->peerAddress().toString();
             for (Simulador* sim : SimuladoresComTimeoutCurto()) {
                 if (sim->Endereco() == par && sim->Porta() == s->peerPort())
-                    return sim->Dispositivo().UnidadeQueResponde(quadro) < 0;
+                    return sim->DeixaSemResposta(quadro);
             }
             return false;
         },

@@ -14,6 +14,7 @@
 #include "platform/Tabela.h"
 #include "reading/PomekLer.h"
 #include "support/AmbienteTeste.h"
+#include "support/Espera.h"
 #include "support/PortaRecusada.h"
 #include "support/Simulador.h"
 
@@ -168,9 +169,7 @@ protected:
 
     // The simulator counts a connection once its thread accepted it, a moment after ours.
     static int Conexoes(const Simulador& sim, int esperadas) {
-        QDeadlineTimer prazo(3000);
-        while (sim.Conexoes() < esperadas && !prazo.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        teste::EsperarAte([&sim, esperadas] { return sim.Conexoes() >= esperadas; }, 3000);
         return sim.Conexoes();
     }
 

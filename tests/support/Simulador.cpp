@@ -104,6 +104,7 @@ struct Simulador::Impl {
         int parametro = 0;
     };
     FalhaDaVez TomarFalha(const QByteArray& quadro);
+    bool FalhaCabe(const QByteArray& quadro) const;   // the armed fault applies; mutex held
 };
 
 Simulador::Simulador(const QString& endereco, uint16_t porta) : d(std::make_unique<Impl>()) {
@@ -232,13 +233,23 @@ void Simulador::Impl::Anotar(const QByteArray& quadro) {
 }
 
 Simulador::Impl::FalhaDaVez Simulador::Impl::TomarFalha(const QByteArray& quadro) {
-    const uint8_t funcao = static_cast<uint8_t>(quadro[7]);
     QMutexLocker trava(&mutex);
     FalhaDaVez f;
+    if (!FalhaCabe(quadro))
+        return f;
+    f.falha = falha;
+    f.parametro = parametro;
+    if (vezes > 0 && --vezes == 0)
+        falha = Falha::Nenhuma;
+    return f;
+}
+
+bool Simulador::Impl::FalhaCabe(const QByteArray& quadro) const {
+    const uint8_t funcao = static_cast<uint8_t>(quadro[7]);
     if (falha == Falha::Nenhuma || vezes == 0)
-        return f;
+        return false;
     if (funcaoFalha != 0 && funcaoFalha != funcao)
-        return f;
+        return false;
     if (enderecoFalha >= 0) {
         // Single writes touch their address; reads and multiple writes the range they name.
         const RequisicaoRegistrada r = Registrar(quadro);
@@ -247,7 +258,7 @@ Simulador::Impl::FalhaDaVez Simulador::Impl::TomarFalha(const QByteArray& quadro
         const bool temEndereco = unico || funcao == 1 || funcao == 2 || funcao == 3 || funcao == 4 ||
                                  funcao == 15 || funcao == 16;
         if (!temEndereco || enderecoFalha < r.endereco || enderecoFalha > ultimo)
-            return f;
+            return false;
     }
     if (arquivoFalha >= 0) {
         // The first sub-request of a function-20 read: file at [10..11], record at [12..13].
@@ -261,18 +272,12 @@ Simulador::Impl::FalhaDaVez Simulador::Impl::TomarFalha(const QByteArray& quadro
             const int arquivo = bloco ? static_cast<uint8_t>(quadro[10]) : vinte ? be16(10) : -1;
             const int registro = bloco ? be16(11) : vinte ? be16(12) : -1;
             if (arquivo != arquivoFalha || !registrosFalha.contains(registro))
-                return f;
+                return false;
         } else if (funcao != 20 || quadro.size() < 14 || be16(10) != arquivoFalha || be16(12) != registroFalha) {
-            return f;
+            return false;
         }
     }
-    if (falha == Falha::MenosRegistros && !DispositivoSimulado::TemContagemRegistros(funcao))
-        return f;
-    f.falha = falha;
-    f.parametro = parametro;
-    if (vezes > 0 && --vezes == 0)
-        falha = Falha::Nenhuma;
-    return f;
+    return falha != Falha::MenosRegistros || DispositivoSimulado::TemContagemRegistros(funcao);
 }
 
 bool Simulador::Impl::Tratar(QTcpSocket* socket, const QByteArray& quadro) {
@@ -542,6 +547,13 @@ bool Simulador::EsperarRequisicoes(int n, int timeoutMs) const {
 }
 
 int Simulador::Conexoes() const { return d->conexoes; }
+
+bool Simulador::DeixaSemResposta(const QByteArray& quadro) {
+    if (d->dispositivo.UnidadeQueResponde(quadro) < 0)
+        return true;
+    QMutexLocker trava(&d->mutex);
+    return d->falha == Falha::Silencio && d->FalhaCabe(quadro);
+}
 
 void Simulador::ReiniciarConexoes() {
     if (!d->thread)

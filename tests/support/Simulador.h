@@ -125,6 +125,9 @@ public:
     // Waits (processing the caller's events) until n requests have arrived in total.
     bool EsperarRequisicoes(int n, int timeoutMs = 3000) const;
     int Conexoes() const;      // connections accepted so far
+    // True when the device would leave this request unanswered: a unit it does not have, or
+    // a silence fault armed for it (checked without spending the fault).
+    bool DeixaSemResposta(const QByteArray& quadro);
     // Closes every open connection with a reset (RST), as a device that restarts: the
     // client learns of it when it next reads or sends.
     void ReiniciarConexoes();

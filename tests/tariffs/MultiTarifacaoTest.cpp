@@ -1,6 +1,7 @@
 // The multi-tariff table window end to end against the device simulator on loopback: the
 // reading order and its fallbacks, the status word, the programming and the programming file.
 #include "TarifasTeste.h"
+#include "support/TimeoutsTeste.h"
 
 #include "core/ArquivoProgramacao.h"
 #include "core/DispositivoAtual.h"
@@ -152,6 +153,7 @@ TEST_F(MultiTarifacao, LerGuardaSoUmEnderecoValido) {
     // A serial nobody answers: the unit id stays, no message.
     LimparEntreCasos({&sim});
     NSerieAtual = 999;
+    teste::TimeoutsCurtosSemResposta({&sim});
     J()->BitBtnLerClick();
     EXPECT_EQ(EnderecoAtual, kUnidade);
     EXPECT_TRUE(dialogos_.Mostrados().isEmpty());
