@@ -52,7 +52,10 @@ void TesteAmbiente::SetUp() {
     anterior_ = &plataforma::Dialogos();
     plataforma::DefinirDialogos(&dialogos_);
     plataforma::ResetarEstado();
-    DefinirIteracoesHashSenha(1000);   // real hashes, test-sized cost
+    // Real hashes at a test-sized cost: every fixture's fresh register hashes the built-in
+    // passwords again, and under the sanitizers a thousand rounds each took about 6 % of the
+    // whole suite's processor time.
+    DefinirIteracoesHashSenha(32);
 }
 
 void TesteAmbiente::TearDown() {
