@@ -1,11 +1,11 @@
 #include "support/AvisoEntreThreads.h"
 
+#include "support/Espera.h"
+
 #include <QCoreApplication>
 #include <QEvent>
-#include <QEventLoop>
 #include <QMutexLocker>
 #include <QObject>
-#include <QTimer>
 
 namespace teste {
 
@@ -27,18 +27,7 @@ bool AvisoEntreThreads::Esperar(const std::function<bool()>& condicao, int timeo
         QMutexLocker trava(&mutex_);
         despertadores_.append(&despertador);
     }
-    bool esgotado = false;
-    QTimer relogio;
-    relogio.setTimerType(Qt::PreciseTimer);
-    relogio.setSingleShot(true);
-    QObject::connect(&relogio, &QTimer::timeout, [&esgotado] { esgotado = true; });
-    relogio.start(timeoutMs);
-
-    bool pronto = condicao();
-    while (!pronto && !esgotado) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        pronto = condicao();
-    }
+    const bool pronto = EsperarAte(condicao, timeoutMs);
     {
         // Removed under the lock, so no event is posted to it once it is gone; events
         // already posted are discarded with the object.

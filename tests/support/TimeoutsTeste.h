@@ -15,9 +15,9 @@ class Simulador;
 // machine: keep it generous where the test also expects replies.
 void TimeoutsCurtos(int ms = 200);
 // Short time-outs (ms) only for the requests these simulated devices leave unanswered (an
-// absent unit id, an unknown serial number, a silence fault armed for it): a request one of them answers, or one sent to any
-// other address, keeps the program's own time-out, so a loaded machine never turns an expected
-// reply into a time-out. For tests whose device is silent to some requests and answers others.
+// absent unit id, an unknown serial number, a silence fault armed for it): a request one of
+// them answers, or one sent to any other address, keeps the program's own time-out, so a
+// loaded machine never turns an expected reply into a time-out. For tests whose device is silent to some requests and answers others.
 void TimeoutsCurtosSemResposta(std::initializer_list<Simulador*> simuladores, int ms = 50);
 // Back to the program's own time-outs, for the part of a test that expects replies again.
 void TimeoutsNominais();
