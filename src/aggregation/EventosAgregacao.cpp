@@ -11,6 +11,7 @@
 #include "platform/BarraStatus.h"
 #include "platform/Dialogos.h"
 #include "platform/Estado.h"
+#include "platform/Eventos.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -97,7 +98,7 @@ bool LerEventosAgregacao(TForm_Ler_MM* janela, int tipo) {
         plataforma::CursorEspera(false);
         return false;
     }
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
     if (preparo != ResultadoEventos::Feito) {
         ErroComunicacao(janela);
         return false;
@@ -123,7 +124,7 @@ bool LerEventosAgregacao(TForm_Ler_MM* janela, int tipo) {
     LendoAfundamento = t.afundamento;
     LendoElevacao = t.elevacao;
     LerArquivoEventosAgregacao(janela, tipo);
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
     return EstadoLeitura != kLeituraSair;
 }
 
@@ -133,7 +134,7 @@ void LerArquivoEventosAgregacao(TForm_Ler_MM* janela, int tipo) {
     TBarraStatusGauge* barra = janela->StatusBar_MM;
     const uint8_t unidade = static_cast<uint8_t>(EnderecoAtual);
     plataforma::CursorEspera(true);
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
     LerTipoLigacao();
 
     const int32_t total = LerTotalEventos(unidade);
@@ -169,7 +170,7 @@ void LerArquivoEventosAgregacao(TForm_Ler_MM* janela, int tipo) {
     const auto parar = [] {
         if (EstadoLeitura == kLeituraSair)
             return true;
-        QCoreApplication::processEvents();
+        plataforma::ProcessarEventos();
         return false;
     };
     const int32_t r = LerRegistrosEventos(unidade, ArquivoEventoAtual, TamanhoRegistroEvento, aLer, guardar, parar);
@@ -184,7 +185,7 @@ void LerArquivoEventosAgregacao(TForm_Ler_MM* janela, int tipo) {
     plataforma::CursorEspera(false);
     barra->SetGaugeVisivel(false);
     barra->SetGaugeProgresso(0);
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
     if (aLer < total && IndiceRegistroEvento >= aLer)
         plataforma::Mensagem(janela, kAtencao,
                              QStringLiteral("O arquivo de %1 tem %2 registros: só os primeiros %3 foram lidos.")

@@ -15,6 +15,7 @@
 #include "platform/BarraStatus.h"
 #include "platform/Dialogos.h"
 #include "platform/Estado.h"
+#include "platform/Eventos.h"
 #include "platform/Grade.h"
 
 #include <QCoreApplication>
@@ -354,7 +355,7 @@ bool LerAgregacaoParaExportar(TForm_Ler_MM* janela, int modo) {
     QString horaAnterior;
     int falhas = 0;
     bool repetir = false;
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
     for (;;) {
         if (Parado())
             return false;
@@ -416,7 +417,7 @@ bool LerAgregacaoParaExportar(TForm_Ler_MM* janela, int modo) {
         switch (LerTrpLinhaAgregacao(janela, unidade, arquivoValores, ordinal, linha)) {
         case ResultadoTrp::Lido:
             falhas = 0;
-            QCoreApplication::processEvents();
+            plataforma::ProcessarEventos();
             break;
         case ResultadoTrp::Falhou: ++falhas; break;
         case ResultadoTrp::Parado: return false;

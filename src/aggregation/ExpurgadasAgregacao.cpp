@@ -12,6 +12,7 @@
 #include "massmemory/ValoresMM.h"
 #include "platform/Dialogos.h"
 #include "platform/Estado.h"
+#include "platform/Eventos.h"
 #include "prodist/ExpurgadasTRP.h"
 
 #include <QCoreApplication>
@@ -84,7 +85,7 @@ bool LerExpurgadasArquivo(TForm_Ler_MM* janela, bool emAndamento, int32_t unidad
         Valor2Expurgo[guardadas] = LerFloat(b + 9);
         Valor3Expurgo[guardadas] = LerFloat(b + 13);
         ++guardadas;
-        QCoreApplication::processEvents();
+        plataforma::ProcessarEventos();
     }
     contagem = guardadas;
     return completa;
@@ -107,7 +108,7 @@ bool PrepararExpurgados(TForm_Ler_MM* janela, int modo, int32_t& quantidade) {
     TEstadoMemoriaAgregacao& e = EstadoMemoriaAgregacao;
     e.IncluirExpurgados = 0;
     plataforma::CursorEspera(true);
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
     const auto decidir = [&] {
         if (!SuportaExpurgo())
             return;
@@ -133,6 +134,6 @@ bool PrepararExpurgados(TForm_Ler_MM* janela, int modo, int32_t& quantidade) {
     };
     decidir();
     plataforma::CursorEspera(false);
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
     return e.IncluirExpurgados != 0;
 }

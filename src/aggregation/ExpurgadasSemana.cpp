@@ -9,6 +9,7 @@
 #include "massmemory/ValoresMM.h"
 #include "platform/Dialogos.h"
 #include "platform/Estado.h"
+#include "platform/Eventos.h"
 #include "prodist/ExpurgadasTRP.h"
 
 #include <QCoreApplication>
@@ -89,7 +90,7 @@ bool LerExpurgadasSemana(TForm_Ler_MM* janela, bool emAndamento, const LeitorExp
             for (int i = 0; i < valores && p < kValoresExpurgoSemana; ++i, ++p) {
                 // A value that overflows its scale is stored as 0.
                 ValoresExpurgoSemana[r][p] = DecodificaValor3Bytes(p, buffer + inicio + 3 * i).value_or(0.0f);
-                QCoreApplication::processEvents();
+                plataforma::ProcessarEventos();
             }
             ++b;
         }

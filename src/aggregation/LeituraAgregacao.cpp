@@ -13,6 +13,7 @@
 #include "core/Selecao.h"
 #include "platform/BarraStatus.h"
 #include "platform/Dialogos.h"
+#include "platform/Eventos.h"
 #include "platform/Grade.h"
 
 #include <QCheckBox>
@@ -137,7 +138,7 @@ bool LerPelaConcessionaria(TForm_Ler_MM* janela, int modo) {
     concessionaria->ButtonPararLeitura->setEnabled(true);
     janela->StringGrid_MM->SetRowCount(1);
     PrepararColunas(janela->StringGrid_MM, true);
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
 
     if (!LerStatusAgregacao(janela))
         return FalhaNoStatus(janela);
@@ -206,7 +207,7 @@ bool LerMemoriaAgregacao(TForm_Ler_MM* janela, int modo) {
             return false;
         }
         plataforma::CursorEspera(true);
-        QCoreApplication::processEvents();
+        plataforma::ProcessarEventos();
     }
 
     e.IndiceExpurgo = 0;
@@ -216,7 +217,7 @@ bool LerMemoriaAgregacao(TForm_Ler_MM* janela, int modo) {
     grade->SetRowCount(1);
     PrepararColunas(grade, false);
     EscreverTitulos(janela);
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
     grade->SetRowCount(1);
 
     if (semanas) {
@@ -229,7 +230,7 @@ bool LerMemoriaAgregacao(TForm_Ler_MM* janela, int modo) {
                 return false;
         }
         janela->StatusBar_MM->SetTexto(0, QString());
-        QCoreApplication::processEvents();
+        plataforma::ProcessarEventos();
     }
 
     if (!LerStatusAgregacao(janela))

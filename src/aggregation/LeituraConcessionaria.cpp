@@ -57,10 +57,10 @@ TFormLeituraConcessionaria::TFormLeituraConcessionaria(QWidget* parent) : QDialo
     CriarBarraStatusAgregacao(this, StatusBar_MM);
     StatusBar_MM->setGeometry(0, height() - StatusBar_MM->height(), width(), StatusBar_MM->height());
 
-    // The reading talks to the device: it waits for a request of another window to end.
+    // The reading is a download: it waits until every other command has returned.
     connect(LerFinalizadas, &QPushButton::clicked, this, [this] {
         QPointer<TFormLeituraConcessionaria> janela(this);
-        ExecutarQuandoLivre([janela] {
+        ExecutarComando([janela] {
             if (janela)
                 janela->LerFinalizadasClick();
         });

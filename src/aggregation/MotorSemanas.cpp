@@ -19,6 +19,7 @@
 #include "platform/BarraStatus.h"
 #include "platform/Dialogos.h"
 #include "platform/Estado.h"
+#include "platform/Eventos.h"
 #include "platform/Grade.h"
 #include "platform/Tempo.h"
 
@@ -100,7 +101,7 @@ struct Motor {
             janela->ButtonExportar->setEnabled(true);
             janela->HabilitarApagarMemoria(true);
         } else {
-            QCoreApplication::processEvents();
+            plataforma::ProcessarEventos();
         }
         EstadoMemoriaAgregacao.PosicaoSemana = 0;
         janela->Timer1->start();
@@ -109,9 +110,9 @@ struct Motor {
 
     void ArquivosDaSemana() {
         if (!concessionaria || l.esperaConcessionaria) {
-            QCoreApplication::processEvents();
+            plataforma::ProcessarEventos();
             plataforma::Esperar(1000);
-            QCoreApplication::processEvents();
+            plataforma::ProcessarEventos();
         }
         const uint8_t s = static_cast<uint8_t>(vaga);
         const uint8_t m = static_cast<uint8_t>(modo);
@@ -138,7 +139,7 @@ struct Motor {
         }
         for (int c = 0; c < l.valoresRegistro; ++c) {
             PreencherCelulaAgregacaoDesloc(janela, ValoresExpurgoSemana[k][c], linha - 1, c, 0);
-            QCoreApplication::processEvents();
+            plataforma::ProcessarEventos();
         }
         ContaEventosIntervalo(janela);
     }
@@ -167,7 +168,7 @@ bool Motor::Ler(int32_t expurgadas, int32_t registros) {
     int indiceValor = 0;
 
     for (;;) {
-        QCoreApplication::processEvents();
+        plataforma::ProcessarEventos();
         if (EstadoLeitura == kLeituraSair)
             return false;
         if (primeiraLinha) {
@@ -185,7 +186,7 @@ bool Motor::Ler(int32_t expurgadas, int32_t registros) {
             totalLinhas = registros + limiteExpurgadas;
             e.TotalLinhas = totalLinhas;
             barra->SetGaugeMaximo(totalLinhas);
-            QCoreApplication::processEvents();
+            plataforma::ProcessarEventos();
             trp = TrpSemana(l, modo, SemanaLida(), modo == 0 ? arquivoInicial : 0);
             registroTrp = 0;
         }
@@ -245,7 +246,7 @@ bool Motor::Ler(int32_t expurgadas, int32_t registros) {
                     for (int i = 0; i < blocos[b]; ++i) {
                         const std::optional<float> v = DecodificaValor3Bytes(indiceValor, buffer + inicio + 3 * i);
                         grade->SetCells(coluna + i, linha, v ? TextoCelulaAgregacao(*v, 0) : Invalido());
-                        QCoreApplication::processEvents();
+                        plataforma::ProcessarEventos();
                         if (++indiceValor >= voltaValor)
                             indiceValor = 0;
                     }
@@ -278,7 +279,7 @@ bool Motor::Ler(int32_t expurgadas, int32_t registros) {
         barra->SetGaugeProgresso(linha);
         barra->SetTexto(0, QStringLiteral("Em Andamento: %1").arg(e.RegistrosSemanaAndamento));
         if (concessionaria)
-            QCoreApplication::processEvents();
+            plataforma::ProcessarEventos();
         barra->SetTexto(1, QStringLiteral("Download da semana: %1").arg(SemanaLida()));
         if (static_cast<int>(e.LinhaValida.size()) <= linha)
             e.LinhaValida.resize(linha + 1, 0);

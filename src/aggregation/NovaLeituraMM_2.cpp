@@ -16,6 +16,7 @@
 #include "platform/BarraStatus.h"
 #include "platform/Controles.h"
 #include "platform/Dialogos.h"
+#include "platform/Eventos.h"
 #include "platform/Grade.h"
 #include "platform/Registro.h"
 #include "platform/Tempo.h"
@@ -213,7 +214,7 @@ void TForm_Ler_MM::FormShow() {
         e->clear();
     ComboBoxTipoDeMedicao->setCurrentIndex(3);
     CheckBoxExpurgados->setChecked(false);
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
     Timer1->setInterval(1);
     Timer1->start();
 
@@ -320,7 +321,7 @@ void TForm_Ler_MM::Timer1Timer() {
     ButtonExportCSVAndamento->setEnabled(andamento);
     LerFinalizadas->setEnabled(finalizadas);
     ButtonExportCSVFinalizada->setEnabled(finalizadas);
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
 }
 
 void TForm_Ler_MM::LerFinalizadasClick() {

@@ -13,6 +13,7 @@
 #include "massmemory/ValoresMM.h"
 #include "platform/BarraStatus.h"
 #include "platform/Dialogos.h"
+#include "platform/Eventos.h"
 #include "platform/Grade.h"
 
 #include <QCoreApplication>
@@ -150,7 +151,7 @@ bool LerRegistrosAntigos(TForm_Ler_MM* janela, int modo, int32_t registros, int3
                 for (int j = 0; j < quantidade; ++j) {
                     const std::optional<float> v = DecodificaValor3Bytes(indiceValor, buffer + inicio + 3 * j);
                     grade->SetCells(kColunaBloco[b] + j, linha, v ? TextoValorMM(*v) : Invalido());
-                    QCoreApplication::processEvents();
+                    plataforma::ProcessarEventos();
                     if (++indiceValor >= posicoes)
                         indiceValor = 0;
                 }
@@ -164,7 +165,7 @@ bool LerRegistrosAntigos(TForm_Ler_MM* janela, int modo, int32_t registros, int3
             switch (LerTrpLinhaAgregacao(janela, unidade, arquivoTrp, registroTrp++, linha)) {
             case ResultadoTrp::Lido:
                 falhas = 0;
-                QCoreApplication::processEvents();
+                plataforma::ProcessarEventos();
                 break;
             case ResultadoTrp::Falhou: ++falhas; break;
             case ResultadoTrp::Parado: return false;

@@ -11,14 +11,18 @@
 
 class QWidget;
 
-// A handler for a control's signal that runs the method when no request is waiting, so a
-// command clicked during another window's polling never cuts into its exchange.
-inline auto QuandoLivre(TFormMain* janela, void (TFormMain::*metodo)()) {
+// A handler for a control's signal: the main window's commands open windows and start loops,
+// so one clicked while another command (a closed window's loop included) is still on the
+// stack waits until it has returned and then runs from the event loop. `controle`: the
+// control clicked, so that clicking it again meanwhile does not run it twice.
+inline auto QuandoLivre(TFormMain* janela, void (TFormMain::*metodo)(), const QObject* controle = nullptr) {
     QPointer<TFormMain> p(janela);
-    return [p, metodo] {
-        ExecutarQuandoLivre([p, metodo] {
-            if (p)
-                (p.data()->*metodo)();
-        });
+    return [p, metodo, controle] {
+        ExecutarComando(
+            [p, metodo] {
+                if (p)
+                    (p.data()->*metodo)();
+            },
+            controle);
     };
 }

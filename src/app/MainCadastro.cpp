@@ -2,6 +2,7 @@
 // EstadoLeitura, removing devices, changing a registered IP, the firmware alert timer and the
 // connection-type field.
 #include "app/Main.h"
+#include "platform/Eventos.h"
 #include "app/MainApoio.h"
 
 #include "app/CamposCanaisMM.h"
@@ -92,7 +93,7 @@ bool ConectarPassagens() {
         prazo.start(limite);
         EsperaEmCurso espera;
         while (!SocketAtivo() && !expirou && s->state() != QAbstractSocket::UnconnectedState)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            plataforma::ProcessarEventos(QEventLoop::WaitForMoreEvents);
         if (SocketAtivo())
             break;
     }
@@ -127,22 +128,23 @@ void TFormMain::ConectarCadastro() {
     QPointer<TFormMain> eu(this);
     connect(DBGridCadastro, &QAbstractItemView::clicked, this, [eu](const QModelIndex& indice) {
         const int linha = indice.row();
-        ExecutarQuandoLivre([eu, linha] {
+        // Makes the row the current device: never while another command is on the stack.
+        ExecutarComando([eu, linha] {
             if (!eu || !DataModule1 || !DataModule1->DataSource1)
                 return;
             DataModule1->DataSource1->IrParaLinha(linha);
             eu->DBGridCadastroCellClick();
         });
     });
-    connect(BitBtnLer, &QPushButton::clicked, this, QuandoLivre(this, &TFormMain::BitBtnLerClick));
-    connect(PopupLer, &QAction::triggered, this, QuandoLivre(this, &TFormMain::BitBtnLerClick));
-    connect(MenuDispLer, &QAction::triggered, this, QuandoLivre(this, &TFormMain::MenuDispLerClick));
+    connect(BitBtnLer, &QPushButton::clicked, this, QuandoLivre(this, &TFormMain::BitBtnLerClick, BitBtnLer));
+    connect(PopupLer, &QAction::triggered, this, QuandoLivre(this, &TFormMain::BitBtnLerClick, PopupLer));
+    connect(MenuDispLer, &QAction::triggered, this, QuandoLivre(this, &TFormMain::MenuDispLerClick, MenuDispLer));
     connect(MenuDispRemoverSelecionar, &QAction::triggered, this,
-            QuandoLivre(this, &TFormMain::MenuDispRemoverSelecionarClick));
-    connect(PopupRemover, &QAction::triggered, this, QuandoLivre(this, &TFormMain::PopupRemoverClick));
-    connect(MenuDispRemoverTodos, &QAction::triggered, this, QuandoLivre(this, &TFormMain::MenuDispRemoverTodosClick));
-    connect(PopupAlterarIP, &QAction::triggered, this, QuandoLivre(this, &TFormMain::PopupAlterarIPClick));
-    connect(AlterarIPCadastrado1, &QAction::triggered, this, QuandoLivre(this, &TFormMain::AlterarIPCadastrado1Click));
+            QuandoLivre(this, &TFormMain::MenuDispRemoverSelecionarClick, MenuDispRemoverSelecionar));
+    connect(PopupRemover, &QAction::triggered, this, QuandoLivre(this, &TFormMain::PopupRemoverClick, PopupRemover));
+    connect(MenuDispRemoverTodos, &QAction::triggered, this, QuandoLivre(this, &TFormMain::MenuDispRemoverTodosClick, MenuDispRemoverTodos));
+    connect(PopupAlterarIP, &QAction::triggered, this, QuandoLivre(this, &TFormMain::PopupAlterarIPClick, PopupAlterarIP));
+    connect(AlterarIPCadastrado1, &QAction::triggered, this, QuandoLivre(this, &TFormMain::AlterarIPCadastrado1Click, AlterarIPCadastrado1));
     connect(PopupMenuListaDisp, &QMenu::aboutToShow, this, &TFormMain::PopupMenuListaDispPopup);
 
     // The data module is created after the main window at start-up.

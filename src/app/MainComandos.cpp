@@ -1,6 +1,7 @@
 // The main window's commands: every menu item, pop-up item and button that opens a feature
 // window or starts a command, each with the model, firmware and login checks it needs.
 #include "app/Main.h"
+#include "platform/Eventos.h"
 #include "app/MainApoio.h"
 #include "deviceview/ParametrosAlarmes.h"
 #include "tariffs/Parametros.h"
@@ -169,10 +170,10 @@ void TFormMain::ConectarComandos() {
         a->setText(QStringLiteral("Selecionar"));
 
     const auto Ligar = [this](QAction* a, void (TFormMain::*metodo)()) {
-        connect(a, &QAction::triggered, this, QuandoLivre(this, metodo));
+        connect(a, &QAction::triggered, this, QuandoLivre(this, metodo, a));
     };
     const auto LigarBotao = [this](QPushButton* b, void (TFormMain::*metodo)()) {
-        connect(b, &QPushButton::clicked, this, QuandoLivre(this, metodo));
+        connect(b, &QPushButton::clicked, this, QuandoLivre(this, metodo, b));
     };
 
     // Menu "Dispositivo".
@@ -327,7 +328,7 @@ void TFormMain::PopupAlterarClick() {
     if (AvisarSeRegistroVazio(this))
         return;
     plataforma::CursorEspera(false);
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
     for (;;) {
         EnderecoCadastro = EnderecoAtual;
         if (ModeloAnalisadorNG(ModeloAtual)) {
@@ -408,7 +409,7 @@ static void AposTeste(TFormMain* janela, bool selecionarTestado) {
         aoFechar = QObject::connect(
             FormTestarTodos, &QDialog::finished, janela,
             [eu] {
-                ExecutarQuandoLivre([eu] {
+                ExecutarComando([eu] {
                     if (eu)
                         VoltarAoDispositivoAtual(eu);
                 });

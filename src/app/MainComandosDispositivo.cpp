@@ -2,6 +2,7 @@
 // the mass-memory erase items and the storage pause button. Every one of them writes to a
 // device, so each refuses the read-only level itself, whatever the menus show.
 #include "app/Main.h"
+#include "platform/Eventos.h"
 #include "app/MainApoio.h"
 
 #include "core/Cfg.h"
@@ -136,7 +137,7 @@ void TFormMain::ConectarComandosDispositivo() {
     Submenu(MenuMinimoseMaximos, {{&SelecionarMinMax, "SelecionarMinMax", "Selecionar"}});
 
     const auto Ligar = [this](QAction* a, void (TFormMain::*metodo)()) {
-        connect(a, &QAction::triggered, this, QuandoLivre(this, metodo));
+        connect(a, &QAction::triggered, this, QuandoLivre(this, metodo, a));
     };
     Ligar(MenuEnergiasUm, &TFormMain::MenuEnergiasUmClick);
     Ligar(MenuEnergiasTodos, &TFormMain::MenuEnergiasTodosClick);
@@ -163,7 +164,7 @@ void TFormMain::ConectarComandosDispositivo() {
     Ligar(MenuMMApagarSelecionar, &TFormMain::MenuMMApagarSelecionarClick);
     Ligar(MenuMMApagarTodos, &TFormMain::MenuMMApagarTodosClick);
     connect(BitBtnPausarArmazenamento, &QPushButton::clicked, this,
-            QuandoLivre(this, &TFormMain::BitBtnPausarArmazenamentoClick));
+            QuandoLivre(this, &TFormMain::BitBtnPausarArmazenamentoClick, BitBtnPausarArmazenamento));
 }
 
 // ---- Energies, demands, maximum demands -----------------------------------------------------
@@ -303,7 +304,7 @@ void TFormMain::MenuFabricaClick() {
             DefinirEnderecoPorSerie(static_cast<uint32_t>(NSerieAtual), static_cast<uint8_t>(unidade));
             ReconectarSocket();
             plataforma::CursorEspera(true);
-            QCoreApplication::processEvents();
+            plataforma::ProcessarEventos();
             plataforma::Mensagem(this, kAtencaoMaiusculas, QStringLiteral("Reset de Fabrica executado no Dispositivo!"),
                                  plataforma::Icone::Aviso);
         }

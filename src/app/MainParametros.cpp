@@ -13,6 +13,7 @@
 #include "core/Password.h"
 #include "core/RegrasJanelaPrincipal.h"
 #include "core/RegrasModelo.h"
+#include "core/Requisicoes.h"
 #include "devices/Serial.h"
 #include "deviceview/ConfiguracaoMM.h"
 #include "deviceview/EstadoDispositivo.h"
@@ -20,6 +21,7 @@
 #include "deviceview/NomesCanais.h"
 #include "deviceview/Relacoes.h"
 #include "platform/Dialogos.h"
+#include "platform/Eventos.h"
 #include "platform/Tabela.h"
 #include "programming/alteraOld.h"
 #include "reading/PomekLer.h"
@@ -57,7 +59,7 @@ cadastro::LinhaMedidor Linha() {
     return t && t->Active() && !t->IsEmpty() ? cadastro::LerLinha(t) : cadastro::LinhaMedidor{};
 }
 
-void ProcessarMensagens() { QCoreApplication::processEvents(); }
+void ProcessarMensagens() { plataforma::ProcessarEventos(); }
 
 static_assert(kRecursosRegras == kQuantidadeRecursos);
 
@@ -367,6 +369,12 @@ void LerGravacaoEEtiqueta(EntradaRegras& e) {
 } // namespace
 
 void MostrarParametros() {
+    // Inside another request's wait every read of the view would be refused unsent and the
+    // panel would lose what it shows: it is refreshed once that request has returned.
+    if (EsperaEmAndamento()) {
+        ExecutarQuandoLivre([] { MostrarParametros(); });
+        return;
+    }
     // Every request of the view goes to the current device's unit id.
     EnderecoCadastro = EnderecoAtual;
     TFormMain* m = FormMain;

@@ -6,6 +6,7 @@
 #include "core/Requisicoes.h"
 #include "platform/Ambiente.h"
 #include "platform/Estado.h"
+#include "platform/Eventos.h"
 #include "platform/Tempo.h"
 #include "platform/TimeoutQuadro.h"
 
@@ -422,7 +423,7 @@ void AguardarResposta(int nominalMs) {
         // below: every wait still delivers the events posted so far (queued calls), and the
         // window gets a whole pass (input, timers) every kIntervaloEventosMs.
         if (proximaPassagemPorEventos.hasExpired()) {
-            QCoreApplication::processEvents();
+            plataforma::ProcessarEventos();
             proximaPassagemPorEventos.setRemainingTime(kIntervaloEventosMs, Qt::CoarseTimer);
         } else {
             QCoreApplication::sendPostedEvents();
@@ -436,7 +437,7 @@ void AguardarResposta(int nominalMs) {
         if (!RespostaRecebida && !AbortarEspera) {
             c.TimeoutDOREZ->start(static_cast<int>(std::max<qint64>(0, prazo.remainingTime())));
             while (!RespostaRecebida && !AbortarEspera)
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+                plataforma::ProcessarEventos(QEventLoop::WaitForMoreEvents);
             c.TimeoutDOREZ->stop();
             proximaPassagemPorEventos.setRemainingTime(kIntervaloEventosMs, Qt::CoarseTimer);
         }
@@ -517,7 +518,7 @@ void EsperarAte(const std::function<bool()>& pronto, int limiteMs) {
     limite.start(std::max(0, limiteMs));
     EsperaEmCurso espera;
     while (!pronto() && !expirou)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        plataforma::ProcessarEventos(QEventLoop::WaitForMoreEvents);
 }
 
 #include "moc_Conexao.cpp"

@@ -8,6 +8,7 @@
 #include "core/Selecao.h"
 #include "core/SelecioneDisp.h"
 #include "platform/Dialogos.h"
+#include "platform/Eventos.h"
 #include "platform/Tabela.h"
 
 #include <QCoreApplication>
@@ -153,23 +154,26 @@ void Reconectar() {
 bool TemJanela(const Laco& laco) { return laco.janela || laco.mostrar; }
 
 // Shows the loop's window, the main window as `principal` says: modally, or without
-// waiting in a step loop.
-void MostrarJanela(const Laco& laco, bool modal) {
+// waiting in a step loop. False when the modal show could not run (the window's earlier
+// show is still on the stack): nothing was shown.
+bool MostrarJanela(const Laco& laco, bool modal) {
     const JanelaPrincipal p = laco.principal;
     if (!modal && !laco.mostrar && p == JanelaPrincipal::OcultarAteFechar) {
         principal::MostrarOcultando(laco.janela);
-        return;
+        return true;
     }
     const bool ocultou = p != JanelaPrincipal::Manter && principal::Ocultar();
+    bool mostrada = true;
     if (laco.mostrar)
         laco.mostrar();
     else if (laco.janela && modal)
-        plataforma::MostrarModal(laco.janela);
+        mostrada = plataforma::MostrarModal(laco.janela) != plataforma::kModalRecusado;
     else if (laco.janela)
         laco.janela->show();
     // The window may have shown the main window itself.
-    if (ocultou && p == JanelaPrincipal::OcultarAteFechar)
+    if (ocultou && (p == JanelaPrincipal::OcultarAteFechar || !mostrada))
         principal::Mostrar();
+    return mostrada;
 }
 
 bool OutroDispositivo(const QString& pergunta) {
@@ -243,7 +247,7 @@ Fim LacoDeJanelas(const Laco& laco) {
         EstadoLeitura = *laco.estadoInicial;
     if (laco.liberarCursor) {
         plataforma::CursorEspera(false);
-        QCoreApplication::processEvents();
+        plataforma::ProcessarEventos();
     }
     for (;;) {
         const int32_t codigo = EstadoLeitura;
@@ -266,7 +270,9 @@ Fim LacoDeJanelas(const Laco& laco) {
                 principal::Ocultar();
             return Fim::SemJanela;
         }
-        MostrarJanela(laco, true);
+        // Showing it again cannot change anything: the loop ends rather than retry.
+        if (!MostrarJanela(laco, true))
+            return Fim::SemJanela;
         if (laco.adicionar && EstadoLeitura == kLeituraAdicionar) {
             principal::AdicionarPorEndereco(EnderecoAdicionar);
             return Fim::Adicionado;

@@ -5,7 +5,11 @@
 #include "core/RegrasModelo.h"
 #include "platform/Dialogos.h"
 #include "platform/Estado.h"
+#include "platform/Eventos.h"
 #include "platform/Tempo.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
 
 #include <algorithm>
 #include <bit>
@@ -28,6 +32,17 @@ int requisicoesEmCurso = 0;
 int esperasEmCurso = 0;
 std::deque<std::function<void()>> pendentes;
 bool executandoPendentes = false;
+bool ultimaRecusada = false;
+
+// Commands that open a window or start a loop, waiting for the window they were asked in to
+// be driven by its own event loop again.
+struct Comando {
+    std::function<void()> acao;
+    uint64_t quadro;      // plataforma::QuadroModalAtivo() when asked
+    const void* chave;    // the same control asked twice waits once
+};
+std::deque<Comando> comandos;
+bool drenoAgendado = false;
 
 plataforma::RegistroReset reset([] {
     std::memset(BufferRecepcao, 0, sizeof BufferRecepcao);
@@ -40,6 +55,8 @@ plataforma::RegistroReset reset([] {
     AtrasoRetentativa = 0;
     AtrasoReconexao = 0;
     pendentes.clear();
+    comandos.clear();
+    ultimaRecusada = false;
 });
 
 void ExecutarPendentes() {
@@ -54,11 +71,57 @@ void ExecutarPendentes() {
     executandoPendentes = false;
 }
 
+// Nothing of ours is on the stack above the event loop of the window the command was asked
+// in: no request, no wait, no pause or dialog, no deferred exchange.
+bool PodeExecutarComando(uint64_t quadro) {
+    if (requisicoesEmCurso > 0 || esperasEmCurso > 0 || executandoPendentes)
+        return false;
+    const int nivel = plataforma::NivelQuadroModal(quadro);
+    return nivel >= 0 && plataforma::Aninhamento() == nivel;
+}
+
+void DrenarComandos();
+
+// The queue is looked at again from the event loop, never from the stack that freed it; only
+// when something in it could run now, so that a wait with a command queued still sleeps.
+void AgendarComandos() {
+    if (drenoAgendado || !QCoreApplication::instance())
+        return;
+    // A command whose window has closed has nothing left to act on.
+    std::erase_if(comandos, [](const Comando& c) {
+        return plataforma::NivelQuadroModal(c.quadro) == plataforma::kQuadroEncerrado;
+    });
+    if (std::none_of(comandos.begin(), comandos.end(), [](const Comando& c) { return PodeExecutarComando(c.quadro); }))
+        return;
+    drenoAgendado = true;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [] {
+            drenoAgendado = false;
+            DrenarComandos();
+        },
+        Qt::QueuedConnection);
+}
+
+void DrenarComandos() {
+    for (auto it = comandos.begin(); it != comandos.end(); ++it) {
+        if (PodeExecutarComando(it->quadro)) {
+            std::function<void()> acao = std::move(it->acao);
+            comandos.erase(it);
+            acao();
+            // One a turn: the next starts from the event loop again.
+            AgendarComandos();
+            return;
+        }
+    }
+}
+
 } // namespace
 
 // ---- One request at a time --------------------------------------------------------------
 
 RequisicaoEmCurso::RequisicaoEmCurso() : recusada_(esperasEmCurso > 0) {
+    ultimaRecusada = recusada_;
     if (!recusada_)
         ++requisicoesEmCurso;
 }
@@ -66,8 +129,10 @@ RequisicaoEmCurso::RequisicaoEmCurso() : recusada_(esperasEmCurso > 0) {
 RequisicaoEmCurso::~RequisicaoEmCurso() {
     if (recusada_)
         return;
-    if (--requisicoesEmCurso == 0)
+    if (--requisicoesEmCurso == 0) {
         ExecutarPendentes();
+        AgendarComandos();
+    }
 }
 
 EsperaEmCurso::EsperaEmCurso() { ++esperasEmCurso; }
@@ -85,6 +150,31 @@ void ExecutarQuandoLivre(std::function<void()> acao) {
     }
     pendentes.push_back(std::move(acao));
 }
+
+void ExecutarComando(std::function<void()> acao, const void* chave) {
+    if (!acao)
+        return;
+    const uint64_t quadro = plataforma::QuadroModalAtivo();
+    if (comandos.empty() && PodeExecutarComando(quadro)) {
+        acao();
+        return;
+    }
+    if (chave)
+        for (const Comando& c : comandos)
+            if (c.chave == chave && c.quadro == quadro)
+                return;
+    static const bool observando = [] {
+        plataforma::AoSairDeAninhamento([] { AgendarComandos(); });
+        return true;
+    }();
+    (void)observando;
+    comandos.push_back({std::move(acao), quadro, chave});
+    AgendarComandos();
+}
+
+bool ComandoAguardando() { return !comandos.empty(); }
+
+bool RequisicaoRecusada() { return ultimaRecusada; }
 
 // ---- Frames -----------------------------------------------------------------------------
 

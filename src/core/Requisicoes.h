@@ -14,6 +14,8 @@
 // capacity; nothing is written past it, whatever byte counts a device sends.
 #pragma once
 
+#include "platform/Eventos.h"
+
 #include <QByteArray>
 #include <cstdint>
 #include <functional>
@@ -68,6 +70,9 @@ public:
     ~EsperaEmCurso();
     EsperaEmCurso(const EsperaEmCurso&) = delete;
     EsperaEmCurso& operator=(const EsperaEmCurso&) = delete;
+
+private:
+    plataforma::Aninhar aninhar_;   // events run on this stack meanwhile
 };
 
 bool RequisicaoEmAndamento();   // some request is in progress
@@ -77,6 +82,20 @@ bool EsperaEmAndamento();       // and it is processing events in its wait
 // request in progress returns, in the order given, on the GUI thread. Event handlers that
 // talk to a device while another window's loop may be waiting go through this.
 void ExecutarQuandoLivre(std::function<void()> acao);
+
+// Commands that open a window or start a loop (the main window's commands, a window's button
+// that opens another) never run nested inside another command's stack: `acao` runs at once
+// when nothing of ours is running above the event loop of the window it is asked in (the
+// innermost modal window still shown, or the application's own loop); otherwise it waits,
+// in order, and runs from that event loop once every request, wait, pause and dialog above
+// it has returned. It is dropped when that window closes first. `chave` (a control, say)
+// keeps a command asked twice meanwhile from running twice.
+void ExecutarComando(std::function<void()> acao, const void* chave = nullptr);
+bool ComandoAguardando();   // some command is waiting
+
+// True when the last request started was refused, unsent, because another was in progress:
+// not a communication failure, never shown as one.
+bool RequisicaoRecusada();
 
 // Registers one function-16 write may carry: a Modbus TCP frame holds at most 260 bytes.
 constexpr int kMaximoRegistrosEscrita = 123;

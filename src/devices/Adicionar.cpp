@@ -17,6 +17,7 @@
 #include "deviceview/EstadoDispositivo.h"
 #include "platform/Dialogos.h"
 #include "platform/Estado.h"
+#include "platform/Eventos.h"
 #include "platform/Tabela.h"
 #include "platform/Tempo.h"
 
@@ -419,7 +420,7 @@ bool AdicionarDispositivo(TFormAdicionar* janela) {
     // Connect.
     IPAtual = ip;
     plataforma::CursorEspera(true);
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
     ConectarDispositivo();
     if (!SocketAtivo()) {
         plataforma::Mensagem(janela, kAtencao, QStringLiteral("Dispositivo não localizado"), plataforma::Icone::Erro);
@@ -498,7 +499,7 @@ bool AdicionarDispositivo(TFormAdicionar* janela) {
 
     VerificarVersaoFirmware(ModeloAtual, FirmwareAtual);
     plataforma::CursorEspera(false);
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
     plataforma::Bip();
     return true;
 }

@@ -13,6 +13,7 @@
 #include "devices/UdpSearch.h"
 #include "platform/Controles.h"
 #include "platform/Dialogos.h"
+#include "platform/Eventos.h"
 #include "platform/Tabela.h"
 #include "platform/Tempo.h"
 
@@ -515,7 +516,7 @@ bool TFormAlterar::ProgramarMedidor() {
     ReconectarSocket();
     if (!SocketAtivo())
         ConectarDispositivo();
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
     plataforma::CursorEspera(true);
     return true;
 }

@@ -15,6 +15,7 @@
 #include "platform/Controles.h"
 #include "platform/Dialogos.h"
 #include "platform/Estado.h"
+#include "platform/Eventos.h"
 #include "platform/Grade.h"
 #include "platform/Tabela.h"
 #include "platform/Tempo.h"
@@ -318,7 +319,7 @@ void TFormBuscaDisp::UdpSearchStringGridClick() {
     EnderecoCadastro = r.ModbusAddress();
     NSerieAtual = static_cast<int32_t>(r.SerialNumber());
     VersaoAtual = r.ModelCode();
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
 
     ConectarDispositivo();
     if (!SocketAtivo()) {
@@ -332,7 +333,7 @@ void TFormBuscaDisp::UdpSearchStringGridClick() {
     MacNaoConversor2 = mac.left(8) == QLatin1String("00:80:A3") ? 0 : 255;
     if (!LerSerieDoDispositivo(MacNaoConversor1 == 0 || MacNaoConversor2 == 0))
         return;
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
     if (SetupRecebido == 0) {
         plataforma::CursorEspera(false);
         plataforma::Mensagem(this, kCaptionBusca, QStringLiteral("Dispositivo não foi encontrado!Tente novamente!"),

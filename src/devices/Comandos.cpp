@@ -14,6 +14,7 @@
 #include "devices/ZerarComum.h"
 #include "platform/Dialogos.h"
 #include "platform/Estado.h"
+#include "platform/Eventos.h"
 #include "platform/Tabela.h"
 #include "platform/Tempo.h"
 
@@ -123,7 +124,7 @@ void Percorrer(QWidget* janela, const Percurso& p, Ampulheta& cursor) {
         IPAtual = ListaIPsEnergia[i];
         EnderecoAtual = unidade;
         ConectarDispositivo();
-        QCoreApplication::processEvents();
+        plataforma::ProcessarEventos();
         if (!EnderecoValido(unidade))
             continue;
         // A device that cannot be reached gets its writes all the same: they fail unnoticed.
@@ -428,7 +429,7 @@ void ZerarMinimosMaximosRegistro(QWidget* janela) {
     if (!ConfirmarDispositivo(janela, "Deseja zerar mínimos e máximos da tensão e corrente do dispositivo"))
         return;
     Ampulheta cursor;
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
     ConectarAoDispositivoEscolhido();
     // Reading this block resets the device's minima and maxima; the values are not used.
     uint8_t valores[24] = {};

@@ -241,7 +241,7 @@ void TFormDescobrirNSerie::BitBtnDescobrirClick() {
         EditNSerie->clear();
         EditCodigo->clear();
         plataforma::CursorEspera(true);
-        QCoreApplication::processEvents();
+        plataforma::ProcessarEventos();
         if (EstadoLeitura == kLeituraSair) {
             Liberar();
             return;
@@ -284,3 +284,4 @@ void TFormDescobrirNSerie::BitBtnDescobrirClick() {
 }
 
 #include "moc_DescobrirNSerie.cpp"
+#include "platform/Eventos.h"

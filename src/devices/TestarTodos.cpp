@@ -10,6 +10,7 @@
 #include "core/Selecao.h"
 #include "platform/Dialogos.h"
 #include "platform/Estado.h"
+#include "platform/Eventos.h"
 #include "platform/Grade.h"
 #include "platform/Tabela.h"
 #include "platform/Tempo.h"
@@ -63,7 +64,7 @@ void TestarComunicacao(TFormTestarTodos* janela, int unidade) {
     // One device: the unit id given, then the one the device answers its serial number with.
     // All devices: each at its own row's unit id.
     auto enderecoUnico = static_cast<uint8_t>(todos ? 1 : unidade);
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
 
     // One device: the one of IPAtual. The existing connection serves only when it is to
     // this device; a socket left on another one would count that device's answers for this
@@ -99,7 +100,7 @@ void TestarComunicacao(TFormTestarTodos* janela, int unidade) {
             testes.resize(k + 1, 0);
             falhas.resize(k + 1, 0);
         }
-        QCoreApplication::processEvents();
+        plataforma::ProcessarEventos();
         // Closed by an event just run: the window has already emptied its grid.
         if (Fechada(janela))
             return false;

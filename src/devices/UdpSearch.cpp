@@ -3,6 +3,7 @@
 #include "platform/Ambiente.h"
 #include "platform/Dialogos.h"
 #include "platform/Estado.h"
+#include "platform/Eventos.h"
 #include "platform/Tempo.h"
 
 #include <QCoreApplication>
@@ -486,7 +487,7 @@ bool EsperarSetupUdp() {
     QObject::connect(&limite, &QTimer::timeout, [&expirou] { expirou = true; });
     limite.start(plataforma::TimeoutEfetivo(kEsperaSetupMs));
     while (!SetupRecebido && !expirou)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        plataforma::ProcessarEventos(QEventLoop::WaitForMoreEvents);
     return SetupRecebido != 0;
 }
 

@@ -55,7 +55,9 @@ std::optional<RelacoesLidas> LerRelacoes() {
     }
     if (r < 0) {
         plataforma::CursorEspera(false);
-        MostrarErro(r);
+        // Refused because another request was waiting: the device was not even asked.
+        if (!RequisicaoRecusada())
+            MostrarErro(r);
         return std::nullopt;
     }
 

@@ -19,6 +19,7 @@
 #include "platform/Controles.h"
 #include "platform/Dialogos.h"
 #include "platform/Estado.h"
+#include "platform/Eventos.h"
 #include "platform/Grade.h"
 #include "platform/Registro.h"
 #include "platform/Tempo.h"
@@ -427,7 +428,7 @@ void TFormLeEventos::LimparGradeEventos() {
     StringGrid->SetFixedCols(0);
     StringGrid->SetRowCount(1);
     StringGrid->LimparCelulas();
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
 }
 
 void TFormLeEventos::LimparPeriodoFatorImpacto() {
@@ -518,7 +519,7 @@ void TFormLeEventos::BaixarEventos(int indice) {
     {
         const uint8_t unidade = static_cast<uint8_t>(EnderecoAtual);
         plataforma::CursorEspera(true);
-        QCoreApplication::processEvents();
+        plataforma::ProcessarEventos();
         const auto fim = [&] { plataforma::CursorEspera(false); };
         const ResultadoEventos r = ComandarEventos(unidade, tipo.coil, [this] {
             StatusBar->SetTexto(0, QStringLiteral("Transferindo para a área de Leitura..."));
@@ -660,7 +661,7 @@ bool TFormLeEventos::LerArquivoEventos() {
     StringGrid->SetRowCount(2);
     StatusBar->SetGaugeProgresso(0);
     EstadoLeitura = 0;
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
     const uint8_t unidade = static_cast<uint8_t>(EnderecoAtual);
     const int32_t total = LerTotalEventos(unidade);
     if (total < 0) {
@@ -687,7 +688,7 @@ bool TFormLeEventos::LerArquivoEventos() {
                 StringGrid->SetCells(c, linha, *l.celulas[c]);
     };
     const auto parar = [] {
-        QCoreApplication::processEvents();
+        plataforma::ProcessarEventos();
         return EstadoLeitura == 1;
     };
     const int32_t r = LerRegistrosEventos(unidade, ArquivoEventos, TamanhoRegistroEventos, total, decodificar, parar);
@@ -722,7 +723,7 @@ void TFormLeEventos::BitBtnApagarMemoriaClick() {
     TimerEventos->stop();
     DefinirOcupado(true);
     plataforma::CursorEspera(true);
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
     const ResultadoEventos r = ComandarEventos(static_cast<uint8_t>(EnderecoAtual), kCoilApagarEventos, [this] {
         StatusBar->SetTexto(0, QStringLiteral("Apagando Memória de Eventos..."));
     });
@@ -836,7 +837,7 @@ void TFormLeEventos::Exportar(bool fatorImpacto) {
     // The next event-file reading enables it again.
     if (!fatorImpacto)
         BitBtnExportar->setEnabled(false);
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
     plataforma::Mensagem(this, QStringLiteral("Aviso"), QStringLiteral("Arquivo salvo com sucesso!"),
                          plataforma::Icone::Informacao);
 }
@@ -895,7 +896,7 @@ void TFormLeEventos::MostrarEventosFI() {
             if (!l.Regiao.isEmpty())
                 Linha(tabela == &ElevacoesFI ? QStringLiteral("Elevação") : QStringLiteral("Afundamento"),
                       l.Data + u' ' + l.Hora, QString(), l.DuracaoTexto, l.Amplitude, l.Regiao);
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
 }
 
 void TFormLeEventos::ButtonCalculaClick() {
@@ -922,7 +923,7 @@ void TFormLeEventos::ButtonLeituraClick() {
     StatusBar->SetTexto(0, QStringLiteral("Leitura de Eventos"));
     for (QLineEdit* e : {EditDataInicial, EditDataFinal, EditHoraInicial, EditHoraFinal, EditFatorDeImapcto})
         e->clear();
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
     LimparGradeEventos();
     LimparEventosFI();
     DefinirRegistrosStatusEventos(ModeloAtual, VersaoAtual);
@@ -968,7 +969,7 @@ void TFormLeEventos::ButtonLeituraClick() {
             MostrarEventosFI();
         }
     }
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
     DefinirOcupado(false);
     ButtonCalcula->setEnabled(calcula);
     BitBtnExportar->setEnabled(false);
@@ -991,7 +992,7 @@ void TFormLeEventos::LerTensaoNominal() {
 bool TFormLeEventos::LerArquivoEventosFI(int tipo, int tipoLigacao) {
     const TipoEventoFI k = TipoEventoFIPorTipo(tipo, tipoLigacao);
     plataforma::CursorEspera(true);
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
     ArquivoEventos = k.arquivo;
     TamanhoRegistroEventos = k.tamanho;
     const uint8_t unidade = static_cast<uint8_t>(EnderecoAtual);
@@ -1008,13 +1009,13 @@ bool TFormLeEventos::LerArquivoEventosFI(int tipo, int tipoLigacao) {
         unidade, k.coil,
         [this, &k] {
             StatusBar->SetTexto(0, QString::fromUtf8(k.status));
-            QCoreApplication::processEvents();
+            plataforma::ProcessarEventos();
         },
         SondagemEventos{500, false});
     if (r == ResultadoEventos::CoilRecusado)
         return Falhar(kDesconectado, plataforma::Icone::Erro);
     if (r != ResultadoEventos::Feito) {
-        QCoreApplication::processEvents();
+        plataforma::ProcessarEventos();
         return Falhar(erro, plataforma::Icone::Aviso);
     }
     uint8_t b[2] = {};
@@ -1030,17 +1031,17 @@ bool TFormLeEventos::LerArquivoEventosFI(int tipo, int tipoLigacao) {
     if (arquivo == 0)
         return Falhar(QStringLiteral("Não existe arquivo para ser lido!"), plataforma::Icone::Aviso);
     LerRegistrosEventosFI(tipo, total);
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
     return true;
 }
 
 void TFormLeEventos::LerRegistrosEventosFI(int tipo, int total) {
     plataforma::CursorEspera(true);
     EstadoLeitura = 0;
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
     const auto guardar = [tipo](int indice, const uint8_t* registro) { GuardarRegistroFI(tipo, indice + 1, registro); };
     const auto parar = [] {
-        QCoreApplication::processEvents();
+        plataforma::ProcessarEventos();
         return EstadoLeitura == 1;
     };
     const int32_t r = LerRegistrosEventos(static_cast<uint8_t>(EnderecoAtual), ArquivoEventos, TamanhoRegistroEventos,
@@ -1053,7 +1054,7 @@ void TFormLeEventos::LerRegistrosEventosFI(int tipo, int total) {
         return;
     }
     plataforma::Bip();
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
 }
 
 bool TFormLeEventos::LocalizarPeriodoEventos() {
@@ -1089,6 +1090,6 @@ bool TFormLeEventos::LocalizarPeriodoEventos() {
                 DateTimePickerHoraFinal);
         achou = true;
     }
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
     return achou;
 }

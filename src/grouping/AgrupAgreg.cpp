@@ -14,6 +14,7 @@
 #include "platform/Controles.h"
 #include "platform/Dialogos.h"
 #include "platform/Estado.h"
+#include "platform/Eventos.h"
 #include "platform/Grade.h"
 #include "platform/Tempo.h"
 #include "reading/Delta.h"
@@ -68,7 +69,7 @@ void Esvaziar(TStringGrid* g, int col, int linha) {
         g->SetCells(col, linha, QString());
 }
 
-void Bombear() { QCoreApplication::processEvents(); }
+void Bombear() { plataforma::ProcessarEventos(); }
 
 void AvisoFalhaSerial(QWidget* pai) {
     plataforma::Mensagem(pai, QStringLiteral("AVISO"), QStringLiteral("Falha na Comunicação Serial!"),

@@ -11,6 +11,7 @@
 #include "grouping/VistasAgrupAgreg.h"
 #include "platform/Dialogos.h"
 #include "platform/Estado.h"
+#include "platform/Eventos.h"
 #include "platform/Grade.h"
 #include "platform/Tempo.h"
 #include "reading/PomekLer.h"
@@ -374,7 +375,7 @@ int LerHarmonicosFase(uint8_t unidade, int registro, int seletor, uint8_t primei
     if (!LerBlocoHarmonicosAgrup(unidade, registro, valores))
         return 0;
     for (int n = 1; n <= 40; ++n) {
-        QCoreApplication::processEvents();
+        plataforma::ProcessarEventos();
         MostrarValorHarmonico(seletor, n - 1, valores[n - 1], primeiro, ColunaHarmonico(n), LinhaHarmonico(n),
                               GradeAgrupAgreg1, GradeAgrupAgreg3);
     }
@@ -392,7 +393,7 @@ int LerAgregacaoFase(uint8_t unidade, int registro1, int registro2, int registro
     if (!LerBlocoHarmonicosAgrup(unidade, registro1, harmonicos))
         return 0;
     for (int n = 1; n <= 40; ++n) {
-        QCoreApplication::processEvents();
+        plataforma::ProcessarEventos();
         MostrarValorHarmonicoAgregacao(vista, n - 1, harmonicos[n - 1], primeiro, ColunaHarmonico(n),
                                        LinhaHarmonico(n), GradeAgrupAgreg1, horarioHarmonicos);
     }
@@ -400,18 +401,18 @@ int LerAgregacaoFase(uint8_t unidade, int registro1, int registro2, int registro
     if (!LerValoresAgregacao(unidade, registro2, 6, valores))
         return 0;
     for (int i = 0; i < 3; ++i) {
-        QCoreApplication::processEvents();
+        plataforma::ProcessarEventos();
         MostrarValorAgregacao(vista, i, valores[i], primeiro, 1, i + 1, GradeAgrupAgreg2, horarioValores);
     }
     if (!LerValoresAgregacao(unidade, registro3, 2, valores))
         return 0;
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
     MostrarValorAgregacao(vista, 3, valores[0], primeiro, 1, 4, GradeAgrupAgreg2, horarioValores);
 
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
     if (!MostrarEventosAgregacao(unidade, 37983))
         return 0;
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
     return 1;
 }
 

@@ -21,6 +21,7 @@
 #include "platform/Controles.h"
 #include "platform/Dialogos.h"
 #include "platform/Estado.h"
+#include "platform/Eventos.h"
 #include "platform/Grade.h"
 #include "platform/Tabela.h"
 #include "platform/Tempo.h"
@@ -533,7 +534,7 @@ void TFormLerMM::Baixar() {
     const FamiliaMM familia = FamiliaDownloadMM(ModeloAtual);
     const int largura = familia == FamiliaMM::Registros128 ? 3 : LarguraValorMM(ModeloAtual, FirmwareAtual);
     EstadoLeitura = 0;
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
 
     uint8_t buf[kBufferRegistroMM] = {};
     const int registroControle = RegistroControleMM(familia);
@@ -658,7 +659,7 @@ void TFormLerMM::Baixar() {
         StringGrid->SetCells(StringGrid->ColCount() - 1, linha, ok ? QStringLiteral("OK") : QStringLiteral("ERRO"));
     };
     const auto Piscar = [this] {
-        QCoreApplication::processEvents();
+        plataforma::ProcessarEventos();
         StatusBar->PiscarLeds();
     };
 

@@ -20,6 +20,7 @@
 #include "platform/Controles.h"
 #include "platform/Dialogos.h"
 #include "platform/Estado.h"
+#include "platform/Eventos.h"
 #include "platform/Grade.h"
 #include "platform/Tempo.h"
 
@@ -183,11 +184,11 @@ TFormLerMemoriaParticionada::TFormLerMemoriaParticionada(QWidget* parent) : QDia
     Timer->setObjectName(QStringLiteral("Timer"));
     Timer->setInterval(kIntervaloStatus);
 
-    // Commands that talk to the device wait for a request another window has in progress.
+    // The download and the erase are long: they wait until every other command has returned.
     const auto QuandoLivre = [this](void (TFormLerMemoriaParticionada::*acao)()) {
         return [this, acao] {
             QPointer<TFormLerMemoriaParticionada> janela(this);
-            ExecutarQuandoLivre([janela, acao] {
+            ExecutarComando([janela, acao] {
                 if (janela && janela->isVisible())
                     (janela.data()->*acao)();
             });
@@ -568,7 +569,7 @@ void TFormLerMemoriaParticionada::Baixar() {
     StatusBar->SetGaugeProgresso(0);
     HabilitarBotoes(false, false, false);
     EstadoLeitura = 0;
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
 
     const int area = ComboBoxAreas->currentIndex();
     int64_t registros = 0;    // A
@@ -713,7 +714,7 @@ void TFormLerMemoriaParticionada::Baixar() {
         }
         vazios = 0;
         while (lidos < registros && EstadoLeitura != 1) {
-            QCoreApplication::processEvents();
+            plataforma::ProcessarEventos();
             StatusBar->PiscarLeds();
             bool confere = false;
             for (int leitura = 0; leitura < kLeiturasRegistro && !confere; ++leitura) {

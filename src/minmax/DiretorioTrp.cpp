@@ -8,6 +8,7 @@
 #include "minmax/Minimosmaximostrp.h"
 #include "platform/Dialogos.h"
 #include "platform/Estado.h"
+#include "platform/Eventos.h"
 #include "platform/Grade.h"
 #include "prodist/FormatarTensao.h"
 
@@ -60,7 +61,7 @@ void LerStatusTrp() {
                                                .arg(e.RegistrosAndamento)
                                                .arg(e.RegistrosFinalizados));
     }
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
 }
 
 bool LerDiretorioTrp() {

@@ -1,5 +1,6 @@
 // The classic reader: the minima and maxima areas of the older meters into FormMinMax.
 #include "core/DispositivoAtual.h"
+#include "platform/Eventos.h"
 #include "core/Requisicoes.h"
 #include "minmax/GrandezasMinMax.h"
 #include "minmax/MinMax.h"
@@ -33,7 +34,7 @@ bool ModeloLido(int m, int v, int fw) {
 void LeMinMax() {
     if (!plataforma::Visivel(FormMinMax))
         return;
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
     const int m = ModeloAtual;
     const int v = VersaoAtual;
     if (!ModeloLido(m, v, FirmwareAtual)) {

@@ -4,6 +4,7 @@
 #include "core/RegrasModelo.h"
 #include "core/Requisicoes.h"
 #include "minmax/GrandezasMinMax.h"
+#include "platform/Eventos.h"
 #include "reading/BlocosLeitura.h"
 #include "reading/PomekLer.h"
 
@@ -61,7 +62,7 @@ void LeMinMaxAC(TFormPomekLer* j) {
             if (r == Resultado::Pulado)
                 continue;
             EscreverBlocoMinMax(destino, b, TipoLigacao, dados);
-            QCoreApplication::processEvents();
+            plataforma::ProcessarEventos();
         }
         if (!TemResolucaoCentesimal(j, unidade) && m != 176)
             continue;

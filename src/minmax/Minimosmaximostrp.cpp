@@ -226,7 +226,8 @@ void TFormMinimosMaximosTRP::ButtonFinalizadasClick() {
 
 void TFormMinimosMaximosTRP::ButtonAndamentoClick() {
     QPointer<TFormMinimosMaximosTRP> janela(this);
-    ExecutarQuandoLivre([janela] {
+    // A download: never inside another command's loop.
+    ExecutarComando([janela] {
         if (janela)
             janela->BaixarMinimosMaximosTrp(false);
     });

@@ -10,6 +10,7 @@
 #include "motor/StatusDravik.h"
 #include "platform/BarraStatus.h"
 #include "platform/Controles.h"
+#include "platform/Eventos.h"
 #include "platform/Tempo.h"
 #include "reading/PomekLer.h"
 
@@ -323,7 +324,7 @@ void TFormDravik::FormShow() {
     if (administrador) {
         ComboBoxComando->addItem(QStringLiteral("Clear Error"));
         LimpaTelaLeitura(FormPomekLer);
-        QCoreApplication::processEvents();
+        plataforma::ProcessarEventos();
     }
     ComboBoxComando->setCurrentIndex(0);
     const bool leitura = !ButtonRead->isHidden();
@@ -502,7 +503,7 @@ void LerStatusDravik(TFormDravik* j) {
     } else if (FormPomekLer && FormPomekLer->CheckBoxPararErro->isChecked()) {
         ErroComunicacao(FormPomekLer, lidos < 0 ? lidos : kSemResposta);
     }
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
 }
 
 void LacoStatusDravik(TFormDravik* j) {

@@ -11,6 +11,7 @@
 #include "percentiles/SequenciaJanela.h"
 #include "platform/Controles.h"
 #include "platform/Dialogos.h"
+#include "platform/Eventos.h"
 #include "platform/Tempo.h"
 
 #include <QCoreApplication>
@@ -243,7 +244,7 @@ void TFormPercentil::FormShow() {
         if (!Preencher())
             MostrarErroLeitura(this);
     }
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
 }
 
 void TFormPercentil::TimerTimer() {
@@ -270,7 +271,8 @@ void TFormPercentil::Exportar(SemanaPercentil semana) {
     }
     SaveDialog1.FileName = caminho;
     QPointer<TFormPercentil> janela(this);
-    ExecutarQuandoLivre([janela, caminho, semana] {
+    // Reads the week's whole memory: never inside another command's loop.
+    ExecutarComando([janela, caminho, semana] {
         if (!janela || janela->ocupada_)
             return;
         Ocupacao ocupacao(janela, Ocupacao::Timer::ComoEstava);
@@ -301,7 +303,7 @@ void TFormPercentil::Button2Click() {
     if (!ConfirmarApagarMemorias(this))
         return;
     QPointer<TFormPercentil> janela(this);
-    ExecutarQuandoLivre([janela] {
+    ExecutarComando([janela] {
         if (!janela || janela->ocupada_ || AcessoRestrito)
             return;
         Ocupacao ocupacao(janela, Ocupacao::Timer::ComoEstava);

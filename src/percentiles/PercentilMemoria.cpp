@@ -4,6 +4,7 @@
 #include "core/Geral.h"
 #include "core/Requisicoes.h"
 #include "platform/Estado.h"
+#include "platform/Eventos.h"
 
 #include <QCoreApplication>
 
@@ -107,7 +108,7 @@ bool LerBlocoHarmonicas(int registro, FasePercentil& fase) {
         return false;
     fase = DecodificarFase(bloco);
     TextosHarmonicas = fase.harmonicas;
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
     return true;
 }
 

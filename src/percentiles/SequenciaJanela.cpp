@@ -1,6 +1,7 @@
 #include "percentiles/SequenciaJanela.h"
 
 #include "platform/Dialogos.h"
+#include "platform/Eventos.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -79,11 +80,11 @@ void TiqueRefresco(QWidget* janela, QTimer* timer, bool& ocupada, bool& tickAdia
             OcupacaoRefresco ocupacao(timer, ocupada, tickAdiado, aplicar, OcupacaoRefresco::Modo::Religar);
             timer->setInterval(intervalo);
             plataforma::CursorEspera(true);
-            QCoreApplication::processEvents();
+            plataforma::ProcessarEventos();
             if (alvo)
                 refrescar();
         }
-        QCoreApplication::processEvents();
+        plataforma::ProcessarEventos();
     });
 }
 

@@ -1,5 +1,7 @@
 #include "platform/Dialogos.h"
 
+#include "platform/Eventos.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
@@ -15,6 +17,8 @@
 #include <QPushButton>
 #include <QTranslator>
 #include <QVBoxLayout>
+
+#include <vector>
 
 namespace plataforma {
 
@@ -197,7 +201,102 @@ DialogosQt& Padrao() {
 
 FachadaDialogos* atual = nullptr;
 
+FachadaDialogos& Real() { return atual ? *atual : Padrao(); }
+
+// The modal windows whose show is on the stack, innermost last.
+struct Quadro {
+    QDialog* janela;
+    int nivel;       // Aninhamento() while the window is shown
+    uint64_t id;
+};
+std::vector<Quadro> quadros;
+uint64_t proximoQuadro = 1;
+
+// Every dialog runs an event loop of its own on the caller's stack: each counts as one
+// level of event processing, and a modal window is also a frame commands can aim at.
+class FachadaContada final : public FachadaDialogos {
+public:
+    int Mensagem(QWidget* pai, const QString& titulo, const QString& texto, Icone icone, int botoes) override {
+        Aninhar escopo;
+        return Real().Mensagem(pai, titulo, texto, icone, botoes);
+    }
+    void Bip() override { Real().Bip(); }
+    QString AbrirArquivo(QWidget* pai, const QString& titulo, const QString& pasta, const QString& filtro) override {
+        Aninhar escopo;
+        return Real().AbrirArquivo(pai, titulo, pasta, filtro);
+    }
+    QString SalvarArquivo(QWidget* pai, const QString& titulo, const QString& caminho, const QString& filtro,
+                          const QString& sufixoPadrao) override {
+        Aninhar escopo;
+        return Real().SalvarArquivo(pai, titulo, caminho, filtro, sufixoPadrao);
+    }
+    QString EscolherPasta(QWidget* pai, const QString& titulo, const QString& pasta) override {
+        Aninhar escopo;
+        return Real().EscolherPasta(pai, titulo, pasta);
+    }
+    bool PerguntarTexto(QWidget* pai, const QString& titulo, const QString& rotulo, QString& valor,
+                        bool senha) override {
+        Aninhar escopo;
+        return Real().PerguntarTexto(pai, titulo, rotulo, valor, senha);
+    }
+    int MostrarModal(QDialog* janela) override {
+        if (!janela)
+            return QDialog::Rejected;
+        // A window whose modal show is still on the stack (closed, its loop not yet returned)
+        // cannot be shown again inside it.
+        for (const Quadro& q : quadros)
+            if (q.janela == janela)
+                return kModalRecusado;
+        Aninhar escopo;
+        const uint64_t id = proximoQuadro++;
+        quadros.push_back({janela, Aninhamento(), id});
+        struct Retirar {
+            uint64_t id;
+            ~Retirar() {
+                for (auto it = quadros.begin(); it != quadros.end(); ++it)
+                    if (it->id == id) {
+                        quadros.erase(it);
+                        break;
+                    }
+            }
+        } retirar{id};
+        return Real().MostrarModal(janela);
+    }
+    void CursorEspera(bool ligado) override { Real().CursorEspera(ligado); }
+    ResultadoImpressao VisualizarEImprimir(QWidget* pai, const QString& titulo, const QPageLayout& layout,
+                                           const DesenhoDocumento& desenhar) override {
+        Aninhar escopo;
+        return Real().VisualizarEImprimir(pai, titulo, layout, desenhar);
+    }
+    ResultadoImpressao ImprimirSemDialogo(QWidget* pai, const QString& titulo, const QPageLayout& layout,
+                                          const DesenhoDocumento& desenhar) override {
+        Aninhar escopo;
+        return Real().ImprimirSemDialogo(pai, titulo, layout, desenhar);
+    }
+};
+
+FachadaContada& Contada() {
+    static FachadaContada fachada;
+    return fachada;
+}
+
 } // namespace
+
+uint64_t QuadroModalAtivo() {
+    for (auto it = quadros.rbegin(); it != quadros.rend(); ++it)
+        if (it->janela && it->janela->isVisible())
+            return it->id;
+    return 0;
+}
+
+int NivelQuadroModal(uint64_t id) {
+    if (id == 0)
+        return 0;
+    for (const Quadro& q : quadros)
+        if (q.id == id)
+            return q.janela && q.janela->isVisible() ? q.nivel : kQuadroFechando;
+    return kQuadroEncerrado;
+}
 
 bool InstalarTraducoesQt(QObject* dono) {
     auto* traducao = new QTranslator(dono);
@@ -209,7 +308,8 @@ bool InstalarTraducoesQt(QObject* dono) {
     return true;
 }
 
-FachadaDialogos& Dialogos() { return atual ? *atual : Padrao(); }
-void DefinirDialogos(FachadaDialogos* fachada) { atual = fachada; }
+FachadaDialogos& Dialogos() { return Contada(); }
+void DefinirDialogos(FachadaDialogos* fachada) { atual = fachada == &Contada() ? nullptr : fachada; }
+FachadaDialogos* DialogosDefinidos() { return atual; }
 
 } // namespace plataforma

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 
 class QObject;
@@ -68,10 +69,13 @@ public:
                                                   const DesenhoDocumento& desenhar) = 0;
 };
 
-// The facade in use. The program's default shows real Qt dialogs.
+// The facade in use. The program's default shows real Qt dialogs. What it returns counts
+// each dialog as a level of event processing (platform/Eventos.h) around the facade set.
 FachadaDialogos& Dialogos();
 // Replaces the facade (tests); nullptr goes back to the Qt facade. Not owned.
 void DefinirDialogos(FachadaDialogos* fachada);
+// The facade set by DefinirDialogos (nullptr: the Qt facade), to put it back later.
+FachadaDialogos* DialogosDefinidos();
 
 // Loads Qt's own Brazilian Portuguese translations (qtbase_pt_BR), so the print, preview and
 // file dialogs speak the program's language. The translator belongs to `dono` and leaves the
@@ -97,6 +101,19 @@ inline void AvisarAnalisadorIndisponivel(QWidget* pai) {
     AvisarProgramaIndisponivel(pai, QStringLiteral("O programa analisador não está disponível neste sistema."));
 }
 inline void CursorEspera(bool ligado) { Dialogos().CursorEspera(ligado); }
+// What MostrarModal returns, without showing anything, for a window whose modal show is
+// already on the stack.
+constexpr int kModalRecusado = -1;
 inline int MostrarModal(QDialog* janela) { return Dialogos().MostrarModal(janela); }
+
+// The innermost modal window being shown that is still visible: an id, 0 when none (the
+// application's own event loop).
+uint64_t QuadroModalAtivo();
+// The event-processing depth (Aninhamento) at which that modal window's own loop runs;
+// 0 for id 0; kQuadroFechando while the window is hidden but its show has not returned yet;
+// kQuadroEncerrado once it has.
+constexpr int kQuadroFechando = -1;
+constexpr int kQuadroEncerrado = -2;
+int NivelQuadroModal(uint64_t id);
 
 } // namespace plataforma

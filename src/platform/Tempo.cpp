@@ -2,6 +2,7 @@
 #include "platform/TimeoutQuadro.h"
 
 #include "platform/Estado.h"
+#include "platform/Eventos.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -73,10 +74,11 @@ void EsperarProcessando(int ms) {
         observadorPausas(ms);
     const int efetiva = PausaEfetiva(ms);
     if (efetiva <= 0) {
-        QCoreApplication::processEvents();
+        plataforma::ProcessarEventos();
         return;
     }
     // One event-loop wait for the whole pause: events run, nothing spins.
+    Aninhar escopo;
     QEventLoop laco;
     QTimer::singleShot(efetiva, Qt::PreciseTimer, &laco, &QEventLoop::quit);
     laco.exec();

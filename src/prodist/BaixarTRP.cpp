@@ -11,6 +11,7 @@
 #include "massmemory/ValoresMM.h"
 #include "minmax/DiretorioTrp.h"
 #include "platform/Dialogos.h"
+#include "platform/Eventos.h"
 #include "platform/Grade.h"
 #include "platform/Tempo.h"
 #include "prodist/ExpurgadasTRP.h"
@@ -34,7 +35,7 @@ constexpr int kTentativas = 3;
 constexpr int kPausaTentativa = 500;
 
 uint8_t Unidade(int32_t endereco) { return static_cast<uint8_t>(endereco); }
-void Bombear() { QCoreApplication::processEvents(); }
+void Bombear() { plataforma::ProcessarEventos(); }
 
 class BaixaTRP {
 public:

@@ -8,6 +8,7 @@
 #include "massmemory/ValoresMM.h"
 #include "platform/Dialogos.h"
 #include "platform/Estado.h"
+#include "platform/Eventos.h"
 #include "platform/Tempo.h"
 #include "prodist/LeituraProdist.h"
 
@@ -64,7 +65,7 @@ int32_t LerEstampasExpurgadas(bool emAndamento, int32_t unidade, QWidget* janela
         TExpurgadaTRP& e = ExpurgadasTRP[guardadas++];
         GuardarEstampa(e, b);
         for (int f = 0; f < 3; ++f) e.TensaoExpurgada[f] = LerFloat(b + 5 + 4 * f);
-        QCoreApplication::processEvents();
+        plataforma::ProcessarEventos();
     }
     semana = guardadas;
     return guardadas;
@@ -94,7 +95,7 @@ bool LerBlocosExpurgadas(bool emAndamento, int32_t unidade, int semana, int32_t 
             e.MaximoExpurgada[f] = LerFloatTruncado(b + 26 + 3 * f);
         }
         lidas.push_back(std::move(e));
-        QCoreApplication::processEvents();
+        plataforma::ProcessarEventos();
     }
     // Whole periods move together, so each time keeps its own texts and voltages.
     std::stable_sort(lidas.begin(), lidas.end(),

@@ -13,6 +13,7 @@
 #include "platform/Controles.h"
 #include "platform/Dialogos.h"
 #include "platform/Estado.h"
+#include "platform/Eventos.h"
 #include "platform/Grade.h"
 #include "platform/Registro.h"
 #include "platform/Tempo.h"
@@ -25,6 +26,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QPointer>
 #include <QEventLoop>
 #include <QFrame>
 #include <QGroupBox>
@@ -435,7 +437,7 @@ TFormLeituraProdist::TFormLeituraProdist(QWidget* parent) : QDialog(parent) {
     connect(BitBtnGerarRelatorio, &QPushButton::clicked, this, [this] { BitBtnGerarRelatorioClick(); });
     // The export reads the device: after a status read that is waiting, not refused by it.
     connect(BitBtnExportar, &QPushButton::clicked, this,
-            [this] { ExecutarQuandoLivre([this] { BitBtnExportarClick(this); }); });
+            [this] { ExecutarComando([this] { BitBtnExportarClick(this); }, BitBtnExportar); });
     for (QRadioButton* semana : RadioButtonSemana)
         connect(semana, &QRadioButton::clicked, this, [this] { RadioButtonSemanaClick(this); });
 
@@ -761,7 +763,7 @@ void TFormLeituraProdist::LimparGradesProdist() {
     LimparContagensHistograma(SemanalProdist(grupo) ? QStringLiteral("0") : QStringLiteral(" "));
     LimparGradeTRP(grupo);
     StringGridTRP->SetRowCount(1);
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
 }
 
 void TFormLeituraProdist::DesabilitarSaidas() {
@@ -774,7 +776,7 @@ void TFormLeituraProdist::DesabilitarSaidas() {
 void TFormLeituraProdist::FormShow() {
     EditPasta->setText(DiretorioExportacao);
     plataforma::CursorEspera(true);
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
     PararLeituraProdist = false;
     // No download runs while the window opens: a failed one must not silence the refresh.
     LeituraStatusLiberada = true;
@@ -810,7 +812,7 @@ void TFormLeituraProdist::FormShow() {
     StringGridHistograma->SetCells(0, 0, QStringLiteral("    Faixa"));
     for (int v = 0; v < 3; ++v) StringGridHistograma->SetCells(v + 1, 0, QStringLiteral("   V%1").arg(v + 1));
     for (int l = 1; l < kLinhasHistograma; ++l) StringGridHistograma->SetCells(0, l, TextoFaixaHistograma(l));
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
 
     r = LerHoldingRegisters(Unidade(EnderecoCadastro), 42039, 1, b, sizeof b);
     if (r != 1) {
@@ -829,7 +831,7 @@ void TFormLeituraProdist::FormShow() {
     LimparContagensHistograma(QString());
     LimparGradeTRP(grupo);
     LegendasFasesProdist(this, LigacaoDelta(tipo));
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
     if (!TimerProdist->isActive()) {
         TimerProdist->setInterval(1000);
         TimerProdist->start();
@@ -863,7 +865,7 @@ void TFormLeituraProdist::FormShow() {
     DefinirPainelStatus(1, QString());
     LimparGradesProdist();
     Terminar();
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
 }
 
 void TFormLeituraProdist::FormActivate() {
@@ -885,7 +887,15 @@ void TFormLeituraProdist::done(int resultado) {
     if (ocupado_)
         return;
     QDialog::done(resultado);
-    FormClose();
+    TimerProdist->stop();
+    // The status refresh may be waiting for its reply beneath this close; the rest of the
+    // close talks to the device and restores the word order, so it runs once that refresh has
+    // returned.
+    QPointer<TFormLeituraProdist> janela(this);
+    ExecutarComando([janela] {
+        if (janela)
+            janela->FormClose();
+    });
 }
 
 void TFormLeituraProdist::FormClose() {
@@ -915,7 +925,7 @@ void TFormLeituraProdist::TimerProdistTimer() {
     case GrupoProdist::QuatroSemanas: LerStatusProdistQuatroSemanas(this); break;
     default: break;
     }
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
 }
 
 void TFormLeituraProdist::LerStatusProdist() {
@@ -1139,6 +1149,7 @@ void TFormLeituraProdist::BitBtnApagarMemoriaClick() {
     // The device clears its memory meanwhile: the window repaints but takes no clicks. The
     // wait sleeps between events (the timed processEvents would spin a core all along).
     if (const int pausa = plataforma::PausaEfetiva(SemanalProdist(grupo) ? 25000 : 7000); pausa > 0) {
+        plataforma::Aninhar escopo;
         QEventLoop laco;
         QTimer::singleShot(pausa, Qt::PreciseTimer, &laco, &QEventLoop::quit);
         laco.exec(QEventLoop::ExcludeUserInputEvents);

@@ -10,6 +10,7 @@
 #include "core/Selecao.h"
 #include "platform/Controles.h"
 #include "platform/Dialogos.h"
+#include "platform/Eventos.h"
 #include "platform/Tabela.h"
 #include "platform/Tempo.h"
 
@@ -531,7 +532,7 @@ void TFormAlterarNG::FormShow() {
     AtualizarBotoes();
     ValoresIniciaisNG.clear();
     plataforma::CursorEspera(false);
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
 
     // 2, 13: the device as registered.
     const auto identificar = [this] {
@@ -680,7 +681,7 @@ void TFormAlterarNG::FormShow() {
 
 bool LerQualidadeEnergiaNG(TFormAlterarNG* j, const LeituraAnalisador& l) {
     plataforma::CursorEspera(true);
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
     if (l.falha == EtapaLeitura::TensaoNominal) {
         plataforma::CursorEspera(false);
         MostrarErro(l.resultado);
@@ -704,7 +705,7 @@ bool LerQualidadeEnergiaNG(TFormAlterarNG* j, const LeituraAnalisador& l) {
 
 bool LerLimitesTensaoNG(TFormAlterarNG* j, const LeituraAnalisador& l) {
     plataforma::CursorEspera(true);
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
     if (l.falha == EtapaLeitura::Limites) {
         plataforma::Bip();
         plataforma::Mensagem(j, QStringLiteral("Atenção"),
@@ -868,7 +869,7 @@ void TFormAlterarNG::done(int resultado) {
 
 void TFormAlterarNG::FormClose() {
     plataforma::CursorEspera(false);
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
     for (QLineEdit* e : {EditTensaoff, EditTensaofn, EditCorrente, EditPotencias})
         e->clear();
     ComboAgre->setCurrentIndex(-1);

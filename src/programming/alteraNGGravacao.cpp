@@ -13,6 +13,7 @@
 #include "core/Requisicoes.h"
 #include "core/Selecao.h"
 #include "platform/Dialogos.h"
+#include "platform/Eventos.h"
 #include "platform/Tabela.h"
 #include "platform/Tempo.h"
 #include "programming/ConferenciaIP.h"
@@ -282,7 +283,7 @@ bool GravarFundoEscalaNG(TFormAlterarNG* j) {
 
 bool GravarEventosNG(TFormAlterarNG* j) {
     plataforma::CursorEspera(true);
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
     const int modelo = ModeloAtual, versao = VersaoAtual;
     if (j->Mudou(QStringLiteral("G:RadioButtonVolt")) || j->Mudou(QStringLiteral("MaskEditTensaoNominal"))) {
         const std::optional<double> n = Normalizado(j->MaskEditTensaoNominal);
@@ -396,7 +397,7 @@ bool GravarProdistNG(TFormAlterarNG* j) {
 
 void ApagarMemoriaAgregacaoNG(TFormAlterarNG* j) {
     plataforma::CursorEspera(true);
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
     if (EscreverCoil(UnidadeModbus(), 107, 1) != kFeito) {
         plataforma::CursorEspera(false);
         plataforma::Bip();
@@ -410,7 +411,7 @@ void ApagarMemoriaAgregacaoNG(TFormAlterarNG* j) {
 void ApagarMemoriaEventosNG(TFormAlterarNG* j) {
     const int progresso = ModeloAtual == 161 && (VersaoAtual == 50 || VersaoAtual == 51) ? 33905 : 33911;
     plataforma::CursorEspera(true);
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
     if (EscreverCoil(UnidadeModbus(), 100, 1) != kFeito) {
         plataforma::CursorEspera(false);
         plataforma::Bip();
@@ -445,7 +446,7 @@ enum class FimPassagem { Interrompida, Completa, Adicionar };
 // address. The unit id comes back in `unidade`.
 bool ConferirPassagem(TFormAlterarNG* j, int& unidade) {
     plataforma::CursorEspera(true);
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
     const auto fim = [] {
         plataforma::CursorEspera(false);
         return false;
@@ -471,7 +472,7 @@ bool ConferirPassagem(TFormAlterarNG* j, int& unidade) {
                              plataforma::Icone::Pergunta, plataforma::BotaoSim | plataforma::BotaoNao) !=
             plataforma::BotaoSim)
         return fim();
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
     NSerieAtual = TextoParaInt(j->EditNSerie->text());
     if (!ValidarCamposGeraisNG(j)) {
         plataforma::Bip();
@@ -542,7 +543,7 @@ bool ConfirmarSerie(int u) {
             if (LerInt32BE(b) == NSerieAtual)
                 return true;
             plataforma::CursorEspera(false);
-            QCoreApplication::processEvents();
+            plataforma::ProcessarEventos();
             plataforma::Bip();
             plataforma::Mensagem(nullptr, QStringLiteral("Atenção"), T("Número de série inválido!"),
                                  plataforma::Icone::Erro);
@@ -609,7 +610,7 @@ FimPassagem ExecutarPassagem(TFormAlterarNG* j, int u) {
     // 16: another, unregistered device answers at the unit id typed.
     if (u != EnderecoAtual && ExisteDispositivoNoEndereco(static_cast<uint8_t>(u))) {
         plataforma::CursorEspera(false);
-        QCoreApplication::processEvents();
+        plataforma::ProcessarEventos();
         plataforma::Bip();
         if (plataforma::Mensagem(j, QStringLiteral("Atenção"),
                                  T("Existe um dispositivo na rede configurado com o endereço selecionado, mas que "
@@ -688,9 +689,9 @@ FimPassagem ExecutarPassagem(TFormAlterarNG* j, int u) {
         cadastro::Gravar(j, t, a, cadastro::CursorApos::LinhaGravada);
     }
     plataforma::CursorEspera(false);
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
     principal::MostrarParametros();
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
     plataforma::Bip();
     Mensagem(j, "Aviso", QStringLiteral("Dispositivo alterado!"), plataforma::Icone::Aviso);
     EstadoLeitura = kLeituraSair;

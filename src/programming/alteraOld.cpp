@@ -13,6 +13,7 @@
 #include "deviceview/EstadoDispositivo.h"
 #include "platform/Controles.h"
 #include "platform/Dialogos.h"
+#include "platform/Eventos.h"
 #include "platform/Tabela.h"
 #include "programming/RegrasAlteraOld.h"
 #include "reports/ImpressaoConfiguracao.h"
@@ -1183,7 +1184,7 @@ void TFormAlteraOld::FormShow() {
     // The newer families enable "Alterar" once their own reading succeeded.
     BitBtnAlterar->setEnabled(LeituraInicialOk && !ModeloEnderecoProprio(ModeloAtual));
     principal::Ocultar();
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
 }
 
 // ---- Closing ---------------------------------------------------------------------------------

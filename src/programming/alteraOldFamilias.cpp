@@ -12,6 +12,7 @@
 #include "core/Selecao.h"
 #include "deviceview/EstadoDispositivo.h"
 #include "platform/Dialogos.h"
+#include "platform/Eventos.h"
 #include "platform/Tempo.h"
 #include "programming/RegrasAlteraOld.h"
 
@@ -58,7 +59,7 @@ void Encerrar(TFormAlteraOld* j) {
     plataforma::CursorEspera(false);
     // Also the general settings must have been read for a press to write anything.
     j->BitBtnAlterar->setEnabled(j->LeituraInicialOk);
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
 }
 
 void Inicio(TFormAlteraOld* j) {
@@ -377,7 +378,7 @@ void LerParametrosTavik(TFormAlteraOld* j) {
     j->ComboBoxSNTP->show();
     j->ComboBoxPlataformaIOT->show();
     Inicio(j);
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
     enum Estado { NaoLido, Feito, Falhou };
     Estado opcoes = NaoLido, enderecos = NaoLido, macs = NaoLido;
     const int fw = FirmwareAtual;

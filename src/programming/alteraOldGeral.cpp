@@ -7,6 +7,7 @@
 #include "core/Requisicoes.h"
 #include "devices/Serial.h"
 #include "platform/Dialogos.h"
+#include "platform/Eventos.h"
 #include "programming/RegrasAlteraOld.h"
 
 #include <QComboBox>
@@ -148,7 +149,7 @@ void ValidarCampoNumerico(TFormAlteraOld* j, QLineEdit* edit, const QString& tip
     plataforma::Mensagem(j, QStringLiteral("Erro"), texto, plataforma::Icone::Erro);
     edit->clear();
     edit->setFocus();
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
 }
 
 void FiltrarTeclaSpin(TFormAlteraOld*, QObject* sender, QChar& tecla, int maximo) {

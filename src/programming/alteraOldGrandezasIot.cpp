@@ -11,6 +11,7 @@
 #include "core/Requisicoes.h"
 #include "deviceview/EstadoDispositivo.h"
 #include "platform/Dialogos.h"
+#include "platform/Eventos.h"
 #include "platform/Tempo.h"
 #include "programming/RegrasIot.h"
 
@@ -215,7 +216,7 @@ void AplicarPadraoTelixCloud(TFormAlteraOld* j) {
     for (QCheckBox* c : {j->CheckBoxManterConexao, j->CheckBoxTLS, j->cbHoraCheia})
         c->setChecked(true);
     j->BitBtnRemoverTodosClick();
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
     for (const QString& texto : alteracao::SelecaoPadraoIot(RecursosDispositivo[recurso::kLora]))
         MoverTexto(j, texto);
     AtualizarContador(j);
@@ -232,7 +233,7 @@ void RestaurarConfiguracaoIot(TFormAlteraOld* j) {
     j->CheckBoxTLS->setChecked(l.tls);
     j->cbHoraCheia->setChecked(l.horaCheia);
     j->BitBtnRemoverTodosClick();
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
     for (int i = 0; i < l.quantidadeGrandezas && i < int(l.grandezas.size()); ++i)
         MoverTexto(j, l.grandezas[size_t(i)]);
     AtualizarContador(j);

@@ -16,6 +16,7 @@
 #include "devices/Adicionar.h"
 #include "deviceview/EstadoDispositivo.h"
 #include "platform/Dialogos.h"
+#include "platform/Eventos.h"
 #include "platform/Tabela.h"
 #include "platform/Tempo.h"
 #include "programming/ConferenciaIP.h"
@@ -344,11 +345,11 @@ void TFormAlteraOld::BitBtnAlterarClick() {
     TIAtual = v.ti;
 
     plataforma::CursorEspera(true);
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
     if (!ConfirmarDispositivo(linha))
         return;
     plataforma::CursorEspera(true);
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
     uint8_t identidade[16] = {};
     uint8_t unidade = 0;
     const int32_t id = LerIdentificacaoPorSerie(static_cast<uint32_t>(NSerieAtual), identidade, sizeof identidade, unidade);
@@ -400,7 +401,7 @@ void TFormAlteraOld::BitBtnAlterarClick() {
         return;
     }
     plataforma::CursorEspera(true);
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
     cadastro::LocalizarSerie(tabela, NSerieAtual);
     IPAtual = cadastro::LerLinha(tabela).IPClient;
     if (!SocketAtivo())
@@ -442,7 +443,7 @@ void TFormAlteraOld::BitBtnAlterarClick() {
 
     // The device applies the new settings.
     plataforma::CursorEspera(true);
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
     if (DhcpWifiLido == 1 && ComboBoxDHCP->currentIndex() == 0)
         DhcpLigadoNaGravacao = 1;
     if (!(ModeloAtual == 176 && FirmwareAtual >= 62)) {

@@ -12,6 +12,7 @@
 #include "core/Selecao.h"
 #include "deviceview/EstadoDispositivo.h"
 #include "platform/Dialogos.h"
+#include "platform/Eventos.h"
 #include "platform/Registro.h"
 #include "platform/Tempo.h"
 #include "programming/RegrasAlteraOld.h"
@@ -162,7 +163,7 @@ QString HostTelixCloud() { return Configuracao("BrokerTelixCloud", QStringLitera
 // ---- Platform switch and reading ----------------------------------------------------------------
 
 void TFormAlteraOld::ComboBoxPlataformaIOTClick() {
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
     if (ParametrosIotLidos == 0) {
         const bool semInterface =
             (ModeloAtual == 176 && FirmwareAtual < 47 && !RecursosDispositivo[recurso::kEthernet]) ||
@@ -185,7 +186,7 @@ void TFormAlteraOld::ComboBoxPlataformaIOTClick() {
         return;
     if (!habilitado)
         PlataformaIotHabilitada = 0;
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
 }
 
 void LerParametrosIot(TFormAlteraOld* j) {
@@ -298,7 +299,7 @@ bool LerMqttLumbra(TFormAlteraOld* j) {
             return false;
         MostrarOpcoes40020(j, v, firmware >= 70, firmware >= 94);
     }
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
     return true;
 }
 
@@ -411,7 +412,7 @@ bool LerMqttLumbraAC(TFormAlteraOld* j) {
     if (!ok)
         return false;
     MostrarOpcoes40020(j, v, true, false);
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
     return true;
 }
 
@@ -557,7 +558,7 @@ void TFormAlteraOld::CheckBoxVeskCloudClick() {
         EditPorta->clear();
         EditTopico->clear();
     }
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
 }
 
 void TFormAlteraOld::EditDescricaoIOTChange() {

@@ -9,6 +9,7 @@
 #include "core/Selecao.h"
 #include "devices/Alert.h"
 #include "platform/Dialogos.h"
+#include "platform/Eventos.h"
 #include "platform/Tempo.h"
 #include "programming/RegrasAlteraOld.h"
 
@@ -55,7 +56,7 @@ struct Item {
 bool LerEmPassadas(std::vector<Item> itens) {
     enum Estado { NaoLido, Feito, Falhou };
     std::vector<Estado> estados(itens.size(), NaoLido);
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
     bool falhou = false;
     for (int passada = 0; passada < kPassadasLeitura; ++passada) {
         falhou = false;
@@ -74,7 +75,7 @@ bool LerEmPassadas(std::vector<Item> itens) {
             break;
         plataforma::Esperar(kEsperaFalhaMs);
     }
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
     return !falhou;
 }
 

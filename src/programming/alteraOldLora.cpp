@@ -6,6 +6,7 @@
 #include "core/Geral.h"
 #include "core/Requisicoes.h"
 #include "platform/Dialogos.h"
+#include "platform/Eventos.h"
 #include "programming/RegrasAlteraOld.h"
 #include "programming/RegrasIot.h"
 
@@ -67,7 +68,7 @@ bool LerChavesLora(TFormAlteraOld* j) {
             return false;
         j->EditLora[size_t(i)]->setText(alteracao::BytesParaHex(b, 2 * run.registros));
     }
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
     LerOpcoesLora(j);
     return true;
 }

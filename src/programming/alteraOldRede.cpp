@@ -12,6 +12,7 @@
 #include "core/Requisicoes.h"
 #include "core/Selecao.h"
 #include "platform/Dialogos.h"
+#include "platform/Eventos.h"
 #include "platform/Tabela.h"
 #include "platform/Tempo.h"
 #include "programming/RegrasAlteraOld.h"
@@ -108,7 +109,7 @@ bool DhcpLigado(QComboBox* c) { return c->currentText() == QStringLiteral("ON");
 
 void Ocupado() {
     plataforma::CursorEspera(true);
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
 }
 
 // Address, mask or gateway of the Ethernet block.
@@ -299,13 +300,13 @@ int LerParametrosWifi(TFormAlteraOld* j) {
     const auto t = alteracao::TextosMAC(m, true);
     for (int i = 0; i < 6; ++i)
         j->Edit[size_t(29 + i)]->setText(t[size_t(i)]);
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
     const auto opcoes = LerOpcoes();
     if (!opcoes)
         return erro("Erro ao ler DHCP ou DNS do Wi-Fi!");
     j->ComboBoxDHCPWifi->setCurrentIndex(*opcoes & kDhcpWifi ? 0 : 1);
     j->ComboBoxDHCPWifiChange();
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
     return 1;
 }
 
@@ -319,7 +320,7 @@ void LerDnsCompartilhado(TFormAlteraOld* j) {
     uint8_t b[4] = {};
     if (LerHoldingRegisters(Atual(), 43117, 2, b, sizeof b) == 2)
         MostrarEndereco(j, 35, b);
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
     j->CheckBoxHabDNSWifi->setChecked(j->CheckBoxHabDNS->isChecked());
     for (int i = 0; i < 4; ++i)
         j->Edit[size_t(13 + i)]->setText(j->Edit[size_t(35 + i)]->text());

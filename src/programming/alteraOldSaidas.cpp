@@ -8,6 +8,7 @@
 #include "core/Geral.h"
 #include "core/Requisicoes.h"
 #include "platform/Dialogos.h"
+#include "platform/Eventos.h"
 #include "programming/RegrasAlteraOld.h"
 
 #include <QComboBox>
@@ -90,7 +91,7 @@ void preencheComboBoxesConfigSaidas() {
         return;
     PreencherPagina(j->Saidas[1]);
     PreencherPagina(j->Saidas[2]);
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
 }
 
 void TFormAlteraOld::ComboBoxFuncReleChange() { AjustarFuncao(this, Saidas[1]); }
@@ -120,7 +121,7 @@ bool LerConfigSaida(int saida) {
     p.ComboBoxGrandezaMoni->setCurrentIndex(c.grandeza < p.ComboBoxGrandezaMoni->count() ? c.grandeza : -1);
     p.ComboBoxComparacao->setCurrentIndex(c.maior ? 1 : 0);
     AjustarFuncao(j, p);
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
     p.EditValorMinMax->setText(TextoDecimal(LerFloat(valores), 2));
     p.EditHisterese->setText(TextoDecimal(LerFloat(valores + 4), 2));
     p.DateTimePickerHoraInicio->setTime(*inicio);
@@ -157,7 +158,7 @@ bool GravarConfigSaida(int saida) {
     const auto palavra = alteracao::RegistroDaConfigSaida(c);
     if (EscreverRegisters(Unidade(), base, 1, palavra.data()) != kFeito)
         return false;
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
     if (c.funcao == 2 && EscreverRegisters(Unidade(), base + 1, 4, valores) != kFeito)
         return false;
     if (c.funcao == 1) {

@@ -12,6 +12,7 @@
 #include "core/Selecao.h"
 #include "deviceview/EstadoDispositivo.h"
 #include "platform/Dialogos.h"
+#include "platform/Eventos.h"
 #include "platform/Tempo.h"
 #include "programming/RegrasAlteraOld.h"
 
@@ -72,7 +73,7 @@ void Aviso(TFormAlteraOld* j, const char* texto) {
 }
 
 void Ocupado() {
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
     plataforma::CursorEspera(true);
 }
 

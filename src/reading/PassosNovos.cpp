@@ -7,6 +7,7 @@
 #include "core/Selecao.h"
 #include "deviceview/Relacoes.h"
 #include "platform/Dialogos.h"
+#include "platform/Eventos.h"
 #include "platform/Grade.h"
 #include "reading/BlocosLeitura.h"
 #include "reading/Delta.h"
@@ -48,7 +49,7 @@ QLineEdit* Edit(TFormPomekLer* j, const char* nome) { return j->findChild<QLineE
 QLabel* Rotulo(TFormPomekLer* j, const char* nome) { return j->findChild<QLabel*>(QString::fromLatin1(nome)); }
 
 bool Rodando() { return EstadoLeitura == kLeituraEmLaco; }
-void Bombear() { QCoreApplication::processEvents(); }
+void Bombear() { plataforma::ProcessarEventos(); }
 
 int32_t Bloco::Ler(int registro, int quantidade, int unidade) {
     std::memset(b, 0, sizeof b);

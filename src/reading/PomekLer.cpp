@@ -24,6 +24,7 @@
 #include "platform/Controles.h"
 #include "platform/Dialogos.h"
 #include "platform/Estado.h"
+#include "platform/Eventos.h"
 #include "platform/Grade.h"
 #include "platform/Tempo.h"
 #include "reading/Delta.h"
@@ -1362,7 +1363,7 @@ void TFormPomekLer::SpeedButtonFecharClick() {
     EstadoLeitura = kLeituraSair;
     // A polling loop sees the code before the window goes.
     if (ComunicacaoDesligada == 0)
-        QCoreApplication::processEvents();
+        plataforma::ProcessarEventos();
     for (QWidget* w : {static_cast<QWidget*>(FormPeriodo), static_cast<QWidget*>(FormLeituraLog),
                        static_cast<QWidget*>(FormDravikSocContadorErro), static_cast<QWidget*>(FormMinMax),
                        static_cast<QWidget*>(FormDelta), static_cast<QWidget*>(FormAgrupAgreg)})
@@ -1400,7 +1401,8 @@ void TFormPomekLer::SpeedButtonAlterarClick() {
         return;
     ComunicacaoDesligada = 1;
     QPointer<TFormPomekLer> janela(this);
-    ExecutarQuandoLivre([janela] {
+    // Opens the programming window: only once the running loop has returned.
+    ExecutarComando([janela] {
         if (!janela)
             return;
         if (!SocketAtivo()) {
@@ -1430,7 +1432,7 @@ void TFormPomekLer::SpeedButtonZerarClick() {
 
 void TFormPomekLer::SpeedButtonDravikClick() {
     MostrarAoLado(FormDravik);
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
     if (LoginNormal == 1 && EstadoLeitura != kLeituraEmLaco) {
         LimpaTelaLeitura(this);
         // The module window polls until it is stopped, closed or a read fails.
@@ -1588,7 +1590,7 @@ void PiscaLedStatus(TFormPomekLer* j, int flag) {
         FormDravik->ImageLedVermelho->setVisible(verde);
         FormDravik->ImageLedVerde->setVisible(!verde);
     }
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
 }
 
 RelacoesTelaLeitura DecodificarRelacoesTelaLeitura(const uint8_t* b, int modelo) {

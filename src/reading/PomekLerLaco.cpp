@@ -21,6 +21,7 @@
 #include "minmax/MinMaxNG.h"
 #include "minmax/Minmaxharmonicas.h"
 #include "platform/Dialogos.h"
+#include "platform/Eventos.h"
 #include "platform/Grade.h"
 #include "platform/Tabela.h"
 #include "platform/Tempo.h"
@@ -46,7 +47,7 @@
 
 namespace {
 
-void Bombear() { QCoreApplication::processEvents(); }
+void Bombear() { plataforma::ProcessarEventos(); }
 
 uint32_t Bits(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;

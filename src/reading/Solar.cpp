@@ -9,6 +9,7 @@
 #include "core/Requisicoes.h"
 #include "platform/Controles.h"
 #include "platform/Dialogos.h"
+#include "platform/Eventos.h"
 #include "platform/Tempo.h"
 #include "reading/PomekLer.h"
 
@@ -385,7 +386,7 @@ void TFormSolar::LeLeiturasSolar() {
     const auto u = static_cast<uint8_t>(EnderecoAtual);
     uint8_t b[64] = {};
     const bool ordemLida = LerHoldingRegisters(u, 42901, 1, b, sizeof b) == 1;
-    QCoreApplication::processEvents();
+    plataforma::ProcessarEventos();
     SemReordenar = ordemLida && b[0] == 0x32 && b[1] == 0x10 ? 85 : 0;
     if (ordemLida) {
         OrdemFloat[0] = b[0];

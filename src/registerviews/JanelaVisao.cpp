@@ -91,7 +91,7 @@ void TJanelaVisao::Laco(const std::function<bool()>& passada) {
     // A stop asked during a pass takes effect here, once the pass is complete.
     QPointer<TJanelaVisao> janela(this);
     for (;;) {
-        QCoreApplication::processEvents();
+        plataforma::ProcessarEventos();
         if (!janela || EstadoLeitura != kLeituraEmLaco || !passada())
             return;
     }
@@ -124,3 +124,4 @@ void TJanelaVisao::FormClose() {
 }
 
 #include "moc_JanelaVisao.cpp"
+#include "platform/Eventos.h"

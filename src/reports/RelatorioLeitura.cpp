@@ -415,8 +415,8 @@ QStringList LinhasRelatorioLeitura(TFormPomekLer* janela) {
 
 void ImprimirRelatorioLeitura(TFormPomekLer* janela) {
     QPointer<TFormPomekLer> j(janela);
-    // While a polling request waits, the print (and its own reads) follows once it returns.
-    ExecutarQuandoLivre([j] {
+    // The preview is a window: while the polling loop runs, it follows once the loop returns.
+    ExecutarComando([j] {
         if (j && FormImprime) {
             FormImprime->QRMemo->clear();
             FormImprime->QRMemo->append(LinhasRelatorioLeitura(j));

@@ -880,7 +880,8 @@ void TFormProg_Supervisao::SpeedButtonAlterar_todosClick() {
     if (AcessoRestrito)
         return;
     QPointer<TFormProg_Supervisao> janela(this);
-    ExecutarQuandoLivre([janela] {
+    // A loop over the register: never inside another command's.
+    ExecutarComando([janela] {
         if (janela)
             janela->ProgramarTodos();
     });

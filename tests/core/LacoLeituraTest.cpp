@@ -8,11 +8,13 @@
 #include "core/DataModule.h"
 #include "core/DispositivoAtual.h"
 #include "core/Principal.h"
+#include "core/Requisicoes.h"
 #include "core/Selecao.h"
 #include "core/SelecioneDisp.h"
 #include "platform/Ambiente.h"
 #include "platform/Tabela.h"
 #include "support/AmbienteTeste.h"
+#include "support/Espera.h"
 #include "support/SelecaoRoteiro.h"
 #include "support/Simulador.h"
 
@@ -399,6 +401,36 @@ TEST_F(LacoLeitura, SemJanelaOuJanelaIndisponivel) {
     Janela(kLeituraSair);
     EXPECT_EQ(leitura::Executar(laco), Fim::Sair);
     EXPECT_EQ(dialogos_.Pendentes(), 0);
+}
+
+// A loop asked to show its window while that window's earlier show is still on the stack
+// (closed, its own loop not yet returned) shows nothing and ends, rather than asking again
+// for ever; the main window comes back. A command asked in there waits for the event loop.
+TEST_F(LacoLeitura, JanelaAindaNaPilhaEncerraOLacoSemRepetir) {
+    TresDispositivos();
+    Fim interno = Fim::Parado;
+    bool comandoRodou = false;
+    bool rodouDentro = false;
+    dialogos_.EsperarModal([&](QDialog* janela) {
+        janela->hide();
+        leitura::Laco laco = Basico(kLeituraIniciando);
+        laco.legenda.clear();
+        laco.principal = JanelaPrincipal::Ocultar;
+        interno = leitura::Executar(laco);
+        EXPECT_TRUE(principal_.isVisible());
+        ExecutarComando([&] { comandoRodou = true; });
+        rodouDentro = comandoRodou;
+        EstadoLeitura = kLeituraSair;
+        return int(QDialog::Rejected);
+    });
+    leitura::Laco externo = Basico(kLeituraIniciando);
+    externo.legenda.clear();
+    EXPECT_EQ(leitura::Executar(externo), Fim::Sair);
+    EXPECT_EQ(interno, Fim::SemJanela);
+    EXPECT_EQ(dialogos_.Pendentes(), 0);
+    EXPECT_EQ(dialogos_.Mostrados().size(), 1);
+    EXPECT_FALSE(rodouDentro);
+    EXPECT_TRUE(teste::EsperarAte([&] { return comandoRodou; }));
 }
 
 TEST_F(LacoLeitura, JanelaPrincipalDuranteEDepoisDaJanela) {

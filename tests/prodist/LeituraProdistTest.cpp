@@ -4,11 +4,13 @@
 #include "prodist/LeituraProdistTeste.h"
 
 #include "support/AmbienteTeste.h"
+#include "support/Espera.h"
 
 #include "core/DispositivoAtual.h"
 #include "core/Exportacao.h"
 #include "core/Geral.h"
 #include "core/Password.h"
+#include "core/Principal.h"
 #include "aggregation/EstadoAgregacao.h"
 #include "core/Requisicoes.h"
 #include "events/RegistrosEventosTeste.h"
@@ -337,6 +339,47 @@ TEST_F(LeituraProdist, FalhasDaAtualizacao) {
     LerHoldingRegisters(kUnidade, 40001, 1, b, sizeof b);
     EXPECT_TRUE(nada);
     Fechar();
+}
+
+// Escape while the status refresh waits for its reply: the close's own reads and the main
+// panel's refresh wait until the refresh has returned. Nothing is refused and shown as a
+// communication failure, and the panel keeps what it showed.
+TEST_F(LeituraProdist, FecharDuranteAAtualizacaoNaoApagaOPainel) {
+    Simulador& sim = Preparar(161, 0);
+    DefinirRelacoes(sim, kUnidade, 40001, 13.8f, 200.0f, 1, 0, 15);
+    principal::MostrarParametros();
+    const QList<QLineEdit*> painel = {FormMain->EditTPFC, FormMain->EditTC, FormMain->EditKE, FormMain->EditTI,
+                                      FormMain->EditIA};
+    QStringList antes;
+    for (QLineEdit* e : painel)
+        antes << e->text();
+    ASSERT_EQ(antes[1], QStringLiteral("200,00"));
+    Mostrar();
+    ASSERT_TRUE(janela_->TimerProdist->isActive());
+    dialogos_.Limpar();
+
+    sim.DefinirFalha(Falha::Reter, 0, 1, 4);
+    bool fechouNaEspera = false;
+    teste::QuandoChegar(
+        sim, [](const teste::RequisicaoRegistrada& r) { return r.funcao == 4; },
+        [&] {
+            janela_->reject();
+            fechouNaEspera = !janela_->isVisible() && RequisicaoEmAndamento();
+            sim.LiberarRetida();
+        });
+    sim.LimparRequisicoes();
+    janela_->TimerProdistTimer();
+    EXPECT_TRUE(fechouNaEspera);
+    EXPECT_TRUE(teste::EsperarAte([] { return FormMain->isVisible(); }));
+    EXPECT_FALSE(janela_->TimerProdist->isActive());
+    EXPECT_TRUE(dialogos_.Mostrados().isEmpty()) << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
+    QStringList depois;
+    for (QLineEdit* e : painel)
+        depois << e->text();
+    EXPECT_EQ(depois, antes);
+    // The panel was read again, after the refresh: the ratio block once more.
+    EXPECT_TRUE(Leu(sim, 3, 40001));
+    FormMain->hide();
 }
 
 TEST_F(LeituraProdist, ApagarMemoria) {

@@ -201,14 +201,32 @@ TEST_F(Coravel, ZerarUmaLeituraQuandoLivre) {
     EXPECT_TRUE(T("EditUMAX0").isEmpty());
     EXPECT_EQ(sim.QuantidadeRequisicoes(), 1);
 
-    // While the loop waits for a reply: sent after that request, the loop goes on.
+    // While the loop waits for a reply: sent right after that request, the loop goes on. The
+    // 39013 read of each pass is held until the test has clicked, so every click lands where
+    // it is meant to however fast the replies come: "Zerar" in the first pass, the switch off
+    // in the second.
     sim.LimparRequisicoes();
-    teste::QuandoChegarem(sim, 2, [] { FormInt16Coravel->SpeedButtonZerar->click(); });
-    teste::QuandoChegarem(sim, 14, [] { FormInt16Coravel->BOT_DESLIGADO_Int16Click(); });
+    sim.DefinirFalhaNoEndereco(teste::Falha::Reter, 0, 2, 4, 39013);
+    const auto Leituras39013 = [&sim] { return LeiturasInput(sim).count(QStringLiteral("39013x6")); };
+    teste::QuandoChegar(
+        sim, [&](const teste::RequisicaoRegistrada&) { return Leituras39013() >= 1; },
+        [&sim] {
+            FormInt16Coravel->SpeedButtonZerar->click();
+            sim.LiberarRetida();
+        });
+    teste::QuandoChegar(
+        sim, [&](const teste::RequisicaoRegistrada&) { return Leituras39013() >= 2; },
+        [&sim] {
+            FormInt16Coravel->BOT_DESLIGADO_Int16Click();
+            sim.LiberarRetida();
+        });
     FormInt16Coravel->BOT_DESLIGADO_Int16Click();
     const QStringList leituras = LeiturasInput(sim);
     EXPECT_EQ(leituras.count(QStringLiteral("39035x12")), 1);
     EXPECT_EQ(leituras.count(QStringLiteral("39013x6")), 2);
+    const qsizetype zerar = leituras.indexOf(QStringLiteral("39035x12"));
+    EXPECT_EQ(zerar, leituras.indexOf(QStringLiteral("39013x6")) + 1) << qPrintable(leituras.join(' '));
+    EXPECT_LT(zerar, leituras.lastIndexOf(QStringLiteral("39013x6")));
     EXPECT_TRUE(dialogos_.Mostrados().isEmpty());
 }
 

@@ -49,7 +49,7 @@ void TesteAmbiente::SetUp() {
     TimeoutsNominais();
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     dialogos_.Limpar();
-    anterior_ = &plataforma::Dialogos();
+    anterior_ = plataforma::DialogosDefinidos();
     plataforma::DefinirDialogos(&dialogos_);
     plataforma::ResetarEstado();
     // Real hashes at a test-sized cost: every fixture's fresh register hashes the built-in
