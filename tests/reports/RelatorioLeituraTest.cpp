@@ -386,7 +386,8 @@ TEST_F(RelatorioLeitura, ImprimirCancelarECtrlP) {
     EXPECT_EQ(dialogos_.Pendentes(), 0);
 }
 
-// A print clicked while a polling request waits runs once it has returned, with its own read.
+// A print clicked while a polling request waits opens its preview once that request's caller
+// has returned to the event loop (never inside it), with its own read.
 TEST_F(RelatorioLeitura, ImpressaoDuranteUmaRequisicao) {
     Simulador& sim = DispositivoAtual(1, 815, 161, 48, 10);
     sim.DefinirHoldingBytes(1, 43301, QByteArray("TAG1", 4));
@@ -399,7 +400,8 @@ TEST_F(RelatorioLeitura, ImpressaoDuranteUmaRequisicao) {
     });
     uint8_t b[16] = {};
     EXPECT_EQ(LerHoldingRegisters(1, 40007, 1, b, sizeof b), 1);
-    EXPECT_EQ(dialogos_.Pendentes(), 0);
+    EXPECT_EQ(dialogos_.Pendentes(), 1);
+    EXPECT_TRUE(teste::EsperarAte([this] { return dialogos_.Pendentes() == 0; }));
     EXPECT_TRUE(FormImprime->QRMemo->contains(QStringLiteral("Descrição TAG: TAG1  ")));
 }
 
