@@ -182,22 +182,26 @@ int LerTHDDe(uint8_t unidade, int registro, float* valores) {
     return 1;
 }
 
-// The unit of a harmonic group: currents in amperes, voltages in volts on the sub-models
-// that measure them so; nothing when the feature register could not be read.
-std::optional<QString> SufixoHarmonico(int seletor) {
-    const bool corrente = seletor >= 3;
+// The unit of the harmonic groups, by the panel the operator chose last (a current group or
+// anything else): amperes or volts on the sub-models that measure them so, as the feature
+// register says on 161/48 and 49; nothing when that register could not be read.
+std::optional<QString> SufixoHarmonico() {
+    const TFormAgrupAgreg* janela = FormAgrupAgreg.Existente();
+    const bool corrente = janela && janela->HarmonicosCorrente == 1;
     if (ModeloAtual != 161)
         return QStringLiteral(" %");
-    if (corrente && (VersaoAtual == 39 || VersaoAtual == 40))
-        return QStringLiteral(" A");
+    if (VersaoAtual == 39 || VersaoAtual == 40)
+        return corrente ? QStringLiteral(" A") : QStringLiteral(" %");
     if (VersaoAtual != 48 && VersaoAtual != 49)
         return QStringLiteral(" %");
     const auto r = LerRegistroAgrupamento();
     if (!r)
         return std::nullopt;
-    const int bit = corrente ? 0x02 : 0x04;
-    if ((*r)[1] & bit)
-        return corrente ? QStringLiteral(" A") : QStringLiteral(" V");
+    const uint8_t bits = (*r)[1];
+    if ((bits & 0x02) && corrente)
+        return QStringLiteral(" A");
+    if ((bits & 0x04) && !corrente)
+        return QStringLiteral(" V");
     return QStringLiteral(" %");
 }
 
@@ -207,7 +211,7 @@ void MostrarValorHarmonico(int seletor, int indice, float valor, uint8_t primeir
     Extremo& e = gHarmonicos[seletor][indice];
     e.Atualizar(valor, primeiro != 0);
     // Without the feature register the group keeps its cells for this pass.
-    if (const std::optional<QString> sufixo = SufixoHarmonico(seletor))
+    if (const std::optional<QString> sufixo = SufixoHarmonico())
         Escrever(e, valor, Decimal(2, *sufixo), Exibir::Tudo, grade, coluna, linha, horario, coluna == 1 ? 1 : 4);
 }
 
