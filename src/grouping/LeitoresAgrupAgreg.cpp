@@ -101,9 +101,9 @@ std::optional<QString> TextoTensao(float n) {
     return std::nullopt;
 }
 
-// What a writer shows of a row: everything, nothing (five empty cells), or only the two
-// times (the value cells keep their text).
-enum class Exibir { Tudo, Vazio, SoHorarios };
+// What a writer shows of a row: everything, nothing (five empty cells), only the two times
+// (the value cells keep their text), or only the values (the two times empty).
+enum class Exibir { Tudo, Vazio, SoHorarios, SoValores };
 
 // Value, minimum and maximum from `coluna` on, each by its own number, and the two times
 // at (colunaHora, colunaHora + 1).
@@ -119,7 +119,7 @@ void Escrever(const Extremo& e, float valor, const TextoCelula& texto, Exibir mo
         }
     }
     if (horario) {
-        const bool vazio = modo == Exibir::Vazio;
+        const bool vazio = modo == Exibir::Vazio || modo == Exibir::SoValores;
         horario->SetCells(colunaHora, linha, vazio ? QString() : Hora(e.quandoMinimo));
         horario->SetCells(colunaHora + 1, linha, vazio ? QString() : Hora(e.quandoMaximo));
     }
@@ -156,6 +156,9 @@ Exibir LinhaQualidade(int linha) {
     case 4:
         // No three-phase power factor without currents: its value cells keep their text.
         return SoTensao() && !(ModeloAtual == 161 && VersaoAtual == 50) ? Exibir::SoHorarios : Exibir::Tudo;
+    case 6:
+        // The 10-second frequency: always its values, its times only where the unbalance shows.
+        return SemAgrupamento() || tl1 || tl2 ? Exibir::SoValores : Exibir::Tudo;
     case 7: return SemAgrupamento() || tl1 || tl2 ? Exibir::Vazio : Exibir::Tudo;
     default: return Exibir::Tudo;
     }

@@ -149,39 +149,48 @@ TEST_F(LeitoresAgrupAgreg, LinhasVaziasPorSubModeloELigacao) {
     TipoLigacao = 0;
     MostrarValorTHD(1, 5.0f, 0, 1, 2);
     EXPECT_EQ(Linha(j_->StringGridTHD, 2, 1, 3), (QStringList{"5,000 %", "5,000 %", "7,000 %"}));
+}
 
-    // Power-quality rows 1-7: T written, V empty, H value cells kept and times written.
+TEST_F(LeitoresAgrupAgreg, LinhasDaQualidadeDeEnergia) {
+    teste::LocaleFixo pt(kPtBr);
+    // Rows 1-7 of the value grid and of the time grid: T written, V empty, K kept as they
+    // were; the time grid has no row 7 (-).
     const struct {
         int modelo, versao, tl;
-        const char* linhas;
-    } qualidade[] = {
-        {161, 50, 0, "VVVTTTT"}, {160, 1, 0, "VVVHTTT"}, {161, 5, 0, "VVVHTTT"}, {161, 0, 1, "TVTTTTV"},
-        {161, 0, 2, "TVVTTTV"},  {160, 18, 0, "TTTTTTV"}, {160, 255, 0, "TTTTTTT"},
+        const char* valores;
+        const char* horarios;
+    } casos[] = {
+        {161, 50, 0, "VVVTTTT", "VVVTTT-"}, {160, 1, 0, "VVVKTTT", "VVVTTT-"},   {161, 5, 0, "VVVKTTT", "VVVTTT-"},
+        {161, 17, 1, "VVVKTTV", "VVVTTV-"}, {161, 19, 0, "VVVKTTV", "VVVTTV-"},  {161, 0, 1, "TVTTTTV", "TVTTTV-"},
+        {161, 0, 2, "TVVTTTV", "TVVTTV-"},  {160, 18, 0, "TTTTTTV", "TTTTTV-"},  {161, 18, 48, "TTTTTTV", "TTTTTV-"},
+        {160, 255, 0, "TTTTTTT", "TTTTTT-"}, {161, 48, 48, "TTTTTTT", "TTTTTT-"}, {176, 0, 2, "TVVTTTV", "TVVTTV-"},
     };
     const QString sufixos[] = {"", "", "", "", " Hz", " Hz", " %"};
-    for (const auto& k : qualidade) {
+    TStringGrid* const valores = j_->StringGridQEnergia;
+    TStringGrid* const horarios = j_->StringGridQEnergiaHorario;
+    for (const auto& k : casos) {
         SCOPED_TRACE(QStringLiteral("%1/%2 ligação %3").arg(k.modelo).arg(k.versao).arg(k.tl).toStdString());
         ModeloAtual = k.modelo;
         VersaoAtual = k.versao;
         TipoLigacao = k.tl;
-        Preencher(j_->StringGridQEnergia, QStringLiteral("x"));
-        Preencher(j_->StringGridQEnergiaHorario, QStringLiteral("x"));
+        Preencher(valores, QStringLiteral("x"));
+        Preencher(horarios, QStringLiteral("x"));
         for (int i = 0; i < 7; ++i)
             // 2^32 and above count as zero.
-            MostrarValorQualidadeEnergia(i, 4294967296.0f, 1, 1, i + 1, j_->StringGridQEnergia,
-                                         j_->StringGridQEnergiaHorario);
+            MostrarValorQualidadeEnergia(i, 4294967296.0f, 1, 1, i + 1, valores, horarios);
+        const auto esperado = [](char modo, const QString& escrito, int n) {
+            const QString texto = modo == 'V' ? QString() : modo == 'K' ? QStringLiteral("x") : escrito;
+            QStringList l;
+            for (int i = 0; i < n; ++i) l << texto;
+            return l;
+        };
         for (int l = 1; l <= 7; ++l) {
             SCOPED_TRACE(l);
-            const char modo = k.linhas[l - 1];
-            const QString valor = modo == 'V'   ? QString()
-                                  : modo == 'H' ? QStringLiteral("x")
-                                                : QStringLiteral("0,000") + sufixos[l - 1];
-            EXPECT_EQ(Linha(j_->StringGridQEnergia, l, 1, 3), Tres(valor));
-            // The time grid has rows 1 to 6.
-            if (l <= 6) {
-                const QStringList horas = Tres(modo == 'V' ? QString() : QStringLiteral("17/03  14:15:30")).mid(1);
-                EXPECT_EQ(Linha(j_->StringGridQEnergiaHorario, l, 1, 2), horas);
-            }
+            EXPECT_EQ(Linha(valores, l, 1, 3), esperado(k.valores[l - 1], QStringLiteral("0,000") + sufixos[l - 1], 3));
+            if (k.horarios[l - 1] == '-')
+                EXPECT_EQ(horarios->RowCount(), l);
+            else
+                EXPECT_EQ(Linha(horarios, l, 1, 2), esperado(k.horarios[l - 1], QStringLiteral("17/03  14:15:30"), 2));
         }
     }
 }
