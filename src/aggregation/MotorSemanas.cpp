@@ -50,6 +50,10 @@ const QString& Invalido() {
 // A week model with its own week selection; the other models read one period.
 bool ComSelecao() { return ModeloAtual == 161 && (VersaoAtual == 50 || VersaoAtual == 51); }
 
+bool ArquivoNaTabela(const LeiauteSemanas& l, int arquivo) {
+    return arquivo >= l.primeiroArquivo && arquivo - l.primeiroArquivo < l.arquivosStatus;
+}
+
 void Arquivo(TForm_Ler_MM* janela, uint8_t vaga, uint8_t modo, const QString& extensao, uint8_t concessionaria) {
     if (observadorArquivos)
         observadorArquivos(vaga, modo, extensao, concessionaria);
@@ -191,6 +195,10 @@ bool Motor::Ler(int32_t expurgadas, int32_t registros) {
             registroTrp = 0;
         }
 
+        // The period's records all lie in the files the status table counts.
+        if (l.periodo && !ArquivoNaTabela(l, e.ArquivoAtual))
+            return Falhou();
+
         e.LinhaGrade += 1;
         const int linha = e.LinhaGrade;
         const int linhasAntes = grade->RowCount();
@@ -200,8 +208,8 @@ bool Motor::Ler(int32_t expurgadas, int32_t registros) {
         {
             TStringGrid::AtualizacaoSuspensa suspensa(grade);
             for (int b = 0; b < quantidadeBlocos && falhas < kFalhasSeguidas;) {
-                const bool semDados =
-                    linha >= kRegistrosSemana && RegistrosArquivoSemana(l, e.ArquivoAtual) == 0;
+                const bool semDados = !l.periodo && linha >= kRegistrosSemana &&
+                                      RegistrosArquivoSemana(l, e.ArquivoAtual) == 0;
                 uint8_t buffer[2000] = {};
                 if (semDados) {
                     falhas = 0;
@@ -311,6 +319,8 @@ LeiauteSemanas LeiauteQuatroSemanas() { return {304, {60, 60, 60, 60, 60, 4}, 6,
 
 LeiauteSemanas LeiauteOitoSemanas() { return {147, {60, 60, 27}, 3, 14, 56, 7, 7, true, true}; }
 
+LeiauteSemanas LeiautePeriodo() { return {148, {60, 60, 28}, 3, 0, 19, 0, 0, false, false, true}; }
+
 ResultadoTrp LerTrpLinhaAgregacao(TForm_Ler_MM* janela, uint8_t unidade, int arquivo, int32_t registro, int linha) {
     uint8_t buffer[64] = {};
     if (LerFileRecord(unidade, arquivo, registro, 6, buffer, sizeof buffer) != 6) {
@@ -326,10 +336,7 @@ ResultadoTrp LerTrpLinhaAgregacao(TForm_Ler_MM* janela, uint8_t unidade, int arq
 }
 
 int32_t RegistrosArquivoSemana(const LeiauteSemanas& l, int arquivo) {
-    const int i = arquivo - l.primeiroArquivo;
-    if (i < 0 || i >= l.arquivosStatus)
-        return 0;
-    return EstadoMemoriaAgregacao.TabelaStatus[i];
+    return ArquivoNaTabela(l, arquivo) ? EstadoMemoriaAgregacao.TabelaStatus[arquivo - l.primeiroArquivo] : 0;
 }
 
 int TrpSemana(const LeiauteSemanas& l, int modo, int semana, int arquivoInicial) {
@@ -382,7 +389,9 @@ bool LerSemanasLeiaute(TForm_Ler_MM* janela, int modo, const LeiauteSemanas& l, 
 // a reading at their initial values; the engine keeps its own.
 bool LerSemanas(TForm_Ler_MM* janela, int modo, int32_t, int32_t expurgadas, int32_t registros, uint8_t, int32_t,
                 int32_t) {
-    return LerSemanasLeiaute(janela, modo, LeiauteQuatroSemanas(), expurgadas, registros);
+    // The utility-file window reads the analysers without weeks through here too.
+    return LerSemanasLeiaute(janela, modo, ComSelecao() ? LeiauteQuatroSemanas() : LeiautePeriodo(), expurgadas,
+                             registros);
 }
 
 bool LerOitoSemanas(TForm_Ler_MM* janela, int modo, int32_t, int32_t expurgadas, int32_t registros, uint8_t, int32_t,

@@ -1,7 +1,8 @@
 // The week engine of the week analysers (161/50 eight weeks, 161/51 four weeks) and of every
 // reading the utility-file window drives: row by row, the device's ten-minute records with
 // their TRP voltages and the week's expurged periods merged by time, then the week's files and
-// the next selected week. LerSemanas and LerOitoSemanas (LeituraSemanas.h) are its two layouts.
+// the next selected week. LerSemanas and LerOitoSemanas (LeituraSemanas.h) are its layouts:
+// four weeks, eight weeks, and the one period of the analysers without weeks.
 #pragma once
 
 #include <QString>
@@ -21,9 +22,14 @@ struct LeiauteSemanas {
     int arquivosSemana;        // files per week (first files primeiroArquivo + k * arquivosSemana)
     bool linhaEmTodaPassagem;  // the row counts even when its blocks failed (window setting)
     bool esperaConcessionaria; // the 1000 ms wait before the week files also in the utility setting
+    // One period of the analysers without weeks: every record lies in a file of the status
+    // table, so a walk past it is a read error, and a file with no records is still asked for.
+    bool periodo = false;
 };
 LeiauteSemanas LeiauteQuatroSemanas();
 LeiauteSemanas LeiauteOitoSemanas();
+// Files 0 to 18, TabelaStatus[f] counting file f.
+LeiauteSemanas LeiautePeriodo();
 
 // The engine behind LerSemanas and LerOitoSemanas.
 bool LerSemanasLeiaute(TForm_Ler_MM* janela, int modo, const LeiauteSemanas& leiaute, int32_t expurgadas,

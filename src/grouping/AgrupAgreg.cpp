@@ -484,6 +484,7 @@ void TFormAgrupAgreg::Vista(int indice) {
         if (&o != &v)
             (this->*o.menu)->setChecked(false);
     mnuLer_QEnergia->setChecked(false);
+    HarmonicosCorrente = v.familia == FamiliaVista::GrupoCorrente ? 1 : 0;
     const bool thdAgrupamento = v.familia == FamiliaVista::THD && v.fase == 2;
     if (!thdAgrupamento)
         mnuHorario_QEnergia->setChecked(false);
@@ -516,7 +517,7 @@ void TFormAgrupAgreg::Vista(int indice) {
     switch (v.familia) {
     case FamiliaVista::THD:
         if (mnuHorario_THDeHarmonicos->isChecked())
-            mnuHorario_THDeHarmonicosClick();
+            AlternarHorarioTHD();
         break;
     case FamiliaVista::DezMinutos:
         break;
@@ -524,7 +525,7 @@ void TFormAgrupAgreg::Vista(int indice) {
         if (!ligado)
             mnuHorario_THDeHarmonicos->setChecked(false);
         if (mnuHorario_THDeHarmonicos->isChecked())
-            mnuHorario_THDeHarmonicosClick();
+            AlternarHorarioTHD();
         break;
     }
 }
@@ -532,6 +533,7 @@ void TFormAgrupAgreg::Vista(int indice) {
 void TFormAgrupAgreg::mnuTHDClick() { Vista(0); }
 
 void TFormAgrupAgreg::mnuTHDdeAgrupamentoClick() {
+    HarmonicosCorrente = 0;
     // The device is asked first; while another request waits for its reply, after it.
     QPointer<TFormAgrupAgreg> janela(this);
     ExecutarQuandoLivre([janela] {
@@ -608,6 +610,7 @@ void TFormAgrupAgreg::AgrupamentodeHarmnicos1Click() {
 // ---- Power quality ----------------------------------------------------------------------
 
 void TFormAgrupAgreg::mnuLer_QEnergiaClick() {
+    HarmonicosCorrente = 0;
     const bool ligado = !mnuLer_QEnergia->isChecked();
     mnuLer_QEnergia->setChecked(ligado);
     for (QAction* a : {mnuHorario_QEnergia, mnuExportar_QEnergia, mnuReiniciar_QEnergia})
@@ -633,6 +636,11 @@ void TFormAgrupAgreg::mnuHorario_QEnergiaClick() {
 // ---- Time stamps ------------------------------------------------------------------------
 
 void TFormAgrupAgreg::mnuHorario_THDeHarmonicosClick() {
+    HarmonicosCorrente = 0;
+    AlternarHorarioTHD();
+}
+
+void TFormAgrupAgreg::AlternarHorarioTHD() {
     const VistaAgrupAgreg* vista = nullptr;
     for (const VistaAgrupAgreg& v : kVistasAgrupAgreg)
         if (v.familia != FamiliaVista::DezMinutos && (this->*v.menu)->isChecked()) {
@@ -660,7 +668,12 @@ void TFormAgrupAgreg::mnuHorario_THDeHarmonicosClick() {
 
 void TFormAgrupAgreg::mnuReiniciar_QEnergiaClick() { Limpar(kLimparQEnergia); }
 
-void TFormAgrupAgreg::mnuReiniciar_THDeHarmonicosClick() { Limpar(kLimparTHD); }
+void TFormAgrupAgreg::mnuReiniciar_THDeHarmonicosClick() {
+    HarmonicosCorrente = 0;
+    ReiniciarTHDeHarmonicos();
+}
+
+void TFormAgrupAgreg::ReiniciarTHDeHarmonicos() { Limpar(kLimparTHD); }
 
 void TFormAgrupAgreg::Limpar(int pedido) {
     ReiniciarAgrupAgreg = 1;
@@ -788,6 +801,7 @@ void TFormAgrupAgreg::mnuExportar_QEnergiaClick() {
 }
 
 void TFormAgrupAgreg::mnuExportar_THDeHarmonicosClick() {
+    HarmonicosCorrente = 0;
     PrepararSaveDialog(QStringLiteral("THDs e Harmônicos"));
     QPointer<TFormAgrupAgreg> janela(this);
     ExecutarQuandoLivre([janela] {

@@ -89,6 +89,11 @@ public:
 #undef XEL_VISTA
 #undef XEL_WIDGET
 #undef XEL_ROTULO
+    // 1 after the operator chose a current-phase harmonic group ("Fase 1I" to "Fase 3I"), 0
+    // after the window's other view commands, its THD "Horário", "Reiniciar" and "Exportar"
+    // and the power-quality "Exibir": the unit the harmonic-group reader writes.
+    uint8_t HarmonicosCorrente = 0;
+
     QLineEdit* EditAgreg10mU1 = nullptr;  // time stamps of the 10-minute aggregations
     QLineEdit* EditAgreg10mU2 = nullptr;
     QLineEdit* EditAgreg10mU3 = nullptr;
@@ -179,6 +184,9 @@ public:
     // another clearing pumps events runs after it, never inside it.
     void mnuReiniciar_QEnergiaClick();
     void mnuReiniciar_THDeHarmonicosClick();
+    // The THD clearing the reading loop and the record selection ask for: the unit of the view
+    // shown stays as it is.
+    void ReiniciarTHDeHarmonicos();
 
     // Row titles and menu captions for the connection type: line-to-line names for 5, 48
     // and 49, star names for every other code.
@@ -194,6 +202,7 @@ protected:
 
 private:
     void Vista(int indice);
+    void AlternarHorarioTHD();
     void VistaTHDAgrupamento();
     void EsconderOutras(int indice);
     void Limpar(int pedido);

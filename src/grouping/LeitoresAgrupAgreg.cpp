@@ -102,9 +102,9 @@ std::optional<QString> TextoTensao(float n) {
     return std::nullopt;
 }
 
-// What a writer shows of a row: everything, nothing (five empty cells), or only the two
-// times (the value cells keep their text).
-enum class Exibir { Tudo, Vazio, SoHorarios };
+// What a writer shows of a row: everything, nothing (five empty cells), only the two times
+// (the value cells keep their text), or only the values (the two times empty).
+enum class Exibir { Tudo, Vazio, SoHorarios, SoValores };
 
 // Value, minimum and maximum from `coluna` on, each by its own number, and the two times
 // at (colunaHora, colunaHora + 1).
@@ -120,7 +120,7 @@ void Escrever(const Extremo& e, float valor, const TextoCelula& texto, Exibir mo
         }
     }
     if (horario) {
-        const bool vazio = modo == Exibir::Vazio;
+        const bool vazio = modo == Exibir::Vazio || modo == Exibir::SoValores;
         horario->SetCells(colunaHora, linha, vazio ? QString() : Hora(e.quandoMinimo));
         horario->SetCells(colunaHora + 1, linha, vazio ? QString() : Hora(e.quandoMaximo));
     }
@@ -157,6 +157,9 @@ Exibir LinhaQualidade(int linha) {
     case 4:
         // No three-phase power factor without currents: its value cells keep their text.
         return SoTensao() && !(ModeloAtual == 161 && VersaoAtual == 50) ? Exibir::SoHorarios : Exibir::Tudo;
+    case 6:
+        // The 10-second frequency: always its values, its times only where the unbalance shows.
+        return SemAgrupamento() || tl1 || tl2 ? Exibir::SoValores : Exibir::Tudo;
     case 7: return SemAgrupamento() || tl1 || tl2 ? Exibir::Vazio : Exibir::Tudo;
     default: return Exibir::Tudo;
     }
@@ -183,22 +186,26 @@ int LerTHDDe(uint8_t unidade, int registro, float* valores) {
     return 1;
 }
 
-// The unit of a harmonic group: currents in amperes, voltages in volts on the sub-models
-// that measure them so; nothing when the feature register could not be read.
-std::optional<QString> SufixoHarmonico(int seletor) {
-    const bool corrente = seletor >= 3;
+// The unit of the harmonic groups, by the panel the operator chose last (a current group or
+// anything else): amperes or volts on the sub-models that measure them so, as the feature
+// register says on 161/48 and 49; nothing when that register could not be read.
+std::optional<QString> SufixoHarmonico() {
+    const TFormAgrupAgreg* janela = FormAgrupAgreg.Existente();
+    const bool corrente = janela && janela->HarmonicosCorrente == 1;
     if (ModeloAtual != 161)
         return QStringLiteral(" %");
-    if (corrente && (VersaoAtual == 39 || VersaoAtual == 40))
-        return QStringLiteral(" A");
+    if (VersaoAtual == 39 || VersaoAtual == 40)
+        return corrente ? QStringLiteral(" A") : QStringLiteral(" %");
     if (VersaoAtual != 48 && VersaoAtual != 49)
         return QStringLiteral(" %");
     const auto r = LerRegistroAgrupamento();
     if (!r)
         return std::nullopt;
-    const int bit = corrente ? 0x02 : 0x04;
-    if ((*r)[1] & bit)
-        return corrente ? QStringLiteral(" A") : QStringLiteral(" V");
+    const uint8_t bits = (*r)[1];
+    if ((bits & 0x02) && corrente)
+        return QStringLiteral(" A");
+    if ((bits & 0x04) && !corrente)
+        return QStringLiteral(" V");
     return QStringLiteral(" %");
 }
 
@@ -208,7 +215,7 @@ void MostrarValorHarmonico(int seletor, int indice, float valor, uint8_t primeir
     Extremo& e = gHarmonicos[seletor][indice];
     e.Atualizar(valor, primeiro != 0);
     // Without the feature register the group keeps its cells for this pass.
-    if (const std::optional<QString> sufixo = SufixoHarmonico(seletor))
+    if (const std::optional<QString> sufixo = SufixoHarmonico())
         Escrever(e, valor, Decimal(2, *sufixo), Exibir::Tudo, grade, coluna, linha, horario, coluna == 1 ? 1 : 4);
 }
 

@@ -77,7 +77,7 @@ void TFormSelReg_THDHarmonicos::FormCreate() {
 
 void TFormSelReg_THDHarmonicos::CheckBoxTHDsClick() {
     if (Tag == 0 && FormAgrupAgreg)
-        FormAgrupAgreg->mnuReiniciar_THDeHarmonicosClick();
+        FormAgrupAgreg->ReiniciarTHDeHarmonicos();
     bool todas = true;
 #define XEL_CAIXA(n, t, y) todas = todas && n->isChecked();
     XEL_CAIXAS_SELREG(XEL_CAIXA)
@@ -132,7 +132,7 @@ void TFormSelReg_THDHarmonicos::CheckBoxMarcarTodosClick() {
         seguir(duas);
     }
     if (FormAgrupAgreg)
-        FormAgrupAgreg->mnuReiniciar_THDeHarmonicosClick();
+        FormAgrupAgreg->ReiniciarTHDeHarmonicos();
     Tag = 0;
 }
 

@@ -177,7 +177,7 @@ void Execucao::Executar() {
     if (ModeloAnalisadorNG(ModeloAtual) || ModeloAtual == 176) {
         if (FormAgrupAgreg) {
             FormAgrupAgreg->mnuReiniciar_QEnergiaClick();
-            FormAgrupAgreg->mnuReiniciar_THDeHarmonicosClick();
+            FormAgrupAgreg->ReiniciarTHDeHarmonicos();
         }
         Bombear();
         // A one-register read tells whether the device answers at its unit id.

@@ -283,29 +283,82 @@ TEST_F(MotorSemanas, SemanaEmAndamento) {
 TEST_F(MotorSemanas, PeriodoSemSemanasNaConcessionaria) {
     // 161/39, 40 and 48 have no week selection: one period, read and filed as week 1 against
     // TRP file 28 whatever an earlier reading left, with no expurged periods asked for even when
-    // the device keeps some and the box is ticked.
-    for (int versao : {39, 40, 48}) {
-        Simulador& sim = Preparar(versao);
-        DefinirStatusPeriodos(sim, 148, 5, 3, 3, 4);
+    // the device keeps some and the box is ticked. The period's records lie in files 0 to 18,
+    // TabelaStatus[f] counting file f: four records from a start file that holds two go on in
+    // the next file. The start file's later records belong to another period. Started in file
+    // 18, the walk would leave the table after two records: the read error, no files.
+    struct Caso {
+        int versao;
+        uint8_t arquivo;   // start file, holding two records of the period
+        bool concluida;
+    };
+    const Caso casos[] = {{39, 17, true}, {40, 17, true}, {48, 17, true}, {39, 18, false}, {48, 18, false}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(QStringLiteral("161/%1 desde o arquivo %2").arg(c.versao).arg(c.arquivo).toStdString());
+        Simulador& sim = Preparar(c.versao);
+        DefinirStatusPeriodos(sim, 148, 5, 4, 3, c.arquivo);
+        sim.DefinirInput(kUnidade, 33935 + c.arquivo, 2);
         sim.DefinirHolding(kUnidade, 40007, 0x1000);
         sim.DefinirInput(kUnidade, 32901, 5);
         sim.DefinirInput(kUnidade, 32902, 5);
+        // The period: 15/03/26 from 10:00, ten minutes apart; another period's records after
+        // the start file's two.
+        const QList<PedidoBloco> periodo = {{c.arquivo, 0, 0}, {c.arquivo, 1, 0}, {c.arquivo + 1, 0, 0},
+                                            {c.arquivo + 1, 1, 0}};
+        for (int k = 0; k < 4; ++k) {
+            Registro(sim, uint8_t(periodo[k].arquivo), uint16_t(periodo[k].registro),
+                     EstampaBcd(0x15, 0x03, 0x26, 0x10, uint8_t(k << 4)));
+            Registro(sim, c.arquivo, uint16_t(2 + k), EstampaBcd(0x08, 0x03, 0x26, 0x10, uint8_t(k << 4)));
+            DefinirTrp(sim, 28, uint16_t(k), 220.0f + k, 221.0f + k, 222.0f + k);
+        }
         EstadoMemoriaAgregacao.SemanasSelecionadas[0] = 6;
         EstadoMemoriaAgregacao.SemanasSelecionadas[1] = 7;
-        dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Leitura Concluída com Sucesso!"));
-        ASSERT_TRUE(LerConcessionaria({}, true)) << versao;
-        ASSERT_EQ(dialogos_.Pendentes(), 0) << versao;
-        EXPECT_EQ(RegistrosLidos(sim, 28), (QList<int>{0, 1, 2})) << versao;
-        EXPECT_EQ(Blocos(sim).size(), 3) << versao;
-        EXPECT_EQ(Blocos(sim).first(), (PedidoBloco{4, 0, 0})) << versao;
-        EXPECT_EQ(concessionaria_->StatusBar_MM->Texto(1), QStringLiteral("Download da semana: 1")) << versao;
-        EXPECT_EQ(EstadoMemoriaAgregacao.SemanasSelecionadas[0], 1) << versao;
-        EXPECT_EQ(NumeroSemanaArquivo(versao, 0, 1), 1) << versao;
-        EXPECT_FALSE(LeiturasInput(sim).contains(32901)) << versao;
-        EXPECT_TRUE(RegistrosLidos(sim, 64).isEmpty()) << versao;
-        EXPECT_TRUE(Blocos(sim, 7).isEmpty()) << versao;
-        EXPECT_EQ(janela_->StringGrid_MM->RowCount(), 4) << versao;
-        EXPECT_EQ(eventos_, (QStringList{".csv 0 1 1", ".txt 0 1 1", ".zdq 0 1 1"})) << versao;
+        const QString pasta = Caminho(QStringLiteral("entrega%1_%2").arg(c.versao).arg(c.arquivo));
+        ASSERT_TRUE(QDir().mkpath(pasta));
+        PrefixoConcessionaria = QDir(pasta).filePath(QStringLiteral("Cliente"));
+        dialogos_.EsperarMensagem(plataforma::BotaoOk,
+                                  c.concluida ? QStringLiteral("Leitura Concluída com Sucesso!") : kErroLeitura);
+
+        EXPECT_EQ(LerConcessionaria({}, true), c.concluida);
+
+        ASSERT_EQ(dialogos_.Pendentes(), 0);
+        const int lidas = c.concluida ? 4 : 2;
+        EXPECT_EQ(Blocos(sim), periodo.mid(0, lidas));
+        EXPECT_EQ(RegistrosLidos(sim, 28), (QList<int>{0, 1, 2, 3}).mid(0, lidas));
+        ASSERT_EQ(janela_->StringGrid_MM->RowCount(), lidas + 1);
+        for (int r = 1; r <= lidas; ++r) {
+            EXPECT_EQ(Celula(1, r), QStringLiteral("15/03/2026")) << r;
+            EXPECT_EQ(Celula(2, r), QStringLiteral("10:%1:00").arg((r - 1) * 10, 2, 10, QLatin1Char('0'))) << r;
+            EXPECT_EQ(Celula(3, r), Numero(220 + r - 1)) << r;
+        }
+        EXPECT_EQ(concessionaria_->StatusBar_MM->Texto(1), QStringLiteral("Download da semana: 1"));
+        EXPECT_EQ(EstadoMemoriaAgregacao.SemanasSelecionadas[0], 1);
+        EXPECT_EQ(NumeroSemanaArquivo(c.versao, 0, 1), 1);
+        EXPECT_FALSE(LeiturasInput(sim).contains(32901));
+        EXPECT_TRUE(RegistrosLidos(sim, 64).isEmpty());
+        EXPECT_TRUE(Blocos(sim, 7).isEmpty());
+        if (!c.concluida) {
+            EXPECT_TRUE(eventos_.isEmpty());
+            EXPECT_TRUE(teste::EntradasPasta(pasta).isEmpty());
+            ProximoCaso();
+            continue;
+        }
+        EXPECT_EQ(eventos_, (QStringList{".csv 0 1 1", ".txt 0 1 1", ".zdq 0 1 1"}));
+        EXPECT_EQ(teste::EntradasPasta(pasta), (QStringList{"Cliente1.csv", "Cliente1.txt", "Cliente1.zdq"}));
+        // After the title line (and 161/48's tag lines before it), the star layout's record
+        // lines: date, time, the TRP voltages, ...
+        const QList<QByteArray> linhas = teste::ConteudoArquivo(QDir(pasta).filePath("Cliente1.csv")).split('\n');
+        const qsizetype titulo = linhas.size() - 6;
+        ASSERT_GE(titulo, 0);
+        EXPECT_TRUE(linhas[titulo].contains("\"Registro\";"));
+        EXPECT_TRUE(linhas.last().isEmpty());
+        for (int r = 1; r <= 4; ++r) {
+            const QList<QByteArray> campos = linhas[titulo + r].split(';');
+            ASSERT_GE(campos.size(), 3) << r;
+            EXPECT_EQ(campos[0].trimmed(), "15/03/2026") << r;
+            EXPECT_EQ(QString::fromLatin1(campos[1].trimmed()), Celula(2, r)) << r;
+            EXPECT_EQ(QString::fromLatin1(campos[2].trimmed()), Numero(220 + r - 1)) << r;
+        }
         ProximoCaso();
     }
 }
@@ -316,17 +369,20 @@ TEST_F(MotorSemanas, ArquivosForaDaTabelaDeStatus) {
     TEstadoMemoriaAgregacao& e = EstadoMemoriaAgregacao;
     for (int i = 0; i < 60; ++i) e.TabelaStatus[i] = 100 + i;
     struct Caso {
-        bool oito;
+        int semanas;   // 4, 8, or 0: the one period of the analysers without weeks
         int arquivo;
         int32_t registros;
     };
     const Caso casos[] = {
-        {false, 11, 100}, {false, 70, 159}, {false, 71, 0}, {false, 10, 0}, {false, 0xFF, 0},
-        {true, 14, 100},  {true, 69, 155},  {true, 70, 0},  {true, 13, 0},  {true, 0xFF, 0},
+        {4, 11, 100}, {4, 70, 159}, {4, 71, 0}, {4, 10, 0},  {4, 0xFF, 0},
+        {8, 14, 100}, {8, 69, 155}, {8, 70, 0}, {8, 13, 0},  {8, 0xFF, 0},
+        {0, 0, 100},  {0, 18, 118}, {0, 19, 0}, {0, -1, 0}, {0, 0xFF, 0},
     };
     for (const Caso& c : casos) {
-        const LeiauteSemanas l = c.oito ? LeiauteOitoSemanas() : LeiauteQuatroSemanas();
-        EXPECT_EQ(RegistrosArquivoSemana(l, c.arquivo), c.registros) << c.oito << " " << c.arquivo;
+        const LeiauteSemanas l = c.semanas == 8   ? LeiauteOitoSemanas()
+                                 : c.semanas == 4 ? LeiauteQuatroSemanas()
+                                                  : LeiautePeriodo();
+        EXPECT_EQ(RegistrosArquivoSemana(l, c.arquivo), c.registros) << c.semanas << " " << c.arquivo;
     }
 }
 

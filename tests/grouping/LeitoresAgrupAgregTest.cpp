@@ -11,6 +11,9 @@
 
 #include <QLocale>
 
+#include <functional>
+#include <map>
+
 namespace {
 
 using teste::Falha;
@@ -146,39 +149,48 @@ TEST_F(LeitoresAgrupAgreg, LinhasVaziasPorSubModeloELigacao) {
     TipoLigacao = 0;
     MostrarValorTHD(1, 5.0f, 0, 1, 2);
     EXPECT_EQ(Linha(j_->StringGridTHD, 2, 1, 3), (QStringList{"5,000 %", "5,000 %", "7,000 %"}));
+}
 
-    // Power-quality rows 1-7: T written, V empty, H value cells kept and times written.
+TEST_F(LeitoresAgrupAgreg, LinhasDaQualidadeDeEnergia) {
+    teste::LocaleFixo pt(kPtBr);
+    // Rows 1-7 of the value grid and of the time grid: T written, V empty, K kept as they
+    // were; the time grid has no row 7 (-).
     const struct {
         int modelo, versao, tl;
-        const char* linhas;
-    } qualidade[] = {
-        {161, 50, 0, "VVVTTTT"}, {160, 1, 0, "VVVHTTT"}, {161, 5, 0, "VVVHTTT"}, {161, 0, 1, "TVTTTTV"},
-        {161, 0, 2, "TVVTTTV"},  {160, 18, 0, "TTTTTTV"}, {160, 255, 0, "TTTTTTT"},
+        const char* valores;
+        const char* horarios;
+    } casos[] = {
+        {161, 50, 0, "VVVTTTT", "VVVTTT-"}, {160, 1, 0, "VVVKTTT", "VVVTTT-"},   {161, 5, 0, "VVVKTTT", "VVVTTT-"},
+        {161, 17, 1, "VVVKTTV", "VVVTTV-"}, {161, 19, 0, "VVVKTTV", "VVVTTV-"},  {161, 0, 1, "TVTTTTV", "TVTTTV-"},
+        {161, 0, 2, "TVVTTTV", "TVVTTV-"},  {160, 18, 0, "TTTTTTV", "TTTTTV-"},  {161, 18, 48, "TTTTTTV", "TTTTTV-"},
+        {160, 255, 0, "TTTTTTT", "TTTTTT-"}, {161, 48, 48, "TTTTTTT", "TTTTTT-"}, {176, 0, 2, "TVVTTTV", "TVVTTV-"},
     };
     const QString sufixos[] = {"", "", "", "", " Hz", " Hz", " %"};
-    for (const auto& k : qualidade) {
+    TStringGrid* const valores = j_->StringGridQEnergia;
+    TStringGrid* const horarios = j_->StringGridQEnergiaHorario;
+    for (const auto& k : casos) {
         SCOPED_TRACE(QStringLiteral("%1/%2 ligação %3").arg(k.modelo).arg(k.versao).arg(k.tl).toStdString());
         ModeloAtual = k.modelo;
         VersaoAtual = k.versao;
         TipoLigacao = k.tl;
-        Preencher(j_->StringGridQEnergia, QStringLiteral("x"));
-        Preencher(j_->StringGridQEnergiaHorario, QStringLiteral("x"));
+        Preencher(valores, QStringLiteral("x"));
+        Preencher(horarios, QStringLiteral("x"));
         for (int i = 0; i < 7; ++i)
             // 2^32 and above count as zero.
-            MostrarValorQualidadeEnergia(i, 4294967296.0f, 1, 1, i + 1, j_->StringGridQEnergia,
-                                         j_->StringGridQEnergiaHorario);
+            MostrarValorQualidadeEnergia(i, 4294967296.0f, 1, 1, i + 1, valores, horarios);
+        const auto esperado = [](char modo, const QString& escrito, int n) {
+            const QString texto = modo == 'V' ? QString() : modo == 'K' ? QStringLiteral("x") : escrito;
+            QStringList l;
+            for (int i = 0; i < n; ++i) l << texto;
+            return l;
+        };
         for (int l = 1; l <= 7; ++l) {
             SCOPED_TRACE(l);
-            const char modo = k.linhas[l - 1];
-            const QString valor = modo == 'V'   ? QString()
-                                  : modo == 'H' ? QStringLiteral("x")
-                                                : QStringLiteral("0,000") + sufixos[l - 1];
-            EXPECT_EQ(Linha(j_->StringGridQEnergia, l, 1, 3), Tres(valor));
-            // The time grid has rows 1 to 6.
-            if (l <= 6) {
-                const QStringList horas = Tres(modo == 'V' ? QString() : QStringLiteral("17/03  14:15:30")).mid(1);
-                EXPECT_EQ(Linha(j_->StringGridQEnergiaHorario, l, 1, 2), horas);
-            }
+            EXPECT_EQ(Linha(valores, l, 1, 3), esperado(k.valores[l - 1], QStringLiteral("0,000") + sufixos[l - 1], 3));
+            if (k.horarios[l - 1] == '-')
+                EXPECT_EQ(horarios->RowCount(), l);
+            else
+                EXPECT_EQ(Linha(horarios, l, 1, 2), esperado(k.horarios[l - 1], QStringLiteral("17/03  14:15:30"), 2));
         }
     }
 }
@@ -241,30 +253,114 @@ TEST_F(LeitoresAgrupAgreg, ValoresDaAgregacao) {
 }
 
 TEST_F(LeitoresAgrupAgreg, UnidadeDosGruposHarmonicos) {
+    // The unit of the harmonic groups follows the window's commands: a current group ("Fase
+    // 1I" to "3I") asks for amperes, the other THD commands, "Exibir" of the power quality and
+    // the THD "Exportar" for the rest; on 161/48 and 49 the feature register (40007) says
+    // whether the device measures them so (bit 1 amperes, bit 2 volts). What the selection
+    // dialog, the power quality's "Horário" and "Reiniciar" and the reading loop's restart do
+    // leaves the unit as it was. The block read is a voltage group's or a current group's
+    // alike: the unit is the command's.
     teste::LocaleFixo c(QLocale::c());
     Simulador& sim = Dispositivo(161, 48);
+    j_->show();
+    const std::map<QString, std::function<void()>> comandos = {
+        {"1I", [this] { j_->submnuLerFase1I->trigger(); }},
+        {"2I", [this] { j_->submnuLerFase2I->trigger(); }},
+        {"3I", [this] { j_->submnuLerFase3I->trigger(); }},
+        {"1U", [this] { j_->submnuLerFase1U->trigger(); }},
+        {"3U", [this] { j_->submnuLerFase3U->trigger(); }},
+        {"THD", [this] { j_->mnuTHD->trigger(); }},
+        {"THD agrup", [this] { j_->mnuTHDdeAgrupamento->trigger(); }},
+        {"ciclos 2U", [this] { j_->submnuLerFase2U_agreg_ciclos->trigger(); }},
+        {"10m 1U", [this] { j_->submnuLerFase1U_agreg_10m->trigger(); }},
+        {"2h 3U", [this] { j_->submnuLerFase3U_agreg_2h->trigger(); }},
+        {"Horário", [this] { j_->mnuHorario_THDeHarmonicos->trigger(); }},
+        {"Reiniciar", [this] { j_->mnuReiniciar_THDeHarmonicos->trigger(); }},
+        {"Exportar",
+         [this] {
+             dialogos_.EsperarArquivo(QString());
+             j_->mnuExportar_THDeHarmonicos->trigger();
+         }},
+        {"Selecionar",
+         [this] {
+             dialogos_.EsperarModal(0);
+             j_->mnuSelecionarRegistros_THDeHarmonicos_THDeHarmonicos->trigger();
+         }},
+        {"Exibir QE", [this] { j_->mnuLer_QEnergia->trigger(); }},
+        {"Horário QE", [this] { j_->mnuHorario_QEnergia->trigger(); }},
+        {"Reiniciar QE", [this] { j_->mnuReiniciar_QEnergia->trigger(); }},
+        {"laço", [this] { j_->ReiniciarTHDeHarmonicos(); }},
+    };
     const struct {
         int modelo, versao;
-        uint16_t registro;
-        int seletor;
+        uint16_t registro;   // 40007
+        QStringList sequencia;
+        int seletor;         // the group read next
         const char* sufixo;
     } casos[] = {
-        {161, 48, 0x0004, 0, " V"}, {161, 48, 0x0004, 3, " %"}, {161, 49, 0x0002, 4, " A"},
-        {161, 48, 0x0002, 1, " %"}, {161, 39, 0x0000, 5, " A"}, {161, 40, 0x0006, 2, " %"},
-        {160, 48, 0x0006, 0, " %"}, {160, 39, 0x0006, 3, " %"},
+        {161, 39, 0x0000, {"1I"}, 3, " A"},
+        {161, 39, 0x0000, {"1I"}, 0, " A"},
+        {161, 40, 0x0000, {"2I", "2I"}, 4, " A"},   // the second unticks the view: still a current group
+        {161, 39, 0x0000, {"1I", "Horário"}, 3, " %"},
+        {161, 40, 0x0000, {"2I", "Exportar"}, 4, " %"},
+        {161, 39, 0x0000, {"3I", "Reiniciar"}, 5, " %"},
+        {161, 40, 0x0000, {"3I", "Exibir QE"}, 5, " %"},
+        {161, 39, 0x0000, {"1U"}, 0, " %"},
+        {161, 39, 0x0000, {"1I", "1U"}, 3, " %"},
+        {161, 39, 0x0000, {"1I", "THD"}, 3, " %"},
+        {161, 40, 0x0000, {"1I", "THD agrup"}, 3, " %"},
+        {161, 39, 0x0000, {"1I", "ciclos 2U"}, 3, " %"},
+        {161, 39, 0x0000, {"1I", "10m 1U"}, 3, " %"},
+        {161, 39, 0x0000, {"1I", "2h 3U"}, 3, " %"},
+        {161, 39, 0x0000, {"3I", "Selecionar"}, 5, " A"},
+        {161, 40, 0x0000, {"3I", "Exibir QE", "Horário QE", "Reiniciar QE", "1I", "Horário QE", "Reiniciar QE"}, 3, " A"},
+        {161, 39, 0x0000, {"2I", "laço"}, 4, " A"},
+        {161, 48, 0x0002, {"1I"}, 3, " A"},
+        {161, 48, 0x0002, {"1I"}, 0, " A"},
+        {161, 49, 0x0002, {"1U"}, 0, " %"},
+        {161, 48, 0x0004, {"1U"}, 0, " V"},
+        {161, 48, 0x0004, {"2I"}, 4, " %"},
+        {161, 49, 0x0006, {"3I"}, 5, " A"},
+        {161, 49, 0x0006, {"3I", "Horário"}, 5, " V"},
+        {161, 48, 0x0006, {"1I", "Exportar"}, 3, " V"},
+        {161, 48, 0x0006, {"2I", "Reiniciar"}, 3, " V"},
+        {161, 49, 0x0006, {"1I", "THD agrup"}, 3, " V"},
+        {161, 48, 0x0006, {"1I", "Exibir QE"}, 3, " V"},
+        {161, 48, 0x0006, {"1I", "Selecionar", "laço"}, 0, " A"},
+        {161, 48, 0x0000, {"1I"}, 3, " %"},
+        {161, 49, 0x0000, {"1U"}, 0, " %"},
+        {161, 0, 0x0006, {"1I"}, 3, " %"},
+        {160, 39, 0x0006, {"1I"}, 3, " %"},
+        {160, 48, 0x0006, {"1U"}, 0, " %"},
     };
     for (const auto& k : casos) {
-        SCOPED_TRACE(QStringLiteral("%1/%2 seletor %3").arg(k.modelo).arg(k.versao).arg(k.seletor).toStdString());
+        SCOPED_TRACE(QStringLiteral("%1/%2 40007=%3 %4")
+                         .arg(k.modelo)
+                         .arg(k.versao)
+                         .arg(k.registro)
+                         .arg(k.sequencia.join(QStringLiteral(", ")))
+                         .toStdString());
         ModeloAtual = k.modelo;
         VersaoAtual = k.versao;
         sim.DefinirHolding(kUnidade, 40007, k.registro);
-        GradeAgrupAgreg1 = j_->StringGridAgrupHarmoFase1U;
-        GradeAgrupAgreg3 = j_->StringGridHorarioAgrupHarmoFase1U;
-        ASSERT_EQ(LerHarmonicosFase(kUnidade, 34001 + 80 * k.seletor, k.seletor, 1), 1);
-        const QString t = QStringLiteral("0.00") + QLatin1String(k.sufixo);
-        EXPECT_EQ(Linha(GradeAgrupAgreg1, 1, 1, 3), (QStringList{t, t, t}));
-        EXPECT_EQ(Linha(GradeAgrupAgreg1, 20, 5, 7), (QStringList{t, t, t}));
+        // From either unit and with no view shown, the sequence alone decides.
+        for (uint8_t antes : {uint8_t(0), uint8_t(1)}) {
+            SCOPED_TRACE(antes);
+            j_->FecharAgrupAgregClick();
+            j_->HarmonicosCorrente = antes;
+            for (const QString& comando : k.sequencia) comandos.at(comando)();
+            ASSERT_EQ(dialogos_.Pendentes(), 0);
+            GradeAgrupAgreg1 = j_->StringGridAgrupHarmoFase1U;
+            GradeAgrupAgreg3 = j_->StringGridHorarioAgrupHarmoFase1U;
+            Preencher(GradeAgrupAgreg1, QStringLiteral("velho"));
+            ASSERT_EQ(LerHarmonicosFase(kUnidade, 34001 + 80 * k.seletor, k.seletor, 1), 1);
+            const QString t = QStringLiteral("0.00") + QLatin1String(k.sufixo);
+            EXPECT_EQ(Linha(GradeAgrupAgreg1, 1, 1, 3), (QStringList{t, t, t}));
+            EXPECT_EQ(Linha(GradeAgrupAgreg1, 20, 5, 7), (QStringList{t, t, t}));
+        }
     }
+    j_->hide();
+    dialogos_.Limpar();
 
     // Without the feature register the groups keep their cells for the pass.
     ModeloAtual = 161;
