@@ -110,8 +110,10 @@ void TFormLeituraConcessionaria::FormShow() {
 }
 
 void TFormLeituraConcessionaria::LerFinalizadasClick() {
-    // A click queued while a reading from here is still winding down starts nothing inside it.
-    if (leituraEmCurso_)
+    // A click queued while a reading (from here or from the aggregation window) is still
+    // winding down starts nothing inside it.
+    const TForm_Ler_MM* agregacao = Form_Ler_MM;
+    if (leituraEmCurso_ || (agregacao && agregacao->DownloadEmCurso()))
         return;
     EstadoLeitura = kLeituraEmLaco;
     if (SemanasAgregacao(ModeloAtual, VersaoAtual)) {
