@@ -252,7 +252,7 @@ void GravaArquivoSemana(TForm_Ler_MM* janela, uint8_t semana, uint8_t finalizada
     if (!arquivo.Abrir(caminho))
         return;   // reported; the grid keeps the file titles
     if (ModeloEtiqueta(ModeloAtual, VersaoAtual))
-        arquivo.Escrever(LinhasEtiquetaSemana(LerEtiqueta(ZerosEtiqueta::Omitir).value_or(QString())));
+        arquivo.Escrever(LinhasEtiquetaSemana(LerEtiqueta(ZerosEtiqueta::Omitir, EnderecoAtual).value_or(QString())));
     if (concessionaria) {
         switch (TipoLigacao) {
         case 0: GravaLinhasEstrela(arquivo, grade, extensao); break;

@@ -14,9 +14,11 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <algorithm>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -168,12 +170,29 @@ struct ExportacaoXML {
 } // namespace
 
 QString EscaparTextoXML(const QString& texto) {
-    if (!texto.contains(QLatin1Char('&')) && !texto.contains(QLatin1Char('<')))
+    // ">" too: a text holding "]]>" is not well-formed otherwise.
+    if (!texto.contains(QLatin1Char('&')) && !texto.contains(QLatin1Char('<')) && !texto.contains(QLatin1Char('>')))
         return texto;
     QString s = texto;
     s.replace(QLatin1Char('&'), QLatin1String("&amp;"));
     s.replace(QLatin1Char('<'), QLatin1String("&lt;"));
+    s.replace(QLatin1Char('>'), QLatin1String("&gt;"));
     return s;
+}
+
+qsizetype CaractereInvalidoXML(const QString& texto) {
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const char16_t c = texto.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < texto.size() && texto.at(i + 1).isLowSurrogate()) {
+            ++i;   // a character beyond U+FFFF: allowed
+            continue;
+        }
+        const bool valido = c == 0x09 || c == 0x0A || c == 0x0D || (c >= 0x20 && c <= 0xD7FF) ||
+                            (c >= 0xE000 && c <= 0xFFFD);
+        if (!valido)
+            return i;
+    }
+    return -1;
 }
 
 QString ModeloXML(int modelo, int versao) {
@@ -231,6 +250,27 @@ QString RegistroEventoXML(int sequencia, const EventoInterrupcao& e) {
 void ExportaXML(TForm_Ler_MM* janela) {
     if (!janela)
         return;
+    // The typed fields must give well-formed files: a character no XML file can hold (pasted
+    // into a field) stops the export before any file is written.
+    const std::pair<QString, QString> campos[] = {
+        {janela->LabelControleConcessionaria->text(), janela->EditControleCC->text()},
+        {janela->LabelTipoDeMedicao->text(), janela->ComboBoxTipoDeMedicao->currentText()},
+    };
+    for (const auto& [rotulo, texto] : campos) {
+        const qsizetype i = CaractereInvalidoXML(texto);
+        if (i < 0)
+            continue;
+        plataforma::CursorEspera(false);
+        plataforma::Mensagem(janela, QStringLiteral("Aviso"),
+                             QStringLiteral("O campo \"%1\" contém um caractere que um arquivo XML não pode "
+                                            "conter (U+%2, posição %3). Nenhum arquivo XML foi gravado: corrija o "
+                                            "campo.")
+                                 .arg(rotulo)
+                                 .arg(QString::number(texto.at(i).unicode(), 16).toUpper().rightJustified(4, u'0'))
+                                 .arg(i + 1),
+                             plataforma::Icone::Erro);
+        return;
+    }
     TStringGrid* grade = janela->StringGrid_MM;
     TitulosLinhaAgregacao(grade, TitulosArquivo);
     const QDateTime agora = plataforma::AgoraPC();

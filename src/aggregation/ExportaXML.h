@@ -12,8 +12,11 @@ class TForm_Ler_MM;
 struct EventoInterrupcao;
 struct EventoTensao;
 
-// An element text: "&" and "<" as their entity references, everything else unchanged.
+// An element text: "&", "<" and ">" as their entity references, everything else unchanged.
 QString EscaparTextoXML(const QString& texto);
+// The first character of `texto` that no XML 1.0 document can hold (a control character other
+// than tab, line feed and carriage return, a lone surrogate, U+FFFE, U+FFFF), or -1.
+qsizetype CaractereInvalidoXML(const QString& texto);
 
 // The text of ModeloM: "DARORARERI41" on 161/50, "DUDUZIREDU42" on 161/51, else empty.
 QString ModeloXML(int modelo, int versao);
@@ -37,7 +40,8 @@ QString RegistroEventoXML(int sequencia, const EventoTensao& evento);
 QString RegistroEventoXML(int sequencia, const EventoInterrupcao& evento);
 
 // Writes the week in the window's grid (week SemanasSelecionadas[PosicaoSemana]) and the
-// events of the reading into DiretorioExportacao. The grid's title row carries the file titles
+// events of the reading into DiretorioExportacao. A typed field holding a character XML cannot
+// hold is refused with a message before any file is written. The grid's title row carries the file titles
 // while the export runs and its screen titles after the event file; a file that fails
 // ("Erro de arquivo!") ends the export there and leaves the file titles.
 void ExportaXML(TForm_Ler_MM* janela);

@@ -257,6 +257,7 @@ std::vector<stDataHoraMM> LerEstampasDataHora(QIODevice& arquivo, int maximo) {
 bool LerAgregacaoParaExportar(TForm_Ler_MM* janela, int modo) {
     if (!janela)
         return false;
+    DownloadAgregacao download(janela);
     CursorDaLeitura cursor;
     TEstadoMemoriaAgregacao& e = EstadoMemoriaAgregacao;
     TStringGrid* g = janela->StringGrid_MM;

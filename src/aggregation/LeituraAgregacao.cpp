@@ -185,6 +185,7 @@ ColunasAgregacao ColunasLeituraAgregacao(int modelo, int versao, bool concession
 bool LerMemoriaAgregacao(TForm_Ler_MM* janela, int modo) {
     if (!janela)
         return false;
+    DownloadAgregacao download(janela);
     CursorDaLeitura cursor;
     if (ConcessionariaAtiva)
         return LerPelaConcessionaria(janela, modo);

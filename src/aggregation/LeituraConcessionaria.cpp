@@ -5,6 +5,7 @@
 #include "aggregation/StatusAgregacao.h"
 #include "aggregation/TitulosAgregacao.h"
 #include "core/DispositivoAtual.h"
+#include "core/Exportacao.h"
 #include "core/Requisicoes.h"
 #include "core/Selecao.h"
 #include "platform/BarraStatus.h"
@@ -110,8 +111,10 @@ void TFormLeituraConcessionaria::FormShow() {
 }
 
 void TFormLeituraConcessionaria::LerFinalizadasClick() {
-    // A click queued while a reading from here is still winding down starts nothing inside it.
-    if (leituraEmCurso_)
+    // A click queued while a reading (from here or from the aggregation window) is still
+    // winding down starts nothing inside it.
+    const TForm_Ler_MM* agregacao = Form_Ler_MM;
+    if (leituraEmCurso_ || (agregacao && agregacao->DownloadEmCurso()))
         return;
     EstadoLeitura = kLeituraEmLaco;
     if (SemanasAgregacao(ModeloAtual, VersaoAtual)) {
@@ -124,8 +127,9 @@ void TFormLeituraConcessionaria::LerFinalizadasClick() {
             return;
         }
     }
-    // No filter, no default extension: the name is the prefix of the files, used as given.
-    const QString nome = plataforma::Dialogos().SalvarArquivo(this, {}, PrefixoConcessionaria, {});
+    // No filter, no default extension: the name is the prefix of the files, used as given. The
+    // dialog starts in the export folder until a prefix with its folder has been chosen.
+    const QString nome = plataforma::Dialogos().SalvarArquivo(this, {}, CaminhoInicialSalvar(PrefixoConcessionaria), {});
     if (nome.isEmpty())
         return;
     PrefixoConcessionaria = nome;

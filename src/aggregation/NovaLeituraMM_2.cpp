@@ -36,6 +36,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <utility>
+
 plataforma::Instancia<TForm_Ler_MM> Form_Ler_MM;
 
 namespace {
@@ -297,7 +299,8 @@ void TForm_Ler_MM::Timer1Timer() {
     if (Timer1->interval() == 1)
         Timer1->setInterval(2000);
     const bool concessionaria = FormLeituraConcessionaria && FormLeituraConcessionaria->isVisible();
-    if ((!isVisible() && !concessionaria) || pollEmCurso_)
+    // During a download the poll would hand the read buttons back.
+    if ((!isVisible() && !concessionaria) || pollEmCurso_ || DownloadEmCurso())
         return;
     pollEmCurso_ = true;
     const bool lido = LerStatusAgregacao(this);
@@ -325,6 +328,9 @@ void TForm_Ler_MM::Timer1Timer() {
 }
 
 void TForm_Ler_MM::LerFinalizadasClick() {
+    // A press that reaches here while a stopped download still waits starts nothing inside it.
+    if (DownloadEmCurso())
+        return;
     EstadoLeitura = kLeituraEmLaco;
     if (SemanasAgregacao(ModeloAtual, VersaoAtual)) {
         bool algumaMarcada = false;
@@ -340,14 +346,21 @@ void TForm_Ler_MM::LerFinalizadasClick() {
 }
 
 void TForm_Ler_MM::LeAndamentoClick() {
+    if (DownloadEmCurso())
+        return;
     EstadoLeitura = kLeituraEmLaco;
     LerMemoriaAgregacao(this, 0);
 }
 
-void TForm_Ler_MM::ButtonExportarClick() { ExportarGradeAgregacao(this); }
+void TForm_Ler_MM::ButtonExportarClick() {
+    if (!DownloadEmCurso())
+        ExportarGradeAgregacao(this);
+}
 
 // A report only of a period read to its end; otherwise the status poll takes over again.
 void TForm_Ler_MM::ButtonExportCSVFinalizadaClick() {
+    if (DownloadEmCurso())
+        return;
     if (LerAgregacaoParaExportar(this, 1))
         GravaRelatorioAgregacao(this, 1);
     else
@@ -355,18 +368,32 @@ void TForm_Ler_MM::ButtonExportCSVFinalizadaClick() {
 }
 
 void TForm_Ler_MM::ButtonExportCSVAndamentoClick() {
+    if (DownloadEmCurso())
+        return;
     if (LerAgregacaoParaExportar(this, 0))
         GravaRelatorioAgregacao(this, 0);
     else
         Timer1->start();
 }
 
-void TForm_Ler_MM::ButtonPararLeituraClick() { FinalizarLeituraAgregacao(this); }
+void TForm_Ler_MM::ButtonPararLeituraClick() {
+    if (!DownloadEmCurso()) {
+        FinalizarLeituraAgregacao(this);
+        return;
+    }
+    // The download ends at its next check, which may come only after a reply it still waits
+    // for; the buttons come back when it has returned (DownloadAgregacao).
+    StatusBar_MM->SetGaugeProgresso(0);
+    plataforma::CursorEspera(false);
+    ButtonPararLeitura->setEnabled(false);
+    paradaPendente_ = true;
+    EstadoLeitura = kLeituraSair;
+}
 
 void TForm_Ler_MM::CheckBoxAllSemanasClick() { MarcarCaixasSemanas(CheckBoxSemana, CheckBoxAllSemanas->isChecked()); }
 
 void TForm_Ler_MM::ButtonApagar_MemoriaClick() {
-    if (AcessoRestrito)
+    if (AcessoRestrito || DownloadEmCurso())
         return;
     if (plataforma::Mensagem(this, kAviso, QStringLiteral("Deseja apagar toda a Memória de Agregação do dispositivo?"),
                              plataforma::Icone::Pergunta, plataforma::BotaoSim | plataforma::BotaoNao) !=
@@ -419,6 +446,18 @@ void FinalizarLeituraAgregacao(TForm_Ler_MM* janela) {
     janela->HabilitarApagarMemoria(true);
     janela->Timer1->start();
     EstadoLeitura = kLeituraSair;
+}
+
+DownloadAgregacao::DownloadAgregacao(TForm_Ler_MM* janela) : janela_(janela) {
+    if (janela_)
+        ++janela_->downloads_;
+}
+
+DownloadAgregacao::~DownloadAgregacao() {
+    if (!janela_ || --janela_->downloads_ > 0)
+        return;
+    if (std::exchange(janela_->paradaPendente_, false))
+        FinalizarLeituraAgregacao(janela_);
 }
 
 QString TextoCelulaAgregacao(float valor, uint8_t ponto) {

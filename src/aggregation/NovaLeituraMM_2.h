@@ -6,6 +6,7 @@
 #include "platform/Instancia.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <cstdint>
 
 class QCheckBox;
@@ -85,6 +86,9 @@ public:
     void HabilitarApagarMemoria(bool habilitado);
     // Height of the band above the grid.
     int AlturaFaixa() const { return alturaFaixa_; }
+    // A download of the aggregation memory runs on this window (it may be waiting for a reply
+    // after "Parar Leitura"): the window's commands start nothing until it has returned.
+    bool DownloadEmCurso() const { return downloads_ > 0; }
 
     void done(int resultado) override;
 
@@ -97,13 +101,32 @@ private:
     void Posicionar();
     bool pollEmCurso_ = false;
     int alturaFaixa_ = 161;
+    int downloads_ = 0;
+    bool paradaPendente_ = false;   // "Parar Leitura" pressed while a download was on the stack
+
+    friend class DownloadAgregacao;
+};
+
+// Marks a download of the aggregation memory on `janela` from its start until it returns.
+// A stop pressed meanwhile gives the read buttons back only here, so that no read can start
+// inside the stopped download's wait and resume it.
+class DownloadAgregacao {
+public:
+    explicit DownloadAgregacao(TForm_Ler_MM* janela);
+    ~DownloadAgregacao();
+    DownloadAgregacao(const DownloadAgregacao&) = delete;
+    DownloadAgregacao& operator=(const DownloadAgregacao&) = delete;
+
+private:
+    QPointer<TForm_Ler_MM> janela_;
 };
 
 extern plataforma::Instancia<TForm_Ler_MM> Form_Ler_MM;
 
 // Ends a reading and returns the window to idle: gauge 0, normal cursor, the four read and
 // export buttons enabled (the next poll corrects them), "Parar Leitura" disabled, "Exportar"
-// and "Apagar Memória" enabled, the poll on, EstadoLeitura 1.
+// and "Apagar Memória" enabled, the poll on, EstadoLeitura 1. "Parar Leitura" runs it at once
+// only when no download is on the stack; otherwise when that download returns.
 void FinalizarLeituraAgregacao(TForm_Ler_MM* janela);
 
 // Value cells of the grid: `valor` with two decimals (the locale's separator, or a point when

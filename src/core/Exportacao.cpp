@@ -73,10 +73,9 @@ void FalharProximaGravacaoExportacao(MomentoFalhaExportacao momento) {
 
 EscritorExportacao::EscritorExportacao(Embaralhamento modo, QWidget* pai) : modo_(modo), pai_(pai) {}
 
-EscritorExportacao::~EscritorExportacao() {
-    if (arquivo_.Aberto())
-        Fechar();
-}
+// A file not closed on purpose (an export abandoned half-way) is given up by the file's own
+// destructor: the earlier file stays, no partial file takes its name.
+EscritorExportacao::~EscritorExportacao() = default;
 
 bool EscritorExportacao::AbrirNaPastaExportacao(const QStringList& partes) {
     if (arquivo_.Aberto())
@@ -150,6 +149,6 @@ void EscritorExportacao::Falhar() {
     arquivo_.Descartar();
     plataforma::CursorEspera(false);
     plataforma::Mensagem(pai_, tituloFalha_.isEmpty() ? QStringLiteral("Aviso") : tituloFalha_,
-                         mensagemFalha_.isEmpty() ? plataforma::ErroGravacao(arquivo_.Caminho()) : mensagemFalha_,
+                         mensagemFalha_.isEmpty() ? arquivo_.Erro() : mensagemFalha_,
                          plataforma::Icone::Erro);
 }

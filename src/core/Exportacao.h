@@ -58,7 +58,7 @@ QString NomeArquivoExportacao(const QStringList& partes);
 //
 // A failure (unusable folder, file not created, a write or the final flush refused) is shown
 // once: the folder check with its own message, any other failure as "Não foi possível gravar
-// o arquivo <caminho>.". After a failure nothing more is written, every call returns false and
+// o arquivo <caminho>." (with the reason when the folder takes no temporary file). After a failure nothing more is written, every call returns false and
 // so does Fechar, so a cut-off file is never taken for a finished export.
 //
 // The lines go to a temporary file in the same folder, which takes the file's name only at a
@@ -73,7 +73,7 @@ QString NomeArquivoExportacao(const QStringList& partes);
 class EscritorExportacao {
 public:
     explicit EscritorExportacao(Embaralhamento modo = Embaralhamento::Nunca, QWidget* pai = nullptr);
-    ~EscritorExportacao();   // closes (as Fechar) a file still open
+    ~EscritorExportacao();   // a file still open is given up, silently: only Fechar keeps one
     EscritorExportacao(const EscritorExportacao&) = delete;
     EscritorExportacao& operator=(const EscritorExportacao&) = delete;
 

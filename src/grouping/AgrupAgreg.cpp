@@ -774,8 +774,8 @@ void TFormAgrupAgreg::PrepararSaveDialog(const QString& nome) {
 }
 
 QString TFormAgrupAgreg::EscolherArquivo() {
-    return plataforma::Dialogos().SalvarArquivo(this, SaveDialog.Title, SaveDialog.FileName, SaveDialog.Filter,
-                                                SaveDialog.DefaultExt);
+    return plataforma::Dialogos().SalvarArquivo(this, SaveDialog.Title, CaminhoInicialSalvar(SaveDialog.FileName),
+                                                SaveDialog.Filter, SaveDialog.DefaultExt);
 }
 
 void TFormAgrupAgreg::mnuExportar_QEnergiaClick() {

@@ -2,9 +2,11 @@
 
 #include "platform/Estado.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
 #include <utility>
 
 namespace plataforma {
@@ -53,10 +55,9 @@ QString LimparNomeArquivo(const QString& nome) {
 
 ArquivoTexto::ArquivoTexto() = default;
 
-ArquivoTexto::~ArquivoTexto() {
-    if (Aberto())
-        Fechar();
-}
+// Only Fechar keeps a file: one left open (an export abandoned half-way) is given up, so it
+// never replaces the earlier file with a partial one.
+ArquivoTexto::~ArquivoTexto() { Descartar(); }
 
 bool ArquivoTexto::Abrir(const QString& caminho) { return AbrirComo(caminho, false); }
 
@@ -67,6 +68,7 @@ bool ArquivoTexto::AbrirComo(const QString& caminho, bool anexar) {
         Fechar();
     caminho_ = caminho;
     falhou_ = false;
+    semTemporario_ = false;
     arquivo_.reset();
     const QFileInfo info(caminho);
     // A device or a pipe cannot be replaced by a renamed file: it takes the bytes directly.
@@ -76,15 +78,19 @@ bool ArquivoTexto::AbrirComo(const QString& caminho, bool anexar) {
         if (arquivo->open(anexar ? QIODevice::WriteOnly | QIODevice::Append : QIODevice::WriteOnly | QIODevice::Truncate))
             arquivo_ = std::move(arquivo);
     } else {
+        // Never written in place: a save cut half-way would leave neither the earlier file nor
+        // the new one.
         auto arquivo = std::make_unique<QSaveFile>(caminho);
-        // A folder that takes no new file but holds a writable one: written in place, as a
-        // plain write would, rather than refused.
-        arquivo->setDirectWriteFallback(true);
         if (arquivo->open(QIODevice::WriteOnly))
             arquivo_ = std::move(arquivo);
     }
     if (!arquivo_) {
         falhou_ = true;
+        // A folder that takes no new file but holds the earlier one: say why it was kept.
+        if (!anexar && !especial && info.isFile()) {
+            QTemporaryFile sonda(info.dir().filePath(QStringLiteral("xelorread-XXXXXX.tmp")));
+            semTemporario_ = !sonda.open();
+        }
         return false;
     }
     return true;
@@ -173,6 +179,10 @@ QString ErroGravacao(const QString& caminho) {
 QString ArquivoTexto::Erro() const {
     if (!falhou_)
         return {};
+    if (semTemporario_)
+        return QStringLiteral("Não foi possível gravar o arquivo %1: a pasta não permite criar ao lado dele o arquivo "
+                              "temporário da gravação. O arquivo anterior foi mantido como estava.")
+            .arg(caminho_);
     return ErroGravacao(caminho_);
 }
 

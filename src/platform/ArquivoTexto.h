@@ -5,7 +5,8 @@
 //
 // A file created with Abrir is written to a temporary file in the same folder, which takes
 // the file's name only when Fechar succeeds: a save that fails (full disk, a write refused)
-// leaves the earlier file as it was, or no file at all, and no temporary file behind.
+// or is never closed leaves the earlier file as it was, or no file at all, and no temporary
+// file behind. Where no temporary file can be made beside it, the save is refused.
 //
 //   plataforma::ArquivoTexto arq;
 //   arq.Abrir(caminho);
@@ -39,12 +40,13 @@ QString ErroGravacao(const QString& caminho);
 class ArquivoTexto {
 public:
     ArquivoTexto();
-    ~ArquivoTexto();   // closes the file if still open (the result is lost: call Fechar)
+    ~ArquivoTexto();   // a file still open is given up as by Descartar: only Fechar keeps one
     ArquivoTexto(const ArquivoTexto&) = delete;
     ArquivoTexto& operator=(const ArquivoTexto&) = delete;
 
     // Starts the file anew: an existing file is replaced at a successful Fechar and kept
-    // until then. False when it cannot be created; the failure is also kept for Fechar and
+    // until then. False when it cannot be created, also when its folder takes no new file
+    // (the earlier file is never written in place); the failure is also kept for Fechar and
     // Erro. A device or pipe (/dev/...) cannot be replaced: it is written directly.
     bool Abrir(const QString& caminho);
     // Opens the file for appending (created when missing), written in place. False when it
@@ -74,7 +76,8 @@ public:
 
     bool Falhou() const { return falhou_; }
     QString Caminho() const { return caminho_; }
-    // "Não foi possível gravar o arquivo <caminho>." after a failure, else "".
+    // "Não foi possível gravar o arquivo <caminho>." after a failure (with the reason when
+    // the folder refused the temporary file beside an earlier file), else "".
     QString Erro() const;
 
 private:
@@ -83,6 +86,7 @@ private:
     std::unique_ptr<QFileDevice> arquivo_;
     QString caminho_;
     bool falhou_ = false;
+    bool semTemporario_ = false;   // the folder refused the temporary file beside an earlier one
 };
 
 // Test seam: the next Fechar of a file fails as a full disk fails at the last flush.

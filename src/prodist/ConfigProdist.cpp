@@ -63,19 +63,32 @@ void MostrarLimite(const TFormConfigProdist::Limite& l, float volts, bool inferi
 } // namespace
 
 LimiteProdistMostrado MostrarLimiteProdist(float volts, bool inferiorPrecaria) {
+    using Unidade = LimiteProdistMostrado::Unidade;
     LimiteProdistMostrado m;
-    double l = volts;
-    if (l > 999.99 && l < 1.0e6) {
-        m.unidade = LimiteProdistMostrado::Unidade::kV;
-        l *= 0.001;
-    } else if (inferiorPrecaria ? l > 1.0e6 : l > 999999.0) {
-        m.unidade = LimiteProdistMostrado::Unidade::MV;
-        l *= 0.000001;
+    const double l = volts;
+    if (l > 999.99 && l < 1.0e6)
+        m.unidade = Unidade::kV;
+    else if (inferiorPrecaria ? l > 1.0e6 : l > 999999.0)
+        m.unidade = Unidade::MV;
+    // The field holds six digits and no sign. A value that does not fit the unit chosen above
+    // (the lower precarious limit of exactly 1,000,000 V in volts, 999,999.9 V rounded to
+    // 1000.000 kV) takes the next larger unit; one that fits none is not shown at all, so that
+    // a cut text is never written back as a different limit.
+    if (!std::isfinite(l) || l < 0.0) {
+        m.digitos.clear();
+        return m;
     }
-    // Rounded, not truncated: 127.1 V is 127.099998 V as a float and must show 127.100, so that
-    // writing back what was read leaves the device unchanged.
-    const double milesimos = std::isfinite(l) ? std::round(l * 1000.0) : 0.0;
-    m.digitos = QStringLiteral("%1").arg(static_cast<qint64>(milesimos), 6, 10, QLatin1Char('0'));
+    constexpr double kFatores[] = {1.0, 0.001, 0.000001};
+    for (int u = static_cast<int>(m.unidade); u <= static_cast<int>(Unidade::MV); ++u) {
+        // Rounded, not truncated: 127.1 V is 127.099998 V as a float and must show 127.100, so
+        // that writing back what was read leaves the device unchanged.
+        const double milesimos = std::round(l * kFatores[u] * 1000.0);
+        if (milesimos <= 999999.0) {
+            m.unidade = static_cast<Unidade>(u);
+            m.digitos = QStringLiteral("%1").arg(static_cast<qint64>(milesimos), 6, 10, QLatin1Char('0'));
+            return m;
+        }
+    }
     return m;
 }
 

@@ -17,8 +17,10 @@ class QPushButton;
 class QRadioButton;
 class QShowEvent;
 
-// The unit a limit field shows, with the field's digits (thousandths of that unit, at least
-// six digits). `inferiorPrecaria`: the lower precarious limit turns to MV only above a million.
+// The unit a limit field shows, with the field's six digits (thousandths of that unit).
+// `inferiorPrecaria`: the lower precarious limit turns to MV only above a million. A value the
+// field cannot hold in its unit takes the next larger one; a value no unit holds (negative,
+// not finite, 999,999.5 kV or more) gives no digits: the field is left empty.
 struct LimiteProdistMostrado {
     enum class Unidade { V, kV, MV } unidade = Unidade::V;
     QString digitos;

@@ -208,7 +208,10 @@ void Exportar(TFormLeituraProdist* j, bool semanal) {
     const QString filtro = CriptografarExportacao && t.filtroEmbaralhado
                                ? QStringLiteral("Arquivo criptografado (*.zdq)")
                                : QStringLiteral("Text File (*.txt);;Comma-Separated Values (*.csv)");
-    const QString caminho = plataforma::Dialogos().SalvarArquivo(j, {}, inicial, filtro, QStringLiteral("txt"));
+    // A name typed without an extension gets the one of what the file holds: scrambled text is
+    // not readable as ".txt" (sub-model 20 offers the text types, but is scrambled all the same).
+    const QString sufixo = CriptografarExportacao ? QStringLiteral("zdq") : QStringLiteral("txt");
+    const QString caminho = plataforma::Dialogos().SalvarArquivo(j, {}, inicial, filtro, sufixo);
     if (caminho.isEmpty())
         return;
 

@@ -415,8 +415,8 @@ void SalvarRelatorioLeitura(TFormPomekLer* janela) {
         if (!j)
             return;
         // The dialog asks before replacing a file and takes a new name.
-        const QString caminho = plataforma::Dialogos().SalvarArquivo(j, QString(), QStringLiteral("leitura"),
-                                                                     QStringLiteral("*.txt"), QStringLiteral("txt"));
+        const QString caminho = plataforma::Dialogos().SalvarArquivo(
+            j, QString(), CaminhoInicialSalvar(QStringLiteral("leitura")), QStringLiteral("*.txt"), QStringLiteral("txt"));
         if (caminho.isEmpty())
             return;
         EscritorExportacao arquivo(Embaralhamento::Nunca, j);

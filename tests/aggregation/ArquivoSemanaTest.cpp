@@ -117,15 +117,23 @@ TEST_F(SemanaAgregacao, EtiquetaDoSubmodelo48) {
         const char* nome;
         QByteArray registros;   // holding 43301 on; empty: the device is silent
         QString inicio;
+        uint8_t cadastro = kUnidade;   // the register's unit id, with a tag of its own
     };
     const Caso casos[] = {
         {"leitura falha", QByteArray(), Brancos(5) + QStringLiteral("Descrição TAG: \n\r\n")},
         // The sixteenth byte is not part of the tag.
         {"zeros entre letras", QByteArray("A\0B\0\0C\0\0\0\0\0\0\0\0\0Z", 16),
          Brancos(2) + QStringLiteral("Descrição TAG: ABC\n\r\n")},
+        // The tag is the current device's, whatever unit the register's row names.
+        {"unidade do cadastro diferente", QByteArray("ATUAL\0\0\0\0\0\0\0\0\0\0\0", 16),
+         QStringLiteral("Descrição TAG: ATUAL\n\r\n"), 9},
     };
     for (const Caso& c : casos) {
         Simulador& sim = Preparar(48);
+        if (c.cadastro != kUnidade) {
+            sim.DefinirHoldingBytes(c.cadastro, 43301, QByteArray("CADASTRO\0\0\0\0\0\0\0\0", 16));
+            EnderecoCadastro = c.cadastro;
+        }
         EstadoMemoriaAgregacao.NumGrandezas = 2;
         TStringGrid* g = janela_->StringGrid_MM;
         g->SetColCount(9);

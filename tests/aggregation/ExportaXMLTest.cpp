@@ -102,7 +102,8 @@ TEST(RegistrosXML, ElementosDeTensaoECorrenteTomamSuasColunas) {
 
 TEST(RegistrosXML, TextosEEventos) {
     const std::pair<QString, QString> textos[] = {
-        {QStringLiteral("A&B<C>D"), QStringLiteral("A&amp;B&lt;C>D")},
+        {QStringLiteral("A&B<C>D"), QStringLiteral("A&amp;B&lt;C&gt;D")},
+        {QStringLiteral("]]>"), QStringLiteral("]]&gt;")},
         {QStringLiteral("&&"), QStringLiteral("&amp;&amp;")},
         {QStringLiteral("Inválido \"x\" 'y' 229,87"), QStringLiteral("Inválido \"x\" 'y' 229,87")},
         {QString(), QString()},
@@ -249,6 +250,84 @@ TEST_F(ExportacaoXML, RegistrosDaSemanaEmUmaLinhaISO8859) {
     ASSERT_EQ(i.size(), 3u);
     EXPECT_EQ(Texto(i[2], QStringLiteral("I1Med")), QStringLiteral("1<2 & 3"));
     EXPECT_EQ(Texto(i[0], QStringLiteral("St")), TextoCelula(1, 306));
+}
+
+// Whatever the operator types or pastes into the control number, the files written are
+// well-formed; a character no XML file can hold is refused before any file is written.
+TEST_F(ExportacaoXML, CodigosHostisDaoArquivoBemFormadoOuNenhum) {
+    struct Caso {
+        const char* nome;
+        QString controle;
+        QString lido;   // NumCc's text as a parser reads it; empty: refused
+        int posicao = 0;
+        const char* codigo = nullptr;
+    };
+    const QString c = QStringLiteral("12");
+    const Caso casos[] = {
+        {"fim de CDATA", QStringLiteral("]]>"), QStringLiteral(" ]]> ")},
+        {"marcação", QStringLiteral("<a/>&amp;</NumCc>"), QStringLiteral(" <a/>&amp;</NumCc> ")},
+        {"comentário e CDATA", QStringLiteral("<!--x--><![CDATA[y"), QStringLiteral(" <!--x--><![CDATA[y ")},
+        {"aspas e tabulação", QStringLiteral("\"a'\tb"), QStringLiteral(" \"a'\tb ")},
+        {"fora do Latin-1", QStringLiteral("5€"), QStringLiteral(" 5? ")},
+        {"controle", c + QChar(0x01), {}, 3, "0001"},
+        {"nulo", c + QChar(0) + c, {}, 3, "0000"},
+        {"tabulação vertical", QChar(0x0B) + c, {}, 1, "000B"},
+        {"escape", c + QChar(0x1B) + QStringLiteral("[0m"), {}, 3, "001B"},
+        {"U+FFFE", c + QChar(0xFFFE), {}, 3, "FFFE"},
+        {"U+FFFF", QChar(0xFFFF) + c, {}, 1, "FFFF"},
+        {"surrogate sozinho", c + QChar(0xD800), {}, 3, "D800"},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        Semana(51, 2, 20);
+        Codigos(QStringLiteral("ABC"), QStringLiteral("000123"), QStringLiteral("77"));
+        janela_->EditControleCC->setText(k.controle);
+        ASSERT_EQ(janela_->EditControleCC->text(), k.controle);
+        const bool recusado = k.lido.isEmpty();
+        const QString mensagem =
+            QStringLiteral("O campo \"Número de controle da concessionaria\" contém um caractere que um arquivo XML "
+                           "não pode conter (U+%1, posição %2). Nenhum arquivo XML foi gravado: corrija o campo.")
+                .arg(QLatin1String(k.codigo ? k.codigo : ""))
+                .arg(k.posicao);
+        if (recusado)
+            dialogos_.EsperarMensagem(plataforma::BotaoOk, mensagem);
+
+        ExportaXML(janela_);
+
+        EXPECT_EQ(dialogos_.Pendentes(), 0);
+        if (recusado) {
+            ASSERT_EQ(dialogos_.Mostrados().size(), 1);
+            EXPECT_EQ(dialogos_.Mostrados()[0].texto, mensagem);
+            EXPECT_EQ(dialogos_.Mostrados()[0].icone, plataforma::Icone::Erro);
+            EXPECT_EQ(Nomes(), QStringList());   // no file, no temporary file
+            EXPECT_FALSE(dialogos_.CursorEsperaLigado());
+            EXPECT_TRUE(TitulosSao(TitulosGrade));
+        } else {
+            EXPECT_TRUE(dialogos_.Mostrados().isEmpty());
+            ASSERT_EQ(Nomes().size(), 3);
+            for (const QString& n : Nomes()) {
+                QXmlStreamReader r(Xml(n));
+                QString numCc;
+                int registros = 0;
+                while (!r.atEnd()) {
+                    r.readNext();
+                    if (r.isStartElement() && r.name() == u"NumCc")
+                        numCc = r.readElementText();
+                    else if (r.isStartElement() && r.name() == u"Registro")
+                        ++registros;
+                }
+                EXPECT_FALSE(r.hasError()) << n.toStdString() << ": " << r.errorString().toStdString();
+                EXPECT_EQ(numCc, k.lido) << n.toStdString();
+                if (!n.startsWith(QStringLiteral("PQE"))) {
+                    EXPECT_EQ(registros, 2) << n.toStdString();
+                }
+            }
+        }
+        ASSERT_NO_FATAL_FAILURE(ProximoCaso());
+    }
+    // Blanks, line ends and a character beyond U+FFFF (a surrogate pair) are allowed.
+    EXPECT_EQ(CaractereInvalidoXML(QString(15, u' ')), -1);
+    EXPECT_EQ(CaractereInvalidoXML(QString::fromUtf8("a\xF0\x9F\x98\x80z\r\n")), -1);   // a pair is one character
 }
 
 TEST_F(ExportacaoXML, SemanaCompletaDe1008Registros) {

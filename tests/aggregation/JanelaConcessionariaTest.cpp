@@ -125,25 +125,30 @@ TEST_F(JanelaConcessionaria, SemanasDoPrimeiroStatusELerTodos) {
 }
 
 TEST_F(JanelaConcessionaria, SemSemanasPedeSoONome) {
-    // 161/48: no weeks; the dialog has no filter and no default extension, proposes the last
-    // name, and a cancel leaves everything as it was.
+    // 161/48: no weeks; the dialog has no filter and no default extension, starts in the
+    // export folder, then proposes the last name, and a cancel leaves everything as it was.
     Simulador& sim = Preparar(48);
     MostrarConcessionaria();
-    PrefixoConcessionaria = QDir(saida_).filePath(QStringLiteral("Anterior"));
-    sim.LimparRequisicoes();
-    dialogos_.EsperarArquivo(QString());
-    concessionaria_->LerFinalizadasClick();
-    ASSERT_EQ(dialogos_.Pendentes(), 0);
-    ASSERT_EQ(dialogos_.Mostrados().size(), 1);
-    const DialogoMostrado& d = dialogos_.Mostrados()[0];
-    EXPECT_EQ(d.tipo, DialogoMostrado::SalvarArquivo);
-    EXPECT_TRUE(d.texto.isEmpty());
-    EXPECT_TRUE(d.sufixo.isEmpty());
-    EXPECT_EQ(d.proposta, QDir(saida_).filePath(QStringLiteral("Anterior")));
-    EXPECT_EQ(PrefixoConcessionaria, QDir(saida_).filePath(QStringLiteral("Anterior")));
-    EXPECT_TRUE(sim.Requisicoes().isEmpty());
-    EXPECT_TRUE(concessionaria_->LerFinalizadas->isEnabled());
-    EXPECT_TRUE(Entregues().isEmpty());
+    const QString anterior = QDir(saida_).filePath(QStringLiteral("Anterior"));
+    for (const QString& prefixo : {QString(), anterior}) {
+        SCOPED_TRACE(prefixo.toStdString());
+        PrefixoConcessionaria = prefixo;
+        sim.LimparRequisicoes();
+        dialogos_.Limpar();
+        dialogos_.EsperarArquivo(QString());
+        concessionaria_->LerFinalizadasClick();
+        ASSERT_EQ(dialogos_.Pendentes(), 0);
+        ASSERT_EQ(dialogos_.Mostrados().size(), 1);
+        const DialogoMostrado& d = dialogos_.Mostrados()[0];
+        EXPECT_EQ(d.tipo, DialogoMostrado::SalvarArquivo);
+        EXPECT_TRUE(d.texto.isEmpty());
+        EXPECT_TRUE(d.sufixo.isEmpty());
+        EXPECT_EQ(d.proposta, prefixo.isEmpty() ? DiretorioExportacao : anterior);
+        EXPECT_EQ(PrefixoConcessionaria, prefixo);
+        EXPECT_TRUE(sim.Requisicoes().isEmpty());
+        EXPECT_TRUE(concessionaria_->LerFinalizadas->isEnabled());
+        EXPECT_TRUE(Entregues().isEmpty());
+    }
 }
 
 TEST_F(JanelaConcessionaria, DuasSemanasGravamArquivosDoClienteEDepoisXML) {

@@ -524,3 +524,65 @@ TEST_F(LeituraAgregacao, PelaJanelaDaConcessionaria) {
 }
 
 } // namespace
+
+TEST_F(LeituraAgregacao, PararNaoDevolveOsBotoesAntesDoFimDaLeitura) {
+    // Three finished records in file 4; the period in progress (file 3) has other stamps.
+    Simulador& sim = Periodo(7, 3);
+    Registros(sim, 4, 3);
+    for (int k = 0; k < 5; ++k)
+        DefinirRegistroAgregacao(sim, 3, uint16_t(k), EstampaBcd(0x20, 0x04, 0x26, 0x08, uint8_t(k << 4)),
+                                 {60, 60, 43}, Um);
+    // The first record's first block is held until the test releases it.
+    sim.DefinirFalha(Falha::Reter, 0, 1, 0x64);
+    int antesDaParada = -1;
+    bool durante = false;
+    teste::QuandoChegar(
+        sim, [](const teste::RequisicaoRegistrada& r) { return r.funcao == 0x64; },
+        [&] {
+            antesDaParada = sim.QuantidadeRequisicoes();
+            janela_->ButtonPararLeitura->click();
+            EXPECT_EQ(EstadoLeitura, kLeituraSair);
+            // The stopped download still waits: nothing to read, export or erase yet.
+            EXPECT_EQ(Botoes(), QStringLiteral("0000000"));
+            // The operator presses a read at once, and a press that reaches a handler all the
+            // same starts nothing and does not revive the stopped download.
+            janela_->LeAndamento->click();
+            janela_->LeAndamentoClick();
+            janela_->LerFinalizadasClick();
+            EXPECT_EQ(EstadoLeitura, kLeituraSair);
+            EXPECT_EQ(sim.QuantidadeRequisicoes(), antesDaParada);
+            durante = true;
+            sim.LiberarRetida();
+        });
+
+    janela_->LerFinalizadasClick();
+
+    ASSERT_TRUE(durante);
+    // Back to idle only now, and nothing shown: neither a resumption nor a second reading.
+    EXPECT_EQ(Botoes(), QStringLiteral("1111011"));
+    EXPECT_TRUE(janela_->Timer1->isActive());
+    EXPECT_EQ(EstadoLeitura, kLeituraSair);
+    EXPECT_TRUE(dialogos_.Mostrados().isEmpty());
+    EXPECT_EQ(dialogos_.Pendentes(), 0);
+    // After the stop the device got only what the stopped download had left of its record.
+    const QList<teste::RequisicaoRegistrada> pedidos = sim.Requisicoes();
+    for (int i = antesDaParada; i < pedidos.size(); ++i) {
+        EXPECT_NE(pedidos[i].funcao, 4) << i;   // no status read: no second download began
+        if (pedidos[i].funcao == 0x64) {
+            EXPECT_EQ(uint8_t(pedidos[i].bytes[10]), 4) << i;
+        }
+    }
+    for (const PedidoBloco& p : PedidosBloco(sim)) EXPECT_EQ((QList<int>{p.arquivo, p.registro}), (QList<int>{4, 0}));
+    EXPECT_TRUE(RegistrosLidos(sim, 29).isEmpty());
+    for (int r : RegistrosLidos(sim, 28)) EXPECT_EQ(r, 0);
+    // The grid holds the finished period's first record only.
+    EXPECT_EQ(janela_->StringGrid_MM->RowCount(), 2);
+    EXPECT_EQ(Celula(1, 1), QStringLiteral("15/03/26"));
+    EXPECT_EQ(Celula(2, 1), QStringLiteral("10:00:00"));
+
+    // Once the download has returned, a read runs again.
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, kConcluida);
+    janela_->LerFinalizadasClick();
+    EXPECT_EQ(dialogos_.Pendentes(), 0);
+    EXPECT_EQ(janela_->StringGrid_MM->RowCount(), 4);
+}

@@ -223,12 +223,14 @@ TEST_F(Exportacao, FalhaNuncaDestroiOArquivoAnterior) {
         plano += QByteArray::number(i) + ";Tens\xE3o;220,5\r\n";
     }
     const QByteArray anterior("Exporta\xE7\xE3o anterior, completa\r\n");
-    enum Falha { Nenhuma, PrimeiraLinha, Fechamento, DiscoCheio };
-    const char* const nomes[] = {"grava", "falha na primeira linha", "falha no fechamento", "disco cheio no meio"};
+    // Abandonada: the writer is destroyed without its Fechar, as an export that returns early.
+    enum Falha { Nenhuma, PrimeiraLinha, Fechamento, DiscoCheio, Abandonada };
+    const char* const nomes[] = {"grava", "falha na primeira linha", "falha no fechamento", "disco cheio no meio",
+                                 "abandonada sem fechar"};
     int n = 0;
     for (const bool embaralhado : {false, true}) {
         for (const bool existia : {false, true}) {
-            for (const Falha falha : {Nenhuma, PrimeiraLinha, Fechamento, DiscoCheio}) {
+            for (const Falha falha : {Nenhuma, PrimeiraLinha, Fechamento, DiscoCheio, Abandonada}) {
                 SCOPED_TRACE(std::string(embaralhado ? "embaralhado, " : "plano, ") +
                              (existia ? "sobre arquivo anterior, " : "arquivo novo, ") + nomes[falha]);
                 LimparEntreCasos();
@@ -243,7 +245,8 @@ TEST_F(Exportacao, FalhaNuncaDestroiOArquivoAnterior) {
                     f.write(anterior);
                 }
                 const QStringList antes = EntradasPasta(pasta);
-                if (falha != Nenhuma)
+                const bool mensagem = falha != Nenhuma && falha != Abandonada;
+                if (mensagem)
                     dialogos_.EsperarMensagem(plataforma::BotaoOk,
                                               QStringLiteral("Não foi possível gravar o arquivo %1.").arg(caminho));
                 if (falha == PrimeiraLinha)
@@ -263,11 +266,16 @@ TEST_F(Exportacao, FalhaNuncaDestroiOArquivoAnterior) {
                     ASSERT_TRUE(arq.AbrirNaPastaExportacao({QStringLiteral("MM_"), QStringLiteral("Quadro"), QStringLiteral(".txt")}));
                     for (const QString& linha : std::as_const(linhas))
                         gravou &= arq.EscreverLinha(linha);
-                    gravou &= arq.Fechar();
+                    // Abandoned with a block of it already written to the temporary file.
+                    if (falha == Abandonada) {
+                        gravou = false;
+                    } else {
+                        gravou &= arq.Fechar();
+                    }
                 }
                 EXPECT_EQ(gravou, falha == Nenhuma);
                 EXPECT_EQ(dialogos_.Pendentes(), 0);
-                EXPECT_EQ(dialogos_.Mostrados().size(), falha == Nenhuma ? 0 : 1);
+                EXPECT_EQ(dialogos_.Mostrados().size(), mensagem ? 1 : 0);
                 if (falha == Nenhuma) {
                     EXPECT_EQ(ConteudoArquivo(caminho), EmbaralharTexto(plano, embaralhado));
                     EXPECT_EQ(EntradasPasta(pasta), QStringList{QStringLiteral("MM_Quadro.txt")});
@@ -279,4 +287,41 @@ TEST_F(Exportacao, FalhaNuncaDestroiOArquivoAnterior) {
             }
         }
     }
+}
+
+// A file chosen in a folder that takes no new file but holds a writable earlier file: the
+// save is refused and says why, and the earlier file keeps every byte.
+TEST_F(Exportacao, PastaSemTemporarioMantemOAnteriorEAvisa) {
+    const QString pasta = Caminho(QStringLiteral("compartilhada"));
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    const QString caminho = QDir(pasta).filePath(QStringLiteral("Relatorio.txt"));
+    const QByteArray anterior("Relat\xF3rio anterior\r\n");
+    {
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(anterior);
+    }
+    ASSERT_TRUE(QFile::setPermissions(caminho, QFileDevice::Permissions(0x6666)));   // rw for everybody
+    dialogos_.EsperarMensagem(
+        plataforma::BotaoOk,
+        QStringLiteral("Não foi possível gravar o arquivo %1: a pasta não permite criar ao lado dele o arquivo "
+                       "temporário da gravação. O arquivo anterior foi mantido como estava.")
+            .arg(caminho));
+    bool gravou = true;
+    {
+        teste::PastaSemNovosArquivos semNovos(pasta);
+        ASSERT_TRUE(semNovos.Ativo());
+        // The writes past 1000 bytes are refused, as on a disk that fills half-way.
+        teste::DiscoCheio cheio(1000);
+        ASSERT_TRUE(cheio.Ativo());
+        EscritorExportacao arq(Embaralhamento::Nunca);
+        arq.Abrir(caminho);
+        for (int i = 0; i < 6000; ++i) gravou &= arq.EscreverLinha(QStringLiteral("%1;Tensão;220,5").arg(i));
+        gravou &= arq.Fechar();
+    }
+    EXPECT_FALSE(gravou);
+    EXPECT_EQ(dialogos_.Pendentes(), 0);
+    EXPECT_EQ(dialogos_.Mostrados().size(), 1);
+    EXPECT_EQ(ConteudoArquivo(caminho), anterior);
+    EXPECT_EQ(EntradasPasta(pasta), QStringList{QStringLiteral("Relatorio.txt")});
 }

@@ -3,10 +3,12 @@
 // tag), their fixed-width lines, and a file that cannot be written.
 #include "grouping/AgrupAgregTeste.h"
 
+#include "core/Exportacao.h"
 #include "grouping/ExportacaoAgrupAgreg.h"
 #include "reading/PomekLer.h"
 #include "support/TimeoutsTeste.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -68,12 +70,14 @@ TEST_F(ExportacaoAgrupAgreg, QualidadeDeEnergia) {
 
     const QString txt = Caminho(QStringLiteral("q.txt"));
     dialogos_.EsperarArquivo(txt);
+    DiretorioExportacao = Caminho(QStringLiteral("exportar"));
     j_->mnuExportar_QEnergiaClick();
     ASSERT_EQ(dialogos_.Pendentes(), 0);
     const teste::DialogoMostrado d = dialogos_.Mostrados().last();
     EXPECT_EQ(d.tipo, teste::DialogoMostrado::SalvarArquivo);
     EXPECT_EQ(d.titulo, QStringLiteral("Salvar"));
-    EXPECT_EQ(d.proposta, QStringLiteral("Qualidade de Energia"));
+    // The name proposed in the export folder.
+    EXPECT_EQ(d.proposta, QDir(DiretorioExportacao).filePath(QStringLiteral("Qualidade de Energia")));
     EXPECT_EQ(d.sufixo, QStringLiteral("txt"));
     EXPECT_TRUE(d.texto.startsWith(QStringLiteral("Text File (*.txt)")));
     const QList<QByteArray> linhas = Linhas(txt);
@@ -164,9 +168,11 @@ TEST_F(ExportacaoAgrupAgreg, THDsHarmonicosEAgregacoes) {
         SCOPED_TRACE(k.registro);
         sim.DefinirHolding(kUnidade, 40007, k.registro);
         dialogos_.EsperarArquivo(txt);
+        DiretorioExportacao = Caminho(QStringLiteral("exportar"));
         j_->mnuExportar_THDeHarmonicosClick();
         ASSERT_EQ(dialogos_.Pendentes(), 0);
-        EXPECT_EQ(dialogos_.Mostrados().last().proposta, QStringLiteral("THDs e Harmônicos"));
+        EXPECT_EQ(dialogos_.Mostrados().last().proposta,
+                  QDir(DiretorioExportacao).filePath(QStringLiteral("THDs e Harmônicos")));
         EXPECT_EQ(dialogos_.Mostrados().last().sufixo, QStringLiteral("txt"));
         const QList<QByteArray> l = Linhas(txt);
         ASSERT_EQ(l.size(), 716);

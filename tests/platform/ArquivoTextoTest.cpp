@@ -204,3 +204,61 @@ TEST_F(ArquivoTextoTest, LigacaoSimbolicaContinuaApontandoParaOArquivo) {
     EXPECT_TRUE(QFileInfo(ligacao).isSymLink());
     EXPECT_EQ(Ler(alvo), QByteArray("novo\r\n"));
 }
+
+// A save replaces the earlier file whole or leaves it as it was: a file never closed (its
+// writer destroyed half-way) is given up, and a folder that takes no temporary file beside
+// the earlier one refuses the save instead of writing the earlier file in place.
+TEST_F(ArquivoTextoTest, SemFechamentoOuSemTemporarioOAnteriorFica) {
+    const QByteArray anterior("anterior\r\n");
+    const QByteArray novo(50000, 'n');
+    const QString semTemporario = QStringLiteral(
+        "Não foi possível gravar o arquivo %1: a pasta não permite criar ao lado dele o arquivo temporário da "
+        "gravação. O arquivo anterior foi mantido como estava.");
+    for (const bool existia : {false, true}) {
+        SCOPED_TRACE(existia ? "sobre anterior" : "novo");
+        const QString pasta = Caminho(existia ? QStringLiteral("abandonado-sobre") : QStringLiteral("abandonado-novo"));
+        ASSERT_TRUE(QDir().mkpath(pasta));
+        const QString caminho = QDir(pasta).filePath(QStringLiteral("saida.txt"));
+        if (existia) {
+            QFile f(caminho);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(anterior);
+        }
+        const QStringList antes = teste::EntradasPasta(pasta);
+        {
+            ArquivoTexto arq;
+            ASSERT_TRUE(arq.Abrir(caminho));
+            EXPECT_TRUE(arq.EscreverBytes(novo));
+            EXPECT_TRUE(arq.Descarregar());   // the bytes are on the disk, in the temporary file
+            EXPECT_TRUE(arq.Aberto());
+        }
+        EXPECT_EQ(Ler(caminho), existia ? anterior : QByteArray("<ausente>"));
+        EXPECT_EQ(teste::EntradasPasta(pasta), antes);
+    }
+
+    // The earlier file is writable, its folder takes no new file; the system refuses the writes
+    // past 1000 bytes, as a disk that fills half-way.
+    const QString pasta = Caminho(QStringLiteral("sem-novos"));
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    const QString caminho = QDir(pasta).filePath(QStringLiteral("saida.txt"));
+    {
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(anterior);
+    }
+    ASSERT_TRUE(QFile::setPermissions(caminho, QFileDevice::Permissions(0x6666)));   // rw for everybody
+    ArquivoTexto arq;
+    {
+        teste::PastaSemNovosArquivos semNovos(pasta);
+        ASSERT_TRUE(semNovos.Ativo());
+        teste::DiscoCheio cheio(1000);
+        ASSERT_TRUE(cheio.Ativo());
+        arq.Abrir(caminho);
+        arq.EscreverBytes(novo);
+        EXPECT_FALSE(arq.Fechar());
+    }
+    EXPECT_TRUE(arq.Falhou());
+    EXPECT_EQ(arq.Erro(), semTemporario.arg(caminho));
+    EXPECT_EQ(Ler(caminho), anterior);
+    EXPECT_EQ(teste::EntradasPasta(pasta), QStringList{QStringLiteral("saida.txt")});
+}

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -91,8 +92,10 @@ TEST_F(ConfigProdist, LeituraMostraUnidadesEDigitos) {
          {"127.000", "117.000", "133.000", "110.000"}, true, false},
         {{0.5f, 13800.0f, 0.25f, 14500.0f}, "2000", {"kV", "V", "kV", "V"},
          {"013.800", "000.500", "014.500", "000.250"}, false, true},
-        {{1.0e6f, 1.0e6f, 1.0e6f, 1.0e6f}, "3000", {"MV", "MV", "MV", "V"}, {"001.000", "001.000", "001.000", nullptr},
-         true, true},
+        // The lower precarious limit stays in volts up to a million, but a million volts do not
+        // fit six digits in volts: it is shown in MV like the others.
+        {{1.0e6f, 1.0e6f, 1.0e6f, 1.0e6f}, "3000", {"MV", "MV", "MV", "MV"},
+         {"001.000", "001.000", "001.000", "001.000"}, true, true},
         // Rounded: 127.1 is 127.099998 as a float.
         {{117.3f, 127.1f, 110.7f, 133.9f}, "0000", {"V", "V", "V", "V"},
          {"127.100", "117.300", "133.900", "110.700"}, false, false},
@@ -123,8 +126,83 @@ TEST_F(ConfigProdist, LeituraMostraUnidadesEDigitos) {
         EXPECT_FALSE(dialogos_.CursorEsperaLigado());
         LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro);
     }
-    EXPECT_EQ(MostrarLimiteProdist(1.0e6f, true).digitos, QStringLiteral("1000000000"));
     EXPECT_EQ(MostrarLimiteProdist(0.0f, false).digitos, QStringLiteral("000000"));
+}
+
+// A limit is never cut to fit its six-digit field: each is shown in a unit that holds it
+// (and written back unchanged), or, when no unit holds it, the field is left empty and the
+// change refused rather than a different limit written.
+TEST_F(ConfigProdist, LimitesNaFronteiraNuncaSaoCortados) {
+    using U = LimiteProdistMostrado::Unidade;
+    const struct {
+        float volts;
+        bool inferiorPrecaria;
+        U unidade;
+        const char* digitos;   // empty: not shown
+    } mostrados[] = {
+        {999.99f, false, U::V, "999990"},
+        {999999.0f, false, U::kV, "999999"},
+        {999999.0f, true, U::kV, "999999"},
+        {1.0e6f, false, U::MV, "001000"},
+        {1.0e6f, true, U::MV, "001000"},
+        // 999.9996 kV rounds to a seventh digit in kV.
+        {999999.6f, true, U::MV, "001000"},
+        // The largest a field holds: 999.999 MV.
+        {999999000.0f, false, U::MV, "999999"},
+        {1.0e9f, false, U::MV, ""},
+        {std::numeric_limits<float>::max(), false, U::MV, ""},
+        {std::numeric_limits<float>::infinity(), false, U::MV, ""},
+        {std::numeric_limits<float>::quiet_NaN(), false, U::V, ""},
+        {-127.0f, false, U::V, ""},
+    };
+    for (const auto& m : mostrados) {
+        SCOPED_TRACE(m.volts);
+        const LimiteProdistMostrado r = MostrarLimiteProdist(m.volts, m.inferiorPrecaria);
+        EXPECT_EQ(r.digitos, QLatin1String(m.digitos));
+        if (*m.digitos) {
+            EXPECT_EQ(r.unidade, m.unidade);
+        }
+    }
+
+    // Read from the device, shown, then "&Alterar" without an edit: the device keeps its bytes.
+    const struct {
+        const char* nome;
+        float limites[4];   // lower adequate, upper adequate, lower precarious, upper precarious
+        const char* mostrados[4];   // upper adequate, lower adequate, upper precarious, lower precarious
+    } devolvidos[] = {
+        {"999.999 V", {999999.0f, 999999.0f, 999999.0f, 999999.0f}, {"999.999", "999.999", "999.999", "999.999"}},
+        {"1.000.000 V", {1.0e6f, 1.0e6f, 1.0e6f, 1.0e6f}, {"001.000", "001.000", "001.000", "001.000"}},
+        {"maior que o campo mostra", {127.0f, 999999000.0f, 110.0f, 999999000.0f},
+         {"999.999", "127.000", "999.999", "110.000"}},
+    };
+    for (const auto& c : devolvidos) {
+        SCOPED_TRACE(c.nome);
+        Simulador& sim = Preparar(c.limites);
+        const QByteArray antes = Registros(sim, 42031, 8);
+        Mostrar();
+        const QLineEdit* campos[4] = {janela_->MaskEditAdequadaSup, janela_->MaskEditAdequadaInf,
+                                      janela_->MaskEditCriticaSup, janela_->MaskEditCriticaInf};
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(campos[i]->displayText(), QLatin1String(c.mostrados[i])) << i;
+        sim.LimparRequisicoes();
+        dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Dispositivo alterado!"));
+        janela_->BitBtnConfigProdistAlterarClick();
+        EXPECT_EQ(dialogos_.Pendentes(), 0);
+        EXPECT_EQ(Escritas(sim).size(), 6u);
+        EXPECT_EQ(Registros(sim, 42031, 8), antes);
+        LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro);
+    }
+
+    // The largest float the device can hold fits no unit: the field stays empty and the change
+    // is refused; nothing is written.
+    Simulador& sim = Preparar({117.0f, 127.0f, 110.0f, std::numeric_limits<float>::max()});
+    Mostrar();
+    EXPECT_EQ(janela_->MaskEditCriticaSup->text().remove(u'.'), QString());
+    sim.LimparRequisicoes();
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("\"\" não é um valor inteiro válido."));
+    janela_->BitBtnConfigProdistAlterarClick();
+    EXPECT_EQ(dialogos_.Pendentes(), 0);
+    EXPECT_EQ(janela_->focusWidget(), janela_->MaskEditCriticaSup);
+    EXPECT_EQ(sim.QuantidadeRequisicoes(), 0);
 }
 
 TEST_F(ConfigProdist, FalhasDeLeitura) {

@@ -186,6 +186,8 @@ TEST_F(ExportarProdist, ArquivoCompletoEEmbaralhado) {
     EXPECT_EQ(decifrado, QByteArray("PRODIST 1 \nTL0 \n") + claro);
     ASSERT_EQ(dialogos_.Mostrados().size(), 1);
     EXPECT_EQ(dialogos_.Mostrados().front().texto, QStringLiteral("Arquivo criptografado (*.zdq)"));
+    // A name typed without an extension is saved as what it holds.
+    EXPECT_EQ(dialogos_.Mostrados().front().sufixo, QStringLiteral("zdq"));
     Reabrir();
 
     // Sub-model 20 offers the text types, but the file is scrambled all the same.
@@ -195,6 +197,7 @@ TEST_F(ExportarProdist, ArquivoCompletoEEmbaralhado) {
     EXPECT_EQ(vinte.left(16), EmbaralharTexto("PRODIST 1 \nTL0 \n", true));
     ASSERT_EQ(dialogos_.Mostrados().size(), 1);
     EXPECT_EQ(dialogos_.Mostrados().front().texto, QStringLiteral("Text File (*.txt);;Comma-Separated Values (*.csv)"));
+    EXPECT_EQ(dialogos_.Mostrados().front().sufixo, QStringLiteral("zdq"));
     Fechar();
 }
 
@@ -450,6 +453,7 @@ TEST_F(ExportarProdist, ExportacaoSemanal) {
                                    QStringLiteral("V2"), {}, {}, QStringLiteral("V3"), {}, {}})));
     ASSERT_EQ(dialogos_.Mostrados().size(), 1);
     EXPECT_EQ(dialogos_.Mostrados().front().texto, QStringLiteral("Arquivo criptografado (*.zdq)"));
+    EXPECT_EQ(dialogos_.Mostrados().front().sufixo, QStringLiteral("zdq"));
     Fechar();
 }
 

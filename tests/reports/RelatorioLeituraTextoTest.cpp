@@ -13,6 +13,7 @@
 #include "tariffs/Parametros.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -124,12 +125,14 @@ TEST_F(RelatorioTexto, Modelo16NoArquivoEmLatin1ComCRLF) {
 
     const QString caminho = Caminho(QStringLiteral("leitura.txt"));
     dialogos_.EsperarArquivo(caminho);
+    DiretorioExportacao = Caminho(QStringLiteral("exportar"));
     FormPomekLer->SpeedButtonSalvarClick();
     EXPECT_EQ(dialogos_.Pendentes(), 0);
     ASSERT_FALSE(dialogos_.Mostrados().isEmpty());
     const teste::DialogoMostrado& d = dialogos_.Mostrados().first();
     EXPECT_EQ(d.tipo, teste::DialogoMostrado::SalvarArquivo);
-    EXPECT_EQ(d.proposta, QStringLiteral("leitura"));
+    // The name proposed in the export folder.
+    EXPECT_EQ(d.proposta, QDir(DiretorioExportacao).filePath(QStringLiteral("leitura")));
     EXPECT_EQ(d.sufixo, QStringLiteral("txt"));
 
     const QByteArray bytes = Ler(caminho);
