@@ -410,8 +410,8 @@ QStringList LinhasTextoLeitura(TFormPomekLer* janela) {
 
 void SalvarRelatorioLeitura(TFormPomekLer* janela) {
     QPointer<TFormPomekLer> j(janela);
-    // While a polling request waits, the save (and its own reads) follows once it returns.
-    ExecutarQuandoLivre([j] {
+    // The save dialog is a window: while the polling loop runs, it follows once the loop returns.
+    ExecutarComando([j] {
         if (!j)
             return;
         // The dialog asks before replacing a file and takes a new name.
