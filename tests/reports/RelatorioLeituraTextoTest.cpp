@@ -569,7 +569,9 @@ TEST_F(RelatorioTexto, SalvarDuranteUmaRequisicao) {
     });
     uint8_t b[16] = {};
     EXPECT_EQ(LerHoldingRegisters(1, 40007, 1, b, sizeof b), 1);
-    EXPECT_EQ(dialogos_.Pendentes(), 0);
+    // Not inside the caller of the interrupted request: from the event loop, once it returned.
+    EXPECT_EQ(dialogos_.Pendentes(), 1);
+    EXPECT_TRUE(teste::EsperarAte([this] { return dialogos_.Pendentes() == 0; }));
     EXPECT_TRUE(Ler(caminho).contains("Descri\xE7\xE3o TAG: TAG1    \r\n"));
 }
 
