@@ -30,14 +30,14 @@ protected:
         std::vector<QStringList> linhas;
         dialogos_.EsperarModal([&](QDialog* janela) {
             EXPECT_EQ(janela, FormLerMM);
-            FormLerMM->SpeedButtonLerClick();
+            Clicar(FormLerMM->SpeedButtonLer);
             for (int l = 0; l < FormLerMM->StringGrid->RowCount(); ++l)
                 linhas.push_back(Linha(FormLerMM->StringGrid, l));
             dialogos_.EsperarArquivo(arquivo);
-            FormLerMM->SpeedButtonLerGravarClick();
+            Clicar(FormLerMM->SpeedButtonLerGravar);
             return int(QDialog::Rejected);
         });
-        FormMain->BitBtnLerMMClick();
+        Clicar(FormMain->BitBtnLerMM);
         EXPECT_EQ(dialogos_.Pendentes(), 0) << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
         dialogos_.Limpar();
         return linhas;
@@ -46,14 +46,15 @@ protected:
 
 // The meter 148 (sub-model 1, with the motor module): panel, reading, mass memory.
 TEST_F(MapasExemplo, Medidor148) {
-    ASSERT_NO_FATAL_FAILURE(Iniciar(QStringLiteral("medidor-148.txt")));
+    ASSERT_NO_FATAL_FAILURE(Iniciar(QStringLiteral("medidor-148.txt"), true));
     ASSERT_NO_FATAL_FAILURE(Adicionar(QStringLiteral("12345")));
     EXPECT_EQ(FormMain->EditModelo->text(), QStringLiteral("QUADRIX VISTOR MM"));
     EXPECT_EQ(FormMain->EditTC->text(), QStringLiteral("200,00"));
     EXPECT_EQ(FormMain->EditIA->text(), QStringLiteral("15"));
 
-    // The reading window, then from it the motor module's window: one status pass (mode
-    // IMPROVE, motor OK) and its "Send Version" (version 1.2, OEM code 10).
+    // The reading window, then from it the motor module's window: its status read until the
+    // module reports mode IMPROVE with the motor OK, then its "Send Version" (version 1.2, OEM
+    // code 10).
     QStringList modulo;
     UmaPassada(
         [] {
@@ -62,23 +63,26 @@ TEST_F(MapasExemplo, Medidor148) {
                           {FormPomekLer->EditEAP, QStringLiteral("15234,500")}};
         },
         [&] {
+            ASSERT_NO_FATAL_FAILURE(Clicar(FormPomekLer->SpeedButtonDravik));
+            ASSERT_TRUE(FormDravik->isVisible());
             QTimer vigia;
             const QDeadlineTimer prazo(60000);
             QObject::connect(&vigia, &QTimer::timeout, [&] {
                 if (FormDravik->StaticTextModo->text() == QLatin1String("IMPROVE") || prazo.hasExpired()) {
                     vigia.stop();
-                    FormDravik->ButtonStopClick();
+                    ClicarParaParar(FormDravik->ButtonStop, [] { FormDravik->ButtonStopClick(); });
                 }
             });
             vigia.start(5);
-            FormPomekLer->SpeedButtonDravikClick();
+            Clicar(FormDravik->ButtonRead);
+            Fotografar(FormDravik);
             modulo << FormDravik->StaticTextModo->text()
                    << QString::number(FormDravik->Lampada(1)->Cor() == dravik::kLima);
             FormDravik->ComboBoxComando->setCurrentIndex(2);
-            FormDravik->ButtonEnviarClick();
+            Clicar(FormDravik->ButtonEnviar);
             modulo << FormDravik->StaticTextResposta->text() << FormDravik->StaticTextMaior->text()
                    << FormDravik->StaticTextMenor->text() << FormDravik->StaticTextOEM->text();
-            FormDravik->ButtonExitClick();
+            Clicar(FormDravik->ButtonExit);
         });
     EXPECT_EQ(modulo, (QStringList{"IMPROVE", "1", "RECEIVED 01 02 00 0A", "1", "2", "10"}));
 
@@ -128,7 +132,7 @@ TEST_F(MapasExemplo, Analisador161) {
                           {FormPomekLer->EditDA, QStringLiteral("8,700")}};
         },
         [&] {
-            FormPomekLer->SpeedButtonMinMaxClick();
+            Clicar(FormPomekLer->SpeedButtonMinMax);
             vistosMinMax = Ligar(minMax);
             FormMinMax_NG->hide();
         });
@@ -159,7 +163,7 @@ TEST_F(MapasExemplo, Analisador161) {
         FormLeEventos->BitBtnExportar->click();
         return int(QDialog::Rejected);
     });
-    FormMain->MenuEventosClick();
+    Acionar(FormMain->MenuEventos);
     EXPECT_EQ(dialogos_.Pendentes(), 0) << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
     EXPECT_EQ(data, QStringLiteral("15/06/2025 14:35:20"));
     ASSERT_EQ(eventos.size(), 3u);
@@ -179,10 +183,10 @@ TEST_F(MapasExemplo, Analisador161) {
             semanas << (FormPercentil->EditPercentil(QLatin1String(nome)) ? FormPercentil->EditPercentil(QLatin1String(nome))->text()
                                                                            : QStringLiteral("sem %1").arg(QLatin1String(nome)));
         dialogos_.EsperarArquivo(arquivoPercentil);
-        FormPercentil->Button1Click();
+        Clicar(FormPercentil->Button1);
         return int(QDialog::Rejected);
     });
-    FormMain->MenuPercentilClick();
+    Acionar(FormMain->MenuPercentil);
     FormPercentil->Timer->stop();
     EXPECT_EQ(dialogos_.Pendentes(), 0) << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
     EXPECT_EQ(semanas, (QStringList{"16/06/25  00:00:00", "22/06/25  00:00:00", "220,300", "2,600", "1,250", "0,350",
@@ -201,14 +205,14 @@ TEST_F(MapasExemplo, Analisador161) {
         prodist << FormLeituraProdist->EditQtdAndamento->text() << FormLeituraProdist->EditDRPAndamento->text()
                 << QString::number(FormLeituraProdist->ButtonTRP_Andamento->isEnabled());
         dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Leitura concluída"));
-        FormLeituraProdist->ButtonTRP_AndamentoClick();
+        Clicar(FormLeituraProdist->ButtonTRP_Andamento);
         for (int l = 0; l <= 3; ++l)
             trp.push_back(Linha(FormLeituraProdist->StringGridTRP, l));
         for (int l : {21, 22})
             prodist << Linha(FormLeituraProdist->StringGridHistograma, l).join(QLatin1Char('|'));
         return int(QDialog::Rejected);
     });
-    FormMain->MenuProdistClick();
+    Acionar(FormMain->MenuProdist);
     EXPECT_EQ(dialogos_.Pendentes(), 0) << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
     EXPECT_EQ(prodist, (QStringList{"3", "0,40 %", "1", "0,99 - 1,00|1|0|0", "1,00 - 1,01|2|3|3"}));
     ASSERT_EQ(trp.size(), 4u);

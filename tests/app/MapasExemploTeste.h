@@ -1,7 +1,9 @@
-// Fixture of the example maps of tools/mapas/: the simulator command started with one map, the
-// program pointed at it through XELORREAD_PORTA_MODBUS, its device added as a user adds it
-// (Dispositivo > Adicionar > Manualmente), then the family's windows opened through the main
-// window and checked against what the map holds.
+// Fixture of the example maps of tools/mapas/: the simulator command started with a map (its
+// devices on 127.0.0.1, 127.0.0.2, ...), the program pointed at it through
+// XELORREAD_PORTA_MODBUS, each device added as a user adds it (Dispositivo > Adicionar >
+// Manualmente), then the family's windows opened the way an operator opens them: a menu item
+// reached through its menus, or a button, shown and enabled, triggered as a click. A greyed or
+// hidden item fails the test, as it fails an operator.
 #pragma once
 
 #include "app/Inicio.h"
@@ -14,9 +16,14 @@
 #include "support/AmbienteTeste.h"
 #include "support/ComandoSimulador.h"
 
+#include <QAbstractButton>
+#include <QAction>
+#include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -34,9 +41,11 @@ protected:
         TesteAmbiente::TearDown();
     }
 
-    // The command with tools/mapas/<mapa> on a free port of 127.0.0.1, and the program after
-    // an operator's login, aimed at that port.
-    void Iniciar(const QString& mapa) {
+    // The command with tools/mapas/<mapa> on a free port, its devices from 127.0.0.1 on, and
+    // the program after a login, aimed at that port: the administrator word the program
+    // starts with ("zqv7", what a newcomer types) or, with `administrador` false, a session at
+    // the normal level.
+    void Iniciar(const QString& mapa, bool administrador = false) {
         const QString caminho = ComandoSimulador::PastaFontes() + QStringLiteral("/tools/mapas/") + mapa;
         ASSERT_TRUE(QFile::exists(caminho)) << qPrintable(caminho);
         QString erro;
@@ -45,41 +54,139 @@ protected:
                                                  QStringLiteral("--mapa"), caminho},
                                                 &erro);
         ASSERT_NE(porta, 0) << qPrintable(erro);
-        IniciarPrograma(porta);
+        IniciarPrograma(porta, administrador);
     }
 
-    // The program after an operator's login, aimed at the simulator's port.
-    void IniciarPrograma(uint16_t porta) {
+    void IniciarPrograma(uint16_t porta, bool administrador = false) {
         qputenv("XELORREAD_PORTA_MODBUS", QByteArray::number(porta));
         CriarInstancias();
-        LoginAceito = 1;
-        LoginNormal = 1;
-        PrimeiraAtivacao = 1;
+        if (!administrador) {
+            LoginAceito = 1;
+            LoginNormal = 1;
+            PrimeiraAtivacao = 1;
+            FormMain->show();
+            return;
+        }
+        // The start-up's login, answered with the administrator word.
+        dialogos_.EsperarModal([](QDialog* janela) {
+            EXPECT_EQ(janela, static_cast<QDialog*>(FormPassword));
+            FormPassword->EditPassword->setText(QStringLiteral("zqv7"));
+            FormPassword->BitBtnOK->click();
+            return janela->result();
+        });
         FormMain->show();
+        FormMain->Timer1Timer();
+        ASSERT_EQ(dialogos_.Pendentes(), 0);
+        ASSERT_EQ(LoginNormal, 0);
+        dialogos_.Limpar();
     }
 
-    // Dispositivo > Adicionar > Manualmente with the map's serial number and 127.0.0.1.
-    void Adicionar(const QString& serie) {
-        dialogos_.EsperarModal([serie](QDialog* janela) {
+    // Dispositivo > Adicionar > Manualmente with a map device's serial number and address; the
+    // device added becomes the current one.
+    void Adicionar(const QString& serie, const QString& endereco = QStringLiteral("127.0.0.1")) {
+        dialogos_.EsperarModal([serie, endereco](QDialog* janela) {
             EXPECT_EQ(janela, FormAdicionar);
             FormAdicionar->EditNSerie->setText(serie);
             FormAdicionar->EditNSerieExit();
-            FormAdicionar->EditEnd->setText(QStringLiteral("127.0.0.1"));
+            FormAdicionar->EditEnd->setText(endereco);
             FormAdicionar->BitBtnAdicionar->click();
             return janela->result();
         });
         dialogos_.EsperarMensagem(plataforma::BotaoNao, QStringLiteral("Dispositivo adicionado!"));
-        FormMain->MenuDispAdicionar->trigger();
+        ASSERT_NO_FATAL_FAILURE(Acionar(FormMain->MenuDispAdicionar));
         ASSERT_EQ(dialogos_.Pendentes(), 0);
         ASSERT_EQ(dialogos_.Mostrados().size(), 2) << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
         dialogos_.Limpar();
     }
 
+    // ---- The operator's hand ----------------------------------------------------------------
+
+    // Why a menu item cannot be reached: it or a menu above it hidden or greyed; empty when it
+    // can. The grid's pop-up menu counts as open (it opens on a right click).
+    static QString Inalcancavel(const QAction* item) {
+        if (!item)
+            return QStringLiteral("item inexistente");
+        if (!item->isVisible())
+            return item->objectName() + QStringLiteral(" oculto");
+        if (!item->isEnabled())
+            return item->objectName() + QStringLiteral(" desabilitado");
+        for (QObject* o : item->associatedObjects())
+            if (auto* menu = qobject_cast<QMenu*>(o))
+                return menu == FormMain->PopupMenuListaDisp ? QString() : Inalcancavel(menu->menuAction());
+        return {};
+    }
+
+    // A menu item clicked through its menus.
+    static void Acionar(QAction* item) {
+        const QString porque = Inalcancavel(item);
+        ASSERT_TRUE(porque.isEmpty()) << qPrintable(porque);
+        item->trigger();
+        QCoreApplication::processEvents();
+    }
+
+    // An item of the device grid's pop-up menu: the menu opens (its own preparation runs), then
+    // the item is clicked.
+    static void AcionarPopup(QAction* item) {
+        emit FormMain->PopupMenuListaDisp->aboutToShow();
+        Acionar(item);
+    }
+
+    // A button clicked: shown in a window on screen, and enabled.
+    static void Clicar(QAbstractButton* botao) {
+        ASSERT_TRUE(botao);
+        ASSERT_TRUE(botao->window()->isVisible()) << qPrintable(botao->objectName()) << ": janela fechada";
+        ASSERT_TRUE(botao->isVisible()) << qPrintable(botao->objectName()) << " oculto";
+        ASSERT_TRUE(botao->isEnabled()) << qPrintable(botao->objectName()) << " desabilitado";
+        botao->click();
+        QCoreApplication::processEvents();
+    }
+
+    // The click that ends a loop from a timer: a button that cannot be clicked fails the test,
+    // and `parar` ends the loop anyway, so that the test never hangs.
+    static void ClicarParaParar(QAbstractButton* botao, const std::function<void()>& parar) {
+        if (botao && botao->window()->isVisible() && botao->isVisible() && botao->isEnabled()) {
+            botao->click();
+            return;
+        }
+        ADD_FAILURE() << qPrintable(botao ? botao->objectName() : QString()) << " não pode ser clicado";
+        parar();
+    }
+
+    // A modal window that an action opens: `dentro` runs while it is shown; the window is
+    // then left (a close button `dentro` did not press counts as its cancel). True when it
+    // opened; every dialog scripted meanwhile must have come.
+    bool AbrirModal(const std::function<void()>& acao, QDialog* esperada, const std::function<void()>& dentro = {}) {
+        bool aberta = false;
+        dialogos_.EsperarModal([&](QDialog* janela) {
+            EXPECT_EQ(janela, esperada) << qPrintable(janela->objectName());
+            aberta = true;
+            Fotografar(janela);
+            if (dentro)
+                dentro();
+            return int(QDialog::Rejected);
+        });
+        acao();
+        EXPECT_TRUE(aberta) << qPrintable(esperada ? esperada->objectName() : QString());
+        EXPECT_EQ(dialogos_.Pendentes(), 0) << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
+        dialogos_.Limpar();
+        return aberta;
+    }
+
+    // With XELORREAD_FOTOS_JANELAS naming a folder, a picture of the window there (for a person
+    // checking clipped texts and empty windows); nothing otherwise.
+    static void Fotografar(QWidget* janela, const QString& sufixo = {}) {
+        const QString pasta = qEnvironmentVariable("XELORREAD_FOTOS_JANELAS");
+        if (pasta.isEmpty() || !janela)
+            return;
+        QDir().mkpath(pasta);
+        janela->grab().save(QDir(pasta).filePath(janela->objectName() + sufixo + QStringLiteral(".png")));
+    }
+
     using Campos = std::vector<std::pair<QLineEdit*, QString>>;
 
-    // In the reading window: communication switched on until every field shows its text (one
-    // pass of the loop brings them all), then off; what the fields showed, to be checked
-    // with Conferir.
+    // In the reading window: communication switched on (the off switch clicked) until every
+    // field shows its text (one pass of the loop brings them all), then off; what the fields
+    // showed, to be checked with Conferir.
     static Campos Ligar(const std::function<Campos()>& campos) {
         QTimer vigia;
         const QDeadlineTimer prazo(60000);
@@ -89,11 +196,11 @@ protected:
                 prontos = prontos && edit->text() == texto;
             if ((prontos || prazo.hasExpired()) && ComunicacaoDesligada == 0) {
                 vigia.stop();
-                FormPomekLer->BOT_DESLIGADOClick();
+                ClicarParaParar(FormPomekLer->BOT_LIGADO, [] { FormPomekLer->BOT_DESLIGADOClick(); });
             }
         });
         vigia.start(5);
-        FormPomekLer->BOT_DESLIGADOClick();
+        Clicar(FormPomekLer->BOT_DESLIGADO);
         Campos vistos;
         for (const auto& [edit, texto] : campos())
             vistos.emplace_back(edit, edit->text());
@@ -106,21 +213,34 @@ protected:
     }
 
     // "Ler" from the main window: one pass of the reading window (Ligar), then `depois` in
-    // the reading window, and the window left.
+    // the reading window, and the window left with its "Sair".
     void UmaPassada(const std::function<Campos()>& campos, const std::function<void()>& depois = {}) {
         Campos vistos;
         dialogos_.EsperarModal([&](QDialog* janela) {
             EXPECT_EQ(janela, FormPomekLer);
             vistos = Ligar(campos);
+            Fotografar(janela);
             if (depois)
                 depois();
-            EstadoLeitura = kLeituraSair;
+            Clicar(FormPomekLer->SpeedButtonFechar);
             return int(QDialog::Rejected);
         });
-        FormMain->BitBtnLerClick();
-        ASSERT_EQ(dialogos_.Pendentes(), 0);
+        Clicar(FormMain->BitBtnLer);
+        ASSERT_EQ(dialogos_.Pendentes(), 0) << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
         Conferir(vistos, campos());
         dialogos_.Limpar();
+    }
+
+    // Waits, processing events, until `pronto` holds (at most a minute): a window that reads
+    // on its own timer or loop.
+    static bool Aguardar(const std::function<bool()>& pronto) {
+        const QDeadlineTimer prazo(60000);
+        while (!pronto()) {
+            if (prazo.hasExpired())
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        return true;
     }
 
     static QStringList Linha(TStringGrid* grade, int linha) {
