@@ -58,6 +58,9 @@
 //                                        files answer it: record <registro> of <arquivo> is
 //                                        a whole record; a read of it gets these bytes
 //                                        (padded with zeros or cut to the length asked)
+//   registros-inteiros <arquivo> <primeiro> <último> <conteúdo>
+//                                        the same whole record for every record from
+//                                        <primeiro> to <último> (a week of readings)
 //   input-inteiro <30001..95536> <conteúdo>
 //                                        function 4: a read that starts at this register gets
 //                                        these bytes, whatever the registers hold

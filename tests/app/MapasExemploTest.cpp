@@ -10,9 +10,21 @@
 #include "core/Emulador.h"
 #include "motor/StatusDravik.h"
 #include "percentiles/Percentil.h"
+#include "grouping/AgrupAgreg.h"
+#include "grouping/SelReg_THDHarmonicos.h"
+#include "minmax/Minimosmaximostrp.h"
+#include "minmax/Minmaxharmonicas.h"
+#include "percentiles/Formflicker.h"
+#include "prodist/DesenhoProdist.h"
+#include "prodist/GraficoHistograma.h"
+#include "prodist/GraficoTRP.h"
+#include "prodist/GraficosProdist.h"
 #include "prodist/LeituraProdist.h"
+#include "prodist/PaginaProdist.h"
+#include "prodist/RelatorioProdist.h"
 #include "motor/dravik.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 
@@ -48,9 +60,9 @@ protected:
 TEST_F(MapasExemplo, Medidor148) {
     ASSERT_NO_FATAL_FAILURE(Iniciar(QStringLiteral("medidor-148.txt"), true));
     ASSERT_NO_FATAL_FAILURE(Adicionar(QStringLiteral("12345")));
-    EXPECT_EQ(FormMain->EditModelo->text(), QStringLiteral("QUADRIX VISTOR MM"));
-    EXPECT_EQ(FormMain->EditTC->text(), QStringLiteral("200,00"));
-    EXPECT_EQ(FormMain->EditIA->text(), QStringLiteral("15"));
+    EXPECT_EQ(FormMain->EditModelo->text().toStdString(), "QUADRIX VISTOR MM");
+    EXPECT_EQ(FormMain->EditTC->text().toStdString(), "200,00");
+    EXPECT_EQ(FormMain->EditIA->text().toStdString(), "15");
 
     // The reading window, then from it the motor module's window: its status read until the
     // module reports mode IMPROVE with the motor OK, then its "Send Version" (version 1.2, OEM
@@ -84,16 +96,16 @@ TEST_F(MapasExemplo, Medidor148) {
                    << FormDravik->StaticTextMenor->text() << FormDravik->StaticTextOEM->text();
             Clicar(FormDravik->ButtonExit);
         });
-    EXPECT_EQ(modulo, (QStringList{"IMPROVE", "1", "RECEIVED 01 02 00 0A", "1", "2", "10"}));
+    EXPECT_EQ(L(modulo), L({"IMPROVE", "1", "RECEIVED 01 02 00 0A", "1", "2", "10"}));
 
     const QString arquivo = Caminho(QStringLiteral("mm148.txt"));
     const std::vector<QStringList> grade = BaixarMemoriaMassa(arquivo);
     ASSERT_EQ(grade.size(), 5u);
     // Record 1: stamp, the module's state (OK, Improve, motor OK), I, P, ..., In, checksum.
-    EXPECT_EQ(grade[1], (QStringList{"1", "15/06/25", "13:45:00", "Module OK", "Improve", "OK", "14,750", "9010,000",
+    EXPECT_EQ(L(grade[1]), L({"1", "15/06/25", "13:45:00", "Module OK", "Improve", "OK", "14,750", "9010,000",
                                      "3820,000", "0,920", "60,000", "15231,750", "3125,500", "8,625", "0,750", "OK"}));
-    EXPECT_EQ(grade[4].mid(0, 3), (QStringList{"4", "15/06/25", "14:30:00"}));
-    EXPECT_EQ(grade[4].value(11), QStringLiteral("15234,250"));
+    EXPECT_EQ(L(grade[4].mid(0, 3)), L({"4", "15/06/25", "14:30:00"}));
+    EXPECT_EQ(grade[4].value(11).toStdString(), "15234,250");
     const QString exportado = Arquivo(arquivo);
     EXPECT_TRUE(exportado.contains(QStringLiteral("14:30:00"))) << qPrintable(exportado);
     EXPECT_TRUE(exportado.contains(QStringLiteral("15234,250"))) << qPrintable(exportado);
@@ -101,26 +113,34 @@ TEST_F(MapasExemplo, Medidor148) {
     EXPECT_EQ(comando_.Terminar(), 0);
 }
 
-// The analyser 161: panel, reading, mass memory of three-byte values, three-phase sags.
+// The analyser 161: panel, reading with its own minima and maxima (harmonics included) and the
+// grouping and aggregation window, mass memory of three-byte values, three-phase sags.
 TEST_F(MapasExemplo, Analisador161) {
-    ASSERT_NO_FATAL_FAILURE(Iniciar(QStringLiteral("analisador-161.txt")));
+    ASSERT_NO_FATAL_FAILURE(Iniciar(QStringLiteral("analisador-161.txt"), true));
     ASSERT_NO_FATAL_FAILURE(Adicionar(QStringLiteral("22161")));
-    EXPECT_EQ(FormMain->EditModelo->text(), QStringLiteral("QUADRIX NG"));
-    EXPECT_EQ(FormMain->EditVersao->text(), QStringLiteral("4.0"));
-    EXPECT_EQ(FormMain->EditTC->text(), QStringLiteral("100,00"));
-    EXPECT_EQ(FormMain->EditIA->text(), QStringLiteral("15"));
-    EXPECT_EQ(FormMain->EditGravacao->text(), QStringLiteral("Circular"));
+    EXPECT_EQ(FormMain->EditModelo->text().toStdString(), "QUADRIX NG");
+    EXPECT_EQ(FormMain->EditVersao->text().toStdString(), "4.0");
+    EXPECT_EQ(FormMain->EditTC->text().toStdString(), "100,00");
+    EXPECT_EQ(FormMain->EditIA->text().toStdString(), "15");
+    EXPECT_EQ(FormMain->EditGravacao->text().toStdString(), "Circular");
 
-    // The reading window, then from it the analyser's own minima and maxima.
-    const auto Celula = [](const char* nome) { return FormMinMax_NG->findChild<QLineEdit*>(QLatin1String(nome)); };
+    // The reading window, then from it the analyser's own minima and maxima with its harmonic
+    // window, and the grouping and aggregation window on its ten-minute view of phase 1.
+    const auto Celula = [](QWidget* janela, const char* nome) {
+        return janela->findChild<QLineEdit*>(QLatin1String(nome));
+    };
     const auto minMax = [&] {
-        return Campos{{Celula("EditU1Min"), QStringLiteral("213,900 V")},
-                      {Celula("EditU1Max"), QStringLiteral("228,100 V")},
-                      {Celula("EditI3Max"), QStringLiteral("28,400 A")},
-                      {Celula("EditFreqMin"), QStringLiteral("59,910 Hz")},
-                      {Celula("EditTHDI3Max"), QStringLiteral("12,50 %")}};
+        return Campos{{Celula(FormMinMax_NG, "EditU1Min"), QStringLiteral("213,900 V")},
+                      {Celula(FormMinMax_NG, "EditU1Max"), QStringLiteral("228,100 V")},
+                      {Celula(FormMinMax_NG, "EditI3Max"), QStringLiteral("28,400 A")},
+                      {Celula(FormMinMax_NG, "EditFreqMin"), QStringLiteral("59,910 Hz")},
+                      {Celula(FormMinMax_NG, "EditTHDI3Max"), QStringLiteral("12,50 %")},
+                      {Celula(FormMinMax_Harm, "EditHarmU1H3Min"), QStringLiteral("1,20 %")},
+                      {Celula(FormMinMax_Harm, "EditHarmU1H3Max"), QStringLiteral("2,50 %")},
+                      {Celula(FormMinMax_Harm, "EditHarmI1H7Max"), QStringLiteral("4,50  %")}};
     };
     Campos vistosMinMax;
+    QStringList agregacao;
     UmaPassada(
         [] {
             return Campos{{FormPomekLer->EditUFN1, QStringLiteral("220,100")},
@@ -132,51 +152,78 @@ TEST_F(MapasExemplo, Analisador161) {
                           {FormPomekLer->EditDA, QStringLiteral("8,700")}};
         },
         [&] {
-            Clicar(FormPomekLer->SpeedButtonMinMax);
+            ASSERT_NO_FATAL_FAILURE(Clicar(FormPomekLer->SpeedButtonMinMax));
+            ASSERT_NO_FATAL_FAILURE(Clicar(FormMinMax_NG->SpeedButtonHarmonicas));
             vistosMinMax = Ligar(minMax);
-            FormMinMax_NG->hide();
+            Fotografar(FormMinMax_NG);
+            Fotografar(FormMinMax_Harm);
+            FormMinMax_Harm->close();
+            Clicar(FormMinMax_NG->SpeedButtonFechar);
+
+            ASSERT_NO_FATAL_FAILURE(Clicar(FormPomekLer->SpeedButtonAgregAgrup));
+            ASSERT_TRUE(FormAgrupAgreg->isVisible());
+            // Every record selected (what the selection window starts with), then the view.
+            AbrirModal([] { Acionar(FormAgrupAgreg->mnuSelecionarRegistros_THDeHarmonicos_THDeHarmonicos); },
+                       FormSelReg_THDHarmonicos, [] {
+                           EXPECT_TRUE(FormSelReg_THDHarmonicos->CheckBoxAgreg10minFase1U->isChecked());
+                           Clicar(FormSelReg_THDHarmonicos->BitBtnOK);
+                       });
+            ASSERT_NO_FATAL_FAILURE(Acionar(FormAgrupAgreg->submnuLerFase1U_agreg_10m));
+            TStringGrid* harmonicos = FormAgrupAgreg->StringGridA10_THD_Agrup_U1;
+            TStringGrid* valores = FormAgrupAgreg->StringGridFase1UAgreg10;
+            LigarAte([&] { return !FormAgrupAgreg->EditAgreg10mU1->text().isEmpty() && !valores->Cells(1, 4).trimmed().isEmpty(); });
+            Fotografar(FormAgrupAgreg);
+            agregacao << FormAgrupAgreg->EditAgreg10mU1->text() << valores->Cells(1, 1) << valores->Cells(1, 2)
+                      << valores->Cells(1, 4) << harmonicos->Cells(1, 3) << harmonicos->Cells(1, 5);
+            FormAgrupAgreg->close();
         });
     Conferir(vistosMinMax, minMax());
+    EXPECT_EQ(L(agregacao), L({"14:30:00", "220,200 V", "2,450 %", "0,850 %", "1,80 %", "1,10 %"}));
 
     const QString arquivoMM = Caminho(QStringLiteral("mm161.txt"));
     const std::vector<QStringList> grade = BaixarMemoriaMassa(arquivoMM);
     ASSERT_EQ(grade.size(), 4u);
-    EXPECT_EQ(grade[1], (QStringList{"1", "15/06/25", "14:00:00", "220,250", "220,500", "219,750", "15,000", "15,250",
+    EXPECT_EQ(L(grade[1]), L({"1", "15/06/25", "14:00:00", "220,250", "220,500", "219,750", "15,000", "15,250",
                                      "15,125", "9210,000", "15233,000", "OK"}));
-    EXPECT_EQ(grade[3].mid(0, 3), (QStringList{"3", "15/06/25", "14:30:00"}));
-    EXPECT_EQ(grade[3].value(10), QStringLiteral("15234,250"));
+    EXPECT_EQ(L(grade[3].mid(0, 3)), L({"3", "15/06/25", "14:30:00"}));
+    EXPECT_EQ(grade[3].value(10).toStdString(), "15234,250");
     EXPECT_TRUE(Arquivo(arquivoMM).contains(QStringLiteral("15234,250")));
 
     // "Eventos": the three-phase sags the reading area holds.
     const QString arquivoEventos = Caminho(QStringLiteral("eventos161.txt"));
     std::vector<QStringList> eventos;
     QString data;
-    dialogos_.EsperarModal([&](QDialog* janela) {
-        EXPECT_EQ(janela, FormLeEventos);
+    AbrirModal([] { Acionar(FormMain->MenuEventos); }, FormLeEventos, [&] {
         dialogos_.EsperarMensagem(plataforma::BotaoSim, QStringLiteral("'Afundamento' do dispositivo 127.0.0.1?"));
-        FormLeEventos->ButtonAfundamento->click();
+        Clicar(FormLeEventos->ButtonAfundamento);
         for (int l = 0; l < FormLeEventos->StringGrid->RowCount(); ++l)
             eventos.push_back(Linha(FormLeEventos->StringGrid, l));
         data = FormLeEventos->EditData->text() + QLatin1Char(' ') + FormLeEventos->EditHora->text();
         dialogos_.EsperarArquivo(arquivoEventos);
         dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Arquivo salvo com sucesso!"));
-        FormLeEventos->BitBtnExportar->click();
-        return int(QDialog::Rejected);
+        Clicar(FormLeEventos->BitBtnExportar);
     });
-    Acionar(FormMain->MenuEventos);
-    EXPECT_EQ(dialogos_.Pendentes(), 0) << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
-    EXPECT_EQ(data, QStringLiteral("15/06/2025 14:35:20"));
+    EXPECT_EQ(data.toStdString(), "15/06/2025 14:35:20");
     ASSERT_EQ(eventos.size(), 3u);
-    EXPECT_EQ(eventos[1], (QStringList{"1", "10/06/25 08:12:33,4560", "00:00:00,1520", "165,500 V", "VA,VB,VC"}));
-    EXPECT_EQ(eventos[2].mid(0, 3), (QStringList{"2", "12/06/25 17:45:02,0830", "00:00:01,2500"}));
+    EXPECT_EQ(L(eventos[1]), L({"1", "10/06/25 08:12:33,4560", "00:00:00,1520", "165,500 V", "VA,VB,VC"}));
+    EXPECT_EQ(L(eventos[2].mid(0, 3)), L({"2", "12/06/25 17:45:02,0830", "00:00:01,2500"}));
     const QString exportado = Arquivo(arquivoEventos);
     EXPECT_TRUE(exportado.contains(QStringLiteral("12/06/25 17:45:02,0830"))) << qPrintable(exportado);
+
+    EXPECT_EQ(comando_.Terminar(), 0);
+}
+
+// The analyser 161's power quality: percentile weeks, flicker, PRODIST (the finished week
+// downloaded, its TRP chart, histogram and report; the week in progress) and the TRP minima
+// and maxima.
+TEST_F(MapasExemplo, Analisador161QualidadeDeEnergia) {
+    ASSERT_NO_FATAL_FAILURE(Iniciar(QStringLiteral("analisador-161.txt"), true));
+    ASSERT_NO_FATAL_FAILURE(Adicionar(QStringLiteral("22161")));
 
     // "Percentil": both weeks as the window shows them, then the week in progress exported.
     const QString arquivoPercentil = Caminho(QStringLiteral("percentil161.txt"));
     QStringList semanas;
-    dialogos_.EsperarModal([&](QDialog* janela) {
-        EXPECT_EQ(janela, FormPercentil);
+    AbrirModal([] { Acionar(FormMain->MenuPercentil); }, FormPercentil, [&] {
         for (const char* nome : {"EstampaTempoAndamentoDia1", "EstampaTempoAndamentoIS", "AndamentoDia1V1",
                                  "AndamentoDia1THD2", "AndamentoDia1U3H3", "PSTAndamentoDia1U1",
                                  "EstampaTempoFinalizadaDia7", "FinalizadaDia1V3"})
@@ -184,40 +231,112 @@ TEST_F(MapasExemplo, Analisador161) {
                                                                            : QStringLiteral("sem %1").arg(QLatin1String(nome)));
         dialogos_.EsperarArquivo(arquivoPercentil);
         Clicar(FormPercentil->Button1);
-        return int(QDialog::Rejected);
     });
-    Acionar(FormMain->MenuPercentil);
     FormPercentil->Timer->stop();
-    EXPECT_EQ(dialogos_.Pendentes(), 0) << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
-    EXPECT_EQ(semanas, (QStringList{"16/06/25  00:00:00", "22/06/25  00:00:00", "220,300", "2,600", "1,250", "0,350",
+    EXPECT_EQ(L(semanas), L({"16/06/25  00:00:00", "22/06/25  00:00:00", "220,300", "2,600", "1,250", "0,350",
                                     "15/06/25  00:00:00", "219,500"}));
     const QString percentis = Arquivo(arquivoPercentil);
     EXPECT_TRUE(percentis.contains(QStringLiteral("16/06/25  00:00:00"))) << qPrintable(percentis);
     EXPECT_TRUE(percentis.contains(QStringLiteral("220,300"))) << qPrintable(percentis);
 
-    // "PRODIST": the status of the week in progress (a tick of the window's timer), then its
-    // TRP records and histogram.
+    // "Flicker": one tick of its timer.
+    QStringList flicker;
+    AbrirModal([] { Acionar(FormMain->MenuFlicker); }, Form_Flicker, [&] {
+        Form_Flicker->TimerFlickerTimer();
+        flicker << Form_Flicker->EditPST1->text() << Form_Flicker->EditPST3->text() << Form_Flicker->EditPLT2->text();
+    });
+    EXPECT_EQ(L(flicker), L({"0,350", "0,340", "0,410"}));
+
+    // "PRODIST": the status of both weeks (a tick of the window's timer); the finished week
+    // downloaded, its TRP chart, histogram and report; then the week in progress.
     QStringList prodist;
     std::vector<QStringList> trp;
-    dialogos_.EsperarModal([&](QDialog* janela) {
-        EXPECT_EQ(janela, FormLeituraProdist);
-        FormLeituraProdist->TimerProdistTimer();
-        prodist << FormLeituraProdist->EditQtdAndamento->text() << FormLeituraProdist->EditDRPAndamento->text()
-                << QString::number(FormLeituraProdist->ButtonTRP_Andamento->isEnabled());
+    QStringList rodapeTRP, histograma, relatorio;
+    double minimoEixo = 0, maximoEixo = 0;
+    AbrirModal([] { Acionar(FormMain->MenuProdist); }, FormLeituraProdist, [&] {
+        TFormLeituraProdist* j = FormLeituraProdist;
+        j->TimerProdistTimer();
+        prodist << j->EditQtd1008Leituras->text() << j->Semana[0].DRPTotal->text() << j->Semana[0].QtdExp->text()
+                << j->EditQtdAndamento->text() << j->Semana[1].DRPTotal->text() << j->EditData->text()
+                << j->EditHora->text() << j->Momentaneo.Fase[0][0]->text() << j->Momentaneo.Total[1]->text();
         dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Leitura concluída"));
-        Clicar(FormLeituraProdist->ButtonTRP_Andamento);
-        for (int l = 0; l <= 3; ++l)
-            trp.push_back(Linha(FormLeituraProdist->StringGridTRP, l));
-        for (int l : {21, 22})
-            prodist << Linha(FormLeituraProdist->StringGridHistograma, l).join(QLatin1Char('|'));
-        return int(QDialog::Rejected);
+        Clicar(j->ButtonTRP_Leituras);
+        for (int l : {0, 1, 1008})
+            trp.push_back(Linha(j->StringGridTRP, l));
+        for (int l : {21, 22, 23})
+            prodist << Linha(j->StringGridHistograma, l).join(QLatin1Char('|'));
+
+        AbrirModal([] { Clicar(FormLeituraProdist->ButtonGerarGraficoTRP); }, FormGraficoTRP, [&] {
+            TChartTRP* g = FormGraficoTRP->ChartTRP;
+            rodapeTRP = g->Rodape;
+            minimoEixo = g->EixoMinimo;
+            maximoEixo = g->EixoMaximo;
+            rodapeTRP << g->TituloInferior << QString::number(g->Fases[0].pontos.size());
+        });
+        AbrirModal([] { Clicar(FormLeituraProdist->ButtonGerarHistograma); }, FormGraficoHistograma, [&] {
+            TChartHistograma* g = FormGraficoHistograma->ChartHistogramaFA;
+            for (const PontoGrafico& p : g->Barras.pontos)
+                if (p.y > 0)
+                    histograma << p.rotulo + QLatin1Char('=') + QString::number(p.y);
+            histograma << g->Rodape;
+        });
+        AbrirModal([] { Clicar(FormLeituraProdist->BitBtnGerarRelatorio); }, FormRelatorioProdist, [&] {
+            const PaginaProdist& p = FormRelatorioProdist->QuickRep1();
+            for (const char* nome : {"QRLabelTensaoNominal", "QRLabelAdequadaInferior", "QRLabelPrecariaSuperior",
+                                     "QRLabelDataInicial", "QRLabelDataFinal", "QRLabelTotalLeituras",
+                                     "QRLabelTotalDRP", "QRLabelMaxTRP", "QRLabelMinTRP"})
+                relatorio << p.TextoDe(QLatin1String(nome));
+            relatorio << FormRelatorioProdist->QuickRep2().TextoDe(QStringLiteral("QRLabelHistFA21"));
+        });
+
+        dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Leitura concluída"));
+        Clicar(j->ButtonTRP_Andamento);
+        for (int l = 1; l <= 3; ++l)
+            trp.push_back(Linha(j->StringGridTRP, l));
+        Fotografar(j);
     });
-    Acionar(FormMain->MenuProdist);
-    EXPECT_EQ(dialogos_.Pendentes(), 0) << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
-    EXPECT_EQ(prodist, (QStringList{"3", "0,40 %", "1", "0,99 - 1,00|1|0|0", "1,00 - 1,01|2|3|3"}));
-    ASSERT_EQ(trp.size(), 4u);
-    EXPECT_EQ(trp[1], (QStringList{"1", "219,800 V", "220,300 V", "220,100 V"}));
-    EXPECT_EQ(trp[3], (QStringList{"3", "221,200 V", "221,000 V", "220,700 V"}));
+    EXPECT_EQ(L(prodist), L({"1008", "0,50 %", "2", "3", "0,40 %", "15/06/25", "23:50:00", "1", "2",
+                                    "0,99 - 1,00|576|432|432", "1,00 - 1,01|288|288|432", "1,01 - 1,02|144|288|144"}));
+    ASSERT_EQ(trp.size(), 6u);
+    EXPECT_EQ(L(trp[0].mid(0, 4)), L({"   Leitura", "Tensão V1", "Tensão V2", "Tensão V3"}));
+    EXPECT_EQ(L(trp[1]), L({"1", "219,800 V", "220,300 V", "220,100 V"}));
+    EXPECT_EQ(L(trp[2]), L({"1008", "219,300 V", "219,800 V", "219,600 V"}));
+    EXPECT_EQ(L(trp[3]), L({"1", "219,800 V", "220,300 V", "220,100 V"}));
+    EXPECT_EQ(L(trp[5]), L({"3", "221,200 V", "221,000 V", "220,700 V"}));
+    // The chart spans the week's readings from its start to its end, its axis around the
+    // adequate band, not the critical one.
+    EXPECT_EQ(L(rodapeTRP), L({"Início: 09/06/25 00:00:00", "Fim: 15/06/25 23:50:00", "1008 Leituras", "1008"}));
+    EXPECT_GT(minimoEixo, 180);
+    EXPECT_LT(maximoEixo, 245);
+    EXPECT_EQ(L(histograma), L({"0,99 - 1,00=576", "1,00 - 1,01=288", "1,01 - 1,02=144",
+                                       "Início: 09/06/25 00:00:00", "Fim: 15/06/25 23:50:00"}));
+    EXPECT_EQ(L(relatorio), L({"Tensão Nominal: 220,00 V", "Inferior: 202,00 V", "Superior: 233,00 V",
+                                      "Início da Medição: 09/06/25  00:00:00", "Término da Medição: 15/06/25  23:50:00",
+                                      "Quantidade de Leituras: 1008", "0,50 %", "221,90 V", "218,90 V", "576"}));
+
+    // "Mínimos e Máximos das TRPs": both periods' counts (a tick of its timer), the finished
+    // week downloaded, then the week in progress.
+    std::vector<QStringList> extremos;
+    QStringList finalizada;
+    AbrirModal([] { Acionar(FormMain->MnimoseMximos1); }, FormMinimosMaximosTRP, [&] {
+        TFormMinimosMaximosTRP* j = FormMinimosMaximosTRP;
+        j->TimerMinMaxTRPTimer();
+        dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Leitura concluída"));
+        Clicar(j->ButtonFinalizadas);
+        finalizada << QString::number(j->StringGridMinimosMaximos->RowCount())
+                   << Linha(j->StringGridMinimosMaximos, 1007).mid(0, 4);
+        j->TimerMinMaxTRPTimer();
+        dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Leitura concluída"));
+        Clicar(j->ButtonAndamento);
+        for (int l = 0; l < j->StringGridMinimosMaximos->RowCount(); ++l)
+            extremos.push_back(Linha(j->StringGridMinimosMaximos, l));
+        Fotografar(j);
+    });
+    ASSERT_EQ(extremos.size(), 3u);
+    EXPECT_EQ(L(extremos[0]), L({"1", "219,800 V", "217,500 V", "222,400 V", "220,300 V", "218,100 V", "222,900 V",
+                                 "220,100 V", "217,900 V", "222,600 V"}));
+    EXPECT_EQ(L(extremos[2].mid(0, 4)), L({"3", "221,200 V", "218,800 V", "223,600 V"}));
+    EXPECT_EQ(L(finalizada), L({"1008", "1008", "219,300 V", "216,400 V", "224,100 V"}));
 
     EXPECT_EQ(comando_.Terminar(), 0);
 }
@@ -226,10 +345,10 @@ TEST_F(MapasExemplo, Analisador161) {
 TEST_F(MapasExemplo, Lumbra176) {
     ASSERT_NO_FATAL_FAILURE(Iniciar(QStringLiteral("lumbra-176.txt")));
     ASSERT_NO_FATAL_FAILURE(Adicionar(QStringLiteral("17676")));
-    EXPECT_EQ(FormMain->EditModelo->text(), QStringLiteral("LUMBRA"));
-    EXPECT_EQ(FormMain->EditVersao->text(), QStringLiteral("3.0"));
-    EXPECT_EQ(FormMain->EditTC->text(), QStringLiteral("100,00"));
-    EXPECT_EQ(FormMain->EditIA->text(), QStringLiteral("15"));
+    EXPECT_EQ(FormMain->EditModelo->text().toStdString(), "LUMBRA");
+    EXPECT_EQ(FormMain->EditVersao->text().toStdString(), "3.0");
+    EXPECT_EQ(FormMain->EditTC->text().toStdString(), "100,00");
+    EXPECT_EQ(FormMain->EditIA->text().toStdString(), "15");
 
     UmaPassada([] {
         return Campos{{FormPomekLer->EditUFN1, QStringLiteral("127,100")},
@@ -242,10 +361,10 @@ TEST_F(MapasExemplo, Lumbra176) {
     const QString arquivo = Caminho(QStringLiteral("mm176.txt"));
     const std::vector<QStringList> grade = BaixarMemoriaMassa(arquivo);
     ASSERT_EQ(grade.size(), 4u);
-    EXPECT_EQ(grade[1], (QStringList{"1", "20/06/25", "09:00:00", "127,250", "127,500", "126,750", "8,000", "8,250",
+    EXPECT_EQ(L(grade[1]), L({"1", "20/06/25", "09:00:00", "127,250", "127,500", "126,750", "8,000", "8,250",
                                      "8,125", "2950,000", "8752,500", "OK"}));
-    EXPECT_EQ(grade[3].mid(0, 3), (QStringList{"3", "20/06/25", "09:30:00"}));
-    EXPECT_EQ(grade[3].value(10), QStringLiteral("8754,000"));
+    EXPECT_EQ(L(grade[3].mid(0, 3)), L({"3", "20/06/25", "09:30:00"}));
+    EXPECT_EQ(grade[3].value(10).toStdString(), "8754,000");
     EXPECT_TRUE(Arquivo(arquivo).contains(QStringLiteral("09:30:00")));
 
     EXPECT_EQ(comando_.Terminar(), 0);
@@ -255,10 +374,10 @@ TEST_F(MapasExemplo, Lumbra176) {
 TEST_F(MapasExemplo, Xelor242) {
     ASSERT_NO_FATAL_FAILURE(Iniciar(QStringLiteral("xelor-242.txt")));
     ASSERT_NO_FATAL_FAILURE(Adicionar(QStringLiteral("24242")));
-    EXPECT_EQ(FormMain->EditModelo->text(), QStringLiteral("Xelor 100"));
-    EXPECT_EQ(FormMain->EditVersao->text(), QStringLiteral("6.2"));
-    EXPECT_EQ(FormMain->EditTC->text(), QStringLiteral("100,00"));
-    EXPECT_EQ(FormMain->EditIA->text(), QStringLiteral("15"));
+    EXPECT_EQ(FormMain->EditModelo->text().toStdString(), "Xelor 100");
+    EXPECT_EQ(FormMain->EditVersao->text().toStdString(), "6.2");
+    EXPECT_EQ(FormMain->EditTC->text().toStdString(), "100,00");
+    EXPECT_EQ(FormMain->EditIA->text().toStdString(), "15");
 
     UmaPassada([] {
         return Campos{{FormPomekLer->EditUFN1, QStringLiteral("220,100")},
@@ -271,10 +390,10 @@ TEST_F(MapasExemplo, Xelor242) {
     const QString arquivo = Caminho(QStringLiteral("mm242.txt"));
     const std::vector<QStringList> grade = BaixarMemoriaMassa(arquivo);
     ASSERT_EQ(grade.size(), 4u);
-    EXPECT_EQ(grade[1], (QStringList{"1", "25/06/25", "10:00:00", "221,000", "220,500", "219,500", "12,000", "12,250",
+    EXPECT_EQ(L(grade[1]), L({"1", "25/06/25", "10:00:00", "221,000", "220,500", "219,500", "12,000", "12,250",
                                      "12,500", "7810,500", "4410,250", "OK"}));
-    EXPECT_EQ(grade[3].mid(0, 3), (QStringList{"3", "25/06/25", "10:30:00"}));
-    EXPECT_EQ(grade[3].value(10), QStringLiteral("4414,500"));
+    EXPECT_EQ(L(grade[3].mid(0, 3)), L({"3", "25/06/25", "10:30:00"}));
+    EXPECT_EQ(grade[3].value(10).toStdString(), "4414,500");
     EXPECT_TRUE(Arquivo(arquivo).contains(QStringLiteral("10:30:00")));
 
     EXPECT_EQ(comando_.Terminar(), 0);
@@ -284,9 +403,9 @@ TEST_F(MapasExemplo, Xelor242) {
 TEST_F(MapasExemplo, LumbraDC244) {
     ASSERT_NO_FATAL_FAILURE(Iniciar(QStringLiteral("lumbra-dc-244.txt")));
     ASSERT_NO_FATAL_FAILURE(Adicionar(QStringLiteral("24424")));
-    EXPECT_EQ(FormMain->EditModelo->text(), QStringLiteral("Lumbra DC"));
-    EXPECT_EQ(FormMain->EditVersao->text(), QStringLiteral("2.5"));
-    EXPECT_EQ(FormMain->EditIA->text(), QStringLiteral("15"));
+    EXPECT_EQ(FormMain->EditModelo->text().toStdString(), "Lumbra DC");
+    EXPECT_EQ(FormMain->EditVersao->text().toStdString(), "2.5");
+    EXPECT_EQ(FormMain->EditIA->text().toStdString(), "15");
 
     UmaPassada([] {
         return Campos{{FormPomekLer->EditUDC, QStringLiteral("48,200")},
@@ -299,10 +418,10 @@ TEST_F(MapasExemplo, LumbraDC244) {
     const QString arquivo = Caminho(QStringLiteral("mm244.txt"));
     const std::vector<QStringList> grade = BaixarMemoriaMassa(arquivo);
     ASSERT_EQ(grade.size(), 4u);
-    EXPECT_EQ(grade[1], (QStringList{"1", "30/06/25", "11:00:00", "48,250", "25,000", "10,000", "8,500", "6,500",
+    EXPECT_EQ(L(grade[1]), L({"1", "30/06/25", "11:00:00", "48,250", "25,000", "10,000", "8,500", "6,500",
                                      "1206,250", "3520,750", "73,000", "OK"}));
-    EXPECT_EQ(grade[3].mid(0, 3), (QStringList{"3", "30/06/25", "11:30:00"}));
-    EXPECT_EQ(grade[3].value(9), QStringLiteral("3521,250"));
+    EXPECT_EQ(L(grade[3].mid(0, 3)), L({"3", "30/06/25", "11:30:00"}));
+    EXPECT_EQ(grade[3].value(9).toStdString(), "3521,250");
     EXPECT_TRUE(Arquivo(arquivo).contains(QStringLiteral("11:30:00")));
 
     EXPECT_EQ(comando_.Terminar(), 0);

@@ -28,6 +28,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
+#include <ostream>
 #include <utility>
 #include <vector>
 
@@ -116,19 +117,26 @@ protected:
         return {};
     }
 
-    // A menu item clicked through its menus.
+    // A menu item clicked through its menus: each menu above it opens first (what its opening
+    // prepares runs, top menu first).
     static void Acionar(QAction* item) {
+        std::vector<QMenu*> menus;
+        for (QAction* a = item; a;) {
+            QMenu* menu = nullptr;
+            for (QObject* o : a->associatedObjects())
+                if ((menu = qobject_cast<QMenu*>(o)))
+                    break;
+            if (!menu)
+                break;
+            menus.insert(menus.begin(), menu);
+            a = menu == FormMain->PopupMenuListaDisp ? nullptr : menu->menuAction();
+        }
+        for (QMenu* menu : menus)
+            emit menu->aboutToShow();
         const QString porque = Inalcancavel(item);
         ASSERT_TRUE(porque.isEmpty()) << qPrintable(porque);
         item->trigger();
         QCoreApplication::processEvents();
-    }
-
-    // An item of the device grid's pop-up menu: the menu opens (its own preparation runs), then
-    // the item is clicked.
-    static void AcionarPopup(QAction* item) {
-        emit FormMain->PopupMenuListaDisp->aboutToShow();
-        Acionar(item);
     }
 
     // A button clicked: shown in a window on screen, and enabled.
@@ -184,23 +192,30 @@ protected:
 
     using Campos = std::vector<std::pair<QLineEdit*, QString>>;
 
-    // In the reading window: communication switched on (the off switch clicked) until every
-    // field shows its text (one pass of the loop brings them all), then off; what the fields
-    // showed, to be checked with Conferir.
-    static Campos Ligar(const std::function<Campos()>& campos) {
+    // In the reading window: communication switched on (the off switch clicked) until `pronto`
+    // holds (at most a minute), then off again.
+    static void LigarAte(const std::function<bool()>& pronto) {
         QTimer vigia;
         const QDeadlineTimer prazo(60000);
         QObject::connect(&vigia, &QTimer::timeout, [&] {
-            bool prontos = true;
-            for (const auto& [edit, texto] : campos())
-                prontos = prontos && edit->text() == texto;
-            if ((prontos || prazo.hasExpired()) && ComunicacaoDesligada == 0) {
+            if ((pronto() || prazo.hasExpired()) && ComunicacaoDesligada == 0) {
                 vigia.stop();
                 ClicarParaParar(FormPomekLer->BOT_LIGADO, [] { FormPomekLer->BOT_DESLIGADOClick(); });
             }
         });
         vigia.start(5);
         Clicar(FormPomekLer->BOT_DESLIGADO);
+    }
+
+    // Communication on until every field shows its text (one pass of the loop brings them
+    // all), then off; what the fields showed, to be checked with Conferir.
+    static Campos Ligar(const std::function<Campos()>& campos) {
+        LigarAte([&] {
+            bool prontos = true;
+            for (const auto& [edit, texto] : campos())
+                prontos = prontos && edit->text() == texto;
+            return prontos;
+        });
         Campos vistos;
         for (const auto& [edit, texto] : campos())
             vistos.emplace_back(edit, edit->text());
@@ -209,7 +224,8 @@ protected:
     static void Conferir(const Campos& vistos, const Campos& esperados) {
         ASSERT_EQ(vistos.size(), esperados.size());
         for (size_t i = 0; i < esperados.size(); ++i)
-            EXPECT_EQ(vistos[i].second, esperados[i].second) << esperados[i].first->objectName().toStdString();
+            EXPECT_EQ(vistos[i].second.toStdString(), esperados[i].second.toStdString())
+                << esperados[i].first->objectName().toStdString();
     }
 
     // "Ler" from the main window: one pass of the reading window (Ligar), then `depois` in
@@ -242,6 +258,9 @@ protected:
         }
         return true;
     }
+
+    // A list of texts as one line, for comparisons whose failure shows the texts.
+    static std::string L(const QStringList& textos) { return textos.join(QStringLiteral(" | ")).toStdString(); }
 
     static QStringList Linha(TStringGrid* grade, int linha) {
         QStringList r;

@@ -224,6 +224,7 @@ TEST(MapaRegistradores, ErroApontaLinhaENadaMuda) {
         {"unidade 1\nregistro-inteiro 0 0 zeros 0", "linha 2"},
         {"unidade 1\nregistro-inteiro 0 0 float-lsb", "linha 2"},
         {"unidade 1\nbloco-registro 6 1 0 hex 01", "linha 2"},
+        {"unidade 1\nregistros-inteiros 28 5 4 hex 01", "linha 2"},
         {"unidade 1\nbloco-registro 6 1 0 256 hex 01", "linha 2"},
         {"unidade 1\ndispositivo\nunidade 1", "linha 2"},
     };
@@ -363,7 +364,8 @@ TEST(MapaRegistradores, PecasDeConteudoEBlocosDoRegistro) {
                                               "registro-inteiro 0 0 estampa 15/06/25 14:00:00 float3 220.25 hex 01 soma\n"
                                               "registro-inteiro 0 1 estampa 31/12/24 23:59:58 float-lsb 1.5 float 1.5 zeros 2\n"
                                               "bloco-registro 6 40 3 0 estampa 01/07/25 00:10:00 float3 127.5\n"
-                                              "bloco-registro 6 40 3 1 float3 8.25 15\n"),
+                                              "bloco-registro 6 40 3 1 float3 8.25 15\n"
+                                              "registros-inteiros 28 2 1007 float-lsb 1.5\n"),
                                &erro))
         << qPrintable(erro);
     const struct {
@@ -382,6 +384,10 @@ TEST(MapaRegistradores, PecasDeConteudoEBlocosDoRegistro) {
          "00 00 00 00 00 0D 01 64 00 08 06 00 10 00 39 25 00 FF 42"},
         {"bloco 1", "00 00 00 00 00 0A 01 64 07 06 28 00 03 01 00 02",
          "00 00 00 00 00 0B 01 64 00 06 06 00 04 41 00 70 41"},
+        {"o primeiro de vários registros iguais", "00 00 00 00 00 0A 01 14 07 06 00 1C 00 02 00 02",
+         "00 00 00 00 00 09 01 14 06 05 06 00 00 C0 3F"},
+        {"o último", "00 00 00 00 00 0A 01 14 07 06 00 1C 03 EF 00 02", "00 00 00 00 00 09 01 14 06 05 06 00 00 C0 3F"},
+        {"fora da faixa", "00 00 00 00 00 0A 01 14 07 06 00 1C 03 F0 00 02", "00 00 00 00 00 09 01 14 06 05 06 00 00 00 00"},
     };
     for (const auto& c : casos)
         EXPECT_EQ(d.Processar(Hex(c.pedido)).value_or(QByteArray()).toHex(' ').toStdString(),

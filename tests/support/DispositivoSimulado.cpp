@@ -950,6 +950,23 @@ bool DispositivoSimulado::CarregarMapa(const QString& texto, QString* erro, cons
                 else
                     d.DefinirRegistroArquivo(id, arquivo, registro, bytes);
             });
+        } else if (chave == QLatin1String("registros-inteiros")) {
+            qint64 ultimo = 0;
+            if (p.size() < 5 || !LerInteiro(p[1], 0, 65535, &a) || !LerInteiro(p[2], 0, 65535, &b) ||
+                !LerInteiro(p[3], b, 65535, &ultimo))
+                return falhar(QStringLiteral("use \"registros-inteiros <arquivo 0..65535> <primeiro> <último> "
+                                             "<conteúdo>\""));
+            QByteArray bytes;
+            QString motivo;
+            if (!LerConteudo(p, 4, pasta, &bytes, &motivo))
+                return falhar(motivo);
+            const auto arquivo = static_cast<uint16_t>(a);
+            const auto primeiro = static_cast<int>(b);
+            const auto fim = static_cast<int>(ultimo);
+            acoes.push_back([id, arquivo, primeiro, fim, bytes](DispositivoSimulado& d) {
+                for (int r = primeiro; r <= fim; ++r)
+                    d.DefinirRegistroInteiro(id, arquivo, static_cast<uint16_t>(r), bytes);
+            });
         } else if (chave == QLatin1String("input-inteiro")) {
             QByteArray bytes;
             QString motivo;
