@@ -42,6 +42,7 @@
 //                                        from the map's folder
 //   float <n> ...                        IEEE-754 floats, most significant byte first
 //   float-lsb <n> ...                    the same, least significant byte first
+//   double <n> ...                       IEEE-754 doubles, most significant byte first
 //   float3 <n> ...                       the three-byte values of the memories: the upper
 //                                        three bytes of the float, least significant first
 //   estampa <dd/mm/aa> <hh:mm:ss>        the five-byte stamp of the memory records (BCD

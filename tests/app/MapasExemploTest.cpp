@@ -23,6 +23,20 @@
 #include "prodist/PaginaProdist.h"
 #include "prodist/RelatorioProdist.h"
 #include "motor/dravik.h"
+#include "core/Clock.h"
+#include "devices/Altera.h"
+#include "devices/Zerar.h"
+#include "devices/Zerartodos.h"
+#include "massmemory/Memoria.h"
+#include "minmax/MinMax.h"
+#include "motor/DravikSocContadorErro.h"
+#include "motor/DravikSocNovosCMDs.h"
+#include "motor/LeituraLog.h"
+#include "reading/Delta.h"
+#include "registerviews/grandInit16.h"
+#include "registerviews/grandUInit16.h"
+#include <QPlainTextEdit>
+#include "platform/Tempo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -423,6 +437,148 @@ TEST_F(MapasExemplo, LumbraDC244) {
     EXPECT_EQ(L(grade[3].mid(0, 3)), L({"3", "30/06/25", "11:30:00"}));
     EXPECT_EQ(grade[3].value(9).toStdString(), "3521,250");
     EXPECT_TRUE(Arquivo(arquivo).contains(QStringLiteral("11:30:00")));
+
+    EXPECT_EQ(comando_.Terminar(), 0);
+}
+
+} // namespace
+
+namespace {
+
+using teste::MapaExemploTeste;
+
+class MapasExemploJanelas : public MapaExemploTeste {};
+
+// The meter 148's other windows: its own minima and maxima, the computed ones, the module's
+// error counters and log, the register views, the module's new commands, the change window,
+// the mass-memory configuration, the clock, the resets, the communication test, the energies
+// and the change of its registered address.
+TEST_F(MapasExemploJanelas, Medidor148) {
+    ASSERT_NO_FATAL_FAILURE(Iniciar(QStringLiteral("medidor-148.txt"), true));
+    ASSERT_NO_FATAL_FAILURE(Adicionar(QStringLiteral("12345")));
+    // The computer's clock at 14:36 (the module's log takes a sample in each new minute).
+    plataforma::DefinirRelogioPC([] { return QDateTime(QDate(2025, 6, 15), QTime(14, 36, 0)); });
+
+    // From the reading window: the meter's minima and maxima, the minima and maxima the
+    // program computes, the module's error counters (a window of its own, left empty) and
+    // its log viewer, with a log file created, written by one pass and shown again.
+    const QString log = Caminho(QStringLiteral("dravik.txt"));
+    QStringList minMax, delta, contadores;
+    QString textoLog;
+    UmaPassada([] { return Campos{{FormPomekLer->EditUFN0, QStringLiteral("220,400")}}; },
+               [&] {
+                   // While the meter's own minima and maxima are shown, a pass reads only them.
+                   ASSERT_NO_FATAL_FAILURE(Clicar(FormPomekLer->SpeedButtonMinMax));
+                   LigarAte([] { return FormMinMax->EditUFN1->text() == QLatin1String("213,900"); });
+                   Fotografar(FormMinMax);
+                   minMax << FormMinMax->EditUFN1->text() << FormMinMax->EditUFF1->text()
+                          << FormMinMax->EditMinPF0->text();
+                   Clicar(FormMinMax->SpeedButtonFechar);
+
+                   ASSERT_NO_FATAL_FAILURE(Clicar(FormPomekLer->SpeedButtonDelta));
+                   LigarAte([] { return !FormDelta->StringGrid->Cells(1, 1).isEmpty(); });
+                   ASSERT_NO_FATAL_FAILURE(Clicar(FormPomekLer->SpeedButtonCounterDravikSoc));
+
+                   // The log: "LOG" down, a log file created, the module's status read (each
+                   // pass in a new minute writes a sample), the file shown again.
+                   FormPomekLer->PageControl1->setCurrentWidget(FormPomekLer->TabSheetOutros);
+                   ASSERT_NO_FATAL_FAILURE(Clicar(FormPomekLer->SpeedButtonDravikLog));
+                   ASSERT_TRUE(FormLeituraLog->isVisible());
+                   dialogos_.EsperarArquivo(log);
+                   dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Criado Arquivo de LOG!"));
+                   Clicar(FormLeituraLog->ButtonSalvarLog);
+                   const qsizetype cabecalho = Arquivo(log).size();
+                   ASSERT_NO_FATAL_FAILURE(Clicar(FormPomekLer->SpeedButtonDravik));
+                   LigarAte(FormDravik->ButtonRead, FormDravik->ButtonStop, [] { return true; },
+                            [&] { return Arquivo(log).size() > cabecalho; });
+                   Clicar(FormDravik->ButtonExit);
+                   Clicar(FormLeituraLog->ButtonAtualizar);
+                   textoLog = FormLeituraLog->RichEditLogPA01->toPlainText();
+                   for (QWidget* j : {static_cast<QWidget*>(FormDelta), static_cast<QWidget*>(FormDravikSocContadorErro),
+                                      static_cast<QWidget*>(FormLeituraLog)})
+                       Fotografar(j);
+                   delta << Linha(FormDelta->StringGrid, 1).mid(0, 5);
+                   for (QLineEdit* e : FormDravikSocContadorErro->Contadores())
+                       contadores << e->text();
+                   Clicar(FormLeituraLog->ButtonFechar);
+                   Clicar(FormDelta->ButtonFechar);
+               });
+    EXPECT_EQ(L(minMax), L({"213,900", "370,200", "0,850"}));
+    EXPECT_EQ(L(delta), L({"U1", "220,100", "220,100", "220,100", "V"}));
+    EXPECT_EQ(L(contadores), L({"", "", "", "", "", "", "", ""}));
+    EXPECT_TRUE(textoLog.contains(QStringLiteral("220,100"))) << qPrintable(textoLog);
+    EXPECT_TRUE(textoLog.contains(QStringLiteral("IMPROVE"))) << qPrintable(textoLog);
+    plataforma::DefinirRelogioPC({});
+
+    // The register views, one pass of each.
+    QStringList visoes;
+    AbrirModal([] { Acionar(FormMain->InputRegisterInt16); }, FormInt16, [&] {
+        LigarAte(FormInt16->BOT_DESLIGADO_Int16, FormInt16->BOT_LIGADO_Int16, [] { return FormInt16->LeituraDesligada == 0; },
+                 [] { return !FormInt16->Edit(QStringLiteral("EditUFN1"))->text().isEmpty(); });
+        visoes << FormInt16->Edit(QStringLiteral("EditUFN1"))->text() << FormInt16->Edit(QStringLiteral("EditI3"))->text();
+        Fotografar(FormInt16);
+        Clicar(FormInt16->Moldura.SpeedButtonFechar);
+    });
+    AbrirModal([] { Acionar(FormMain->InputRegisterUint16); }, FormUint16, [&] {
+        LigarAte(FormUint16->Moldura.Desligado, FormUint16->Moldura.Ligado, [] { return FormUint16->LeituraDesligada == 0; },
+                 [] { return !FormUint16->Edit(QStringLiteral("EditUFN1"))->text().isEmpty(); });
+        visoes << FormUint16->Edit(QStringLiteral("EditUFN1"))->text();
+        Fotografar(FormUint16);
+        Clicar(FormUint16->Moldura.SpeedButtonFechar);
+    });
+    EXPECT_EQ(L(visoes), L({"220,100", "15,198", "220,100"}));
+
+    // The module's new commands: command 0x88 asked and read.
+    QStringList comando;
+    AbrirModal([] { Acionar(FormMain->DravikSocNovosComandos1); }, FormDravikSocNovos_CMD, [&] {
+        Clicar(FormDravikSocNovos_CMD->SpeedButtonCMD88);
+        Clicar(FormDravikSocNovos_CMD->findChild<QAbstractButton*>(QStringLiteral("SpeedButtonLER_CMD88")));
+        for (const char* nome : {"EditP2", "EditP5", "EditP9", "EditP12"})
+            comando << FormDravikSocNovos_CMD->findChild<QLineEdit*>(QLatin1String(nome))->text();
+        Fotografar(FormDravikSocNovos_CMD, QStringLiteral("88"));
+        Clicar(FormDravikSocNovos_CMD->SpeedButtonFechar);
+    });
+    EXPECT_EQ(L(comando), L({"220,100", "60,020", "15,200", "0,920"}));
+
+    // The change window of models 147 and 148; then the device is selected again.
+    QStringList alterar;
+    AbrirModal([] { Acionar(FormMain->MenuDispAlterar); }, FormAlterar, [&] {
+        alterar << FormAlterar->EditModelo->text() << FormAlterar->EditTC->text() << FormAlterar->EditTI->text();
+        dialogos_.EsperarMensagem(plataforma::BotaoNao, QStringLiteral("Deseja alterar parâmetros de outro medidor?"));
+    });
+    EXPECT_EQ(L(alterar), L({"94 01", "200,00", "15"}));
+    ASSERT_NO_FATAL_FAILURE(ClicarNaGrade(0));
+
+    // The mass-memory configuration, as the device and the register hold it.
+    QStringList memoria;
+    AbrirModal([] { Acionar(FormMain->MenuMMConfigurar); }, FormMemoria, [&] {
+        memoria << FormMemoria->EditIA->text() << FormMemoria->EditSelecionadosDravik->text();
+    });
+    EXPECT_EQ(L(memoria), L({"15", "082 - Status DravikSoC"}));
+    ASSERT_NO_FATAL_FAILURE(ClicarNaGrade(0));
+
+    // The clock (a tick of its timer).
+    QStringList relogio;
+    AbrirModal([] { Clicar(FormMain->BitBtnRelogio); }, FormClock, [&] {
+        FormClock->TimerClockPomek_MMTimer();
+        relogio << FormClock->EditDate->text() << FormClock->EditTime->text();
+    });
+    EXPECT_EQ(L(relogio), L({"15/06/25", "14:35:20"}));
+
+    // The resets of this device and of all: positive active energy reset (coil 5).
+    AbrirModal([] { Clicar(FormMain->BitBtnZerarUm); }, FormZerarUm, [&] {
+        EXPECT_TRUE(FormZerarUm->CheckBoxEAPos->isEnabled());
+        FormZerarUm->CheckBoxEAPos->setChecked(true);
+        dialogos_.EsperarMensagem(plataforma::BotaoSim, QStringLiteral("Deseja zerar contador(es) do dispositivo 127.0.0.1?"));
+        dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Comando enviado para o dispositivo!"));
+        Clicar(FormZerarUm->BitBtnZerar);
+    });
+    EXPECT_TRUE(comando_.Saida().contains("função 0x05: 00 00 00 00 00 06 01 05 00 04 ff 00")) << comando_.Saida().constData();
+    AbrirModal([] { Clicar(FormMain->BitBtnZerarTodos); }, FormZerarTodos, [&] {
+        EXPECT_TRUE(FormZerarTodos->CheckBoxMax->isEnabled());
+        Fotografar(FormZerarTodos);
+        Clicar(FormZerarTodos->BitBtnCancelar);
+    });
 
     EXPECT_EQ(comando_.Terminar(), 0);
 }

@@ -10,8 +10,10 @@
 #include "app/Main.h"
 #include "core/Password.h"
 #include "core/Selecao.h"
+#include "core/SelecioneDisp.h"
 #include "devices/Adicionar.h"
 #include "platform/Grade.h"
+#include "platform/Tempo.h"
 #include "reading/PomekLer.h"
 #include "support/AmbienteTeste.h"
 #include "support/ComandoSimulador.h"
@@ -22,9 +24,11 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
@@ -37,6 +41,7 @@ namespace teste {
 class MapaExemploTeste : public TesteAmbiente {
 protected:
     void TearDown() override {
+        plataforma::DefinirRelogioPC({});
         DestruirInstancias();
         qunsetenv("XELORREAD_PORTA_MODBUS");
         TesteAmbiente::TearDown();
@@ -182,29 +187,55 @@ protected:
 
     // With XELORREAD_FOTOS_JANELAS naming a folder, a picture of the window there (for a person
     // checking clipped texts and empty windows); nothing otherwise.
+    // Beside the picture, the texts its fields, labels and grids show.
     static void Fotografar(QWidget* janela, const QString& sufixo = {}) {
         const QString pasta = qEnvironmentVariable("XELORREAD_FOTOS_JANELAS");
         if (pasta.isEmpty() || !janela)
             return;
+        QCoreApplication::processEvents();
         QDir().mkpath(pasta);
-        janela->grab().save(QDir(pasta).filePath(janela->objectName() + sufixo + QStringLiteral(".png")));
+        const QString nome = QDir(pasta).filePath(janela->objectName() + sufixo);
+        janela->grab().save(nome + QStringLiteral(".png"));
+        QFile f(nome + QStringLiteral(".txt"));
+        if (!f.open(QIODevice::WriteOnly))
+            return;
+        QStringList linhas;
+        for (QLineEdit* e : janela->findChildren<QLineEdit*>())
+            if (!e->text().isEmpty())
+                linhas << e->objectName() + QLatin1Char('=') + e->text() + (e->isVisibleTo(janela) ? QString() : QStringLiteral(" (oculto)"));
+        for (QLabel* l : janela->findChildren<QLabel*>())
+            if (!l->text().isEmpty() && l->isVisibleTo(janela))
+                linhas << l->objectName() + QStringLiteral(": ") + l->text();
+        for (TStringGrid* g : janela->findChildren<TStringGrid*>())
+            if (g->isVisibleTo(janela))
+                for (int r = 0; r < std::min(g->RowCount(), 12); ++r)
+                    linhas << g->objectName() + QStringLiteral("[%1] ").arg(r) + Linha(g, r).join(QLatin1Char('|'));
+        f.write(linhas.join(QLatin1Char('\n')).toUtf8());
     }
 
     using Campos = std::vector<std::pair<QLineEdit*, QString>>;
 
-    // In the reading window: communication switched on (the off switch clicked) until `pronto`
-    // holds (at most a minute), then off again.
-    static void LigarAte(const std::function<bool()>& pronto) {
+    // A window's polling switch: clicked on (its loop runs inside the click) until `pronto`
+    // holds (at most a minute), then clicked off. `ligado` tells the loop runs.
+    static void LigarAte(QAbstractButton* desligado, QAbstractButton* ligadoBotao, const std::function<bool()>& ligado,
+                         const std::function<bool()>& pronto) {
         QTimer vigia;
         const QDeadlineTimer prazo(60000);
         QObject::connect(&vigia, &QTimer::timeout, [&] {
-            if ((pronto() || prazo.hasExpired()) && ComunicacaoDesligada == 0) {
+            if ((pronto() || prazo.hasExpired()) && ligado()) {
                 vigia.stop();
-                ClicarParaParar(FormPomekLer->BOT_LIGADO, [] { FormPomekLer->BOT_DESLIGADOClick(); });
+                ClicarParaParar(ligadoBotao, [&] { ligadoBotao->click(); });
             }
         });
         vigia.start(5);
-        Clicar(FormPomekLer->BOT_DESLIGADO);
+        Clicar(desligado);
+    }
+
+    // In the reading window: communication switched on (the off switch clicked) until `pronto`
+    // holds (at most a minute), then off again.
+    static void LigarAte(const std::function<bool()>& pronto) {
+        LigarAte(FormPomekLer->BOT_DESLIGADO, FormPomekLer->BOT_LIGADO, [] { return ComunicacaoDesligada == 0; },
+                 pronto);
     }
 
     // Communication on until every field shows its text (one pass of the loop brings them
@@ -245,6 +276,24 @@ protected:
         ASSERT_EQ(dialogos_.Pendentes(), 0) << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
         Conferir(vistos, campos());
         dialogos_.Limpar();
+    }
+
+    // A row of the main window's device grid clicked: that device selected again.
+    static void ClicarNaGrade(int linha) {
+        ASSERT_TRUE(FormMain->DBGridCadastro->isVisible());
+        const QModelIndex indice = FormMain->DBGridCadastro->model()->index(linha, 0);
+        ASSERT_TRUE(indice.isValid());
+        emit FormMain->DBGridCadastro->clicked(indice);
+        QCoreApplication::processEvents();
+    }
+
+    // The selection dialog: the register's current row (the device just added) chosen.
+    void EsperarSelecao() {
+        dialogos_.EsperarModal([](QDialog* janela) {
+            EXPECT_EQ(janela, FormSelecioneDisp);
+            Clicar(FormSelecioneDisp->BitBtnSelecionar);
+            return janela->result();
+        });
     }
 
     // Waits, processing events, until `pronto` holds (at most a minute): a window that reads

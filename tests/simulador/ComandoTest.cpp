@@ -365,7 +365,8 @@ TEST(MapaRegistradores, PecasDeConteudoEBlocosDoRegistro) {
                                               "registro-inteiro 0 1 estampa 31/12/24 23:59:58 float-lsb 1.5 float 1.5 zeros 2\n"
                                               "bloco-registro 6 40 3 0 estampa 01/07/25 00:10:00 float3 127.5\n"
                                               "bloco-registro 6 40 3 1 float3 8.25 15\n"
-                                              "registros-inteiros 28 2 1007 float-lsb 1.5\n"),
+                                              "registros-inteiros 28 2 1007 float-lsb 1.5\n"
+                                              "input-inteiro 37201 double 1.5 -2\n"),
                                &erro))
         << qPrintable(erro);
     const struct {
@@ -387,6 +388,9 @@ TEST(MapaRegistradores, PecasDeConteudoEBlocosDoRegistro) {
         {"o primeiro de vários registros iguais", "00 00 00 00 00 0A 01 14 07 06 00 1C 00 02 00 02",
          "00 00 00 00 00 09 01 14 06 05 06 00 00 C0 3F"},
         {"o último", "00 00 00 00 00 0A 01 14 07 06 00 1C 03 EF 00 02", "00 00 00 00 00 09 01 14 06 05 06 00 00 C0 3F"},
+        // 1.5 = 0x3FF8000000000000, -2 = 0xC000000000000000.
+        {"double", "00 00 00 00 00 06 01 04 1C 20 00 08",
+         "00 00 00 00 00 13 01 04 10 3F F8 00 00 00 00 00 00 C0 00 00 00 00 00 00 00"},
         {"fora da faixa", "00 00 00 00 00 0A 01 14 07 06 00 1C 03 F0 00 02", "00 00 00 00 00 09 01 14 06 05 06 00 00 00 00"},
     };
     for (const auto& c : casos)

@@ -661,12 +661,12 @@ bool LerInteiro(const QString& texto, qint64 minimo, qint64 maximo, qint64* valo
 // order. "binario" takes the file's bytes; "soma" appends the 8-bit sum of every byte before it.
 bool LerConteudo(const QStringList& p, int k, const QString& pasta, QByteArray* bytes, QString* motivo) {
     static const QStringList formas = {QStringLiteral("palavras"), QStringLiteral("hex"),    QStringLiteral("binario"),
-                                       QStringLiteral("float"),    QStringLiteral("float-lsb"), QStringLiteral("float3"),
+                                       QStringLiteral("float"),    QStringLiteral("float-lsb"), QStringLiteral("float3"), QStringLiteral("double"),
                                        QStringLiteral("estampa"),  QStringLiteral("soma"),   QStringLiteral("zeros")};
     const auto ehForma = [](const QString& t) { return formas.contains(t.toLower()); };
     if (k >= p.size() || !ehForma(p[k])) {
         *motivo = QStringLiteral("conteúdo esperado: \"palavras <v> ...\", \"hex <dígitos>\", "
-                                 "\"binario <arquivo> [início [tamanho]]\", \"float|float-lsb|float3 <n> ...\", "
+                                 "\"binario <arquivo> [início [tamanho]]\", \"float|float-lsb|float3|double <n> ...\", "
                                  "\"estampa <dd/mm/aa> <hh:mm:ss>\", \"zeros <n>\" ou \"soma\"");
         return false;
     }
@@ -739,6 +739,23 @@ bool LerConteudo(const QStringList& p, int k, const QString& pasta, QByteArray* 
                     for (int b = forma == QLatin1String("float3") ? 1 : 0; b < 4; ++b)
                         r.append(static_cast<char>(bits >> (8 * b)));
                 }
+            }
+        } else if (forma == QLatin1String("double")) {
+            if (args.isEmpty()) {
+                *motivo = QStringLiteral("\"double\" sem nenhum número");
+                return false;
+            }
+            for (const QString& a : args) {
+                bool ok = false;
+                const double d = a.toDouble(&ok);
+                if (!ok) {
+                    *motivo = QStringLiteral("\"%1\" não é um número").arg(a);
+                    return false;
+                }
+                uint64_t bits = 0;
+                std::memcpy(&bits, &d, sizeof bits);
+                Anexa32(r, static_cast<uint32_t>(bits >> 32));
+                Anexa32(r, static_cast<uint32_t>(bits));
             }
         } else if (forma == QLatin1String("estampa")) {
             static const QRegularExpression data(QStringLiteral("^(\\d\\d)/(\\d\\d)/(\\d\\d)$"));
