@@ -45,8 +45,11 @@
 //   double <n> ...                       IEEE-754 doubles, most significant byte first
 //   float3 <n> ...                       the three-byte values of the memories: the upper
 //                                        three bytes of the float, least significant first
-//   estampa <dd/mm/aa> <hh:mm:ss>        the five-byte stamp of the memory records (BCD
-//                                        second, minute, hour, day, month and year packed)
+//   estampa <dd/mm/aa> <hh:mm:ss> [+segundos]
+//                                        the five-byte stamp of the memory records (BCD
+//                                        second, minute, hour, day, month and year packed);
+//                                        in a range of records each next record's stamp is
+//                                        that many seconds later
 //   zeros <n>                            n bytes 0
 //   soma                                 the 8-bit sum of every byte before it (the check
 //                                        byte that ends a mass-memory record)
@@ -78,6 +81,9 @@
 //                                        and record asking for block <bloco> (0: the one
 //                                        with the stamp) gets these bytes; a multi-block
 //                                        record (the aggregation memory) has one line a block
+//   blocos-registro <referência> <arquivo> <primeiro> <último> <bloco> <conteúdo>
+//                                        the same for every record from <primeiro> to
+//                                        <último> (a day of ten-minute records)
 //   parametro <item 0..255> <conteúdo>   maker's parameter read by serial number 0x79
 //
 // Registers, records and blocks not in the file read as 0.

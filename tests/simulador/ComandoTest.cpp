@@ -225,6 +225,9 @@ TEST(MapaRegistradores, ErroApontaLinhaENadaMuda) {
         {"unidade 1\nregistro-inteiro 0 0 float-lsb", "linha 2"},
         {"unidade 1\nbloco-registro 6 1 0 hex 01", "linha 2"},
         {"unidade 1\nregistros-inteiros 28 5 4 hex 01", "linha 2"},
+        {"unidade 1\nregistro-inteiro 0 0 estampa 31/02/25 10:00:00", "linha 2"},
+        {"unidade 1\nregistro-inteiro 0 0 estampa 01/02/25 10:00:00 600", "linha 2"},
+        {"unidade 1\nblocos-registro 6 1 2 1 0 hex 01", "linha 2"},
         {"unidade 1\nbloco-registro 6 1 0 256 hex 01", "linha 2"},
         {"unidade 1\ndispositivo\nunidade 1", "linha 2"},
     };
@@ -366,7 +369,8 @@ TEST(MapaRegistradores, PecasDeConteudoEBlocosDoRegistro) {
                                               "bloco-registro 6 40 3 0 estampa 01/07/25 00:10:00 float3 127.5\n"
                                               "bloco-registro 6 40 3 1 float3 8.25 15\n"
                                               "registros-inteiros 28 2 1007 float-lsb 1.5\n"
-                                              "input-inteiro 37201 double 1.5 -2\n"),
+                                              "input-inteiro 37201 double 1.5 -2\n"
+                                              "blocos-registro 6 41 0 2 0 estampa 31/12/25 23:50:00 +600 float3 1\n"),
                                &erro))
         << qPrintable(erro);
     const struct {
@@ -388,6 +392,9 @@ TEST(MapaRegistradores, PecasDeConteudoEBlocosDoRegistro) {
         {"o primeiro de vários registros iguais", "00 00 00 00 00 0A 01 14 07 06 00 1C 00 02 00 02",
          "00 00 00 00 00 09 01 14 06 05 06 00 00 C0 3F"},
         {"o último", "00 00 00 00 00 0A 01 14 07 06 00 1C 03 EF 00 02", "00 00 00 00 00 09 01 14 06 05 06 00 00 C0 3F"},
+        // The third of three records ten minutes apart: 00:10:00 on 01/01/26.
+        {"estampa que avança", "00 00 00 00 00 0A 01 64 07 06 29 00 02 00 00 01",
+         "00 00 00 00 00 0D 01 64 00 08 06 00 10 00 09 26 00 80 3F"},
         // 1.5 = 0x3FF8000000000000, -2 = 0xC000000000000000.
         {"double", "00 00 00 00 00 06 01 04 1C 20 00 08",
          "00 00 00 00 00 13 01 04 10 3F F8 00 00 00 00 00 00 C0 00 00 00 00 00 00 00"},

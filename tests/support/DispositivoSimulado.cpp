@@ -1,5 +1,6 @@
 #include "support/DispositivoSimulado.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QMutexLocker>
@@ -659,7 +660,10 @@ bool LerInteiro(const QString& texto, qint64 minimo, qint64 maximo, qint64* valo
 // The content of a file record, a block or a parameter, from word `k` of the line on: one or
 // more pieces, each opened by its word (tools/simulador.cpp lists them), their bytes joined in
 // order. "binario" takes the file's bytes; "soma" appends the 8-bit sum of every byte before it.
-bool LerConteudo(const QStringList& p, int k, const QString& pasta, QByteArray* bytes, QString* motivo) {
+// `indice`: the record's place in a range of records (0 for a single one); a stamp with a step
+// advances by that many steps.
+bool LerConteudo(const QStringList& p, int k, const QString& pasta, QByteArray* bytes, QString* motivo,
+                 int indice = 0) {
     static const QStringList formas = {QStringLiteral("palavras"), QStringLiteral("hex"),    QStringLiteral("binario"),
                                        QStringLiteral("float"),    QStringLiteral("float-lsb"), QStringLiteral("float3"), QStringLiteral("double"),
                                        QStringLiteral("estampa"),  QStringLiteral("soma"),   QStringLiteral("zeros")};
@@ -667,7 +671,7 @@ bool LerConteudo(const QStringList& p, int k, const QString& pasta, QByteArray* 
     if (k >= p.size() || !ehForma(p[k])) {
         *motivo = QStringLiteral("conteúdo esperado: \"palavras <v> ...\", \"hex <dígitos>\", "
                                  "\"binario <arquivo> [início [tamanho]]\", \"float|float-lsb|float3|double <n> ...\", "
-                                 "\"estampa <dd/mm/aa> <hh:mm:ss>\", \"zeros <n>\" ou \"soma\"");
+                                 "\"estampa <dd/mm/aa> <hh:mm:ss> [+segundos]\", \"zeros <n>\" ou \"soma\"");
         return false;
     }
     QByteArray r;
@@ -758,21 +762,23 @@ bool LerConteudo(const QStringList& p, int k, const QString& pasta, QByteArray* 
                 Anexa32(r, static_cast<uint32_t>(bits));
             }
         } else if (forma == QLatin1String("estampa")) {
-            static const QRegularExpression data(QStringLiteral("^(\\d\\d)/(\\d\\d)/(\\d\\d)$"));
-            static const QRegularExpression hora(QStringLiteral("^(\\d\\d):(\\d\\d):(\\d\\d)$"));
-            const auto d = args.size() == 2 ? data.match(args[0]) : QRegularExpressionMatch();
-            const auto h = args.size() == 2 ? hora.match(args[1]) : QRegularExpressionMatch();
-            if (!d.hasMatch() || !h.hasMatch()) {
-                *motivo = QStringLiteral("use \"estampa <dd/mm/aa> <hh:mm:ss>\"");
+            static const QRegularExpression passo(QStringLiteral("^\\+(\\d+)$"));
+            const auto d = args.size() >= 2 ? QDate::fromString(args[0], QStringLiteral("dd/MM/yy")) : QDate();
+            const auto h = args.size() >= 2 ? QTime::fromString(args[1], QStringLiteral("HH:mm:ss")) : QTime();
+            const auto m = args.size() == 3 ? passo.match(args[2]) : QRegularExpressionMatch();
+            if (!d.isValid() || !h.isValid() || args.size() > 3 || (args.size() == 3 && !m.hasMatch())) {
+                *motivo = QStringLiteral("use \"estampa <dd/mm/aa> <hh:mm:ss> [+segundos]\"");
                 return false;
             }
-            // The digits as BCD: second, minute with bit 5 of the hour, the hour's low five bits
-            // with bits 3-5 of the day, the day's low three bits with the month, the year.
-            const auto bcd = [](const QRegularExpressionMatch& m, int i) {
-                return static_cast<uint8_t>(m.captured(i).toUInt(nullptr, 16));
-            };
-            const uint8_t dia = bcd(d, 1), mes = bcd(d, 2), ano = bcd(d, 3);
-            const uint8_t hh = bcd(h, 1), mm = bcd(h, 2), ss = bcd(h, 3);
+            // Two-digit years of this century; a range of records steps the stamp forward.
+            QDateTime t(d.addYears(d.year() < 2000 ? 100 : 0), h);
+            if (m.hasMatch())
+                t = t.addSecs(qint64(indice) * m.captured(1).toLongLong());
+            const auto bcd = [](int v) { return static_cast<uint8_t>((v / 10) << 4 | (v % 10)); };
+            const uint8_t dia = bcd(t.date().day()), mes = bcd(t.date().month()), ano = bcd(t.date().year() % 100);
+            const uint8_t hh = bcd(t.time().hour()), mm = bcd(t.time().minute()), ss = bcd(t.time().second());
+            // Second; minute with bit 5 of the hour; the hour's low five bits with bits 3-5 of
+            // the day; the day's low three bits with the month; the year.
             r.append(static_cast<char>(ss & 0x7F));
             r.append(static_cast<char>((mm & 0x7F) | ((hh & 0x20) << 2)));
             r.append(static_cast<char>((hh & 0x1F) | (((dia >> 3) & 0x07) << 5)));
@@ -973,17 +979,17 @@ bool DispositivoSimulado::CarregarMapa(const QString& texto, QString* erro, cons
                 !LerInteiro(p[3], b, 65535, &ultimo))
                 return falhar(QStringLiteral("use \"registros-inteiros <arquivo 0..65535> <primeiro> <último> "
                                              "<conteúdo>\""));
-            QByteArray bytes;
-            QString motivo;
-            if (!LerConteudo(p, 4, pasta, &bytes, &motivo))
-                return falhar(motivo);
             const auto arquivo = static_cast<uint16_t>(a);
-            const auto primeiro = static_cast<int>(b);
-            const auto fim = static_cast<int>(ultimo);
-            acoes.push_back([id, arquivo, primeiro, fim, bytes](DispositivoSimulado& d) {
-                for (int r = primeiro; r <= fim; ++r)
-                    d.DefinirRegistroInteiro(id, arquivo, static_cast<uint16_t>(r), bytes);
-            });
+            for (int r = static_cast<int>(b); r <= static_cast<int>(ultimo); ++r) {
+                QByteArray bytes;
+                QString motivo;
+                if (!LerConteudo(p, 4, pasta, &bytes, &motivo, r - static_cast<int>(b)))
+                    return falhar(motivo);
+                const auto registro = static_cast<uint16_t>(r);
+                acoes.push_back([id, arquivo, registro, bytes](DispositivoSimulado& d) {
+                    d.DefinirRegistroInteiro(id, arquivo, registro, bytes);
+                });
+            }
         } else if (chave == QLatin1String("input-inteiro")) {
             QByteArray bytes;
             QString motivo;
@@ -1033,6 +1039,28 @@ bool DispositivoSimulado::CarregarMapa(const QString& texto, QString* erro, cons
             acoes.push_back([id, referencia, arquivo, registro, numero, bytes](DispositivoSimulado& d) {
                 d.DefinirBlocoDoRegistro(id, referencia, arquivo, registro, numero, bytes);
             });
+        } else if (chave == QLatin1String("blocos-registro")) {
+            qint64 primeiro = 0;
+            qint64 ultimo = 0;
+            qint64 bloco = 0;
+            if (p.size() <= 6 || !LerInteiro(p[1], 0, 255, &a) || !LerInteiro(p[2], 0, 255, &b) ||
+                !LerInteiro(p[3], 0, 65535, &primeiro) || !LerInteiro(p[4], primeiro, 65535, &ultimo) ||
+                !LerInteiro(p[5], 0, 255, &bloco))
+                return falhar(QStringLiteral("use \"blocos-registro <referência 0..255> <arquivo 0..255> <primeiro> "
+                                             "<último> <bloco 0..255> <conteúdo>\""));
+            const auto referencia = static_cast<uint8_t>(a);
+            const auto arquivo = static_cast<uint8_t>(b);
+            const auto numero = static_cast<uint8_t>(bloco);
+            for (qint64 r = primeiro; r <= ultimo; ++r) {
+                QByteArray bytes;
+                QString motivo;
+                if (!LerConteudo(p, 6, pasta, &bytes, &motivo, static_cast<int>(r - primeiro)))
+                    return falhar(motivo);
+                const auto registro = static_cast<uint16_t>(r);
+                acoes.push_back([id, referencia, arquivo, registro, numero, bytes](DispositivoSimulado& d) {
+                    d.DefinirBlocoDoRegistro(id, referencia, arquivo, registro, numero, bytes);
+                });
+            }
         } else if (chave == QLatin1String("parametro")) {
             QByteArray bytes;
             QString motivo;
