@@ -17,6 +17,7 @@
 #include "reading/PomekLer.h"
 #include "support/AmbienteTeste.h"
 #include "support/ComandoSimulador.h"
+#include "support/DispositivoSimulado.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -60,6 +61,12 @@ protected:
                                                  QStringLiteral("--mapa"), caminho},
                                                 &erro);
         ASSERT_NE(porta, 0) << qPrintable(erro);
+        // Every device of the map listens before the program starts.
+        QFile arquivo(caminho);
+        ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+        const qsizetype dispositivos = DispositivoSimulado::DividirDispositivos(QString::fromUtf8(arquivo.readAll())).size();
+        for (qsizetype i = 1; i <= dispositivos; ++i)
+            ASSERT_TRUE(comando_.EsperarSaida(QStringLiteral("escutando em 127.0.0.%1:").arg(i).toLatin1()));
         IniciarPrograma(porta, administrador);
     }
 
