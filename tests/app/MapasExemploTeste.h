@@ -12,6 +12,8 @@
 #include "core/Selecao.h"
 #include "core/SelecioneDisp.h"
 #include "devices/Adicionar.h"
+#include "programming/alteraNG.h"
+#include "programming/alteraOld.h"
 #include "platform/Grade.h"
 #include "platform/Tempo.h"
 #include "reading/PomekLer.h"
@@ -73,6 +75,10 @@ protected:
     void IniciarPrograma(uint16_t porta, bool administrador = false) {
         qputenv("XELORREAD_PORTA_MODBUS", QByteArray::number(porta));
         CriarInstancias();
+        // The scripted dialogs show a modal window without exec(), which would make it modal: the
+        // parameter windows, which read the device only when shown modally, are made so.
+        FormAlteraOld->setModal(true);
+        FormAlterarNG->setModal(true);
         if (!administrador) {
             LoginAceito = 1;
             LoginNormal = 1;

@@ -1,0 +1,96 @@
+// The example maps of the meters of the newer AC and DC families, the supervision meter, the
+// generator-set meter, the digital-input meter and the older meters (tools/mapas/), each
+// device driven through the program as an operator drives it and its windows checked against
+// the map.
+#include "app/MapasExemploTeste.h"
+
+#include "core/Clock.h"
+#include "devices/Zerar.h"
+#include "grouping/AgrupAgreg.h"
+#include "grouping/SelReg_THDHarmonicos.h"
+#include "massmemory/Memoria.h"
+#include "programming/alteraOld.h"
+#include "reading/Solar.h"
+
+#include <QCheckBox>
+#include <QTabWidget>
+
+namespace {
+
+using teste::MapaExemploTeste;
+
+class MapasFamilias : public MapaExemploTeste {};
+
+// The model 176: the "Min/Max" tab of its reading window, the change window, the mass-memory
+// configuration, the clock and the reset window; then its solar variant: the solar window and
+// the grouping window's THD view.
+TEST_F(MapasFamilias, Lumbra176) {
+    ASSERT_NO_FATAL_FAILURE(Iniciar(QStringLiteral("lumbra-176.txt"), true));
+    ASSERT_NO_FATAL_FAILURE(Adicionar(QStringLiteral("17676")));
+    QStringList minMax;
+    UmaPassada([] { return Campos{{FormPomekLer->EditUFN1, QStringLiteral("127,100")}}; },
+               [&] {
+                   FormPomekLer->PageControl1->setCurrentWidget(FormPomekLer->TabSheetMinMaxAC);
+                   QLineEdit* pf = FormPomekLer->findChild<QLineEdit*>(QStringLiteral("EditMaxPF0"));
+                   LigarAte([&] { return pf->text() == QLatin1String("0,980"); });
+                   for (const char* n : {"EditMinUFN1", "EditMinUFF1", "EditMinI0", "EditMinP1", "EditMinPF0",
+                                         "EditMinTHDI3", "EditMinFreq", "EditMaxUFN0", "EditMaxPF0"})
+                       minMax << FormPomekLer->findChild<QLineEdit*>(QLatin1String(n))->text();
+                   Fotografar(FormPomekLer, QStringLiteral("MinMax176"));
+               });
+    EXPECT_EQ(L(minMax), L({"123,200", "213,800", "400,000", "40,000", "0,820", "4,2", "59,91", "131,600", "0,980"}));
+
+    // The change window, as the device reads.
+    QStringList alterar;
+    AbrirModal([] { Acionar(FormMain->MenuDispAlterar); }, FormAlteraOld, [&] {
+        FormAlteraOld->TimerIniciaLeituras->stop();
+        FormAlteraOld->TimerIniciaLeiturasTimer();
+        for (const char* n : {"EditModeloDesc", "EditFirmware", "EditTC", "EditTI"})
+            alterar << FormAlteraOld->findChild<QLineEdit*>(QLatin1String(n))->text();
+        dialogos_.EsperarMensagem(plataforma::BotaoNao, QStringLiteral("Deseja alterar parâmetros de outro medidor?"));
+        Clicar(FormAlteraOld->BitBtnCancelar);
+    });
+    EXPECT_EQ(L(alterar), L({"LUMBRA", "3.0", "100,00", "5"}));
+    ASSERT_NO_FATAL_FAILURE(ClicarNaGrade(0));
+
+    QStringList memoria, relogio;
+    AbrirModal([] { Acionar(FormMain->MenuMMConfigurar); }, FormMemoria, [&] { memoria << FormMemoria->EditIA->text(); });
+    EXPECT_EQ(L(memoria), L({"15"}));
+    ASSERT_NO_FATAL_FAILURE(ClicarNaGrade(0));
+    AbrirModal([] { Clicar(FormMain->BitBtnRelogio); }, FormClock, [&] {
+        FormClock->TimerClockPomek_MMTimer();
+        relogio << FormClock->EditDate->text() << FormClock->EditTime->text();
+    });
+    EXPECT_EQ(L(relogio), L({"20/06/25", "09:40:15"}));
+    AbrirModal([] { Clicar(FormMain->BitBtnZerarUm); }, FormZerarUm, [&] {
+        EXPECT_TRUE(FormZerarUm->CheckBoxEAPos->isEnabled());
+        Clicar(FormZerarUm->BitBtnCancelar);
+    });
+
+    // The solar variant, on the next address.
+    ASSERT_NO_FATAL_FAILURE(Adicionar(QStringLiteral("17650"), QStringLiteral("127.0.0.2")));
+    EXPECT_EQ(FormMain->windowTitle().toStdString(), "Fendro - Solar");
+    QStringList thd, solar;
+    UmaPassada([] { return Campos{{FormPomekLer->EditUFN1, QStringLiteral("127,300")}}; },
+               [&] {
+                   ASSERT_NO_FATAL_FAILURE(Clicar(FormPomekLer->SpeedButtonAgregAgrup));
+                   ASSERT_NO_FATAL_FAILURE(Acionar(FormAgrupAgreg->mnuTHD));
+                   LigarAte([] { return !FormAgrupAgreg->StringGridTHD->Cells(1, 1).trimmed().isEmpty(); });
+                   thd << Linha(FormAgrupAgreg->StringGridTHD, 1) << Linha(FormAgrupAgreg->StringGridTHD, 6);
+                   FormAgrupAgreg->close();
+
+                   ASSERT_NO_FATAL_FAILURE(Clicar(FormPomekLer->SpeedButtonSolar));
+                   ASSERT_TRUE(FormSolar->isVisible());
+                   FormSolar->PageControl->setCurrentWidget(FormSolar->TabSheetLeitura);
+                   FormSolar->Timer1Timer();
+                   solar << FormSolar->EditUFN0->text() << FormSolar->EditConsumo->text()
+                         << FormSolar->EditCiclo2->text() << FormSolar->EditTempoFinalizarCicloAtual->text();
+                   Fotografar(FormSolar);
+                   Clicar(FormSolar->SpeedButtonFechar);
+               });
+    EXPECT_EQ(L(thd), L({"U1 THD", "2,500 %", "2,500 %", "2,500 %", "I3 THD", "9,000 %", "9,000 %", "9,000 %"}));
+    EXPECT_EQ(L(solar), L({"127,300", "212,500", "287,250", "12"}));
+    EXPECT_EQ(comando_.Terminar(), 0);
+}
+
+} // namespace
