@@ -11,8 +11,11 @@
 #include "massmemory/Memoria.h"
 #include "programming/alteraOld.h"
 #include "reading/Solar.h"
+#include "tariffs/LeituraMultiTarifacao.h"
+#include "tariffs/MultiTarifacao.h"
 
 #include <QCheckBox>
+#include <QDateTimeEdit>
 #include <QTabWidget>
 
 namespace {
@@ -90,6 +93,85 @@ TEST_F(MapasFamilias, Lumbra176) {
                });
     EXPECT_EQ(L(thd), L({"U1 THD", "2,500 %", "2,500 %", "2,500 %", "I3 THD", "9,000 %", "9,000 %", "9,000 %"}));
     EXPECT_EQ(L(solar), L({"127,300", "212,500", "287,250", "12"}));
+    EXPECT_EQ(comando_.Terminar(), 0);
+}
+
+// The model 242: the minima and maxima tab of its reading window, its clock, its multi-tariff
+// readings and configuration, and the change window; then the model 247: the inputs and
+// outputs tab, with the counters, pulse widths and hour meter.
+TEST_F(MapasFamilias, Xelor242) {
+    ASSERT_NO_FATAL_FAILURE(Iniciar(QStringLiteral("xelor-242.txt"), true));
+    ASSERT_NO_FATAL_FAILURE(Adicionar(QStringLiteral("24242")));
+    QStringList minMax;
+    UmaPassada([] { return Campos{{FormPomekLer->EditUFN1, QStringLiteral("220,100")}}; },
+               [&] {
+                   FormPomekLer->PageControl1->setCurrentWidget(FormPomekLer->TabSheetMinMaxAC);
+                   QLineEdit* pf = FormPomekLer->findChild<QLineEdit*>(QStringLiteral("EditMaxPF0"));
+                   LigarAte([&] { return pf->text() == QLatin1String("0,990"); });
+                   for (const char* n : {"EditMinUFN1", "EditMinI3", "EditMinFreq", "EditMaxUFF2", "EditMaxI1",
+                                         "EditMaxPF0"})
+                       minMax << FormPomekLer->findChild<QLineEdit*>(QLatin1String(n))->text();
+               });
+    EXPECT_EQ(L(minMax), L({"213,900", "600,000", "59,91", "395,100", "28,500", "0,990"}));
+
+    QStringList relogio;
+    AbrirModal([] { Clicar(FormMain->BitBtnRelogio); }, FormClock, [&] {
+        FormClock->TimerClockPomek_MMTimer();
+        relogio << FormClock->EditDate->text() << FormClock->EditTime->text();
+    });
+    EXPECT_EQ(L(relogio), L({"25/06/25", "10:45:30"}));
+
+    // "Multitarifação > Leitura": one pass of its timer; the previous period's tab.
+    QStringList leitura;
+    AbrirModal([] { Acionar(FormMain->MultiTarifacaoLeitura); }, FormLeituraMultiTarifacao, [&] {
+        TFormLeituraMultiTarifacao* j = FormLeituraMultiTarifacao;
+        j->TimerLeiturasTimer();
+        leitura << j->EditUltimoFechamento->text() << j->Valores[0]->text() << j->Unidades[0]->text()
+                << j->Valores[6]->text() << j->Valores[24]->text() << j->Valores[30 + 4]->text();
+        Clicar(j->BitBtnSair);
+    });
+    EXPECT_EQ(L(leitura), L({"01/06/2025", "812,500", "kWh", "2950,750", "3125,500", "9,100"}));
+    ASSERT_NO_FATAL_FAILURE(ClicarNaGrade(0));
+
+    // "Multitarifação > Configuração": the table the device holds.
+    QStringList configuracao;
+    AbrirModal([] { Acionar(FormMain->MultiTarifacaoConfig); }, FormMultiTarifacao, [&] {
+        TFormMultiTarifacao* j = FormMultiTarifacao;
+        j->TimerLeiturasTimer();
+        configuracao << j->Horas[0]->time().toString(QStringLiteral("HH:mm")) << j->Horas[3]->time().toString(QStringLiteral("HH:mm"))
+                     << j->Data[1]->date().toString(QStringLiteral("dd/MM/yyyy")) << j->LabelStatusArmazenamento->text();
+        Clicar(j->BitBtnCancelar);
+    });
+    EXPECT_EQ(L(configuracao), L({"18:00", "20:30", "25/12/2025", "Horário Fora de Ponta B"}));
+    ASSERT_NO_FATAL_FAILURE(ClicarNaGrade(0));
+
+    QStringList alterar;
+    AbrirModal([] { Acionar(FormMain->MenuDispAlterar); }, FormAlteraOld, [&] {
+        FormAlteraOld->TimerIniciaLeituras->stop();
+        FormAlteraOld->TimerIniciaLeiturasTimer();
+        for (const char* n : {"EditModeloDesc", "EditFirmware", "EditTC", "EditKE"})
+            alterar << FormAlteraOld->findChild<QLineEdit*>(QLatin1String(n))->text();
+        dialogos_.EsperarMensagem(plataforma::BotaoNao, QStringLiteral("Deseja alterar parâmetros de outro medidor?"));
+        Clicar(FormAlteraOld->BitBtnCancelar);
+    });
+    EXPECT_EQ(L(alterar), L({"Xelor 100", "6.2", "100,00", "1"}));
+
+    // The model 247, on the next address.
+    ASSERT_NO_FATAL_FAILURE(Adicionar(QStringLiteral("24747"), QStringLiteral("127.0.0.2")));
+    QStringList entradas;
+    UmaPassada([] { return Campos{{FormPomekLer->EditUFN1, QStringLiteral("219,700")}}; },
+               [&] {
+                   FormPomekLer->PageControl1->setCurrentWidget(FormPomekLer->TabSheetEntradasSaidas);
+                   LigarAte([] { return !FormPomekLer->EditEDP1Cont->text().isEmpty(); });
+                   entradas << FormPomekLer->EditEDP1Estado->text() << FormPomekLer->EditEDP2Estado->text()
+                            << FormPomekLer->EditSD1Estado->text() << FormPomekLer->EditEDP1Cont->text()
+                            << FormPomekLer->EditEDP2Pulso->text();
+                   FormPomekLer->PageControl1->setCurrentWidget(FormPomekLer->TabSheetHorimetro);
+                   LigarAte([] { return !FormPomekLer->EditHorimetro->text().isEmpty(); });
+                   entradas << FormPomekLer->EditHorimetro->text() << FormPomekLer->EditCarga->text();
+                   Fotografar(FormPomekLer, QStringLiteral("247"));
+               });
+    EXPECT_EQ(L(entradas), L({"LIGADA", "DESLIGADA", "LIGADA", "1520", "1,0", "245.75", "Ligada"}));
     EXPECT_EQ(comando_.Terminar(), 0);
 }
 
