@@ -6,6 +6,7 @@
 
 #include "core/Clock.h"
 #include "devices/Zerar.h"
+#include "devices/Zerardc.h"
 #include "grouping/AgrupAgreg.h"
 #include "grouping/SelReg_THDHarmonicos.h"
 #include "massmemory/Memoria.h"
@@ -172,6 +173,50 @@ TEST_F(MapasFamilias, Xelor242) {
                    Fotografar(FormPomekLer, QStringLiteral("247"));
                });
     EXPECT_EQ(L(entradas), L({"LIGADA", "DESLIGADA", "LIGADA", "1520", "1,0", "245.75", "Ligada"}));
+    EXPECT_EQ(comando_.Terminar(), 0);
+}
+
+// The DC model 244: the minima and maxima tab of its reading window and its own reset window
+// (the reading window's "Zerar"); its clock and change window.
+TEST_F(MapasFamilias, LumbraDC244) {
+    ASSERT_NO_FATAL_FAILURE(Iniciar(QStringLiteral("lumbra-dc-244.txt"), true));
+    ASSERT_NO_FATAL_FAILURE(Adicionar(QStringLiteral("24424")));
+    QStringList minMax;
+    UmaPassada([] { return Campos{{FormPomekLer->EditUDC, QStringLiteral("48,200")}}; },
+               [&] {
+                   FormPomekLer->PageControl1->setCurrentWidget(FormPomekLer->TabSheetMinMaxDC);
+                   QLineEdit* p3 = FormPomekLer->findChild<QLineEdit*>(QStringLiteral("EditP3DCmax"));
+                   LigarAte([&] { return !p3->text().isEmpty(); });
+                   for (const char* n : {"EditUDCmin", "EditIDCmin", "EditI2DCmin", "EditUDCmax", "EditPDCmax", "EditP3DCmax"})
+                       minMax << FormPomekLer->findChild<QLineEdit*>(QLatin1String(n))->text();
+                   Fotografar(FormPomekLer, QStringLiteral("244"));
+                   AbrirModal([] { Clicar(FormPomekLer->SpeedButtonZerar); }, FormZerarDC, [&] {
+                       FormZerarDC->CheckBoxECI1->setChecked(true);
+                       dialogos_.EsperarMensagem(plataforma::BotaoSim);
+                       dialogos_.EsperarMensagem(plataforma::BotaoOk);
+                       Clicar(FormZerarDC->BitBtnZerar);
+                       Fotografar(FormZerarDC);
+                   });
+               });
+    EXPECT_EQ(L(minMax), L({"47,600", "2,500", "750,000", "49,100", "1,547", "405,000"}));
+
+    QStringList relogio, alterar;
+    AbrirModal([] { Clicar(FormMain->BitBtnRelogio); }, FormClock, [&] {
+        FormClock->TimerClockPomek_MMTimer();
+        relogio << FormClock->EditDate->text() << FormClock->EditTime->text();
+    });
+    EXPECT_EQ(L(relogio), L({"30/06/25", "11:50:05"}));
+    AbrirModal([] { Acionar(FormMain->MenuDispAlterar); }, FormAlteraOld, [&] {
+        FormAlteraOld->TimerIniciaLeituras->stop();
+        FormAlteraOld->TimerIniciaLeiturasTimer();
+        for (const char* n : {"EditModeloDesc", "EditFirmware", "EditTC"})
+            alterar << FormAlteraOld->findChild<QLineEdit*>(QLatin1String(n))->text();
+        Fotografar(FormAlteraOld, QStringLiteral("244"));
+        dialogos_.EsperarMensagem(plataforma::BotaoNao, QStringLiteral("Deseja alterar parâmetros de outro medidor?"));
+        Clicar(FormAlteraOld->BitBtnCancelar);
+    });
+    EXPECT_EQ(L(alterar), L({"Lumbra DC", "2.5", "1,00"}));
+    std::cerr << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|'))) << "\n";
     EXPECT_EQ(comando_.Terminar(), 0);
 }
 
