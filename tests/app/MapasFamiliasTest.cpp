@@ -9,6 +9,7 @@
 #include "devices/Zerardc.h"
 #include "grouping/AgrupAgreg.h"
 #include "grouping/SelReg_THDHarmonicos.h"
+#include "massmemory/LeituraMM.h"
 #include "massmemory/Memoria.h"
 #include "programming/alteraOld.h"
 #include "reading/Solar.h"
@@ -216,7 +217,78 @@ TEST_F(MapasFamilias, LumbraDC244) {
         Clicar(FormAlteraOld->BitBtnCancelar);
     });
     EXPECT_EQ(L(alterar), L({"Lumbra DC", "2.5", "1,00"}));
-    std::cerr << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|'))) << "\n";
+    EXPECT_EQ(comando_.Terminar(), 0);
+}
+
+// The six models of the newer AC family with their own loop, one device after the other: the
+// panel with the hardware version, one pass of the reading window with its minima and maxima
+// tab, the clock and the mass memory; the change window of the first.
+TEST_F(MapasFamilias, LumbraAC) {
+    ASSERT_NO_FATAL_FAILURE(Iniciar(QStringLiteral("lumbra-ac.txt"), true));
+    const struct {
+        const char* serie;
+        const char* nome;
+        const char* u1;
+        const char* minU1;
+    } dispositivos[] = {{"24301", "Xelor 110", "220,050", "213,850"},      {"24501", "Lumbra Plus", "220,100", "213,900"},
+                        {"24601", "Lumbra Vistor", "220,150", "213,950"},  {"24801", "Lumbra RW", "220,200", "214,000"},
+                        {"24901", "Lumbra Plus RW", "220,250", "214,050"}, {"25001", "Lumbra Vistor RW", "220,300", "214,100"}};
+    int k = 0;
+    for (const auto& d : dispositivos) {
+        SCOPED_TRACE(d.nome);
+        ++k;
+        const QString serie = QString::fromLatin1(d.serie);
+        ASSERT_NO_FATAL_FAILURE(Adicionar(serie, QStringLiteral("127.0.0.%1").arg(k)));
+        EXPECT_EQ(L({FormMain->EditModelo->text(), FormMain->EditVersaoHardware->text()}),
+                  L({QString::fromLatin1(d.nome), QStringLiteral("1.%1").arg(k)}));
+        QStringList minMax;
+        UmaPassada([&] { return Campos{{FormPomekLer->EditUFN1, QString::fromLatin1(d.u1)}}; },
+                   [&] {
+                       FormPomekLer->PageControl1->setCurrentWidget(FormPomekLer->TabSheetMinMaxAC);
+                       QLineEdit* i3 = FormPomekLer->findChild<QLineEdit*>(QStringLiteral("EditMaxI3"));
+                       LigarAte([&] { return !i3->text().isEmpty(); });
+                       for (const char* n : {"EditMinUFN1", "EditMaxI3", "EditMinFreq"})
+                           minMax << FormPomekLer->findChild<QLineEdit*>(QLatin1String(n))->text();
+                       Fotografar(FormPomekLer, serie);
+                   });
+        EXPECT_EQ(L(minMax), L({QString::fromLatin1(d.minU1), QStringLiteral("22,250"), QStringLiteral("59,92")}));
+
+        QStringList relogio;
+        AbrirModal([] { Clicar(FormMain->BitBtnRelogio); }, FormClock, [&] {
+            FormClock->TimerClockPomek_MMTimer();
+            relogio << FormClock->EditDate->text() << FormClock->EditTime->text();
+        });
+        EXPECT_EQ(L(relogio), L({"01/07/25", "08:15:45"}));
+
+        // Both records: the stamp, U1 and EA+ (5120 plus 100 a device) and a valid sum.
+        std::vector<QStringList> memoria;
+        AbrirModal([] { Clicar(FormMain->BitBtnLerMM); }, FormLerMM, [&] {
+            Clicar(FormLerMM->SpeedButtonLer);
+            for (int l = 0; l < FormLerMM->StringGrid->RowCount(); ++l)
+                memoria.push_back(Linha(FormLerMM->StringGrid, l));
+        });
+        ASSERT_EQ(memoria.size(), 3u);
+        EXPECT_EQ(L(memoria[0]), L({"Bloco", "Data", "Hora", "U1", "U2", "U3", "I1", "P0", "EA+", "CS"}));
+        const QString ea = QStringLiteral("%1").arg(5020 + 100 * k);
+        EXPECT_EQ(L({memoria[1][1], memoria[1][2], memoria[1][3], memoria[1][8], memoria[1][9]}),
+                  L({QStringLiteral("01/07/25"), QStringLiteral("08:00:00"), QString::fromLatin1(d.u1), ea + QStringLiteral(",000"),
+                     QStringLiteral("OK")}));
+        EXPECT_EQ(L({memoria[2][2], memoria[2][8], memoria[2][9]}),
+                  L({QStringLiteral("08:15:00"), ea + QStringLiteral(",500"), QStringLiteral("OK")}));
+        if (k == 1) {
+            QStringList alterar;
+            AbrirModal([] { Acionar(FormMain->MenuDispAlterar); }, FormAlteraOld, [&] {
+                FormAlteraOld->TimerIniciaLeituras->stop();
+                FormAlteraOld->TimerIniciaLeiturasTimer();
+                for (const char* n : {"EditModeloDesc", "EditFirmware", "EditTC", "EditKE"})
+                    alterar << FormAlteraOld->findChild<QLineEdit*>(QLatin1String(n))->text();
+                Fotografar(FormAlteraOld, serie);
+                dialogos_.EsperarMensagem(plataforma::BotaoNao, QStringLiteral("Deseja alterar parâmetros de outro medidor?"));
+                Clicar(FormAlteraOld->BitBtnCancelar);
+            });
+            EXPECT_EQ(L(alterar), L({"Xelor 110", "3.0", "50,00", "1"}));
+        }
+    }
     EXPECT_EQ(comando_.Terminar(), 0);
 }
 
