@@ -11,13 +11,21 @@
 #include "grouping/SelReg_THDHarmonicos.h"
 #include "massmemory/LeituraMM.h"
 #include "massmemory/Memoria.h"
+#include "minmax/MinMax.h"
 #include "programming/alteraOld.h"
 #include "reading/Solar.h"
+#include "registerviews/Formtelacustomizada1.h"
+#include "registerviews/grandInit16.h"
+#include "supervision/ProSupervisao.h"
+#include "supervision/Supervisao_alarmes.h"
 #include "tariffs/LeituraMultiTarifacao.h"
 #include "tariffs/MultiTarifacao.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateTimeEdit>
+#include <QListWidget>
+#include <QRadioButton>
 #include <QTabWidget>
 
 namespace {
@@ -289,6 +297,100 @@ TEST_F(MapasFamilias, LumbraAC) {
             EXPECT_EQ(L(alterar), L({"Xelor 110", "3.0", "50,00", "1"}));
         }
     }
+    EXPECT_EQ(comando_.Terminar(), 0);
+}
+
+
+// The supervision meter 152: its reading window with the meter's minima and maxima and the
+// supervision alarms window, the supervision programming the device holds (both groups), the
+// custom screen written to the device, the register views and the reset window.
+TEST_F(MapasFamilias, Supervisao152) {
+    ASSERT_NO_FATAL_FAILURE(Iniciar(QStringLiteral("supervisao-152.txt"), true));
+    ASSERT_NO_FATAL_FAILURE(Adicionar(QStringLiteral("15201")));
+    QStringList leitura, minMax, alarmes;
+    UmaPassada([] {
+                   return Campos{{FormPomekLer->EditUFN1, QStringLiteral("220,400")},
+                                 {FormPomekLer->EditEAP, QStringLiteral("18540,250")},
+                                 {FormPomekLer->EditDSM, QStringLiteral("13,900")},
+                                 {FormPomekLer->EditTHDI3, QStringLiteral("9,00")},
+                                 {FormPomekLer->EditPartidas, QStringLiteral("5")}};
+               },
+               [&] {
+                   Fotografar(FormPomekLer, QStringLiteral("152"));
+                   ASSERT_NO_FATAL_FAILURE(Clicar(FormPomekLer->SpeedButtonMinMax));
+                   LigarAte([] { return FormMinMax->EditUFN1->text() == QLatin1String("213,900"); });
+                   minMax << FormMinMax->EditUFN1->text() << FormMinMax->EditMinPF0->text();
+                   Fotografar(FormMinMax, QStringLiteral("152"));
+                   Clicar(FormMinMax->SpeedButtonFechar);
+                   ASSERT_NO_FATAL_FAILURE(Clicar(FormPomekLer->SpeedButtonSupervisao));
+                   ASSERT_TRUE(FormSPV_Alarmes->isVisible());
+                   alarmes << FormSPV_Alarmes->CheckBoxALM1[0]->text() << FormSPV_Alarmes->CheckBoxALM2[11]->text()
+                           << FormSPV_Alarmes->EditSPV_Alm_Operacao->text();
+                   Fotografar(FormSPV_Alarmes);
+                   Clicar(FormSPV_Alarmes->SpeedButtonFechar);
+               });
+    // The meter's own minima; the alarms window opens cleared (nothing fills it).
+    EXPECT_EQ(L(minMax), L({"213,900", "0,850"}));
+    EXPECT_EQ(L(alarmes), L({"ALM1_1", "ALM2_12", ""}));
+
+    // The supervision programming the device holds: group 1, then group 2.
+    QStringList grupo1, grupo2;
+    AbrirModal([] { Acionar(FormMain->ProgSupervisao); }, FormProg_Supervisao, [&] {
+        TFormProg_Supervisao* j = FormProg_Supervisao;
+        for (int k : {0, 1, 3, 5})
+            grupo1 << j->ComboBoxGrand[k]->currentText() << j->EditValor[k]->text() << j->EditRetardo[k]->text()
+                   << j->EditHist[k]->text();
+        grupo1 << j->EditRetFreq->text() << j->EditRetTimer->text();
+        EXPECT_TRUE(j->RadioButtonFF->isChecked());
+        EXPECT_TRUE(j->RadioButtonNF_RL2->isChecked());
+        Clicar(j->RadioButtonAL2);
+        for (int k : {0, 1, 2})
+            grupo2 << j->ComboBoxGrand[k]->currentText() << j->EditValor[k]->text() << j->EditRetardo[k]->text()
+                   << j->EditHist[k]->text();
+        Fotografar(j, QStringLiteral("2"));
+        Clicar(j->SpeedButton3);
+    });
+    EXPECT_EQ(L(grupo1), L({"01 - SobUFF/UFN", "242,000", "5,00", "4,000", "02 - SubUFF/UFN", "198,000", "5,00",
+                            "4,000", "05 - SobF", "61,50", "2,00", "0,20", "00 - Desabilitado", "0,000", "0,00",
+                            "0,000", "60", "120"}));
+    EXPECT_EQ(L(grupo2), L({"07 - SobDA", "15,000", "30,00", "1,500", "20 - SobTHDU", "8,00", "60,00", "0,500",
+                            "00 - Desabilitado", "0,000", "0,00", "0,000"}));
+
+    // The custom screen: the first one, three quantities (the first three offered), written.
+    QStringList tela;
+    EsperarSelecao();
+    AbrirModal([] { Acionar(FormMain->telacustomizada1); }, FormTelaCustom, [&] {
+        Clicar(FormTelaCustom->RadioButtonTelaCustom1);
+        Clicar(FormTelaCustom->BitBtnAdiciona);
+        Clicar(FormTelaCustom->BitBtnAdiciona);
+        for (int i = 0; i < FormTelaCustom->ListBoxSelecionados->count(); ++i)
+            tela << FormTelaCustom->ListBoxSelecionados->item(i)->text();
+        Fotografar(FormTelaCustom);
+        dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Dispositivo alterado!"));
+        Clicar(FormTelaCustom->BitBtnAlterar);
+    });
+    EXPECT_EQ(L(tela), L({"001 - Tensão Trifásica (V)", "002 - Corrente Trifásica (A)"}));
+    // Kind 1, then the codes of U (2) and I (4), at the first screen's registers (40141).
+    EXPECT_TRUE(comando_.Saida().contains("função 0x10: 00 00 00 00 00 0f 01 10 00 8c 00 04 08 01 00 02 04 00 00 00 00"))
+        << comando_.Saida().right(600).constData();
+
+    // The signed register view (sub-model 255).
+    QStringList visoes;
+    ASSERT_NO_FATAL_FAILURE(ClicarNaGrade(0));
+    AbrirModal([] { Acionar(FormMain->InputRegisterInt16); }, FormInt16, [&] {
+        LigarAte(FormInt16->BOT_DESLIGADO_Int16, FormInt16->BOT_LIGADO_Int16, [] { return FormInt16->LeituraDesligada == 0; },
+                 [] { return !FormInt16->Edit(QStringLiteral("EditUFN1"))->text().isEmpty(); });
+        visoes << FormInt16->Edit(QStringLiteral("EditUFN1"))->text() << FormInt16->Edit(QStringLiteral("EditEAP"))->text();
+        Clicar(FormInt16->Moldura.SpeedButtonFechar);
+    });
+    // U1 220.4 V as the word 9629 (220,397 V back), EA+ as whole kWh.
+    EXPECT_EQ(L(visoes), L({"220,397", "18540,0"}));
+
+    // The reset window: maxima reset offered.
+    AbrirModal([] { Clicar(FormMain->BitBtnZerarUm); }, FormZerarUm, [&] {
+        EXPECT_TRUE(FormZerarUm->CheckBoxMax->isEnabled());
+        Clicar(FormZerarUm->BitBtnCancelar);
+    });
     EXPECT_EQ(comando_.Terminar(), 0);
 }
 
