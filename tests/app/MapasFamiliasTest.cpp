@@ -7,12 +7,15 @@
 #include "core/Clock.h"
 #include "devices/Zerar.h"
 #include "devices/Zerardc.h"
+#include "devices/Zerarump1p2.h"
+#include "devices/Zerartodosp1p2.h"
 #include "grouping/AgrupAgreg.h"
 #include "grouping/SelReg_THDHarmonicos.h"
 #include "massmemory/LeituraMM.h"
 #include "massmemory/Memoria.h"
 #include "minmax/MinMax.h"
 #include "programming/alteraOld.h"
+#include "reading/Periodo.h"
 #include "reading/Solar.h"
 #include "registerviews/Formtelacustomizada1.h"
 #include "registerviews/grandInit16.h"
@@ -391,6 +394,93 @@ TEST_F(MapasFamilias, Supervisao152) {
         EXPECT_TRUE(FormZerarUm->CheckBoxMax->isEnabled());
         Clicar(FormZerarUm->BitBtnCancelar);
     });
+    EXPECT_EQ(comando_.Terminar(), 0);
+}
+
+// The utility-format meters: the 145's own minima and maxima; the 146 with tariff periods: the
+// period totals window, its reset windows, the mass-memory configuration and download; the
+// 146 with three digital inputs: the inputs and outputs tab.
+TEST_F(MapasFamilias, Medidores145e146) {
+    ASSERT_NO_FATAL_FAILURE(Iniciar(QStringLiteral("medidor-145-146.txt"), true));
+    ASSERT_NO_FATAL_FAILURE(Adicionar(QStringLiteral("14518")));
+    QStringList minMax;
+    UmaPassada([] { return Campos{{FormPomekLer->EditUFN1, QStringLiteral("220,300")}}; },
+               [&] {
+                   ASSERT_NO_FATAL_FAILURE(Clicar(FormPomekLer->SpeedButtonMinMax));
+                   LigarAte([] { return FormMinMax->EditUFN1->text() == QLatin1String("213,900"); });
+                   minMax << FormMinMax->EditUFN1->text() << FormMinMax->EditUFF1->text()
+                          << FormMinMax->EditMaxI3->text();
+                   Fotografar(FormMinMax, QStringLiteral("145"));
+                   Clicar(FormMinMax->SpeedButtonFechar);
+               });
+    EXPECT_EQ(L(minMax), L({"213,900", "370,200", "28,400"}));
+
+    ASSERT_NO_FATAL_FAILURE(Adicionar(QStringLiteral("14616"), QStringLiteral("127.0.0.2")));
+    std::vector<QStringList> periodo;
+    UmaPassada([] { return Campos{{FormPomekLer->EditUFN1, QStringLiteral("220,600")}}; },
+               [&] {
+                   ASSERT_NO_FATAL_FAILURE(Clicar(FormPomekLer->SpeedButtonPeriodo));
+                   ASSERT_TRUE(FormPeriodo->isVisible());
+                   LigarAte([] { return !FormPeriodo->StringGridP1P2->Cells(9, 6).isEmpty(); });
+                   for (int l : {0, 1, 2, 6})
+                       periodo.push_back(Linha(FormPeriodo->StringGridP1P2, l));
+                   Fotografar(FormPeriodo);
+                   Clicar(FormPeriodo->ButtonFechar);
+               });
+    // The totals column: EA+, ER+ and DA as the energies read them; the periods' own columns
+    // stay empty (nothing reads them).
+    ASSERT_EQ(periodo.size(), 4u);
+    EXPECT_EQ(L(periodo[0].mid(8)), L({"TOTALIZADOR", "", ""}));
+    EXPECT_EQ(L(periodo[1]), L({"1P1", "EA+P", "", "", "1P2", "EA+PTP", "", "", "EA+", "12870,500", "kWh"}));
+    EXPECT_EQ(L(periodo[2].mid(8)), L({"ER+", "2240,250", "kVArh"}));
+    EXPECT_EQ(L(periodo[3].mid(8)), L({"DA", "7,700", "kW"}));
+
+    // The period resets: positive active energy of period 2 (coil 57).
+    AbrirModal([] { Clicar(FormMain->BitBtnZerarUm); }, FormZerarumP1P2, [&] {
+        FormZerarumP1P2->CheckBoxEAPosPTP->setChecked(true);
+        dialogos_.EsperarMensagem(plataforma::BotaoSim);
+        dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Comando enviado para o dispositivo!"));
+        Clicar(FormZerarumP1P2->BitBtnZerarumP1P2);
+    });
+    EXPECT_TRUE(comando_.Saida().contains("127.0.0.2 unidade 1 função 0x05: 00 00 00 00 00 06 01 05 00 38 ff 00"))
+        << comando_.Saida().right(600).constData();
+    AbrirModal([] { Clicar(FormMain->BitBtnZerarTodos); }, FormZerarTodosP1P2);
+    // The mass memory: its three records, then its configuration.
+    std::vector<QStringList> registros;
+    AbrirModal([] { Acionar(FormMain->MenuMMLer); }, FormLerMM, [&] {
+        Clicar(FormLerMM->SpeedButtonLer);
+        for (int l = 0; l < FormLerMM->StringGrid->RowCount(); ++l)
+            registros.push_back(Linha(FormLerMM->StringGrid, l));
+    });
+    QStringList memoria;
+    AbrirModal([] { Acionar(FormMain->MenuMMConfigurar); }, FormMemoria, [&] {
+        memoria << FormMemoria->EditIA->text();
+        for (int i = 0; i < FormMemoria->ListBoxSelecionados->count(); ++i)
+            memoria << FormMemoria->ListBoxSelecionados->item(i)->text();
+    });
+    ASSERT_EQ(registros.size(), 4u);
+    EXPECT_EQ(L(registros[0]), L({"Bloco", "Data", "Hora", "U1", "U2", "U3", "I1", "I2", "I3", "P", "FP", "EA+", "ER+", "CS"}));
+    EXPECT_EQ(L(registros[1]), L({"1", "18/06/25", "08:00:00", "220,500", "221,000", "220,250", "15,000", "15,250", "15,500",
+                                  "9200,000", "0,875", "12869,750", "2240,000", "OK"}));
+    EXPECT_EQ(L({registros[3][1], registros[3][2], registros[3][11], registros[3][13]}),
+              L({"18/06/25", "08:30:00", "12870,250", "OK"}));
+    ASSERT_EQ(memoria.size(), 11);
+    EXPECT_EQ(L(memoria.mid(0, 2) + memoria.mid(9)),
+              L({"15", "008 - Tensão Linha 1 (V)", "026 - Energia Ativa Positiva (kWh)", "027 - Energia Reativa Positiva(kVArh)"}));
+
+    ASSERT_NO_FATAL_FAILURE(Adicionar(QStringLiteral("14619"), QStringLiteral("127.0.0.3")));
+    QStringList entradas;
+    UmaPassada([] { return Campos{{FormPomekLer->EditUFN1, QStringLiteral("220,850")}}; },
+               [&] {
+                   FormPomekLer->PageControl1->setCurrentWidget(FormPomekLer->TabSheetEntradasSaidas);
+                   LigarAte([] { return !FormPomekLer->EditEDP3Cont->text().isEmpty(); });
+                   for (QLineEdit* e : {FormPomekLer->EditEDP1Estado, FormPomekLer->EditEDP2Estado, FormPomekLer->EditEDP3Estado,
+                                        FormPomekLer->EditSD1Estado, FormPomekLer->EditEDP1Cont, FormPomekLer->EditEDP2Cont,
+                                        FormPomekLer->EditEDP3Cont})
+                       entradas << e->text();
+                   Fotografar(FormPomekLer, QStringLiteral("146-19"));
+               });
+    EXPECT_EQ(L(entradas), L({"LIGADA", "DESLIGADA", "LIGADA", "LIGADA", "1520", "38", "7"}));
     EXPECT_EQ(comando_.Terminar(), 0);
 }
 
