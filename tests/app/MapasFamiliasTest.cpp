@@ -5,6 +5,7 @@
 #include "app/MapasExemploTeste.h"
 
 #include "core/Clock.h"
+#include "devices/Alarmes.h"
 #include "devices/Zerar.h"
 #include "devices/Zerardc.h"
 #include "devices/Zerarump1p2.h"
@@ -16,6 +17,7 @@
 #include "minmax/MinMax.h"
 #include "programming/alteraOld.h"
 #include "reading/Periodo.h"
+#include "reports/imprime.h"
 #include "reading/Solar.h"
 #include "registerviews/Formtelacustomizada1.h"
 #include "registerviews/grandInit16.h"
@@ -481,6 +483,71 @@ TEST_F(MapasFamilias, Medidores145e146) {
                    Fotografar(FormPomekLer, QStringLiteral("146-19"));
                });
     EXPECT_EQ(L(entradas), L({"LIGADA", "DESLIGADA", "LIGADA", "LIGADA", "1520", "38", "7"}));
+    EXPECT_EQ(comando_.Terminar(), 0);
+}
+
+// The generator-set meter 68: its reading window with the "Outros" tab and the alarms window,
+// and the saved reading report with the alarm settings the device holds.
+TEST_F(MapasFamilias, GeradorAlarmes68) {
+    ASSERT_NO_FATAL_FAILURE(Iniciar(QStringLiteral("gmg-68.txt"), true));
+    ASSERT_NO_FATAL_FAILURE(Adicionar(QStringLiteral("6801")));
+    const QString arquivo = Caminho(QStringLiteral("leitura68.txt"));
+    QStringList alarmes;
+    UmaPassada([] {
+                   return Campos{{FormPomekLer->EditUFN1, QStringLiteral("219,900")},
+                                 {FormPomekLer->EditEAP, QStringLiteral("3450,500")}};
+               },
+               [&] {
+                   FormPomekLer->PageControl1->setCurrentWidget(FormPomekLer->TabSheetOutros);
+                   Fotografar(FormPomekLer, QStringLiteral("68"));
+                   ASSERT_NO_FATAL_FAILURE(Clicar(FormPomekLer->BitBtnAlarmes));
+                   ASSERT_TRUE(FormAlarmes->isVisible());
+                   alarmes << FormAlarmes->CheckBoxSobU1->text() << QString::number(FormAlarmes->CheckBoxSobU2->isEnabled());
+                   Fotografar(FormAlarmes);
+                   Clicar(FormAlarmes->BitBtn1);
+                   dialogos_.EsperarArquivo(arquivo);
+                   Clicar(FormPomekLer->SpeedButtonSalvar);
+               });
+    EXPECT_EQ(L(alarmes), L({"Sobretensão", "0"}));
+    // The report: the energy, the generator-set counters (nothing fills them) and the alarm
+    // settings read from the device as it is written.
+    const QString texto = Arquivo(arquivo);
+    const QString linhas[] = {
+        QStringLiteral("EA+..:;   3450,500 kWh"),
+        QStringLiteral("GMG\r\nOperação:       h\r\nPartidas:"),
+        QStringLiteral("U Nominal:;   220 V ;"),
+        QStringLiteral("P Nominal:;    38 kW;                 Tempo de retardo..:;    60 s"),
+        QStringLiteral("Sobretensão....:; Desativado;      2 % ;    110 % ;   2,00 s;   ;    115 % ;   1,00 s;"),
+        QStringLiteral("Subfreqüência..:; Desativado;   0,20 Hz;  58,50 Hz;   3,00 s;   ;  57,50 Hz;   1,50 s;"),
+        QStringLiteral("Sobrecarga.....:; Desativado;      3 % ;    105 % ;     10 s;   ;    120 % ;      5 s;")};
+    for (const QString& l : linhas)
+        EXPECT_TRUE(texto.contains(l)) << qPrintable(l) << "\n" << qPrintable(texto);
+    EXPECT_EQ(comando_.Terminar(), 0);
+}
+
+// The meter 96: its reading window and the printed reading report with its digital inputs and
+// outputs section.
+TEST_F(MapasFamilias, Entradas96) {
+    ASSERT_NO_FATAL_FAILURE(Iniciar(QStringLiteral("entradas-96.txt"), true));
+    ASSERT_NO_FATAL_FAILURE(Adicionar(QStringLiteral("9601")));
+    QStringList relatorio;
+    UmaPassada([] {
+                   return Campos{{FormPomekLer->EditUFN1, QStringLiteral("220,900")},
+                                 {FormPomekLer->EditERP, QStringLiteral("415,500")}};
+               },
+               [&] {
+                   Fotografar(FormPomekLer, QStringLiteral("96"));
+                   dialogos_.EsperarImpressao(false, [&] { relatorio = *FormImprime->QRMemo; });
+                   Clicar(FormPomekLer->SpeedButtonImprimir);
+               });
+    // The energies the model has, and the inputs and outputs section (empty: the reading
+    // window never shows this model's inputs).
+    const QString texto = relatorio.join(QLatin1Char('\n'));
+    for (const QString& l : {QStringLiteral("EA+..:     2210,250 kWh"), QStringLiteral("ER+..:      415,500 kVArh"),
+                             QStringLiteral("ENTRADAS DIGITAIS\n       Estado    Contador\nEDP1.:"),
+                             QStringLiteral("SAÍDAS DIGITAIS")})
+        EXPECT_TRUE(texto.contains(l)) << qPrintable(l) << "\n" << qPrintable(texto);
+    EXPECT_FALSE(texto.contains(QStringLiteral("EA-"))) << qPrintable(texto);
     EXPECT_EQ(comando_.Terminar(), 0);
 }
 
