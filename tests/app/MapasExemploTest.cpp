@@ -25,6 +25,7 @@
 #include "motor/dravik.h"
 #include "core/Clock.h"
 #include "devices/Altera.h"
+#include "programming/alteraNG.h"
 #include "devices/Zerar.h"
 #include "devices/Zerartodos.h"
 #include "massmemory/Memoria.h"
@@ -580,6 +581,67 @@ TEST_F(MapasExemploJanelas, Medidor148) {
         Clicar(FormZerarTodos->BitBtnCancelar);
     });
 
+    EXPECT_EQ(comando_.Terminar(), 0);
+}
+
+// The analysers' change window (the 161's settings as it holds them); then the 160 on the
+// next address: its reading window with its own minima and maxima, the clock, the mass memory
+// and the resets.
+TEST_F(MapasExemploJanelas, Analisadores160e161) {
+    ASSERT_NO_FATAL_FAILURE(Iniciar(QStringLiteral("analisador-161.txt"), true));
+    ASSERT_NO_FATAL_FAILURE(Adicionar(QStringLiteral("22161")));
+    QStringList alterar;
+    AbrirModal([] { Acionar(FormMain->MenuDispAlterar); }, FormAlterarNG, [&] {
+        for (QLineEdit* e : {FormAlterarNG->EditModelo, FormAlterarNG->EditFirmware, FormAlterarNG->EditTC,
+                             FormAlterarNG->MaskEditTensaoNominal, FormAlterarNG->MaskEditAdequadaInf,
+                             FormAlterarNG->MaskEditAdequadaSup, FormAlterarNG->MaskEditCriticaInf,
+                             FormAlterarNG->MaskEditCriticaSup, FormAlterarNG->MaskEditDipThreshold})
+            alterar << e->text();
+        Fotografar(FormAlterarNG, QStringLiteral("161"));
+        dialogos_.EsperarMensagem(plataforma::BotaoNao, QStringLiteral("Deseja alterar parâmetros de outro medidor?"));
+        Clicar(FormAlterarNG->BitBtnCancelar);
+    });
+    EXPECT_EQ(L(alterar), L({"Quadrix NG Q", "4.0", "100,00", "220,000", "202,000", "231,000", "191,000", "233,000", "90,00"}));
+    ASSERT_NO_FATAL_FAILURE(ClicarNaGrade(0));
+
+    ASSERT_NO_FATAL_FAILURE(Adicionar(QStringLiteral("16060"), QStringLiteral("127.0.0.2")));
+    EXPECT_EQ(L({FormMain->EditModelo->text(), FormMain->EditVersao->text()}), L({"QUADRIX NG", "3.0"}));
+    QStringList minMax;
+    UmaPassada([] {
+                   return Campos{{FormPomekLer->EditUFN1, QStringLiteral("221,000")},
+                                 {FormPomekLer->EditEAP, QStringLiteral("9876,250")}};
+               },
+               [&] {
+                   ASSERT_NO_FATAL_FAILURE(Clicar(FormPomekLer->SpeedButtonMinMax));
+                   QLineEdit* u1 = FormMinMax_NG->findChild<QLineEdit*>(QStringLiteral("EditU1Min"));
+                   LigarAte([&] { return !u1->text().isEmpty(); });
+                   for (const char* n : {"EditU1Min", "EditU1Max", "EditI3Max", "EditI3Min", "EditFreqMax"})
+                       minMax << FormMinMax_NG->findChild<QLineEdit*>(QLatin1String(n))->text();
+                   Fotografar(FormMinMax_NG, QStringLiteral("160"));
+                   Clicar(FormMinMax_NG->SpeedButtonFechar);
+               });
+    EXPECT_EQ(L(minMax), L({"215,250 V", "226,750 V", "19,000 A", "250,000 mA", "60,070 Hz"}));
+    QStringList relogio;
+    AbrirModal([] { Clicar(FormMain->BitBtnRelogio); }, FormClock, [&] {
+        FormClock->TimerClockPomek_MMTimer();
+        relogio << FormClock->EditDate->text() << FormClock->EditTime->text();
+    });
+    EXPECT_EQ(L(relogio), L({"20/06/25", "09:05:30"}));
+    std::vector<QStringList> memoria;
+    AbrirModal([] { Clicar(FormMain->BitBtnLerMM); }, FormLerMM, [&] {
+        Clicar(FormLerMM->SpeedButtonLer);
+        for (int l = 0; l < FormLerMM->StringGrid->RowCount(); ++l)
+            memoria.push_back(Linha(FormLerMM->StringGrid, l));
+    });
+    ASSERT_EQ(memoria.size(), 3u);
+    EXPECT_EQ(L(memoria[0]), L({"Bloco", "Data", "Hora", "U1", "U2", "U3", "I1", "P", "EA+", "CS"}));
+    EXPECT_EQ(L(memoria[1]), L({"1", "20/06/25", "08:45:00", "221,000", "221,500", "220,750", "12,500", "7600,000", "9875,500", "OK"}));
+    EXPECT_EQ(L({memoria[2][2], memoria[2][8], memoria[2][9]}), L({"09:00:00", "9876,000", "OK"}));
+    AbrirModal([] { Clicar(FormMain->BitBtnZerarUm); }, FormZerarUm, [&] {
+        EXPECT_TRUE(FormZerarUm->CheckBoxEAPos->isEnabled());
+        Clicar(FormZerarUm->BitBtnCancelar);
+    });
+    AbrirModal([] { Clicar(FormMain->BitBtnZerarTodos); }, FormZerarTodos, [&] { Clicar(FormZerarTodos->BitBtnCancelar); });
     EXPECT_EQ(comando_.Terminar(), 0);
 }
 
