@@ -25,6 +25,9 @@
 #include "motor/dravik.h"
 #include "core/Clock.h"
 #include "devices/Altera.h"
+#include "devices/Alterarip.h"
+#include "devices/LerEnergia.h"
+#include "devices/TestarTodos.h"
 #include "programming/alteraNG.h"
 #include "devices/Zerar.h"
 #include "devices/Zerartodos.h"
@@ -452,8 +455,7 @@ class MapasExemploJanelas : public MapaExemploTeste {};
 
 // The meter 148's other windows: its own minima and maxima, the computed ones, the module's
 // error counters and log, the register views, the module's new commands, the change window,
-// the mass-memory configuration, the clock, the resets, the communication test, the energies
-// and the change of its registered address.
+// the mass-memory configuration, the clock and the resets.
 TEST_F(MapasExemploJanelas, Medidor148) {
     ASSERT_NO_FATAL_FAILURE(Iniciar(QStringLiteral("medidor-148.txt"), true));
     ASSERT_NO_FATAL_FAILURE(Adicionar(QStringLiteral("12345")));
@@ -586,7 +588,8 @@ TEST_F(MapasExemploJanelas, Medidor148) {
 
 // The analysers' change window (the 161's settings as it holds them); then the 160 on the
 // next address: its reading window with its own minima and maxima, the clock, the mass memory
-// and the resets.
+// and the resets; then, with both registered, the energies and the communication test of all
+// and the change of a registered address.
 TEST_F(MapasExemploJanelas, Analisadores160e161) {
     ASSERT_NO_FATAL_FAILURE(Iniciar(QStringLiteral("analisador-161.txt"), true));
     ASSERT_NO_FATAL_FAILURE(Adicionar(QStringLiteral("22161")));
@@ -642,6 +645,39 @@ TEST_F(MapasExemploJanelas, Analisadores160e161) {
         Clicar(FormZerarUm->BitBtnCancelar);
     });
     AbrirModal([] { Clicar(FormMain->BitBtnZerarTodos); }, FormZerarTodos, [&] { Clicar(FormZerarTodos->BitBtnCancelar); });
+
+    // With both analysers registered: the energies of all, the communication test of all, and
+    // the registered address of one (shown, left unchanged).
+    ASSERT_NO_FATAL_FAILURE(ClicarNaGrade(0));
+    QString quadros;
+    LigarAte(FormMain->BitBtnLerEnergia, FormLerEnergia->BitBtnFechar, [] { return FormLerEnergia->isVisible(); },
+             [] { return !FormLerEnergia->Memo(2)->toPlainText().isEmpty(); });
+    quadros = FormLerEnergia->Memo(1)->toPlainText() + QLatin1Char('|') + FormLerEnergia->Memo(2)->toPlainText();
+    EXPECT_EQ(quadros.toStdString(), "127.0.0.1\nQUADRIX_NG_0022161\nEA+ 15234,500 kWh   EA-    0,000 kWh  \n"
+                                     "ER+ 3126,250 kVArh ER-   82,500 kVArh|127.0.0.2\nQUADRIX_NG_0016060\n"
+                                     "EA+ 9876,250 kWh   EA-    0,000 kWh  \nER+ 2104,500 kVArh ER-   12,750 kVArh");
+    std::vector<QStringList> teste;
+    LigarAte(FormMain->BitBtnTestarTodos, FormTestarTodos->SpeedButtonFechar, [] { return FormTestarTodos->isVisible(); },
+             [&] {
+                 if (!teste.empty())
+                     return true;
+                 if (FormTestarTodos->StringGridTeste->Cells(3, 2).toInt() < 2)
+                     return false;
+                 Fotografar(FormTestarTodos);
+                 for (int l = 0; l < 3; ++l)
+                     teste.push_back(Linha(FormTestarTodos->StringGridTeste, l));
+                 return true;
+             });
+    ASSERT_EQ(teste.size(), 3u);
+    EXPECT_EQ(L(teste[1].mid(0, 3)), L({"22161", "127.0.0.1", "0"}));
+    EXPECT_EQ(L(teste[2].mid(0, 3) + teste[2].mid(4, 2)), L({"16060", "127.0.0.2", "0", "0", "100,0%"}));
+    QStringList ip;
+    EsperarSelecao();
+    AbrirModal([] { Acionar(FormMain->PopupAlterarIP); }, FormAlterarIP, [&] {
+        ip << FormAlterarIP->EditIP->text() << FormAlterarIP->EditNSerie->text() << FormAlterarIP->EditDescricao->text();
+        dialogos_.EsperarMensagem(plataforma::BotaoNao, QStringLiteral("Deseja alterar o IP de outro medidor?"));
+    });
+    EXPECT_EQ(L(ip), L({"127.0.0.1", "0022161", "QUADRIX_NG_0022161"}));
     EXPECT_EQ(comando_.Terminar(), 0);
 }
 
