@@ -241,13 +241,15 @@ TEST(MapaRegistradores, ErroApontaLinhaENadaMuda) {
 }
 
 // The README's command that serves every example map: each map's device answers on its own
-// loopback address with the identity its map gives, and no map of tools/mapas/ is left out.
+// loopback address with the identity its map gives, and no map of tools/mapas/ is left out;
+// the README's table has a row for each map and its text names the last address.
 TEST_F(Comando, LinhaDoReadmeServeCadaMapaEmSeuEndereco) {
     QFile readme(ComandoSimulador::PastaFontes() + QStringLiteral("/README.md"));
     ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromUtf8(readme.readAll());
     QString linha;
     bool continua = false;
-    for (const QString& l : QString::fromUtf8(readme.readAll()).split(QLatin1Char('\n'))) {
+    for (const QString& l : texto.split(QLatin1Char('\n'))) {
         if (!continua && !l.startsWith(QLatin1String("build/teste/simulador --porta")))
             continue;
         linha += l;
@@ -310,6 +312,11 @@ TEST_F(Comando, LinhaDoReadmeServeCadaMapaEmSeuEndereco) {
         }
     }
     EXPECT_EQ(comando_.Terminar(), 0);
+    for (const QString& mapa : mapas)
+        EXPECT_TRUE(texto.contains(QStringLiteral("\n| `%1` |").arg(mapa.mid(mapa.lastIndexOf(QLatin1Char('/')) + 1))))
+            << qPrintable(mapa) << ": sem linha na tabela do README";
+    const QString ultimo = QStringLiteral("127.0.0.1 to 127.0.0.%1 ").arg(dispositivo);
+    EXPECT_TRUE(texto.simplified().contains(ultimo)) << qPrintable(ultimo);
 }
 
 // The memory keywords: function 20 by register and by whole record, the record window of
