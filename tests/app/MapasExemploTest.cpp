@@ -25,6 +25,7 @@
 #include "motor/dravik.h"
 #include "core/Clock.h"
 #include "devices/Altera.h"
+#include "devices/Serial.h"
 #include "devices/Alterarip.h"
 #include "devices/LerEnergia.h"
 #include "devices/TestarTodos.h"
@@ -455,7 +456,7 @@ class MapasExemploJanelas : public MapaExemploTeste {};
 
 // The meter 148's other windows: its own minima and maxima, the computed ones, the module's
 // error counters and log, the register views, the module's new commands, the change window,
-// the mass-memory configuration, the clock and the resets.
+// the mass-memory configuration, the clock, the serial port settings and the resets.
 TEST_F(MapasExemploJanelas, Medidor148) {
     ASSERT_NO_FATAL_FAILURE(Iniciar(QStringLiteral("medidor-148.txt"), true));
     ASSERT_NO_FATAL_FAILURE(Adicionar(QStringLiteral("12345")));
@@ -567,6 +568,20 @@ TEST_F(MapasExemploJanelas, Medidor148) {
         relogio << FormClock->EditDate->text() << FormClock->EditTime->text();
     });
     EXPECT_EQ(L(relogio), L({"15/06/25", "14:35:20"}));
+
+    // The serial port settings the device holds.
+    int velocidade = -1, formato = -1;
+    EsperarSelecao();
+    AbrirModal([] { Acionar(FormMain->MenuDispSerial); }, FormSerial, [&] {
+        QCoreApplication::processEvents();
+        velocidade = FormSerial->RadioGroupVelocidade->ItemIndex();
+        formato = FormSerial->RadioGroupFormato->ItemIndex();
+        Fotografar(FormSerial);
+        dialogos_.EsperarMensagem(plataforma::BotaoNao, QStringLiteral("Deseja alterar parâmetros de outro medidor?"));
+    });
+    EXPECT_EQ(velocidade, 2) << "38400";
+    EXPECT_EQ(formato, 3) << "8E1";
+    ASSERT_NO_FATAL_FAILURE(ClicarNaGrade(0));
 
     // The resets of this device and of all: positive active energy reset (coil 5).
     AbrirModal([] { Clicar(FormMain->BitBtnZerarUm); }, FormZerarUm, [&] {
