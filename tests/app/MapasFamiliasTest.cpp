@@ -1,7 +1,7 @@
 // The example maps of the meters of the newer AC and DC families, the supervision meter, the
-// generator-set meter, the digital-input meter and the older meters (tools/mapas/), each
-// device driven through the program as an operator drives it and its windows checked against
-// the map.
+// utility-format meters, the generator-set meter and the digital-input meter (tools/mapas/),
+// each device driven through the program as an operator drives it and its windows checked
+// against the map.
 #include "app/MapasExemploTeste.h"
 
 #include "core/Clock.h"
@@ -17,10 +17,10 @@
 #include "minmax/MinMax.h"
 #include "programming/alteraOld.h"
 #include "reading/Periodo.h"
-#include "reports/imprime.h"
 #include "reading/Solar.h"
 #include "registerviews/Formtelacustomizada1.h"
 #include "registerviews/grandInit16.h"
+#include "reports/imprime.h"
 #include "supervision/ProSupervisao.h"
 #include "supervision/Supervisao_alarmes.h"
 #include "tariffs/LeituraMultiTarifacao.h"
