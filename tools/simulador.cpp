@@ -6,13 +6,17 @@
 // address. It listens on loopback addresses only (127.0.0.0/8), answers Modbus TCP with the
 // same device model the tests use, prints every request it receives and ends on Ctrl+C.
 // Several maps (--mapa given once per map) become several devices on the same port: the
-// first at --endereco, each next one at the next address (127.0.0.1, 127.0.0.2, ...).
+// first device at --endereco, each next one at the next address (127.0.0.1, 127.0.0.2, ...),
+// in the order of the maps and of the devices within each map.
 //
 // Register map file: UTF-8 text, one setting a line, words separated by blanks; "#" starts a
 // comment. Numbers are decimal or hexadecimal with "0x". Register, coil and input numbers use
 // the traditional numbering. Every line after "unidade" applies to that unit. A map with an
 // error is refused whole, with its line number and the reason, before anything listens.
 //
+//   dispositivo                          the next device of the map, on the next address: the
+//                                        lines before the first "dispositivo" are the first
+//                                        device, each "dispositivo" starts another one
 //   unidade <1..255> [serie <número>]    a unit (Modbus unit id) and its serial number
 //   holding <40001..105536> <valor>      a holding register (0..65535, or -32768..-1)
 //   holding <registro> float <número>    two holding registers holding an IEEE-754 float,
@@ -29,12 +33,26 @@
 //   identificacao <byte> <byte> ...      identification bytes (maker's function 0x76)
 //   partidas <0..65535>                  start counter (maker's function 0x75)
 //
-// Memories (file records and blocks). <conteúdo> is one of
+// Memories (file records and blocks). <conteúdo> is one or more of these pieces, their bytes
+// joined in order (e.g. "estampa 15/06/25 14:00:00 float3 220.25 15.5 soma"):
 //   palavras <v> <v> ...                 16-bit words, most significant byte first
 //   hex <dígitos> ...                    bytes as hexadecimal digits (blanks between pairs
 //                                        allowed), e.g. "hex 30 45 D2 91 24"
 //   binario <arquivo> [início [tamanho]] bytes of a binary file; a relative name is taken
 //                                        from the map's folder
+//   float <n> ...                        IEEE-754 floats, most significant byte first
+//   float-lsb <n> ...                    the same, least significant byte first
+//   double <n> ...                       IEEE-754 doubles, most significant byte first
+//   float3 <n> ...                       the three-byte values of the memories: the upper
+//                                        three bytes of the float, least significant first
+//   estampa <dd/mm/aa> <hh:mm:ss> [+segundos]
+//                                        the five-byte stamp of the memory records (BCD
+//                                        second, minute, hour, day, month and year packed);
+//                                        in a range of records each next record's stamp is
+//                                        that many seconds later
+//   zeros <n>                            n bytes 0
+//   soma                                 the 8-bit sum of every byte before it (the check
+//                                        byte that ends a mass-memory record)
 //
 //   arquivo <arquivo> <registro> <conteúdo>
 //                                        function 20: registers of file <arquivo> from
@@ -44,6 +62,9 @@
 //                                        files answer it: record <registro> of <arquivo> is
 //                                        a whole record; a read of it gets these bytes
 //                                        (padded with zeros or cut to the length asked)
+//   registros-inteiros <arquivo> <primeiro> <último> <conteúdo>
+//                                        the same whole record for every record from
+//                                        <primeiro> to <último> (a week of readings)
 //   input-inteiro <30001..95536> <conteúdo>
 //                                        function 4: a read that starts at this register gets
 //                                        these bytes, whatever the registers hold
@@ -54,9 +75,15 @@
 //   bloco-inteiro <referência> <arquivo> <registro> <conteúdo>
 //                                        0x64: a read of that reference and file starting at
 //                                        value <registro> gets these bytes as its data (the
-//                                        five stamp bytes first when it asks for them); one
-//                                        line per block gives a multi-block record its
-//                                        block-by-block content
+//                                        five stamp bytes first when it asks for them)
+//   bloco-registro <referência> <arquivo> <registro> <bloco> <conteúdo>
+//                                        0x64 block by block: a read of that reference, file
+//                                        and record asking for block <bloco> (0: the one
+//                                        with the stamp) gets these bytes; a multi-block
+//                                        record (the aggregation memory) has one line a block
+//   blocos-registro <referência> <arquivo> <primeiro> <último> <bloco> <conteúdo>
+//                                        the same for every record from <primeiro> to
+//                                        <último> (a day of ten-minute records)
 //   parametro <item 0..255> <conteúdo>   maker's parameter read by serial number 0x79
 //
 // Registers, records and blocks not in the file read as 0.
@@ -123,18 +150,6 @@ int main(int argc, char** argv) {
         Escrever(stderr, QStringLiteral("Informe o mapa de registradores com --mapa (veja tools/mapas/)."));
         return 2;
     }
-    // One address a map, counted up from the first one; every one must stay in loopback.
-    QStringList enderecos;
-    const quint32 primeiro = QHostAddress(endereco).toIPv4Address();
-    for (int i = 0; i < mapas.size(); ++i) {
-        const QString e = QHostAddress(primeiro + static_cast<quint32>(i)).toString();
-        if (!teste::Simulador::EnderecoPermitido(e)) {
-            Escrever(stderr, QStringLiteral("Mapas demais a partir de %1: %2 não é um endereço de loopback.").arg(endereco, e));
-            return 2;
-        }
-        enderecos << e;
-    }
-
     // Ctrl+C and kill are taken with sigwait below; the servers' threads inherit the mask.
     sigset_t sinais;
     sigemptyset(&sinais);
@@ -142,27 +157,47 @@ int main(int argc, char** argv) {
     sigaddset(&sinais, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &sinais, nullptr);
 
-    // Every map is read and checked before anything listens: one bad map starts none.
-    struct Mapa {
-        QString nome;
+    // Every map is read and checked before anything listens: one bad map starts none. A map
+    // may hold several devices ("dispositivo"): each one is a device of its own.
+    struct Dispositivo {
+        QString mapa;
         QString texto;
         QString pasta;
     };
-    std::vector<Mapa> lidos;
+    std::vector<Dispositivo> lidos;
     for (const QString& nome : mapas) {
         QFile arquivo(nome);
         if (!arquivo.open(QIODevice::ReadOnly | QIODevice::Text)) {
             Escrever(stderr, QStringLiteral("Não foi possível ler o mapa %1: %2.").arg(nome, arquivo.errorString()));
             return 2;
         }
-        Mapa m{nome, QString::fromUtf8(arquivo.readAll()), QFileInfo(arquivo).absolutePath()};
-        teste::DispositivoSimulado prova;
+        const QString pasta = QFileInfo(arquivo).absolutePath();
         QString erro;
-        if (!prova.CarregarMapa(m.texto, &erro, m.pasta)) {
+        const QStringList dispositivos = teste::DispositivoSimulado::DividirDispositivos(QString::fromUtf8(arquivo.readAll()), &erro);
+        if (dispositivos.isEmpty()) {
             Escrever(stderr, QStringLiteral("Mapa %1, %2.").arg(nome, erro));
             return 2;
         }
-        lidos.push_back(std::move(m));
+        for (const QString& texto : dispositivos) {
+            teste::DispositivoSimulado prova;
+            if (!prova.CarregarMapa(texto, &erro, pasta)) {
+                Escrever(stderr, QStringLiteral("Mapa %1, %2.").arg(nome, erro));
+                return 2;
+            }
+            lidos.push_back({nome, texto, pasta});
+        }
+    }
+
+    // One address a device, counted up from the first one; every one must stay in loopback.
+    QStringList enderecos;
+    const quint32 primeiro = QHostAddress(endereco).toIPv4Address();
+    for (size_t i = 0; i < lidos.size(); ++i) {
+        const QString e = QHostAddress(primeiro + static_cast<quint32>(i)).toString();
+        if (!teste::Simulador::EnderecoPermitido(e)) {
+            Escrever(stderr, QStringLiteral("Dispositivos demais a partir de %1: %2 não é um endereço de loopback.").arg(endereco, e));
+            return 2;
+        }
+        enderecos << e;
     }
 
     // The program reaches every device on one port: with port 0 the first server picks it and
@@ -194,7 +229,7 @@ int main(int argc, char** argv) {
         Escrever(stdout, QStringLiteral("Simulador escutando em %1:%2 (mapa %3, unidades: %4). Ctrl+C termina.")
                              .arg(e)
                              .arg(portaComum)
-                             .arg(lidos[i].nome, unidades.join(QStringLiteral(", "))));
+                             .arg(lidos[i].mapa, unidades.join(QStringLiteral(", "))));
         simuladores.push_back(std::move(simulador));
     }
 

@@ -217,6 +217,19 @@ TEST(MapaRegistradores, ErroApontaLinhaENadaMuda) {
         {"unidade 1\nbloco 256 0 hex 01", "linha 2"},
         {"unidade 1\nbloco-inteiro 7 3 hex 01", "linha 2"},
         {"unidade 1\nparametro 9", "linha 2"},
+        {"unidade 1\nregistro-inteiro 0 0 estampa 15/06/25", "linha 2"},
+        {"unidade 1\nregistro-inteiro 0 0 estampa 15-06-25 14:00:00", "linha 2"},
+        {"unidade 1\nregistro-inteiro 0 0 float3 abc", "linha 2"},
+        {"unidade 1\nregistro-inteiro 0 0 hex 01 soma 1", "linha 2"},
+        {"unidade 1\nregistro-inteiro 0 0 zeros 0", "linha 2"},
+        {"unidade 1\nregistro-inteiro 0 0 float-lsb", "linha 2"},
+        {"unidade 1\nbloco-registro 6 1 0 hex 01", "linha 2"},
+        {"unidade 1\nregistros-inteiros 28 5 4 hex 01", "linha 2"},
+        {"unidade 1\nregistro-inteiro 0 0 estampa 31/02/25 10:00:00", "linha 2"},
+        {"unidade 1\nregistro-inteiro 0 0 estampa 01/02/25 10:00:00 600", "linha 2"},
+        {"unidade 1\nblocos-registro 6 1 2 1 0 hex 01", "linha 2"},
+        {"unidade 1\nbloco-registro 6 1 0 256 hex 01", "linha 2"},
+        {"unidade 1\ndispositivo\nunidade 1", "linha 2"},
     };
     for (const auto& c : casos) {
         DispositivoSimulado d;
@@ -228,13 +241,15 @@ TEST(MapaRegistradores, ErroApontaLinhaENadaMuda) {
 }
 
 // The README's command that serves every example map: each map's device answers on its own
-// loopback address with the identity its map gives, and no map of tools/mapas/ is left out.
+// loopback address with the identity its map gives, and no map of tools/mapas/ is left out;
+// the README's table has a row for each map and its text names the last address.
 TEST_F(Comando, LinhaDoReadmeServeCadaMapaEmSeuEndereco) {
     QFile readme(ComandoSimulador::PastaFontes() + QStringLiteral("/README.md"));
     ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromUtf8(readme.readAll());
     QString linha;
     bool continua = false;
-    for (const QString& l : QString::fromUtf8(readme.readAll()).split(QLatin1Char('\n'))) {
+    for (const QString& l : texto.split(QLatin1Char('\n'))) {
         if (!continua && !l.startsWith(QLatin1String("build/teste/simulador --porta")))
             continue;
         linha += l;
@@ -266,25 +281,42 @@ TEST_F(Comando, LinhaDoReadmeServeCadaMapaEmSeuEndereco) {
     QString erro;
     const uint16_t escutando = comando_.Iniciar(argumentos, &erro, ComandoSimulador::PastaFontes());
     ASSERT_NE(escutando, 0) << qPrintable(erro);
-    for (int i = 0; i < mapas.size(); ++i) {
-        // The model the map's identity gives.
-        QFile f(ComandoSimulador::PastaFontes() + QLatin1Char('/') + mapas[i]);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << qPrintable(mapas[i]);
-        int modelo = -1;
-        for (const QByteArray& l : f.readAll().split('\n'))
-            if (l.startsWith("slaveid "))
-                modelo = l.split(' ').value(1).toInt();
-        ASSERT_GT(modelo, 0) << qPrintable(mapas[i]);
+    // Each device of each map, in order, on the next address: the model its identity gives,
+    // asked of the unit its first "unidade" line names.
+    int dispositivo = 0;
+    for (const QString& mapa : mapas) {
+        QFile f(ComandoSimulador::PastaFontes() + QLatin1Char('/') + mapa);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << qPrintable(mapa);
+        const QStringList textos = DispositivoSimulado::DividirDispositivos(QString::fromUtf8(f.readAll()));
+        ASSERT_FALSE(textos.isEmpty()) << qPrintable(mapa);
+        for (const QString& texto : textos) {
+            int modelo = -1;
+            int unidade = -1;
+            for (const QString& l : texto.split(QLatin1Char('\n'))) {
+                const QStringList p = l.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+                if (p.value(0) == QLatin1String("unidade") && unidade < 0)
+                    unidade = p.value(1).toInt();
+                if (p.value(0) == QLatin1String("slaveid") && modelo < 0)
+                    modelo = p.value(1).toInt();
+            }
+            ASSERT_GT(modelo, 0) << qPrintable(mapa);
+            ASSERT_GT(unidade, 0) << qPrintable(mapa);
 
-        const QString endereco = QStringLiteral("127.0.0.%1").arg(i + 1);
-        ASSERT_TRUE(comando_.EsperarSaida("escutando em " + endereco.toLatin1() + ':')) << qPrintable(endereco);
-        ClienteBruto c;
-        ASSERT_TRUE(c.Conectar(endereco, escutando)) << qPrintable(endereco);
-        const QByteArray resposta = c.Trocar(Hex("00 00 00 00 00 02 01 11"));
-        ASSERT_GT(resposta.size(), 9) << qPrintable(mapas[i]);
-        EXPECT_EQ(static_cast<uint8_t>(resposta[9]), modelo) << qPrintable(mapas[i]);
+            const QString endereco = QStringLiteral("127.0.0.%1").arg(++dispositivo);
+            ASSERT_TRUE(comando_.EsperarSaida("escutando em " + endereco.toLatin1() + ':')) << qPrintable(endereco);
+            ClienteBruto c;
+            ASSERT_TRUE(c.Conectar(endereco, escutando)) << qPrintable(endereco);
+            const QByteArray resposta = c.Trocar(Hex("00 00 00 00 00 02") + QByteArray(1, char(unidade)) + Hex("11"));
+            ASSERT_GT(resposta.size(), 9) << qPrintable(mapa);
+            EXPECT_EQ(static_cast<uint8_t>(resposta[9]), modelo) << qPrintable(mapa) << " " << qPrintable(endereco);
+        }
     }
     EXPECT_EQ(comando_.Terminar(), 0);
+    for (const QString& mapa : mapas)
+        EXPECT_TRUE(texto.contains(QStringLiteral("\n| `%1` |").arg(mapa.mid(mapa.lastIndexOf(QLatin1Char('/')) + 1))))
+            << qPrintable(mapa) << ": sem linha na tabela do README";
+    const QString ultimo = QStringLiteral("127.0.0.1 to 127.0.0.%1 ").arg(dispositivo);
+    EXPECT_TRUE(texto.simplified().contains(ultimo)) << qPrintable(ultimo);
 }
 
 // The memory keywords: function 20 by register and by whole record, the record window of
@@ -331,6 +363,121 @@ TEST(MapaRegistradores, ArquivosBlocosEParametros) {
     };
     for (const auto& c : casos)
         EXPECT_EQ(d.Processar(Hex(c.pedido)).value_or(QByteArray()).toHex(' '), Hex(c.resposta).toHex(' ')) << c.nome;
+}
+
+// The content pieces joined in one record: the five-byte memory stamp, three- and four-byte
+// floats, zeros and the check sum of the bytes before it; and a 0x64 record block by block.
+TEST(MapaRegistradores, PecasDeConteudoEBlocosDoRegistro) {
+    DispositivoSimulado d;
+    QString erro;
+    ASSERT_TRUE(d.CarregarMapa(QStringLiteral("unidade 1\n"
+                                              "registro-inteiro 0 0 estampa 15/06/25 14:00:00 float3 220.25 hex 01 soma\n"
+                                              "registro-inteiro 0 1 estampa 31/12/24 23:59:58 float-lsb 1.5 float 1.5 zeros 2\n"
+                                              "bloco-registro 6 40 3 0 estampa 01/07/25 00:10:00 float3 127.5\n"
+                                              "bloco-registro 6 40 3 1 float3 8.25 15\n"
+                                              "registros-inteiros 28 2 1007 float-lsb 1.5\n"
+                                              "input-inteiro 37201 double 1.5 -2\n"
+                                              "blocos-registro 6 41 0 2 0 estampa 31/12/25 23:50:00 +600 float3 1\n"),
+                               &erro))
+        << qPrintable(erro);
+    const struct {
+        const char* nome;
+        const char* pedido;
+        const char* resposta;
+    } casos[] = {
+        // 220.25 = 0x435C4000: the upper three bytes, least significant first; the sum of
+        // 00 00 54 35 25 40 5C 43 01 is 0x18E, its low byte 8E.
+        {"estampa, float3, hex e soma", "00 00 00 00 00 0A 01 14 07 06 00 00 00 00 00 05",
+         "00 00 00 00 00 0F 01 14 0C 0B 06 00 00 54 35 25 40 5C 43 01 8E"},
+        // 23:59:58 on 31/12/24: hour 0x23 puts its bit 5 into the minute byte; 1.5 = 0x3FC00000.
+        {"estampa da noite, float-lsb, float e zeros", "00 00 00 00 00 0A 01 14 07 06 00 00 00 01 00 08",
+         "00 00 00 00 00 15 01 14 12 11 06 58 D9 C3 91 24 00 00 C0 3F 3F C0 00 00 00 00 00"},
+        {"bloco 0 com a estampa", "00 00 00 00 00 0A 01 64 07 06 28 00 03 00 00 01",
+         "00 00 00 00 00 0D 01 64 00 08 06 00 10 00 39 25 00 FF 42"},
+        {"bloco 1", "00 00 00 00 00 0A 01 64 07 06 28 00 03 01 00 02",
+         "00 00 00 00 00 0B 01 64 00 06 06 00 04 41 00 70 41"},
+        {"o primeiro de vários registros iguais", "00 00 00 00 00 0A 01 14 07 06 00 1C 00 02 00 02",
+         "00 00 00 00 00 09 01 14 06 05 06 00 00 C0 3F"},
+        {"o último", "00 00 00 00 00 0A 01 14 07 06 00 1C 03 EF 00 02", "00 00 00 00 00 09 01 14 06 05 06 00 00 C0 3F"},
+        // The third of three records ten minutes apart: 00:10:00 on 01/01/26.
+        {"estampa que avança", "00 00 00 00 00 0A 01 64 07 06 29 00 02 00 00 01",
+         "00 00 00 00 00 0D 01 64 00 08 06 00 10 00 09 26 00 80 3F"},
+        // 1.5 = 0x3FF8000000000000, -2 = 0xC000000000000000.
+        {"double", "00 00 00 00 00 06 01 04 1C 20 00 08",
+         "00 00 00 00 00 13 01 04 10 3F F8 00 00 00 00 00 00 C0 00 00 00 00 00 00 00"},
+        {"fora da faixa", "00 00 00 00 00 0A 01 14 07 06 00 1C 03 F0 00 02", "00 00 00 00 00 09 01 14 06 05 06 00 00 00 00"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(d.Processar(Hex(c.pedido)).value_or(QByteArray()).toHex(' ').toStdString(),
+                  Hex(c.resposta).toHex(' ').toStdString())
+            << c.nome;
+}
+
+// "dispositivo" splits a map into devices that keep the map's line numbers; loaded whole, the
+// map is refused.
+TEST(MapaRegistradores, DispositivosDeUmMapa) {
+    const QString mapa = QStringLiteral("unidade 1 serie 10\n"
+                                        "holding 40001 1\n"
+                                        "dispositivo   # o segundo\n"
+                                        "unidade 2 serie 20\n"
+                                        "holding 40001 2\n"
+                                        "DISPOSITIVO\n"
+                                        "unidade 3\n"
+                                        "holding 40001 70000\n");
+    QString erro;
+    const QStringList dispositivos = DispositivoSimulado::DividirDispositivos(mapa, &erro);
+    ASSERT_EQ(dispositivos.size(), 3) << qPrintable(erro);
+    for (const QString& t : dispositivos)
+        EXPECT_EQ(t.count(QLatin1Char('\n')), mapa.count(QLatin1Char('\n')));
+    DispositivoSimulado primeiro;
+    ASSERT_TRUE(primeiro.CarregarMapa(dispositivos[0], &erro)) << qPrintable(erro);
+    EXPECT_EQ(primeiro.Unidades(), QList<uint8_t>{1});
+    EXPECT_EQ(primeiro.Holding(1, 40001), 1);
+    DispositivoSimulado segundo;
+    ASSERT_TRUE(segundo.CarregarMapa(dispositivos[1], &erro)) << qPrintable(erro);
+    EXPECT_EQ(segundo.Unidades(), QList<uint8_t>{2});
+    EXPECT_EQ(segundo.IdPorSerie(20), 2);
+    DispositivoSimulado terceiro;
+    EXPECT_FALSE(terceiro.CarregarMapa(dispositivos[2], &erro));
+    EXPECT_TRUE(erro.startsWith(QStringLiteral("linha 8"))) << qPrintable(erro);
+
+    DispositivoSimulado inteiro;
+    EXPECT_FALSE(inteiro.CarregarMapa(mapa, &erro));
+    EXPECT_TRUE(erro.startsWith(QStringLiteral("linha 3"))) << qPrintable(erro);
+    EXPECT_TRUE(DispositivoSimulado::DividirDispositivos(QStringLiteral("unidade 1\ndispositivo 2\n"), &erro).isEmpty());
+    EXPECT_TRUE(erro.startsWith(QStringLiteral("linha 2"))) << qPrintable(erro);
+}
+
+// The devices of every map take consecutive addresses, map after map.
+TEST_F(Comando, DispositivosDosMapasEmEnderecosSeguidos) {
+    const QString a = Caminho(QStringLiteral("a.txt"));
+    const QString b = Caminho(QStringLiteral("b.txt"));
+    for (const auto& [caminho, texto] :
+         {std::pair{a, QByteArray("unidade 1\nholding 40001 0x1111\ndispositivo\nunidade 1\nholding 40001 0x2222\n")},
+          std::pair{b, QByteArray("unidade 1\nholding 40001 0x3333\n")}}) {
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(texto);
+    }
+    QString erro;
+    const uint16_t porta = comando_.Iniciar({QStringLiteral("--endereco"), QStringLiteral("127.0.0.1"), QStringLiteral("--porta"),
+                                             QStringLiteral("0"), QStringLiteral("--mapa"), a, QStringLiteral("--mapa"), b},
+                                            &erro);
+    ASSERT_NE(porta, 0) << qPrintable(erro);
+    const struct {
+        const char* endereco;
+        const char* resposta;
+    } casos[] = {{"127.0.0.1", "00 00 00 00 00 05 01 03 02 11 11"},
+                 {"127.0.0.2", "00 00 00 00 00 05 01 03 02 22 22"},
+                 {"127.0.0.3", "00 00 00 00 00 05 01 03 02 33 33"}};
+    for (const auto& caso : casos) {
+        ASSERT_TRUE(comando_.EsperarSaida(QByteArray("escutando em ") + caso.endereco + ':')) << caso.endereco;
+        ClienteBruto c;
+        ASSERT_TRUE(c.Conectar(QString::fromLatin1(caso.endereco), porta)) << caso.endereco;
+        EXPECT_EQ(c.Trocar(Hex("00 00 00 00 00 06 01 03 00 00 00 01")).toHex(' '), Hex(caso.resposta).toHex(' '))
+            << caso.endereco;
+    }
+    EXPECT_EQ(comando_.Terminar(), 0);
 }
 
 TEST(RespondedorUdp, RespondeAoRemetenteERegistra) {

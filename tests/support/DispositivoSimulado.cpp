@@ -1,5 +1,6 @@
 #include "support/DispositivoSimulado.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QMutexLocker>
@@ -656,64 +657,189 @@ bool LerInteiro(const QString& texto, qint64 minimo, qint64 maximo, qint64* valo
     return true;
 }
 
-// The content of a file record, a block or a parameter, from word `k` of the line on:
-// "palavras <v> ..." (16-bit words, most significant byte first), "hex <dígitos> ..." (the
-// digits may be split by blanks) or "binario <arquivo> [início [tamanho]]" (bytes of a file,
-// its name relative to the map's folder).
-bool LerConteudo(const QStringList& p, int k, const QString& pasta, QByteArray* bytes, QString* motivo) {
-    const QString forma = k < p.size() ? p[k].toLower() : QString();
-    qint64 v = 0;
-    if (forma == QLatin1String("palavras")) {
-        if (p.size() == k + 1) {
-            *motivo = QStringLiteral("\"palavras\" sem nenhum valor");
-            return false;
-        }
-        for (int i = k + 1; i < p.size(); ++i) {
-            if (!LerInteiro(p[i], -32768, 65535, &v)) {
-                *motivo = QStringLiteral("\"%1\" não é uma palavra de 16 bits").arg(p[i]);
+// The content of a file record, a block or a parameter, from word `k` of the line on: one or
+// more pieces, each opened by its word (tools/simulador.cpp lists them), their bytes joined in
+// order. "binario" takes the file's bytes; "soma" appends the 8-bit sum of every byte before it.
+// `indice`: the record's place in a range of records (0 for a single one); a stamp with a step
+// advances by that many steps.
+bool LerConteudo(const QStringList& p, int k, const QString& pasta, QByteArray* bytes, QString* motivo,
+                 int indice = 0) {
+    static const QStringList formas = {QStringLiteral("palavras"), QStringLiteral("hex"),    QStringLiteral("binario"),
+                                       QStringLiteral("float"),    QStringLiteral("float-lsb"), QStringLiteral("float3"), QStringLiteral("double"),
+                                       QStringLiteral("estampa"),  QStringLiteral("soma"),   QStringLiteral("zeros")};
+    const auto ehForma = [](const QString& t) { return formas.contains(t.toLower()); };
+    if (k >= p.size() || !ehForma(p[k])) {
+        *motivo = QStringLiteral("conteúdo esperado: \"palavras <v> ...\", \"hex <dígitos>\", "
+                                 "\"binario <arquivo> [início [tamanho]]\", \"float|float-lsb|float3|double <n> ...\", "
+                                 "\"estampa <dd/mm/aa> <hh:mm:ss> [+segundos]\", \"zeros <n>\" ou \"soma\"");
+        return false;
+    }
+    QByteArray r;
+    while (k < p.size()) {
+        const QString forma = p[k].toLower();
+        int fim = k + 1;
+        while (fim < p.size() && !ehForma(p[fim]))
+            ++fim;
+        const QStringList args = p.mid(k + 1, fim - k - 1);
+        k = fim;
+        qint64 v = 0;
+        if (forma == QLatin1String("palavras")) {
+            if (args.isEmpty()) {
+                *motivo = QStringLiteral("\"palavras\" sem nenhum valor");
                 return false;
             }
-            Anexa16(*bytes, static_cast<uint16_t>(v & 0xFFFF));
+            for (const QString& a : args) {
+                if (!LerInteiro(a, -32768, 65535, &v)) {
+                    *motivo = QStringLiteral("\"%1\" não é uma palavra de 16 bits").arg(a);
+                    return false;
+                }
+                Anexa16(r, static_cast<uint16_t>(v & 0xFFFF));
+            }
+        } else if (forma == QLatin1String("hex")) {
+            const QString digitos = args.join(QString());
+            static const QRegularExpression soHex(QStringLiteral("^([0-9A-Fa-f]{2})+$"));
+            if (!soHex.match(digitos).hasMatch()) {
+                *motivo = QStringLiteral("\"hex\" pede pares de dígitos hexadecimais");
+                return false;
+            }
+            r += QByteArray::fromHex(digitos.toLatin1());
+        } else if (forma == QLatin1String("binario")) {
+            qint64 inicio = 0;
+            qint64 tamanho = -1;
+            if (args.isEmpty() || args.size() > 3 || (args.size() > 1 && !LerInteiro(args[1], 0, 0x7FFFFFFF, &inicio)) ||
+                (args.size() > 2 && !LerInteiro(args[2], 1, 0x7FFFFFFF, &tamanho))) {
+                *motivo = QStringLiteral("use \"binario <arquivo> [início [tamanho]]\"");
+                return false;
+            }
+            QFile arquivo(QDir(pasta).filePath(args[0]));
+            if (!arquivo.open(QIODevice::ReadOnly)) {
+                *motivo = QStringLiteral("não foi possível ler %1: %2").arg(arquivo.fileName(), arquivo.errorString());
+                return false;
+            }
+            const QByteArray todo = arquivo.readAll();
+            if (inicio > todo.size() || (tamanho > 0 && inicio + tamanho > todo.size()) || inicio == todo.size()) {
+                *motivo = QStringLiteral("%1 tem só %2 bytes").arg(arquivo.fileName()).arg(todo.size());
+                return false;
+            }
+            r += todo.mid(inicio, tamanho);
+        } else if (forma.startsWith(QLatin1String("float"))) {
+            if (args.isEmpty()) {
+                *motivo = QStringLiteral("\"%1\" sem nenhum número").arg(forma);
+                return false;
+            }
+            for (const QString& a : args) {
+                bool ok = false;
+                const float f = static_cast<float>(a.toDouble(&ok));
+                if (!ok) {
+                    *motivo = QStringLiteral("\"%1\" não é um número").arg(a);
+                    return false;
+                }
+                uint32_t bits = 0;
+                std::memcpy(&bits, &f, sizeof bits);
+                if (forma == QLatin1String("float")) {
+                    Anexa32(r, bits);
+                } else {
+                    // Least significant byte first; "float3" drops the lowest byte.
+                    for (int b = forma == QLatin1String("float3") ? 1 : 0; b < 4; ++b)
+                        r.append(static_cast<char>(bits >> (8 * b)));
+                }
+            }
+        } else if (forma == QLatin1String("double")) {
+            if (args.isEmpty()) {
+                *motivo = QStringLiteral("\"double\" sem nenhum número");
+                return false;
+            }
+            for (const QString& a : args) {
+                bool ok = false;
+                const double d = a.toDouble(&ok);
+                if (!ok) {
+                    *motivo = QStringLiteral("\"%1\" não é um número").arg(a);
+                    return false;
+                }
+                uint64_t bits = 0;
+                std::memcpy(&bits, &d, sizeof bits);
+                Anexa32(r, static_cast<uint32_t>(bits >> 32));
+                Anexa32(r, static_cast<uint32_t>(bits));
+            }
+        } else if (forma == QLatin1String("estampa")) {
+            static const QRegularExpression passo(QStringLiteral("^\\+(\\d+)$"));
+            const auto d = args.size() >= 2 ? QDate::fromString(args[0], QStringLiteral("dd/MM/yy")) : QDate();
+            const auto h = args.size() >= 2 ? QTime::fromString(args[1], QStringLiteral("HH:mm:ss")) : QTime();
+            const auto m = args.size() == 3 ? passo.match(args[2]) : QRegularExpressionMatch();
+            if (!d.isValid() || !h.isValid() || args.size() > 3 || (args.size() == 3 && !m.hasMatch())) {
+                *motivo = QStringLiteral("use \"estampa <dd/mm/aa> <hh:mm:ss> [+segundos]\"");
+                return false;
+            }
+            // Two-digit years of this century; a range of records steps the stamp forward.
+            QDateTime t(d.addYears(d.year() < 2000 ? 100 : 0), h);
+            if (m.hasMatch())
+                t = t.addSecs(qint64(indice) * m.captured(1).toLongLong());
+            const auto bcd = [](int v) { return static_cast<uint8_t>((v / 10) << 4 | (v % 10)); };
+            const uint8_t dia = bcd(t.date().day()), mes = bcd(t.date().month()), ano = bcd(t.date().year() % 100);
+            const uint8_t hh = bcd(t.time().hour()), mm = bcd(t.time().minute()), ss = bcd(t.time().second());
+            // Second; minute with bit 5 of the hour; the hour's low five bits with bits 3-5 of
+            // the day; the day's low three bits with the month; the year.
+            r.append(static_cast<char>(ss & 0x7F));
+            r.append(static_cast<char>((mm & 0x7F) | ((hh & 0x20) << 2)));
+            r.append(static_cast<char>((hh & 0x1F) | (((dia >> 3) & 0x07) << 5)));
+            r.append(static_cast<char>((dia & 0x07) | (mes << 3)));
+            r.append(static_cast<char>(ano));
+        } else if (forma == QLatin1String("zeros")) {
+            if (args.size() != 1 || !LerInteiro(args[0], 1, 65535, &v)) {
+                *motivo = QStringLiteral("use \"zeros <quantidade>\"");
+                return false;
+            }
+            r.append(static_cast<int>(v), '\0');
+        } else {   // soma
+            if (!args.isEmpty()) {
+                *motivo = QStringLiteral("\"soma\" não leva valores");
+                return false;
+            }
+            uint8_t soma = 0;
+            for (const char c : r)
+                soma = static_cast<uint8_t>(soma + static_cast<uint8_t>(c));
+            r.append(static_cast<char>(soma));
         }
-        return true;
     }
-    if (forma == QLatin1String("hex")) {
-        const QString digitos = p.mid(k + 1).join(QString());
-        static const QRegularExpression soHex(QStringLiteral("^([0-9A-Fa-f]{2})+$"));
-        if (!soHex.match(digitos).hasMatch()) {
-            *motivo = QStringLiteral("\"hex\" pede pares de dígitos hexadecimais");
-            return false;
-        }
-        *bytes = QByteArray::fromHex(digitos.toLatin1());
-        return true;
-    }
-    if (forma == QLatin1String("binario")) {
-        qint64 inicio = 0;
-        qint64 tamanho = -1;
-        if (p.size() < k + 2 || p.size() > k + 4 || (p.size() > k + 2 && !LerInteiro(p[k + 2], 0, 0x7FFFFFFF, &inicio)) ||
-            (p.size() > k + 3 && !LerInteiro(p[k + 3], 1, 0x7FFFFFFF, &tamanho))) {
-            *motivo = QStringLiteral("use \"binario <arquivo> [início [tamanho]]\"");
-            return false;
-        }
-        QFile arquivo(QDir(pasta).filePath(p[k + 1]));
-        if (!arquivo.open(QIODevice::ReadOnly)) {
-            *motivo = QStringLiteral("não foi possível ler %1: %2").arg(arquivo.fileName(), arquivo.errorString());
-            return false;
-        }
-        const QByteArray todo = arquivo.readAll();
-        if (inicio > todo.size() || (tamanho > 0 && inicio + tamanho > todo.size()) || inicio == todo.size()) {
-            *motivo = QStringLiteral("%1 tem só %2 bytes").arg(arquivo.fileName()).arg(todo.size());
-            return false;
-        }
-        *bytes = todo.mid(inicio, tamanho);
-        return true;
-    }
-    *motivo = QStringLiteral("conteúdo esperado: \"palavras <v> ...\", \"hex <dígitos>\" ou "
-                             "\"binario <arquivo> [início [tamanho]]\"");
-    return false;
+    *bytes = r;
+    return true;
 }
 
 } // namespace
+
+QStringList DispositivoSimulado::DividirDispositivos(const QString& texto, QString* erro) {
+    static const QRegularExpression espacos(QStringLiteral("\\s+"));
+    const QStringList linhas = texto.split(QLatin1Char('\n'));
+    QList<QStringList> dispositivos{{}};
+    for (int i = 0; i < linhas.size(); ++i) {
+        QString linha = linhas[i];
+        const int comentario = linha.indexOf(QLatin1Char('#'));
+        if (comentario >= 0)
+            linha.truncate(comentario);
+        const QStringList p = linha.split(espacos, Qt::SkipEmptyParts);
+        if (!p.isEmpty() && p[0].toLower() == QLatin1String("dispositivo")) {
+            if (p.size() != 1) {
+                if (erro)
+                    *erro = QStringLiteral("linha %1: \"dispositivo\" vem sozinho na linha").arg(i + 1);
+                return {};
+            }
+            // Every device keeps the map's line numbers: the others' lines become blank.
+            QStringList novo;
+            for (int k = 0; k < i; ++k)
+                novo.append(QString());
+            dispositivos.append(novo);
+            for (QStringList& d : dispositivos)
+                d.append(QString());
+            continue;
+        }
+        for (int k = 0; k < dispositivos.size(); ++k)
+            dispositivos[k].append(k == dispositivos.size() - 1 ? linhas[i] : QString());
+    }
+    QStringList r;
+    for (const QStringList& d : dispositivos)
+        r << d.join(QLatin1Char('\n'));
+    return r;
+}
 
 bool DispositivoSimulado::CarregarMapa(const QString& texto, QString* erro, const QString& pasta) {
     using Acao = std::function<void(DispositivoSimulado&)>;
@@ -739,6 +865,8 @@ bool DispositivoSimulado::CarregarMapa(const QString& texto, QString* erro, cons
         qint64 a = 0;
         qint64 b = 0;
 
+        if (chave == QLatin1String("dispositivo"))
+            return falhar(QStringLiteral("\"dispositivo\" separa os dispositivos de um mapa: carregue cada um à parte"));
         if (chave == QLatin1String("unidade")) {
             if ((p.size() != 2 && p.size() != 4) || !LerInteiro(p[1], 1, 255, &a))
                 return falhar(QStringLiteral("use \"unidade <1..255> [serie <número>]\""));
@@ -845,6 +973,23 @@ bool DispositivoSimulado::CarregarMapa(const QString& texto, QString* erro, cons
                 else
                     d.DefinirRegistroArquivo(id, arquivo, registro, bytes);
             });
+        } else if (chave == QLatin1String("registros-inteiros")) {
+            qint64 ultimo = 0;
+            if (p.size() < 5 || !LerInteiro(p[1], 0, 65535, &a) || !LerInteiro(p[2], 0, 65535, &b) ||
+                !LerInteiro(p[3], b, 65535, &ultimo))
+                return falhar(QStringLiteral("use \"registros-inteiros <arquivo 0..65535> <primeiro> <último> "
+                                             "<conteúdo>\""));
+            const auto arquivo = static_cast<uint16_t>(a);
+            for (int r = static_cast<int>(b); r <= static_cast<int>(ultimo); ++r) {
+                QByteArray bytes;
+                QString motivo;
+                if (!LerConteudo(p, 4, pasta, &bytes, &motivo, r - static_cast<int>(b)))
+                    return falhar(motivo);
+                const auto registro = static_cast<uint16_t>(r);
+                acoes.push_back([id, arquivo, registro, bytes](DispositivoSimulado& d) {
+                    d.DefinirRegistroInteiro(id, arquivo, registro, bytes);
+                });
+            }
         } else if (chave == QLatin1String("input-inteiro")) {
             QByteArray bytes;
             QString motivo;
@@ -876,6 +1021,46 @@ bool DispositivoSimulado::CarregarMapa(const QString& texto, QString* erro, cons
                 else
                     d.DefinirBloco(id, referencia, arquivo, bytes);
             });
+        } else if (chave == QLatin1String("bloco-registro")) {
+            qint64 r = 0;
+            qint64 bloco = 0;
+            if (p.size() <= 5 || !LerInteiro(p[1], 0, 255, &a) || !LerInteiro(p[2], 0, 255, &b) ||
+                !LerInteiro(p[3], 0, 65535, &r) || !LerInteiro(p[4], 0, 255, &bloco))
+                return falhar(QStringLiteral("use \"bloco-registro <referência 0..255> <arquivo 0..255> "
+                                             "<registro 0..65535> <bloco 0..255> <conteúdo>\""));
+            QByteArray bytes;
+            QString motivo;
+            if (!LerConteudo(p, 5, pasta, &bytes, &motivo))
+                return falhar(motivo);
+            const auto referencia = static_cast<uint8_t>(a);
+            const auto arquivo = static_cast<uint8_t>(b);
+            const auto registro = static_cast<uint16_t>(r);
+            const auto numero = static_cast<uint8_t>(bloco);
+            acoes.push_back([id, referencia, arquivo, registro, numero, bytes](DispositivoSimulado& d) {
+                d.DefinirBlocoDoRegistro(id, referencia, arquivo, registro, numero, bytes);
+            });
+        } else if (chave == QLatin1String("blocos-registro")) {
+            qint64 primeiro = 0;
+            qint64 ultimo = 0;
+            qint64 bloco = 0;
+            if (p.size() <= 6 || !LerInteiro(p[1], 0, 255, &a) || !LerInteiro(p[2], 0, 255, &b) ||
+                !LerInteiro(p[3], 0, 65535, &primeiro) || !LerInteiro(p[4], primeiro, 65535, &ultimo) ||
+                !LerInteiro(p[5], 0, 255, &bloco))
+                return falhar(QStringLiteral("use \"blocos-registro <referência 0..255> <arquivo 0..255> <primeiro> "
+                                             "<último> <bloco 0..255> <conteúdo>\""));
+            const auto referencia = static_cast<uint8_t>(a);
+            const auto arquivo = static_cast<uint8_t>(b);
+            const auto numero = static_cast<uint8_t>(bloco);
+            for (qint64 r = primeiro; r <= ultimo; ++r) {
+                QByteArray bytes;
+                QString motivo;
+                if (!LerConteudo(p, 6, pasta, &bytes, &motivo, static_cast<int>(r - primeiro)))
+                    return falhar(motivo);
+                const auto registro = static_cast<uint16_t>(r);
+                acoes.push_back([id, referencia, arquivo, registro, numero, bytes](DispositivoSimulado& d) {
+                    d.DefinirBlocoDoRegistro(id, referencia, arquivo, registro, numero, bytes);
+                });
+            }
         } else if (chave == QLatin1String("parametro")) {
             QByteArray bytes;
             QString motivo;

@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QMutex>
+#include <QStringList>
 #include <QString>
 #include <cstdint>
 #include <map>
@@ -99,6 +100,11 @@ public:
     // tools/simulador.cpp). Nothing is changed when the text has an error; `erro` then says
     // which line and why. Binary files the map names are read from `pasta` (the map's folder).
     bool CarregarMapa(const QString& texto, QString* erro = nullptr, const QString& pasta = {});
+    // The devices of a map text, one text each, in order: a line "dispositivo" starts the next
+    // one. Each text keeps the map's line count (the other devices' lines are blank), so that
+    // CarregarMapa names the map's own line numbers. Empty when a "dispositivo" line is
+    // malformed (`erro` says which).
+    static QStringList DividirDispositivos(const QString& texto, QString* erro = nullptr);
 
 private:
     struct Unidade;
