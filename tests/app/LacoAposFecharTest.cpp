@@ -52,19 +52,17 @@ protected:
         TesteAmbiente::TearDown();
     }
 
-    // The map's device on 127.0.0.<final>; `identidade`, when given, replaces the model,
-    // sub-model and firmware it identifies itself with (0x76 and function 17).
-    Simulador& Servir(const Mapa& mapa, int final, QByteArray identidade = {}) {
+    // The map's (first) device on 127.0.0.<final>.
+    Simulador& Servir(const Mapa& mapa, int final) {
         auto sim = std::make_unique<Simulador>(QStringLiteral("127.0.0.%1").arg(final));
         QFile f(teste::ComandoSimulador::PastaFontes() + QStringLiteral("/tools/mapas/") +
                 QLatin1String(mapa.arquivo));
         EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << mapa.arquivo;
         QString erro;
-        EXPECT_TRUE(sim->Dispositivo().CarregarMapa(QString::fromUtf8(f.readAll()), &erro)) << qPrintable(erro);
-        if (!identidade.isEmpty()) {
-            sim->DefinirIdentificacao(1, identidade);
-            sim->DefinirSlaveId(1, identidade + QByteArray(1, char(0xFF)));
-        }
+        // The map's first device.
+        const QStringList dispositivos = teste::DispositivoSimulado::DividirDispositivos(QString::fromUtf8(f.readAll()), &erro);
+        EXPECT_FALSE(dispositivos.isEmpty()) << qPrintable(erro);
+        EXPECT_TRUE(sim->Dispositivo().CarregarMapa(dispositivos.value(0), &erro)) << qPrintable(erro);
         EXPECT_TRUE(sim->Iniciar());
         plataforma::DefinirPortaModbus(sim->Endereco(), sim->Porta());
         simuladores_.push_back(std::move(sim));
@@ -111,7 +109,6 @@ protected:
 struct Familia {
     const char* nome;
     Mapa mapa;
-    QByteArray identidade;   // empty: the map's own
 };
 
 void PrintTo(const Familia& f, std::ostream* saida) { *saida << f.nome; }
@@ -121,7 +118,7 @@ class LacoAposFecharFamilia : public LacoAposFechar, public ::testing::WithParam
 TEST_P(LacoAposFecharFamilia, OutraJanelaSoDepoisQueOLacoVolta) {
     const Familia& f = GetParam();
     const Mapa outro = f.mapa.serie == k148.serie ? k161 : k148;
-    Simulador& a = Servir(f.mapa, 2, f.identidade);
+    Simulador& a = Servir(f.mapa, 2);
     Simulador& b = Servir(outro, 3);
     IniciarPrograma();
     ASSERT_NO_FATAL_FAILURE(Adicionar(f.mapa.serie, a.Endereco()));
@@ -190,11 +187,11 @@ TEST_P(LacoAposFecharFamilia, OutraJanelaSoDepoisQueOLacoVolta) {
 
 INSTANTIATE_TEST_SUITE_P(
     Familias, LacoAposFecharFamilia,
-    ::testing::Values(Familia{"classico", k148, {}}, Familia{"analisador", k161, {}},
-                      Familia{"lumbra", {"lumbra-176.txt", 17676}, {}},
-                      Familia{"xelor", {"xelor-242.txt", 24242}, {}},
-                      Familia{"ac_novo", {"xelor-242.txt", 24242}, QByteArray("\xF3\xFF\x25", 3)},
-                      Familia{"dc", {"lumbra-dc-244.txt", 24424}, {}}),
+    ::testing::Values(Familia{"classico", k148}, Familia{"analisador", k161},
+                      Familia{"lumbra", {"lumbra-176.txt", 17676}},
+                      Familia{"xelor", {"xelor-242.txt", 24242}},
+                      Familia{"ac_novo", {"lumbra-ac.txt", 24301}},
+                      Familia{"dc", {"lumbra-dc-244.txt", 24424}}),
     [](const ::testing::TestParamInfo<Familia>& info) { return std::string(info.param.nome); });
 
 // A side window's "Zerar" clicked while the loop waits: a short exchange, sent right after
