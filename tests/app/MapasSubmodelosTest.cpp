@@ -100,10 +100,15 @@ TEST_F(MapasSubmodelos, Analisador161Submodelo39) {
         Clicar(FormLeituraConcessionaria->LerFinalizadas);
         Fotografar(FormLeituraConcessionaria);
     });
-    // The files of the finished period (their rows are the reading's own business: here only
-    // that the finished period reached them).
+    // The files of the finished period.
     const QString csv = Arquivo(Caminho(QStringLiteral("concessionaria1.csv")));
     const QString txt = Arquivo(Caminho(QStringLiteral("concessionaria1.txt")));
+    // Every row a record of the finished period, ten minutes apart from its start.
+    const QStringList linhas = txt.split(QStringLiteral("\r\n"));
+    ASSERT_GE(linhas.size(), 4);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(linhas[i + 1].startsWith(QStringLiteral("09/06/2025\t00:%1:00\t219,80\t").arg(10 * i, 2, 10, QLatin1Char('0'))))
+            << qPrintable(linhas[i + 1]);
     EXPECT_TRUE(csv.contains(QStringLiteral("\"Van avg [V]\""))) << qPrintable(csv.left(500));
     EXPECT_TRUE(txt.contains(QStringLiteral("\n09/06/2025\t"))) << qPrintable(txt.left(500));
     EXPECT_TRUE(QFile::exists(Caminho(QStringLiteral("concessionaria1.zdq"))));
