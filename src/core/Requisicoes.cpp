@@ -172,8 +172,6 @@ void ExecutarComando(std::function<void()> acao, const void* chave) {
     AgendarComandos();
 }
 
-bool ComandoAguardando() { return !comandos.empty(); }
-
 bool RequisicaoRecusada() { return ultimaRecusada; }
 
 // ---- Frames -----------------------------------------------------------------------------

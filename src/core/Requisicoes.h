@@ -91,7 +91,6 @@ void ExecutarQuandoLivre(std::function<void()> acao);
 // it has returned. It is dropped when that window closes first. `chave` (a control, say)
 // keeps a command asked twice meanwhile from running twice.
 void ExecutarComando(std::function<void()> acao, const void* chave = nullptr);
-bool ComandoAguardando();   // some command is waiting
 
 // True when the last request started was refused, unsent, because another was in progress:
 // not a communication failure, never shown as one.

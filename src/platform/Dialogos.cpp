@@ -248,18 +248,11 @@ public:
             if (q.janela == janela)
                 return kModalRecusado;
         Aninhar escopo;
-        const uint64_t id = proximoQuadro++;
-        quadros.push_back({janela, Aninhamento(), id});
+        quadros.push_back({janela, Aninhamento(), proximoQuadro++});
+        // Shows nest: the frame of this one is the innermost when it returns.
         struct Retirar {
-            uint64_t id;
-            ~Retirar() {
-                for (auto it = quadros.begin(); it != quadros.end(); ++it)
-                    if (it->id == id) {
-                        quadros.erase(it);
-                        break;
-                    }
-            }
-        } retirar{id};
+            ~Retirar() { quadros.pop_back(); }
+        } retirar;
         return Real().MostrarModal(janela);
     }
     void CursorEspera(bool ligado) override { Real().CursorEspera(ligado); }

@@ -805,18 +805,22 @@ bool LerConteudo(const QStringList& p, int k, const QString& pasta, QByteArray* 
     return true;
 }
 
+// The words of a map line, its comment ("#" on) left out.
+QStringList PalavrasDaLinha(QString linha) {
+    static const QRegularExpression espacos(QStringLiteral("\\s+"));
+    const int comentario = linha.indexOf(QLatin1Char('#'));
+    if (comentario >= 0)
+        linha.truncate(comentario);
+    return linha.split(espacos, Qt::SkipEmptyParts);
+}
+
 } // namespace
 
 QStringList DispositivoSimulado::DividirDispositivos(const QString& texto, QString* erro) {
-    static const QRegularExpression espacos(QStringLiteral("\\s+"));
     const QStringList linhas = texto.split(QLatin1Char('\n'));
     QList<QStringList> dispositivos{{}};
     for (int i = 0; i < linhas.size(); ++i) {
-        QString linha = linhas[i];
-        const int comentario = linha.indexOf(QLatin1Char('#'));
-        if (comentario >= 0)
-            linha.truncate(comentario);
-        const QStringList p = linha.split(espacos, Qt::SkipEmptyParts);
+        const QStringList p = PalavrasDaLinha(linhas[i]);
         if (!p.isEmpty() && p[0].toLower() == QLatin1String("dispositivo")) {
             if (p.size() != 1) {
                 if (erro)
@@ -846,14 +850,9 @@ bool DispositivoSimulado::CarregarMapa(const QString& texto, QString* erro, cons
     std::vector<Acao> acoes;
     int unidadeAtual = -1;
     const QStringList linhas = texto.split(QLatin1Char('\n'));
-    static const QRegularExpression espacos(QStringLiteral("\\s+"));
 
     for (int i = 0; i < linhas.size(); ++i) {
-        QString linha = linhas[i];
-        const int comentario = linha.indexOf(QLatin1Char('#'));
-        if (comentario >= 0)
-            linha.truncate(comentario);
-        const QStringList p = linha.split(espacos, Qt::SkipEmptyParts);
+        const QStringList p = PalavrasDaLinha(linhas[i]);
         if (p.isEmpty())
             continue;
         const auto falhar = [&](const QString& motivo) {
