@@ -293,6 +293,7 @@ Fim LacoDeJanelas(const Laco& laco) {
 } // namespace
 
 Fim Executar(const Laco& laco) {
+    plataforma::ConferirForaDeRequisicao("laço de leitura");
     const bool vazio = CadastroVazioApos(laco.cadastro);
     if (laco.restaurarAnterior && EnderecoAtual == -1)
         EnderecoAtual = EnderecoAnterior;

@@ -59,6 +59,12 @@ plataforma::RegistroReset reset([] {
     ultimaRecusada = false;
 });
 
+// The dialog facade and the loops ask here whether a request is in progress below them.
+const bool consultaDefinida = [] {
+    plataforma::DefinirConsultaRequisicao([] { return requisicoesEmCurso > 0; });
+    return true;
+}();
+
 void ExecutarPendentes() {
     if (executandoPendentes)
         return;

@@ -217,25 +217,30 @@ uint64_t proximoQuadro = 1;
 class FachadaContada final : public FachadaDialogos {
 public:
     int Mensagem(QWidget* pai, const QString& titulo, const QString& texto, Icone icone, int botoes) override {
+        ConferirForaDeRequisicao("caixa de mensagem");
         Aninhar escopo;
         return Real().Mensagem(pai, titulo, texto, icone, botoes);
     }
     void Bip() override { Real().Bip(); }
     QString AbrirArquivo(QWidget* pai, const QString& titulo, const QString& pasta, const QString& filtro) override {
+        ConferirForaDeRequisicao("diálogo de arquivo");
         Aninhar escopo;
         return Real().AbrirArquivo(pai, titulo, pasta, filtro);
     }
     QString SalvarArquivo(QWidget* pai, const QString& titulo, const QString& caminho, const QString& filtro,
                           const QString& sufixoPadrao) override {
+        ConferirForaDeRequisicao("diálogo de arquivo");
         Aninhar escopo;
         return Real().SalvarArquivo(pai, titulo, caminho, filtro, sufixoPadrao);
     }
     QString EscolherPasta(QWidget* pai, const QString& titulo, const QString& pasta) override {
+        ConferirForaDeRequisicao("diálogo de pasta");
         Aninhar escopo;
         return Real().EscolherPasta(pai, titulo, pasta);
     }
     bool PerguntarTexto(QWidget* pai, const QString& titulo, const QString& rotulo, QString& valor,
                         bool senha) override {
+        ConferirForaDeRequisicao("pergunta");
         Aninhar escopo;
         return Real().PerguntarTexto(pai, titulo, rotulo, valor, senha);
     }
@@ -247,6 +252,7 @@ public:
         for (const Quadro& q : quadros)
             if (q.janela == janela)
                 return kModalRecusado;
+        ConferirForaDeRequisicao("janela modal");
         Aninhar escopo;
         quadros.push_back({janela, Aninhamento(), proximoQuadro++});
         // Shows nest: the frame of this one is the innermost when it returns.
@@ -258,6 +264,7 @@ public:
     void CursorEspera(bool ligado) override { Real().CursorEspera(ligado); }
     ResultadoImpressao VisualizarEImprimir(QWidget* pai, const QString& titulo, const QPageLayout& layout,
                                            const DesenhoDocumento& desenhar) override {
+        ConferirForaDeRequisicao("visualização de impressão");
         Aninhar escopo;
         return Real().VisualizarEImprimir(pai, titulo, layout, desenhar);
     }

@@ -7,6 +7,9 @@ namespace plataforma {
 namespace {
 int profundidade = 0;
 std::function<void()> aoSair;
+// A plain pointer: set during static initialisation of the request layer.
+bool (*requisicaoEmCurso)() = nullptr;
+std::function<void(const char*)> verificador;
 } // namespace
 
 int Aninhamento() { return profundidade; }
@@ -25,5 +28,14 @@ void ProcessarEventos(QEventLoop::ProcessEventsFlags flags) {
 }
 
 void AoSairDeAninhamento(std::function<void()> observador) { aoSair = std::move(observador); }
+
+void DefinirConsultaRequisicao(bool (*emCurso)()) { requisicaoEmCurso = emCurso; }
+
+void DefinirVerificadorRequisicao(std::function<void(const char*)> aoViolar) { verificador = std::move(aoViolar); }
+
+void ConferirForaDeRequisicao(const char* oque) {
+    if (verificador && requisicaoEmCurso && requisicaoEmCurso())
+        verificador(oque);
+}
 
 } // namespace plataforma

@@ -30,4 +30,18 @@ void ProcessarEventos(QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEven
 // Called each time a scope ends (one observer, set by the request layer).
 void AoSairDeAninhamento(std::function<void()> observador);
 
+// ---- One request at a time, checked -----------------------------------------------------
+// A modal window, a dialog, a message box or a polling loop started while a device request is
+// in progress below it would run its events inside that request's wait. The dialog facade and
+// the loops call ConferirForaDeRequisicao before they start; when a request is in progress, the
+// checker installed is told (the tests install one that fails the running test with the call's
+// stack). Without a checker nothing is reported: the program behaves the same.
+
+// Whether a request is in progress (set by the request layer).
+void DefinirConsultaRequisicao(bool (*emCurso)());
+// The checker; an empty function removes it.
+void DefinirVerificadorRequisicao(std::function<void(const char* oque)> aoViolar);
+// `oque`: what is about to start, for the report.
+void ConferirForaDeRequisicao(const char* oque);
+
 } // namespace plataforma

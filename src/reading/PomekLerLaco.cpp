@@ -154,6 +154,7 @@ void Execucao::Cauda() {
 }
 
 void Execucao::Executar() {
+    plataforma::ConferirForaDeRequisicao("laço da janela de leitura");
     TFormPomekLer* j = j_;
     j->MostrarChaveLigada();
     j->BOT_LIGADO->setEnabled(false);
