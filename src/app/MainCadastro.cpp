@@ -614,7 +614,12 @@ void TFormMain::PopupMenuListaDispPopup() { PopupAlarmes->setVisible(MenuDispAla
 
 void TFormMain::TimerAlertaVersaoFirmwareTimer() {
     TimerAlertaVersaoFirmware->stop();
-    VerificarVersaoFirmware(ModeloAtual, FirmwareAtual);
+    const int modelo = ModeloAtual;
+    const int firmware = FirmwareAtual;
+    if (!FirmwareMaisRecente(modelo, firmware))
+        return;
+    // The alert is a modal window: never inside a loop's wait.
+    ExecutarComando([modelo, firmware] { VerificarVersaoFirmware(modelo, firmware); }, TimerAlertaVersaoFirmware);
 }
 
 void TFormMain::EditTLChange() {

@@ -5,6 +5,7 @@
 #include "core/Conexao.h"
 #include "core/DispositivoAtual.h"
 #include "core/Principal.h"
+#include "core/Requisicoes.h"
 #include "core/Selecao.h"
 #include "core/SelecioneDisp.h"
 #include "platform/Dialogos.h"
@@ -225,6 +226,7 @@ Fim Ciclo(const Laco& laco) {
 }
 
 Fim LacoDePassos(const Laco& laco) {
+    const LacoEmCurso emCurso;
     if (!laco.legenda.isEmpty() && !SelecionarDispositivo(laco.legenda))
         return Fim::Cancelado;
     if (laco.disponivel && !laco.disponivel())
@@ -293,6 +295,9 @@ Fim LacoDeJanelas(const Laco& laco) {
 } // namespace
 
 Fim Executar(const Laco& laco) {
+    // Nothing of it runs inside another loop's stack.
+    if (LacoEmAndamento())
+        return Fim::Recusado;
     plataforma::ConferirForaDeRequisicao("laço de leitura");
     const bool vazio = CadastroVazioApos(laco.cadastro);
     if (laco.restaurarAnterior && EnderecoAtual == -1)

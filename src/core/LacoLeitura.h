@@ -28,6 +28,9 @@
 //         OutroDispositivo: Fim::FimDoCadastro when the register's cursor is past its end,
 //         else `pergunta` (Yes/No under "Selecionar outro medidor"); No is Fim::NaoOutro.
 //
+// No loop starts while a polling loop (core/Requisicoes.h, LacoEmCurso) is on the stack:
+// Fim::Recusado, nothing shown or sent. A step loop is such a loop itself.
+//
 // A step loop (Repeticao::EnquantoPasso) runs the register check, the selection dialog
 // once (when `legenda` is given; cancelled: Fim::Cancelado), `disponivel` once (false:
 // Fim::SemJanela), shows the window without waiting for it, sets `estadoInicial` and then
@@ -101,6 +104,7 @@ enum class Fim {
     FimDoCadastro,   // the register's cursor went past its end
     NaoOutro,        // the operator wanted no other device
     Parado,          // the step returned false
+    Recusado,        // another loop is on the stack: nothing ran
 };
 
 // The device a step is for.

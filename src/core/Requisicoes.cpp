@@ -44,6 +44,11 @@ struct Comando {
 std::deque<Comando> comandos;
 bool drenoAgendado = false;
 
+// Commands waiting for the running loop's next point between two requests.
+std::deque<Comando> entreRequisicoes;
+bool executandoEntreRequisicoes = false;
+int lacosEmCurso = 0;
+
 plataforma::RegistroReset reset([] {
     std::memset(BufferRecepcao, 0, sizeof BufferRecepcao);
     BytesRecebidos = 0;
@@ -56,6 +61,7 @@ plataforma::RegistroReset reset([] {
     AtrasoReconexao = 0;
     pendentes.clear();
     comandos.clear();
+    entreRequisicoes.clear();
     ultimaRecusada = false;
 });
 
@@ -75,6 +81,21 @@ void ExecutarPendentes() {
         acao();
     }
     executandoPendentes = false;
+}
+
+// The loop's commands, in order, once no request is in progress; those asked meanwhile too.
+void ExecutarEntreRequisicoesPendentes() {
+    if (executandoEntreRequisicoes || executandoPendentes)
+        return;
+    executandoEntreRequisicoes = true;
+    while (!entreRequisicoes.empty() && requisicoesEmCurso == 0 && lacosEmCurso > 0) {
+        Comando c = std::move(entreRequisicoes.front());
+        entreRequisicoes.pop_front();
+        // A click in a window that has closed (or is closing) meanwhile is dropped.
+        if (plataforma::NivelQuadroModal(c.quadro) >= 0)
+            c.acao();
+    }
+    executandoEntreRequisicoes = false;
 }
 
 // Nothing of ours is on the stack above the event loop of the window the command was asked
@@ -109,6 +130,15 @@ void AgendarComandos() {
         Qt::QueuedConnection);
 }
 
+// Each event-processing scope that ends may free a waiting command.
+void ObservarAninhamento() {
+    static const bool observando = [] {
+        plataforma::AoSairDeAninhamento([] { AgendarComandos(); });
+        return true;
+    }();
+    (void)observando;
+}
+
 void DrenarComandos() {
     for (auto it = comandos.begin(); it != comandos.end(); ++it) {
         if (PodeExecutarComando(it->quadro)) {
@@ -137,6 +167,7 @@ RequisicaoEmCurso::~RequisicaoEmCurso() {
         return;
     if (--requisicoesEmCurso == 0) {
         ExecutarPendentes();
+        ExecutarEntreRequisicoesPendentes();
         AgendarComandos();
     }
 }
@@ -169,13 +200,47 @@ void ExecutarComando(std::function<void()> acao, const void* chave) {
         for (const Comando& c : comandos)
             if (c.chave == chave && c.quadro == quadro)
                 return;
-    static const bool observando = [] {
-        plataforma::AoSairDeAninhamento([] { AgendarComandos(); });
-        return true;
-    }();
-    (void)observando;
+    ObservarAninhamento();
     comandos.push_back({std::move(acao), quadro, chave});
     AgendarComandos();
+}
+
+LacoEmCurso::LacoEmCurso() : recusado_(lacosEmCurso > 0) {
+    if (!recusado_)
+        ++lacosEmCurso;
+}
+
+LacoEmCurso::~LacoEmCurso() {
+    if (recusado_ || --lacosEmCurso > 0)
+        return;
+    // What the loop did not reach waits for the window it was asked in, as any command does.
+    while (!entreRequisicoes.empty()) {
+        comandos.push_back(std::move(entreRequisicoes.front()));
+        entreRequisicoes.pop_front();
+    }
+    ObservarAninhamento();
+    AgendarComandos();
+}
+
+bool LacoEmAndamento() { return lacosEmCurso > 0; }
+
+void ExecutarEntreRequisicoes(std::function<void()> acao, const void* chave) {
+    if (!acao)
+        return;
+    if (lacosEmCurso == 0) {
+        ExecutarComando(std::move(acao), chave);
+        return;
+    }
+    if (requisicoesEmCurso == 0 && !executandoPendentes && entreRequisicoes.empty()) {
+        acao();
+        return;
+    }
+    const uint64_t quadro = plataforma::QuadroModalAtivo();
+    if (chave)
+        for (const Comando& c : entreRequisicoes)
+            if (c.chave == chave)
+                return;
+    entreRequisicoes.push_back({std::move(acao), quadro, chave});
 }
 
 bool RequisicaoRecusada() { return ultimaRecusada; }

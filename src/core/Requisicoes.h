@@ -17,6 +17,7 @@
 #include "platform/Eventos.h"
 
 #include <QByteArray>
+#include <QPointer>
 #include <cstdint>
 #include <functional>
 
@@ -91,6 +92,49 @@ void ExecutarQuandoLivre(std::function<void()> acao);
 // it has returned. It is dropped when that window closes first. `chave` (a control, say)
 // keeps a command asked twice meanwhile from running twice.
 void ExecutarComando(std::function<void()> acao, const void* chave = nullptr);
+
+// A polling loop (a loop that sends request after request until it is stopped: the reading
+// window's switch, a step loop of core/LacoLeitura.h) marks itself for its scope. A loop never
+// starts while another is on the stack: the second is refused (check Recusado() first; it
+// sends nothing and changes nothing).
+class LacoEmCurso {
+public:
+    LacoEmCurso();
+    ~LacoEmCurso();
+    LacoEmCurso(const LacoEmCurso&) = delete;
+    LacoEmCurso& operator=(const LacoEmCurso&) = delete;
+    bool Recusado() const { return recusado_; }
+
+private:
+    bool recusado_;
+};
+
+bool LacoEmAndamento();   // a polling loop is on the stack
+
+// The commands of a running loop's own window that come back to that loop (its print preview,
+// its save dialog, its reset window, the file dialogs of its side windows) run between two
+// requests of the loop, never inside a request's wait: with a loop on the stack, `acao` runs
+// at once when no request is in progress, otherwise right after the outermost request in
+// progress returns (after the ExecutarQuandoLivre actions), before the loop's next request.
+// The loop waits for it and then goes on; the requests `acao` makes meanwhile go out at once.
+// With no loop on the stack it runs as ExecutarComando; one still waiting when the loop ends
+// goes on waiting there, for the window it was asked in. `chave` as for ExecutarComando.
+void ExecutarEntreRequisicoes(std::function<void()> acao, const void* chave = nullptr);
+
+// The slot of a control whose handler opens a dialog: the handler runs through
+// ExecutarEntreRequisicoes, while `janela` exists; `controle` is the key.
+template <class Janela>
+auto EntreRequisicoes(Janela* janela, void (Janela::*metodo)(), const void* controle) {
+    QPointer<Janela> p(janela);
+    return [p, metodo, controle] {
+        ExecutarEntreRequisicoes(
+            [p, metodo] {
+                if (p)
+                    (p.data()->*metodo)();
+            },
+            controle);
+    };
+}
 
 // True when the last request started was refused, unsent, because another was in progress:
 // not a communication failure, never shown as one.

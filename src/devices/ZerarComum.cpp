@@ -92,7 +92,8 @@ void AoClicarQuandoLivre(QAbstractButton* botao, QWidget* janela, std::function<
     QPointer<QWidget> alvo(janela);
     QObject::connect(botao, &QAbstractButton::clicked, janela, [alvo, acao] {
         ExecutarQuandoLivre([alvo, acao] {
-            if (alvo)
+            // A window cancelled or closed before the click could run takes it with it.
+            if (alvo && alvo->isVisible())
                 acao();
         });
     });

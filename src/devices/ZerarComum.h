@@ -64,7 +64,8 @@ QCheckBox* NovaCaixa(QWidget* pai, QLayout* layout, const char* nome, const char
 QPushButton* NovoBotao(QWidget* pai, QLayout* layout, const char* nome, const char* legenda);
 
 // A button whose handler talks to a device: it runs once no request is waiting, so a click
-// made while a reading loop waits never starts a second request inside the first.
+// made while a reading loop waits never starts a second request inside the first; dropped
+// when the window has been closed by then.
 void AoClicarQuandoLivre(QAbstractButton* botao, QWidget* janela, std::function<void()> acao);
 
 } // namespace zerar

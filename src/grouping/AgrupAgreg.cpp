@@ -128,7 +128,12 @@ TFormAgrupAgreg::TFormAgrupAgreg(QWidget* parent) : QDialog(parent) {
             connect(a, &QAction::triggered, this, [this, a, acao] {
                 if (a->isCheckable())
                     a->setChecked(!a->isChecked());
-                (this->*acao)();
+                // The exports ask for a file: between two requests of a running loop.
+                if (acao == &TFormAgrupAgreg::mnuExportar_QEnergiaClick ||
+                    acao == &TFormAgrupAgreg::mnuExportar_THDeHarmonicosClick)
+                    EntreRequisicoes(this, acao, a)();
+                else
+                    (this->*acao)();
             });
         return membro;
     };

@@ -63,6 +63,10 @@ void LeMinMaxAC(TFormPomekLer* j) {
                 continue;
             EscreverBlocoMinMax(destino, b, TipoLigacao, dados);
             plataforma::ProcessarEventos();
+            // Switched off (the switch, a change of parameters, the window closing): the
+            // rest of the blocks would only delay the end of the loop.
+            if (ComunicacaoDesligada == 1)
+                return;
         }
         if (!TemResolucaoCentesimal(j, unidade) && m != 176)
             continue;

@@ -101,7 +101,8 @@ TFormMinMax::TFormMinMax(QWidget* parent) : QDialog(parent) {
     SpeedButtonSalvar->setStatusTip(QStringLiteral("Salvar dados lidos pelo dispositivo - [CTRL+S]"));
     SpeedButtonImprimir->setToolTip(QStringLiteral("Imprimir"));
     SpeedButtonImprimir->setStatusTip(QStringLiteral("Imprimir dados lidos pelo dispositivo - [CTRL+P]"));
-    connect(SpeedButtonSalvar, &QToolButton::clicked, this, &TFormMinMax::SpeedButtonSalvarClick);
+    connect(SpeedButtonSalvar, &QToolButton::clicked, this,
+            EntreRequisicoes(this, &TFormMinMax::SpeedButtonSalvarClick, SpeedButtonSalvar));
     connect(SpeedButtonImprimir, &QToolButton::clicked, this, &TFormMinMax::SpeedButtonImprimirClick);
     connect(SpeedButtonZerar, &QToolButton::clicked, this, &TFormMinMax::SpeedButtonZerarClick);
     connect(SpeedButtonFechar, &QToolButton::clicked, this, &TFormMinMax::SpeedButtonFecharClick);

@@ -172,8 +172,10 @@ TFormLeituraLog::TFormLeituraLog(QWidget* parent) : QDialog(parent) {
     StatusBarLog->setIndent(3);
     geral->addWidget(StatusBarLog);
 
-    connect(ButtonSalvarLog, &QPushButton::clicked, this, [this] { ButtonSalvarLogClick(); });
-    connect(ButtonAbrirArqLog, &QPushButton::clicked, this, [this] { ButtonAbrirArqLogClick(); });
+    connect(ButtonSalvarLog, &QPushButton::clicked, this,
+            EntreRequisicoes(this, &TFormLeituraLog::ButtonSalvarLogClick, ButtonSalvarLog));
+    connect(ButtonAbrirArqLog, &QPushButton::clicked, this,
+            EntreRequisicoes(this, &TFormLeituraLog::ButtonAbrirArqLogClick, ButtonAbrirArqLog));
     connect(ButtonAtualizar, &QPushButton::clicked, this, [this] { ButtonAtualizarClick(); });
     connect(ButtonFechar, &QPushButton::clicked, this, [this] { ButtonFecharClick(); });
 }

@@ -69,7 +69,8 @@ TFormDelta::TFormDelta(QWidget* parent) : QDialog(parent) {
     Controle(this, ButtonExportar, "ButtonExportar");
     Controle(this, ButtonFechar, "ButtonFechar");
     connect(ButtonReiniciar, &QPushButton::clicked, this, &TFormDelta::ButtonReiniciarClick);
-    connect(ButtonExportar, &QPushButton::clicked, this, &TFormDelta::ButtonExportarClick);
+    connect(ButtonExportar, &QPushButton::clicked, this,
+            EntreRequisicoes(this, &TFormDelta::ButtonExportarClick, ButtonExportar));
     connect(ButtonFechar, &QPushButton::clicked, this, &TFormDelta::ButtonFecharClick);
     const int y = 324 + (369 - 324 - 27) / 2;
     ButtonReiniciar->setGeometry(180, y, 85, 27);

@@ -2,6 +2,7 @@
 
 #include "core/Emulador.h"
 #include "core/Exportacao.h"
+#include "core/Requisicoes.h"
 #include "platform/Controles.h"
 #include "platform/Dialogos.h"
 #include "platform/Grade.h"
@@ -92,7 +93,8 @@ TFormPeriodo::TFormPeriodo(QWidget* parent) : QDialog(parent) {
     ButtonExportar->setGeometry(318, 456, 85, 27);
     ButtonFechar->setGeometry(411, 456, 85, 27);
     connect(ButtonReiniciar, &QPushButton::clicked, this, &TFormPeriodo::ButtonReiniciarClick);
-    connect(ButtonExportar, &QPushButton::clicked, this, &TFormPeriodo::ButtonExportarClick);
+    connect(ButtonExportar, &QPushButton::clicked, this,
+            EntreRequisicoes(this, &TFormPeriodo::ButtonExportarClick, ButtonExportar));
     connect(ButtonFechar, &QPushButton::clicked, this, &TFormPeriodo::ButtonFecharClick);
     FormCreate();
 }

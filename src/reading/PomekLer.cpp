@@ -1399,9 +1399,13 @@ void TFormPomekLer::SpeedButtonAlterarClick() {
     // The read-only login changes nothing on the device.
     if (AcessoRestrito)
         return;
+    // The change ends the window: a polling loop stops first, as the switch stops it, so the
+    // switch shows what is true and a click on it cannot start a loop inside this one.
+    if (ComunicacaoDesligada == 0)
+        BOT_DESLIGADOClick();
     ComunicacaoDesligada = 1;
     QPointer<TFormPomekLer> janela(this);
-    // Opens the programming window: only once the running loop has returned.
+    // Opens the programming window once the loop has returned.
     ExecutarComando([janela] {
         if (!janela)
             return;
@@ -1419,15 +1423,23 @@ void TFormPomekLer::SpeedButtonAlterarClick() {
             return;
         janela->FormShow();
         janela->close();
-    });
+    }, SpeedButtonAlterar);
 }
 
 void TFormPomekLer::SpeedButtonZerarClick() {
     if (AcessoRestrito)
         return;
-    QDialog* janela = ModeloLumbraDC(ModeloAtual) ? static_cast<QDialog*>(FormZerarDC) : FormZerarUm;
-    if (janela)
-        plataforma::MostrarModal(janela);
+    QPointer<QDialog> janela(ModeloLumbraDC(ModeloAtual) ? static_cast<QDialog*>(FormZerarDC) : FormZerarUm);
+    if (!janela)
+        return;
+    // A modal window: between two requests of a running loop, which goes on once it has closed;
+    // its own buttons talk to the device at once meanwhile.
+    ExecutarEntreRequisicoes(
+        [janela] {
+            if (janela)
+                plataforma::MostrarModal(janela);
+        },
+        SpeedButtonZerar);
 }
 
 void TFormPomekLer::SpeedButtonDravikClick() {

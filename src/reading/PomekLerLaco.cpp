@@ -154,7 +154,6 @@ void Execucao::Cauda() {
 }
 
 void Execucao::Executar() {
-    plataforma::ConferirForaDeRequisicao("laço da janela de leitura");
     TFormPomekLer* j = j_;
     j->MostrarChaveLigada();
     j->BOT_LIGADO->setEnabled(false);
@@ -990,5 +989,11 @@ void TFormPomekLer::BOT_DESLIGADOClick() {
         DefinirPainelStatus(0, QString());
         return;
     }
+    // A loop told to stop that has not returned yet (or any other loop on the stack): no
+    // second one inside it; the switch stays as it is shown.
+    const LacoEmCurso emCurso;
+    if (emCurso.Recusado())
+        return;
+    plataforma::ConferirForaDeRequisicao("laço da janela de leitura");
     Execucao(this).Executar();
 }

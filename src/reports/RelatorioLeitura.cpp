@@ -415,8 +415,8 @@ QStringList LinhasRelatorioLeitura(TFormPomekLer* janela) {
 
 void ImprimirRelatorioLeitura(TFormPomekLer* janela) {
     QPointer<TFormPomekLer> j(janela);
-    // The preview is a window: while the polling loop runs, it follows once the loop returns.
-    ExecutarComando([j] {
+    // The preview is a window: while the polling loop runs, it comes between two of its requests.
+    ExecutarEntreRequisicoes([j] {
         if (j && FormImprime) {
             FormImprime->QRMemo->clear();
             FormImprime->QRMemo->append(LinhasRelatorioLeitura(j));

@@ -410,8 +410,8 @@ QStringList LinhasTextoLeitura(TFormPomekLer* janela) {
 
 void SalvarRelatorioLeitura(TFormPomekLer* janela) {
     QPointer<TFormPomekLer> j(janela);
-    // The save dialog is a window: while the polling loop runs, it follows once the loop returns.
-    ExecutarComando([j] {
+    // The save dialog is a window: while the polling loop runs, it comes between two of its requests.
+    ExecutarEntreRequisicoes([j] {
         if (!j)
             return;
         // The dialog asks before replacing a file and takes a new name.

@@ -10,7 +10,10 @@
 #include "core/Password.h"
 #include "core/Requisicoes.h"
 #include "core/Selecao.h"
+#include "core/SelecioneDisp.h"
 #include "devices/Adicionar.h"
+#include "devices/Zerar.h"
+#include "devices/Zerardc.h"
 #include "minmax/MinMax.h"
 #include "platform/Ambiente.h"
 #include "reading/PomekLer.h"
@@ -26,6 +29,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -228,5 +232,245 @@ TEST_F(LacoAposFechar, ZerarDeJanelaLateralEntreDuasRequisicoes) {
     for (qsizetype i = 1; i < depois.size(); ++i)
         EXPECT_NE(depois[i].funcao, 5);
 }
+
+} // namespace
+
+// ---- The reading window's own commands while its loop polls --------------------------------
+// Print, save and the reset window come between two requests of the loop, which goes on once
+// they have closed; "Alterar" ends the loop first and then opens the parameter window once;
+// no second loop starts inside the first.
+
+namespace {
+
+struct FamiliaComandos {
+    const char* nome;
+    Mapa mapa;
+    bool dc;   // the DC reset window
+};
+
+void PrintTo(const FamiliaComandos& f, std::ostream* saida) { *saida << f.nome; }
+
+class ComandosDuranteOLaco : public LacoAposFechar, public ::testing::WithParamInterface<FamiliaComandos> {
+protected:
+    // The family's device added and its reading window opened with "Ler"; `dentro` runs in it.
+    Simulador& Abrir() {
+        Simulador& a = Servir(GetParam().mapa, 2);
+        IniciarPrograma();
+        Adicionar(GetParam().mapa.serie, a.Endereco());
+        return a;
+    }
+
+    // In the reading window: its loop's first input-register read is held, `aoReter` runs while
+    // it waits and then the reply is released; the loop runs (inside the switch's click) until
+    // it is switched off or told to stop.
+    // The request log starts afresh here.
+    static void LigarRetendo(Simulador& a, std::function<void()> aoReter, int& aoLiberar) {
+        a.LimparRequisicoes();
+        a.DefinirFalha(Falha::Reter, 0, 1, 4);
+        teste::QuandoChegar(
+            a, [](const RequisicaoRegistrada& r) { return r.funcao == 4; },
+            [&a, aoReter, &aoLiberar] {
+                aoReter();
+                aoLiberar = a.QuantidadeRequisicoes();
+                a.LiberarRetida();
+            });
+        FormPomekLer->BOT_DESLIGADOClick();
+    }
+
+    // `n` more requests after `desde`, then the switch off.
+    static void DesligarApos(Simulador& a, int desde, int n) {
+        teste::QuandoChegarem(a, desde + n, [] {
+            if (ComunicacaoDesligada == 0)
+                FormPomekLer->BOT_DESLIGADOClick();
+        });
+    }
+
+    QDialog* JanelaZerar() const {
+        return GetParam().dc ? static_cast<QDialog*>(FormZerarDC) : static_cast<QDialog*>(FormZerarUm);
+    }
+
+    static bool Escreveu(const QList<RequisicaoRegistrada>& pedidos) {
+        return std::any_of(pedidos.begin(), pedidos.end(), [](const RequisicaoRegistrada& r) { return r.funcao == 5; });
+    }
+};
+
+TEST_P(ComandosDuranteOLaco, ImprimirESalvarEntreDuasRequisicoes) {
+    Simulador& a = Abrir();
+    const QString caminho = Caminho(QStringLiteral("leitura.txt"));
+    int doImprimir = -1, doSalvar = -1, aoLiberar = -1, naImpressao = -1, aoParar = -1;
+    dialogos_.EsperarModal([&](QDialog*) {
+        // What the two reports read of the device, asked with the switch off.
+        dialogos_.EsperarImpressao(false);
+        dialogos_.EsperarArquivo(Caminho(QStringLiteral("antes.txt")));
+        int antes = a.QuantidadeRequisicoes();
+        FormPomekLer->SpeedButtonImprimirClick();
+        doImprimir = a.QuantidadeRequisicoes() - antes;
+        antes = a.QuantidadeRequisicoes();
+        FormPomekLer->SpeedButtonSalvarClick();
+        doSalvar = a.QuantidadeRequisicoes() - antes;
+        EXPECT_EQ(dialogos_.Pendentes(), 0);
+
+        dialogos_.EsperarArquivo(caminho);
+        dialogos_.EsperarImpressao(false, [&] {
+            naImpressao = a.QuantidadeRequisicoes();
+            DesligarApos(a, naImpressao, 6);
+        });
+        LigarRetendo(
+            a,
+            [&] {
+                FormPomekLer->SpeedButtonSalvarClick();
+                FormPomekLer->SpeedButtonImprimirClick();
+                EXPECT_EQ(dialogos_.Pendentes(), 2);   // not inside the wait
+            },
+            aoLiberar);
+        aoParar = a.QuantidadeRequisicoes();
+        EstadoLeitura = kLeituraSair;
+        return int(QDialog::Rejected);
+    });
+    FormMain->BitBtnLer->click();
+    EXPECT_EQ(dialogos_.Pendentes(), 0);
+    ASSERT_GE(aoLiberar, 1);
+    // Right after the held request, before the loop's next one: only the reports' own reads.
+    EXPECT_EQ(naImpressao - aoLiberar, doSalvar + doImprimir);
+    // The loop went on after they closed.
+    EXPECT_GE(aoParar, naImpressao + 6);
+    EXPECT_TRUE(QFile::exists(caminho));
+}
+
+TEST_P(ComandosDuranteOLaco, AlterarEncerraOLacoEAbreOsParametrosUmaVez) {
+    Simulador& a = Abrir();
+    int leituras = 0, parametros = 0, aoLiberar = -1, naJanelaParametros = -1;
+    // The parameter flow of the older models asks for a device again afterwards: cancelled.
+    const auto selecao = [&](QDialog* janela) {
+        EXPECT_EQ(janela, FormSelecioneDisp);
+        EXPECT_EQ(ComunicacaoDesligada, 1);
+        return int(QDialog::Rejected);
+    };
+    const auto leitura = [&](QDialog* janela) {
+        ++leituras;
+        EXPECT_EQ(janela, FormPomekLer);
+        dialogos_.EsperarModal([&](QDialog* j) {
+            ++parametros;
+            EXPECT_NE(j, FormPomekLer);
+            naJanelaParametros = a.QuantidadeRequisicoes();
+            // The parameter command's own question comes unless the register's cursor is at its end.
+            dialogos_.EsperarMensagem(plataforma::BotaoNao, QStringLiteral("outro medidor"));
+            if (EstadoLeitura == kLeituraSelecionar)
+                dialogos_.EsperarModal(selecao);
+            return int(QDialog::Rejected);
+        });
+        LigarRetendo(
+            a,
+            [&] {
+                FormPomekLer->SpeedButtonAlterarClick();
+                // The switch, shown off now, and "Ler" of the main window: no second loop.
+                EXPECT_TRUE(FormPomekLer->BOT_DESLIGADO->isVisibleTo(FormPomekLer));
+                FormPomekLer->BOT_DESLIGADO->click();
+                FormMain->BitBtnLer->click();
+                EXPECT_EQ(parametros, 0);
+            },
+            aoLiberar);
+        EXPECT_EQ(parametros, 0);   // not inside the loop
+        // From the window's own event loop once the loop has returned: the parameter window,
+        // then the reading window closes.
+        EXPECT_TRUE(teste::EsperarAte([] { return !FormPomekLer->isVisible(); }));
+        return int(QDialog::Rejected);
+    };
+    dialogos_.EsperarModal(leitura);
+    a.LimparRequisicoes();
+    FormMain->BitBtnLer->click();
+    EXPECT_TRUE(teste::EsperarAte([&] { return dialogos_.Pendentes() == 0; }));
+    EXPECT_EQ(parametros, 1);
+    ASSERT_GE(aoLiberar, 1);
+    // The loop ended within one request of the release, and nothing was sent afterwards.
+    EXPECT_LE(naJanelaParametros - aoLiberar, 1);
+    EXPECT_EQ(a.QuantidadeRequisicoes(), naJanelaParametros);
+    EXPECT_EQ(leituras, 1);
+    for (const teste::DialogoMostrado& d : dialogos_.Mostrados())
+        EXPECT_TRUE(d.tipo == teste::DialogoMostrado::Modal || d.texto.contains(QStringLiteral("outro medidor")))
+            << qPrintable(d.texto);
+    EXPECT_LE(dialogos_.Pendentes(), 1);
+    dialogos_.Limpar();
+}
+
+TEST_P(ComandosDuranteOLaco, ZerarEscreveComAJanelaAbertaEOLacoSegue) {
+    Simulador& a = Abrir();
+    int aoLiberar = -1, naJanela = -1, aoFechar = -1, aoParar = -1;
+    dialogos_.EsperarModal([&](QDialog*) {
+        dialogos_.EsperarModal([&](QDialog* janela) {
+            EXPECT_EQ(janela, JanelaZerar());
+            naJanela = a.QuantidadeRequisicoes();
+            dialogos_.EsperarMensagem(plataforma::BotaoSim, QStringLiteral("zerar"));
+            dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Comando enviado para o dispositivo!"));
+            if (GetParam().dc) {
+                FormZerarDC->SpeedButtonSelecionarTodos->click();
+                FormZerarDC->BitBtnZerar->click();
+            } else {
+                FormZerarUm->BitBtnTodos->click();
+                FormZerarUm->BitBtnZerar->click();
+            }
+            // Written at once, with the window open.
+            EXPECT_TRUE(Escreveu(Desde(a, naJanela)));
+            EXPECT_EQ(dialogos_.Pendentes(), 0);
+            aoFechar = a.QuantidadeRequisicoes();
+            DesligarApos(a, aoFechar, 6);
+            return int(QDialog::Rejected);
+        });
+        LigarRetendo(a, [] { FormPomekLer->SpeedButtonZerarClick(); }, aoLiberar);
+        aoParar = a.QuantidadeRequisicoes();
+        EstadoLeitura = kLeituraSair;
+        return int(QDialog::Rejected);
+    });
+    FormMain->BitBtnLer->click();
+    EXPECT_EQ(dialogos_.Pendentes(), 0);
+    ASSERT_GE(aoLiberar, 1);
+    // Shown right after the held request, before the loop's next one.
+    EXPECT_EQ(naJanela, aoLiberar);
+    EXPECT_GE(aoParar, aoFechar + 6);
+    EXPECT_FALSE(Escreveu(Desde(a, aoFechar)));
+}
+
+TEST_P(ComandosDuranteOLaco, ZerarECancelarNaoEscreve) {
+    Simulador& a = Abrir();
+    int aoLiberar = -1, naJanela = -1;
+    dialogos_.EsperarModal([&](QDialog*) {
+        dialogos_.EsperarModal([&](QDialog*) {
+            naJanela = a.QuantidadeRequisicoes();
+            if (GetParam().dc)
+                FormZerarDC->SpeedButtonSelecionarTodos->click();
+            else
+                FormZerarUm->BitBtnTodos->click();
+            {
+                // Another window's request waits: the click waits too, and the window is
+                // cancelled meanwhile.
+                const RequisicaoEmCurso outra;
+                (GetParam().dc ? FormZerarDC->BitBtnZerar : FormZerarUm->BitBtnZerar)->click();
+                (GetParam().dc ? FormZerarDC->BitBtnCancelar : FormZerarUm->BitBtnCancelar)->click();
+            }
+            if (ComunicacaoDesligada == 0)
+                FormPomekLer->BOT_DESLIGADOClick();
+            return int(QDialog::Rejected);
+        });
+        LigarRetendo(a, [] { FormPomekLer->SpeedButtonZerarClick(); }, aoLiberar);
+        EstadoLeitura = kLeituraSair;
+        return int(QDialog::Rejected);
+    });
+    FormMain->BitBtnLer->click();
+    EXPECT_EQ(dialogos_.Pendentes(), 0);
+    ASSERT_GE(naJanela, 1);
+    EXPECT_FALSE(Escreveu(Desde(a, naJanela)));
+    // No question, no message: only the two windows.
+    for (const teste::DialogoMostrado& d : dialogos_.Mostrados())
+        EXPECT_EQ(d.tipo, teste::DialogoMostrado::Modal) << qPrintable(d.texto);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Familias, ComandosDuranteOLaco,
+    ::testing::Values(FamiliaComandos{"classico", k148, false}, FamiliaComandos{"analisador", k161, false},
+                      FamiliaComandos{"lumbra", {"lumbra-176.txt", 17676}, false},
+                      FamiliaComandos{"xelor", {"xelor-242.txt", 24242}, false},
+                      FamiliaComandos{"ac_novo", {"lumbra-ac.txt", 24301}, false},
+                      FamiliaComandos{"dc", {"lumbra-dc-244.txt", 24424}, true}),
+    [](const ::testing::TestParamInfo<FamiliaComandos>& info) { return std::string(info.param.nome); });
 
 } // namespace

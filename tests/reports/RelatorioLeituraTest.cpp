@@ -386,13 +386,16 @@ TEST_F(RelatorioLeitura, ImprimirCancelarECtrlP) {
     EXPECT_EQ(dialogos_.Pendentes(), 0);
 }
 
-// A print clicked while a polling request waits opens its preview once that request's caller
-// has returned to the event loop (never inside it), with its own read.
+// A print clicked while a polling loop's request waits opens its preview right after that
+// request, before the loop's next one (never inside the wait), with its own read; the loop's
+// requests go on once it has closed.
 TEST_F(RelatorioLeitura, ImpressaoDuranteUmaRequisicao) {
     Simulador& sim = DispositivoAtual(1, 815, 161, 48, 10);
     sim.DefinirHoldingBytes(1, 43301, QByteArray("TAG1", 4));
     sim.DefinirFalhaNoEndereco(Falha::Reter, 0, 1, 3, 40007);
-    dialogos_.EsperarImpressao(false);
+    const LacoEmCurso laco;   // a polling loop on the stack
+    int naVisualizacao = -1;
+    dialogos_.EsperarImpressao(false, [&] { naVisualizacao = sim.QuantidadeRequisicoes(); });
     QTimer::singleShot(0, [&] {
         FormPomekLer->SpeedButtonImprimirClick();
         EXPECT_EQ(dialogos_.Pendentes(), 1);   // not yet
@@ -400,9 +403,12 @@ TEST_F(RelatorioLeitura, ImpressaoDuranteUmaRequisicao) {
     });
     uint8_t b[16] = {};
     EXPECT_EQ(LerHoldingRegisters(1, 40007, 1, b, sizeof b), 1);
-    EXPECT_EQ(dialogos_.Pendentes(), 1);
-    EXPECT_TRUE(teste::EsperarAte([this] { return dialogos_.Pendentes() == 0; }));
+    // Shown before the loop's next request, after the held one and the report's tag read.
+    EXPECT_EQ(dialogos_.Pendentes(), 0);
+    EXPECT_EQ(naVisualizacao, 2);
     EXPECT_TRUE(FormImprime->QRMemo->contains(QStringLiteral("Descrição TAG: TAG1  ")));
+    EXPECT_EQ(LerHoldingRegisters(1, 40007, 1, b, sizeof b), 1);
+    EXPECT_EQ(sim.QuantidadeRequisicoes(), 3);
 }
 
 } // namespace

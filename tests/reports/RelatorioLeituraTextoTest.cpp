@@ -561,6 +561,7 @@ TEST_F(RelatorioTexto, SalvarDuranteUmaRequisicao) {
     sim.DefinirHoldingBytes(1, 43301, QByteArray("TAG1", 4));
     sim.DefinirFalhaNoEndereco(Falha::Reter, 0, 1, 3, 40007);
     const QString caminho = Caminho(QStringLiteral("durante.txt"));
+    const LacoEmCurso laco;   // a polling loop on the stack
     dialogos_.EsperarArquivo(caminho);
     QTimer::singleShot(0, [&] {
         FormPomekLer->SpeedButtonSalvarClick();
@@ -569,10 +570,14 @@ TEST_F(RelatorioTexto, SalvarDuranteUmaRequisicao) {
     });
     uint8_t b[16] = {};
     EXPECT_EQ(LerHoldingRegisters(1, 40007, 1, b, sizeof b), 1);
-    // Not inside the caller of the interrupted request: from the event loop, once it returned.
-    EXPECT_EQ(dialogos_.Pendentes(), 1);
-    EXPECT_TRUE(teste::EsperarAte([this] { return dialogos_.Pendentes() == 0; }));
+    // Right after the held request, never inside its wait, before the loop's next request:
+    // the dialog and the file with the report's tag read.
+    EXPECT_EQ(dialogos_.Pendentes(), 0);
+    EXPECT_EQ(sim.QuantidadeRequisicoes(), 2);
     EXPECT_TRUE(Ler(caminho).contains("Descri\xE7\xE3o TAG: TAG1    \r\n"));
+    // The loop goes on.
+    EXPECT_EQ(LerHoldingRegisters(1, 40007, 1, b, sizeof b), 1);
+    EXPECT_EQ(sim.QuantidadeRequisicoes(), 3);
 }
 
 } // namespace
