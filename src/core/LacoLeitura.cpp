@@ -226,7 +226,6 @@ Fim Ciclo(const Laco& laco) {
 }
 
 Fim LacoDePassos(const Laco& laco) {
-    const LacoEmCurso emCurso;
     if (!laco.legenda.isEmpty() && !SelecionarDispositivo(laco.legenda))
         return Fim::Cancelado;
     if (laco.disponivel && !laco.disponivel())

@@ -29,7 +29,7 @@
 //         else `pergunta` (Yes/No under "Selecionar outro medidor"); No is Fim::NaoOutro.
 //
 // No loop starts while a polling loop (core/Requisicoes.h, LacoEmCurso) is on the stack:
-// Fim::Recusado, nothing shown or sent. A step loop is such a loop itself.
+// Fim::Recusado, nothing shown or sent.
 //
 // A step loop (Repeticao::EnquantoPasso) runs the register check, the selection dialog
 // once (when `legenda` is given; cancelled: Fim::Cancelado), `disponivel` once (false:

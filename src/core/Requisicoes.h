@@ -94,7 +94,7 @@ void ExecutarQuandoLivre(std::function<void()> acao);
 void ExecutarComando(std::function<void()> acao, const void* chave = nullptr);
 
 // A polling loop (a loop that sends request after request until it is stopped: the reading
-// window's switch, a step loop of core/LacoLeitura.h) marks itself for its scope. A loop never
+// window's switch) marks itself for its scope. A loop never
 // starts while another is on the stack: the second is refused (check Recusado() first; it
 // sends nothing and changes nothing).
 class LacoEmCurso {

@@ -344,7 +344,8 @@ TEST_P(ComandosDuranteOLaco, AlterarEncerraOLacoEAbreOsParametrosUmaVez) {
     const auto selecao = [&](QDialog* janela) {
         EXPECT_EQ(janela, FormSelecioneDisp);
         EXPECT_EQ(ComunicacaoDesligada, 1);
-        return int(QDialog::Rejected);
+        FormSelecioneDisp->BitBtnCancelar->click();
+        return janela->result();
     };
     const auto leitura = [&](QDialog* janela) {
         ++leituras;
