@@ -152,6 +152,14 @@ void TFormLeituraConcessionaria::ButtonPararLeituraClick() {
     EstadoLeitura = kLeituraSair;
 }
 
+void TFormLeituraConcessionaria::done(int resultado) {
+    // Closing stops a download from here as "Parar Leitura" does; it ends after the request in
+    // progress, and the window's modal show returns once it has.
+    if (leituraEmCurso_)
+        ButtonPararLeituraClick();
+    QDialog::done(resultado);
+}
+
 void TFormLeituraConcessionaria::CheckBoxAllSemanasClick() {
     MarcarCaixasSemanas(CheckBoxSemana, CheckBoxAllSemanas->isChecked());
 }

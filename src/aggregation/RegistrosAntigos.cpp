@@ -107,6 +107,7 @@ bool LerRegistrosAntigos(TForm_Ler_MM* janela, int modo, int32_t registros, int3
         grade->SetRowCount(linha + 1);
         bool registroDispositivo = true;
         bool blocoLido = false;
+        bool parado = false;
         {
             TStringGrid::AtualizacaoSuspensa suspensa(grade);
             if (soExpurgada) {
@@ -115,6 +116,9 @@ bool LerRegistrosAntigos(TForm_Ler_MM* janela, int modo, int32_t registros, int3
                 registroDispositivo = false;
             }
             for (int b = 0; !soExpurgada && b < 3 && falhas < kFalhasSeguidas;) {
+                // A stop ends the record here: nothing more is asked for it.
+                if ((parado = EstadoLeitura == kLeituraSair))
+                    break;
                 uint8_t buffer[2000] = {};
                 const int quantidade = blocos.valores[b];
                 const int32_t n = ReqLerBlocoRegistros(unidade, 6, static_cast<uint8_t>(e.ArquivoAtual),
@@ -159,6 +163,10 @@ bool LerRegistrosAntigos(TForm_Ler_MM* janela, int modo, int32_t registros, int3
             }
             grade->SetCells(0, linha, QString::number(linha));
         }
+        if (parado) {
+            DescartarLinhaAgregacao(janela, linha);
+            return false;
+        }
 
         if (blocoLido && registroDispositivo) {
             // Failed or not, the next row asks for its own TRP record.
@@ -168,7 +176,7 @@ bool LerRegistrosAntigos(TForm_Ler_MM* janela, int modo, int32_t registros, int3
                 plataforma::ProcessarEventos();
                 break;
             case ResultadoTrp::Falhou: ++falhas; break;
-            case ResultadoTrp::Parado: return false;
+            case ResultadoTrp::Parado: DescartarLinhaAgregacao(janela, linha); return false;
             }
         }
 
