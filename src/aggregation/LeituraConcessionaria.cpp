@@ -89,10 +89,8 @@ void TFormLeituraConcessionaria::FormShow() {
     StatusBar_MM->SetGaugeProgresso(0);
     ConcessionariaAtiva = 1;
     // The aggregation window's poll keeps this window's week boxes up to date.
-    if (TForm_Ler_MM* agregacao = Form_Ler_MM) {
-        agregacao->Timer1->setInterval(1);
-        agregacao->Timer1->start();
-    }
+    if (TForm_Ler_MM* agregacao = Form_Ler_MM)
+        agregacao->RetomarPoll();
     for (QCheckBox* c : CheckBoxSemana) c->setChecked(false);
     CheckBoxAllSemanas->setChecked(false);
     PreencheTitulosConcessionaria();

@@ -108,7 +108,7 @@ struct Motor {
             plataforma::ProcessarEventos();
         }
         EstadoMemoriaAgregacao.PosicaoSemana = 0;
-        janela->Timer1->start();
+        janela->RetomarPoll();   // the buttons come back at once (ConcluirLeituraAgregacao)
         return true;
     }
 

@@ -205,6 +205,11 @@ void TForm_Ler_MM::Posicionar() {
     StatusBar_MM->setGeometry(0, height() - barra, width(), barra);
 }
 
+void TForm_Ler_MM::RetomarPoll() {
+    Timer1->setInterval(1);
+    Timer1->start();
+}
+
 void TForm_Ler_MM::HabilitarApagarMemoria(bool habilitado) {
     // The read-only login never erases the device's memory.
     ButtonApagar_Memoria->setEnabled(habilitado && !AcessoRestrito);
@@ -222,8 +227,7 @@ void TForm_Ler_MM::FormShow() {
     ComboBoxTipoDeMedicao->setCurrentIndex(3);
     CheckBoxExpurgados->setChecked(false);
     plataforma::ProcessarEventos();
-    Timer1->setInterval(1);
-    Timer1->start();
+    RetomarPoll();
 
     const LeiauteAgregacao grupo = GrupoLeiauteAgregacao(ModeloAtual, VersaoAtual);
     AplicarLeiaute(grupo);

@@ -82,6 +82,8 @@ public:
     void ButtonExportCSVFinalizadaClick();
     void ButtonExportCSVAndamentoClick();
 
+    // The status poll starts again with a tick at once, then every 2 s.
+    void RetomarPoll();
     // "Apagar Memória" enabled or not; never enabled at the restricted (read-only) level.
     void HabilitarApagarMemoria(bool habilitado);
     // Height of the band above the grid.

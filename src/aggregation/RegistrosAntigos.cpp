@@ -66,7 +66,9 @@ bool ConcluirLeituraAgregacao(TForm_Ler_MM* janela) {
     janela->ButtonPararLeitura->setEnabled(false);
     janela->ButtonExportar->setEnabled(true);
     janela->HabilitarApagarMemoria(true);
-    janela->Timer1->start();
+    // The read and export buttons come back with the poll's first tick, not 2 s later: a
+    // click meanwhile would meet a disabled button.
+    janela->RetomarPoll();
     return true;
 }
 

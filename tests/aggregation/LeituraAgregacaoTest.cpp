@@ -709,3 +709,29 @@ TEST_F(LeituraAgregacao, LerDuranteOPollEsperaOPollVoltar) {
         LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro);
     }
 }
+
+// After a reading the read and export buttons come back with a poll at once, not 2 s later:
+// "Exportar Andamento" pressed right after the reading's message exports.
+TEST_F(LeituraAgregacao, ExportarLogoAposUmaLeitura) {
+    Simulador& sim = Periodo(39, 2);
+    Registros(sim, 4, 2);
+    Registros(sim, 3, 5, 29);
+    janela_->show();
+    janela_->Timer1->stop();
+    janela_->Timer1Timer();
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, kConcluida);
+    janela_->LerFinalizadas->click();
+    ASSERT_EQ(dialogos_.Pendentes(), 0);
+    EXPECT_FALSE(janela_->ButtonExportCSVAndamento->isEnabled());
+    EXPECT_TRUE(janela_->Timer1->isActive());
+    EXPECT_EQ(janela_->Timer1->interval(), 1);
+    ASSERT_TRUE(teste::EsperarAte([&] { return janela_->ButtonExportCSVAndamento->isEnabled(); }));
+    EXPECT_EQ(janela_->Timer1->interval(), 2000);
+
+    const QString relatorio = Caminho(QStringLiteral("andamento.txt"));
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, kConcluida).EsperarArquivo(relatorio);
+    janela_->ButtonExportCSVAndamento->click();
+    EXPECT_EQ(dialogos_.Pendentes(), 0);
+    EXPECT_TRUE(QFile::exists(relatorio));
+    janela_->hide();
+}
