@@ -303,6 +303,13 @@ void TFormMain::CarregarDispositivo() {
     NSerieAtual = linha.NSerie;
     DescricaoAtual = linha.Descricao;
     IAAtual = linha.IA;
+    // The ratios as registered for this device: whatever later compares or stores them starts
+    // from its own row, never from the device looked at before.
+    TPAtual = float(linha.TP);
+    TCAtual = float(linha.TC);
+    KEAtual = static_cast<int32_t>(linha.KE);
+    TipoLigacao = static_cast<int32_t>(linha.TL);
+    TIAtual = static_cast<int32_t>(linha.TI);
 
     if (ModeloEnderecoProprio(ModeloAtual)) {
         EnderecoAtual = EnderecoDoCadastro(NSerieAtual, linha.EndModbus);
