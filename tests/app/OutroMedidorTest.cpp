@@ -140,7 +140,7 @@ TEST_F(OutroMedidor, CadaComandoFalaSoComODispositivoEscolhido) {
          {}},
         // The menu offers the custom screen on the devices that have one; the choice in its
         // dialog is free.
-        {"Tela customizada", k152, QStringLiteral("Tela customizada - Selecione dispositivo"),
+        {"Tela customizada", k152, QStringLiteral("Alterar - Selecione dispositivo"),
          [] { FormMain->telacustomizada1Click(); }, {},
          [&] {
              dialogos_.EsperarModal([&](QDialog* janela) {
@@ -266,7 +266,7 @@ TEST_F(OutroMedidor, TelaCustomizadaAbreNoDispositivoAtual) {
     ASSERT_NO_FATAL_FAILURE(Acionar(FormMain->telacustomizada1));
     EXPECT_EQ(dialogos_.Pendentes(), 0);
     dialogos_.Limpar();
-    EXPECT_EQ(legenda_.toStdString(), "Tela customizada - Selecione dispositivo");
+    EXPECT_EQ(legenda_.toStdString(), "Alterar - Selecione dispositivo");
     EXPECT_EQ(destacada_, linha152);
     EXPECT_EQ(NSerieAtual, 15201);
 
