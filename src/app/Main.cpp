@@ -207,7 +207,9 @@ void TFormMain::RegistrarGanchos() {
 QList<QObject*> TFormMain::ControlesRestritos() const {
     return {MenuDispAlterar,  MenuDispAdicionar, MenuDispRemover, MenuEnergias,  MenuMaxDem,    MenuDemandas,
             MenuMaxUI,        MenuSincronizar,   MenuReiniciar,   MenuMemoConfig, MenuMemoZerar, MenuSenha,
-            BitBtnZerarTodos, BitBtnZerarUm,     BitBtnRelogio,   PopupAlterar,  PopupRemover,  PopupZerar};
+            BitBtnZerarTodos, BitBtnZerarUm,     BitBtnRelogio,   PopupAlterar,  PopupRemover,  PopupZerar,
+            // Discovery, IP set-up and the mass-memory configuration write to devices too.
+            MenuAdicionaDisp, MenuProgIP,        MenuProgIPviaMAC, MenuMMConfigurar};
 }
 
 void TFormMain::DesabilitarControlesRestritos() {

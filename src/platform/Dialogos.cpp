@@ -1,4 +1,5 @@
 #include "platform/Dialogos.h"
+#include "platform/FiltroDialogo.h"
 
 #include "platform/Eventos.h"
 
@@ -36,7 +37,8 @@ QMessageBox::Icon IconeQt(Icone icone) {
     return QMessageBox::NoIcon;
 }
 
-// Windows-style filters ("Texto|*.txt|Todos|*.*") become Qt filters ("Texto (*.txt);;Todos (*.*)").
+} // namespace
+
 QString FiltroQt(const QString& filtro) {
     if (!filtro.contains(QLatin1Char('|')))
         return filtro;
@@ -45,10 +47,15 @@ QString FiltroQt(const QString& filtro) {
     for (int i = 0; i + 1 < partes.size(); i += 2) {
         QString padroes = partes[i + 1];
         padroes.replace(QLatin1Char(';'), QLatin1Char(' '));
-        saida << QStringLiteral("%1 (%2)").arg(partes[i], padroes);
+        const QString entreParenteses = QStringLiteral("(%1)").arg(padroes);
+        // A description that already shows its patterns, as Windows filters usually do, keeps them once.
+        saida << (partes[i].endsWith(entreParenteses) ? partes[i]
+                                                      : QStringLiteral("%1 %2").arg(partes[i], entreParenteses));
     }
     return saida.join(QStringLiteral(";;"));
 }
+
+namespace {
 
 // The printer of every printout. One for the program's life, so the printer the operator
 // chose stays chosen for the next page; freed with the application.

@@ -30,7 +30,7 @@ namespace {
 
 const QString kAtencao = QStringLiteral("Atenção");
 const QString kInvalido = QStringLiteral("*Inválido*");
-const QString kFalhaValidade = QStringLiteral("Falha de comunicação, impossível ler os registros!");
+const QString kFalhaComunicacao = QStringLiteral("Falha de comunicação, impossível ler os registros!");
 constexpr int kTentativas = 3;
 constexpr int kPausaTentativa = 500;
 
@@ -191,9 +191,12 @@ bool BaixaTRP::PrepararSemanal() {
             return false;
         }
         TensaoNominal = LerFloat(b);
-        LerStatusProdistQuatroSemanas(j_);
-    } else {
-        LerStatusProdistOitoSemanas(j_);
+    }
+    // The week slots, the week in progress and the record counts come from this read alone,
+    // never from what an earlier read of another window left.
+    if (!(quatro ? LerStatusProdistQuatroSemanas(j_) : LerStatusProdistOitoSemanas(j_))) {
+        Falhar(kFalhaComunicacao, false);
+        return false;
     }
     if (ModoTRP1008)
         RadioButtonSemanaClick(j_);
@@ -354,7 +357,7 @@ bool BaixaTRP::LerValidade() {
                                      BlocoRegistrosInvalidos, sizeof BlocoRegistrosInvalidos) == 7;
         }
         if (!lido) {
-            Falhar(kFalhaValidade, false);
+            Falhar(kFalhaComunicacao, false);
             return false;
         }
         ExpandirRegistrosInvalidos(m);
@@ -390,6 +393,9 @@ void BaixaTRP::EscreverExpurgada(int k, int linha) {
 
 void BaixaTRP::Parar() {
     PararLeituraProdist = false;
+    // The reading under way when the stop came wrote its progress after the stop had cleared it.
+    j_->DefinirPainelStatus(0, QString());
+    j_->DefinirPainelStatus(1, QString());
     grade_->SetRowCount(std::max(treze_ ? r_ : i_ + 1, 1));
     const bool alguma = i_ > 0;
     j_->ButtonGerarGraficoTRP->setEnabled(alguma);
@@ -420,7 +426,6 @@ void BaixaTRP::Concluir() {
                                           (DuasSemanas() && !semHistograma_));
     j_->BitBtnGerarRelatorio->setEnabled(true);
     j_->BitBtnExportar->setEnabled(true);
-    j_->DefinirPainelStatus(0, QString());
     Encerrar();
 }
 
@@ -438,7 +443,8 @@ void BaixaTRP::Falhar(const QString& texto, bool registroTRP) {
 }
 
 void BaixaTRP::Encerrar() {
-    // Every end lets the window's status refresh run again.
+    // Every end lets the window's status refresh run again; no progress is left showing.
+    j_->DefinirPainelStatus(0, QString());
     plataforma::CursorEspera(false);
     j_->BitBtnPararLeitura->setEnabled(false);
     LeituraStatusLiberada = true;

@@ -484,6 +484,32 @@ TEST_F(BaixaTRP, PararDepoisDaTerceiraLeitura) {
     }
 }
 
+// "Parar Leitura" clicked while a reading is on its way: that reading's progress text does not
+// outlive the stop, and a window opened again shows no progress of an earlier download.
+TEST_F(BaixaTRP, PararLimpaABarraDeStatus) {
+    Simulador& sim = DuasSemanas(161, 0, 0, 6);
+    sim.DefinirFalhaNoRegistroArquivo(Falha::Reter, 0, 1, 28, 2);
+    QString naEspera;
+    QuandoChegar(
+        sim, [](const auto& r) { return RegistroArquivo(r, 28, 2); },
+        [&] {
+            naEspera = janela_->PainelStatus(0);
+            janela_->BitBtnPararLeitura->click();
+            sim.LiberarRetida();
+        });
+    janela_->ButtonTRP_LeiturasClick();
+    EXPECT_EQ(naEspera, QStringLiteral("2  Status: Baixando Memória....."));
+    EXPECT_EQ(janela_->PainelStatus(0), QString());
+    EXPECT_EQ(janela_->PainelStatus(1), QString());
+
+    // Closed with a progress text showing and opened again: the bar starts empty.
+    janela_->DefinirPainelStatus(0, QStringLiteral("4  Status: Baixando Memória......."));
+    Fechar();
+    Mostrar();
+    EXPECT_EQ(janela_->PainelStatus(0), QString());
+    Fechar();
+}
+
 // The device goes away while the third reading is on its way: the failure is shown, the
 // readings before it stay, and nothing is offered for export, chart or report.
 TEST_F(BaixaTRP, DispositivoQueSomeNaTerceiraLeitura) {
