@@ -184,6 +184,8 @@ void Simulador::Parar() {
     d->porta = 0;
 }
 
+void Simulador::DefinirPorta(uint16_t porta) { d->portaPedida = porta; }
+
 QString Simulador::Endereco() const { return d->endereco; }
 uint16_t Simulador::Porta() const { return d->porta; }
 
