@@ -49,6 +49,7 @@ private:
     bool QuantidadeAceita(int quantidade);
     bool PrepararDuasSemanas();
     bool PrepararSemanal();
+    bool LerEstadoDaSemana();
     void LerHistogramaDoDispositivo();
     void Laco();
     bool LerEstampa(EstampaTextoMM& estampa);
@@ -113,13 +114,13 @@ bool BaixaTRP::PrepararDuasSemanas() {
     TRPFinalizada = modo_ == 1;
     TRPEmAndamento = !TRPFinalizada;
     j_->BitBtnPararLeitura->setEnabled(true);
-    LerDiretorioTrp();
+    if (!LerEstadoDaSemana())
+        return false;
     if (ModoTRP1008)
         RadioButtonSemanaClick(j_);
     TEstadoMemoriaAgregacao& e = EstadoMemoriaAgregacao;
     semana_ = SemanaDoLeiaute(t_.leiaute, modo_, e, SemanaSelecionada);
     e.ArquivoAtual = semana_.primeiraEstampa;
-    // The walk starts at the week's first record even when the directory could not be read.
     e.IndiceRegistro = 0;
     j_->LimparContagensHistograma(QStringLiteral(" "));
     j_->LimparGradeTRP(grupo);
@@ -192,12 +193,8 @@ bool BaixaTRP::PrepararSemanal() {
         }
         TensaoNominal = LerFloat(b);
     }
-    // The week slots, the week in progress and the record counts come from this read alone,
-    // never from what an earlier read of another window left.
-    if (!(quatro ? LerStatusProdistQuatroSemanas(j_) : LerStatusProdistOitoSemanas(j_))) {
-        Falhar(kFalhaComunicacao, false);
+    if (!LerEstadoDaSemana())
         return false;
-    }
     if (ModoTRP1008)
         RadioButtonSemanaClick(j_);
     if (quatro)
@@ -222,6 +219,20 @@ bool BaixaTRP::PrepararSemanal() {
         plataforma::EsperarProcessando(1000);
     Bombear();
     return true;
+}
+
+bool BaixaTRP::LerEstadoDaSemana() {
+    // The week files, the week in progress and the record counts come from this read alone,
+    // never from what an earlier read of another window left.
+    bool lido = false;
+    switch (t_.leiaute) {
+    case LeiauteTRP::DuasSemanas: lido = LerDiretorioTrp(); break;
+    case LeiauteTRP::OitoSemanas: lido = LerStatusProdistOitoSemanas(j_); break;
+    case LeiauteTRP::QuatroSemanas: lido = LerStatusProdistQuatroSemanas(j_); break;
+    }
+    if (!lido)
+        Falhar(kFalhaComunicacao, false);
+    return lido;
 }
 
 void BaixaTRP::Laco() {

@@ -31,6 +31,7 @@ using teste::Simulador;
 constexpr int kContagemFinalizada = 30608;   // the first read of a PRODIST status tick
 constexpr int kStatusSemanas = 33915;        // the week status block of the week models
 constexpr int kContagemTrp = 30608;          // the first count the TRP minima and maxima read
+constexpr int kDiretorioTrp = 33931;         // the TRP directory of the two-period models
 
 bool Leitura4(const RequisicaoRegistrada& r, int registro) { return r.funcao == 4 && r.endereco == registro - 30001; }
 
@@ -208,83 +209,149 @@ TEST_F(ProdistNaAtualizacao, MinimosMaximosTrpDepoisDaContagem) {
     });
 }
 
-// The week models in a freshly opened window: both downloads read the week status themselves
-// and fill the map's rows; a status read that fails (its reply held, then the connection
-// reset and every retry refused) stops the download with its message, and nothing else is read.
+// Every TRP download in a freshly opened window (the PRODIST window of each memory layout, and
+// the TRP minima and maxima window): the download reads the status or directory itself, over
+// what another window of another device could have left, and fills the map's rows; that read
+// failing (its reply held, then the connection reset and every retry refused) stops the download
+// with its message, and nothing else is read.
 struct Semanal {
     const char* nome;
-    int indice;
+    int indice;               // device of analisador-161-submodelos.txt
     const char* serie;
+    int status;               // the download's own status or directory read
+    bool minMax;              // the TRP minima and maxima window
+    const char* andamento[2][6];    // first and third row of the period in progress
+    const char* finalizada[2][6];   // first and 1008th row of the finished period
 };
 
 void PrintTo(const Semanal& s, std::ostream* saida) { *saida << s.nome; }
+
+// What another window of another device could have left.
+void PlantarEstadoAlheio() {
+    TEstadoMemoriaAgregacao& e = EstadoMemoriaAgregacao;
+    e.SemanasFinalizadas = 0;
+    std::fill(std::begin(e.ArquivoSemana), std::end(e.ArquivoSemana), 0);
+    std::fill(std::begin(e.TabelaStatus), std::end(e.TabelaStatus), 0);
+    e.RegistrosSemanaAndamento = 0;
+    e.ArquivoPeriodo1 = e.ArquivoPeriodo2 = 0;
+    e.RegistrosAndamento = e.RegistrosFinalizados = 0;
+}
+
+QStringList Textos(const char* const (&linha)[6]) {
+    QStringList l;
+    for (const char* t : linha) l << QString::fromUtf8(t);
+    return l;
+}
 
 class ProdistSemanas : public ProdistNaAtualizacao, public ::testing::WithParamInterface<Semanal> {};
 
 TEST_P(ProdistSemanas, JanelaNovaLeStatusDaSemana) {
     const Semanal& s = GetParam();
     ASSERT_NO_FATAL_FAILURE(Servir(QStringLiteral("analisador-161-submodelos.txt"), s.indice, QLatin1String(s.serie)));
-    // What another window of another device could have left.
-    EstadoMemoriaAgregacao.SemanasFinalizadas = 0;
-    std::fill(std::begin(EstadoMemoriaAgregacao.ArquivoSemana), std::end(EstadoMemoriaAgregacao.ArquivoSemana), 0);
-    std::fill(std::begin(EstadoMemoriaAgregacao.TabelaStatus), std::end(EstadoMemoriaAgregacao.TabelaStatus), 0);
-    EstadoMemoriaAgregacao.RegistrosSemanaAndamento = 0;
+    PlantarEstadoAlheio();
+
+    // The window's controls, whichever window it is.
+    struct {
+        QDialog* janela;
+        QPushButton *andamento, *finalizada, *parar;
+        TStringGrid* grade;
+        std::function<void()> tique;
+        std::function<bool()> ocupada;
+        std::function<QString()> progresso;
+    } w;
+    if (s.minMax) {
+        TFormMinimosMaximosTRP* j = FormMinimosMaximosTRP;
+        w = {j, j->ButtonAndamento, j->ButtonFinalizadas, j->BitBtnPararLeitura, j->StringGridMinimosMaximos,
+             [j] { j->TimerMinMaxTRPTimer(); }, [j] { return j->Baixando(); }, [j] { return j->PainelStatus(0); }};
+    } else {
+        TFormLeituraProdist* j = FormLeituraProdist;
+        w = {j, j->ButtonTRP_Andamento, j->ButtonTRP_Leituras, j->BitBtnPararLeitura, j->StringGridTRP,
+             [j] { j->TimerProdistTimer(); }, [j] { return j->Ocupado(); }, [j] { return j->PainelStatus(0); }};
+    }
 
     std::vector<QStringList> andamento, finalizada;
-    AbrirModal([] { Acionar(FormMain->MenuProdist); }, FormLeituraProdist, [&] {
-        TFormLeituraProdist* j = FormLeituraProdist;
-        j->TimerProdistTimer();
-        // The week status the tick read is gone again (another window's read since).
-        EstadoMemoriaAgregacao.ArquivoSemana[1] = 0;
-        EstadoMemoriaAgregacao.RegistrosSemanaAndamento = 0;
+    AbrirModal([&] { Acionar(s.minMax ? FormMain->MnimoseMximos1 : FormMain->MenuProdist); }, w.janela, [&] {
+        w.tique();
+        // The status the tick read is gone again (another window's read since).
+        PlantarEstadoAlheio();
         dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Leitura concluída"));
-        Clicar(j->ButtonTRP_Andamento);
-        for (int l = 0; l < j->StringGridTRP->RowCount(); ++l)
-            andamento.push_back(Linha(j->StringGridTRP, l).mid(0, 6));
+        Clicar(w.andamento);
+        EXPECT_TRUE(teste::EsperarAte([&] { return dialogos_.Pendentes() == 0 && !w.ocupada(); }));
+        for (int l = 0; l < w.grade->RowCount(); ++l)
+            andamento.push_back(Linha(w.grade, l).mid(0, 6));
 
-        j->RadioButtonSemana[0]->setChecked(true);
-        EstadoMemoriaAgregacao.ArquivoSemana[0] = 0;
+        if (!s.minMax)
+            FormLeituraProdist->RadioButtonSemana[0]->setChecked(true);
+        PlantarEstadoAlheio();
+        w.tique();
         dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Leitura concluída"));
-        Clicar(j->ButtonTRP_Leituras);
+        Clicar(w.finalizada);
+        EXPECT_TRUE(teste::EsperarAte([&] { return dialogos_.Pendentes() == 0 && !w.ocupada(); }));
         for (int l : {0, 1007})
-            finalizada.push_back(Linha(j->StringGridTRP, l).mid(0, 6));
-        finalizada.push_back({QString::number(j->StringGridTRP->RowCount())});
+            finalizada.push_back(Linha(w.grade, l).mid(0, 6));
+        finalizada.push_back({QString::number(w.grade->RowCount())});
 
-        // The download's own status read held, then failed.
+        // The download's own read held, then failed; no status tick of the window meanwhile.
+        w.tique();
+        if (s.minMax)
+            FormMinimosMaximosTRP->TimerMinMaxTRP->stop();
+        ASSERT_TRUE(w.andamento->isEnabled());
+        PlantarEstadoAlheio();
         dialogos_.Limpar();
         dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Falha de comunicação, impossível ler os registros!"));
         sim_->LimparRequisicoes();
-        sim_->DefinirFalhaNoEndereco(Falha::Reter, 0, 1, 4, kStatusSemanas);
+        sim_->DefinirFalhaNoEndereco(Falha::Reter, 0, 1, 4, s.status);
         teste::QuandoChegar(
-            *sim_, [](const RequisicaoRegistrada& r) { return Leitura4(r, kStatusSemanas); },
+            *sim_, [&](const RequisicaoRegistrada& r) { return Leitura4(r, s.status); },
             [&] {
-                sim_->DefinirFalhaNoEndereco(Falha::Excecao, 4, -1, 4, kStatusSemanas);
+                sim_->DefinirFalhaNoEndereco(Falha::Excecao, 4, -1, 4, s.status);
                 sim_->ReiniciarConexoes();
                 sim_->LiberarRetida();
             });
-        j->ButtonTRP_Andamento->click();
-        EXPECT_TRUE(teste::EsperarAte([&] { return dialogos_.Pendentes() == 0 && !j->Ocupado(); }));
+        w.andamento->click();
+        EXPECT_TRUE(teste::EsperarAte([&] { return dialogos_.Pendentes() == 0 && !w.ocupada(); }));
         sim_->LimparFalha();
         EXPECT_EQ(dialogos_.Mostrados().size(), 1);
         // Only that read (and, on the four-week model, the nominal voltage before it).
+        EXPECT_FALSE(sim_->Requisicoes().empty());
         for (const RequisicaoRegistrada& r : sim_->Requisicoes())
-            EXPECT_TRUE(Leitura4(r, kStatusSemanas) || (r.funcao == 3 && r.endereco == 40008 - 40001))
+            EXPECT_TRUE(Leitura4(r, s.status) || (r.funcao == 3 && r.endereco == 40008 - 40001))
                 << int(r.funcao) << " " << r.endereco;
-        EXPECT_FALSE(j->BitBtnPararLeitura->isEnabled());
-        EXPECT_TRUE(j->PainelStatus(0).isEmpty());
+        EXPECT_FALSE(w.parar->isEnabled());
+        EXPECT_TRUE(w.progresso().isEmpty());
         dialogos_.Limpar();
     });
     ASSERT_EQ(andamento.size(), 3u);
-    EXPECT_EQ(L(andamento[0]), L({"1", "16/06/25", "00:00:00", "219,800 V", "217,500 V", "222,400 V"}));
-    EXPECT_EQ(L(andamento[2]), L({"3", "16/06/25", "00:20:00", "221,200 V", "217,500 V", "222,400 V"}));
+    EXPECT_EQ(L(andamento[0]), L(Textos(s.andamento[0])));
+    EXPECT_EQ(L(andamento[2]), L(Textos(s.andamento[1])));
     ASSERT_EQ(finalizada.size(), 3u);
-    EXPECT_EQ(L(finalizada[0]), L({"1", "09/06/25", "00:00:00", "219,800 V", "216,400 V", "224,100 V"}));
-    EXPECT_EQ(L(finalizada[1]), L({"1008", "15/06/25", "23:50:00", "219,300 V", "216,400 V", "224,100 V"}));
+    EXPECT_EQ(L(finalizada[0]), L(Textos(s.finalizada[0])));
+    EXPECT_EQ(L(finalizada[1]), L(Textos(s.finalizada[1])));
     EXPECT_EQ(L(finalizada[2]), "1008");
 }
 
+// Sub-model 39 keeps two periods (the directory at 33931), 50 eight and 51 four week slots; the
+// map gives them the same readings.
+const Semanal kSemanas = {"OitoSemanas", 4, "16150", kStatusSemanas, false,
+                          {{"1", "16/06/25", "00:00:00", "219,800 V", "217,500 V", "222,400 V"},
+                           {"3", "16/06/25", "00:20:00", "221,200 V", "217,500 V", "222,400 V"}},
+                          {{"1", "09/06/25", "00:00:00", "219,800 V", "216,400 V", "224,100 V"},
+                           {"1008", "15/06/25", "23:50:00", "219,300 V", "216,400 V", "224,100 V"}}};
+
+Semanal Caso(const char* nome, int indice, const char* serie, int status, bool minMax) {
+    Semanal s = kSemanas;
+    s.nome = nome;
+    s.indice = indice;
+    s.serie = serie;
+    s.status = status;
+    s.minMax = minMax;
+    return s;
+}
+
 INSTANTIATE_TEST_SUITE_P(Modelos, ProdistSemanas,
-                         ::testing::Values(Semanal{"OitoSemanas", 4, "16150"}, Semanal{"QuatroSemanas", 5, "16151"}),
+                         ::testing::Values(kSemanas, Caso("QuatroSemanas", 5, "16151", kStatusSemanas, false),
+                                           Caso("DuasSemanas", 0, "16139", kDiretorioTrp, false),
+                                           Caso("MinimosMaximosTrp", 0, "16139", kDiretorioTrp, true)),
                          [](const ::testing::TestParamInfo<Semanal>& i) { return std::string(i.param.nome); });
 
 } // namespace
