@@ -2,8 +2,18 @@
 #include <gtest/gtest.h>
 
 #include "support/DialogosRoteiro.h"
+#include "support/Espera.h"
 
 #include <QApplication>
+
+namespace {
+
+// A test's hooks end with it, run or not: none fires in a later test, on objects gone.
+class FimDosGanchos final : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo&) override { teste::EncerrarGanchos(); }
+};
+
+} // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -15,6 +25,7 @@ int main(int argc, char** argv) {
     teste::DialogosRoteiro nenhumDialogo;
     plataforma::DefinirDialogos(&nenhumDialogo);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FimDosGanchos);
     const int resultado = RUN_ALL_TESTS();
     plataforma::DefinirDialogos(nullptr);
     return resultado;
