@@ -9,6 +9,12 @@
 // first device at --endereco, each next one at the next address (127.0.0.1, 127.0.0.2, ...),
 // in the order of the maps and of the devices within each map.
 //
+// With --porta-udp each device also answers, on its own address and that UDP port, what a
+// meter's Ethernet interface answers the change window: the network set-up request gets the
+// set-up record (the device's address, mask 255.255.255.0, gateway 127.0.0.254) and a new
+// address is acknowledged (the device stays where it is). Discovery requests go unanswered.
+// Start the program with XELORREAD_DESTINO_UDP=127.0.0.1:<porta-udp> so that it sends there.
+//
 // Register map file: UTF-8 text, one setting a line, words separated by blanks; "#" starts a
 // comment. Numbers are decimal or hexadecimal with "0x". Register, coil and input numbers use
 // the traditional numbering. Every line after "unidade" applies to that unit. A map with an
@@ -88,6 +94,8 @@
 //
 // Registers, records and blocks not in the file read as 0.
 #include "support/DispositivoSimulado.h"
+#include "support/InterfacesUdp.h"
+#include "support/RespondedorUdp.h"
 #include "support/Simulador.h"
 
 #include <QCommandLineParser>
@@ -128,9 +136,14 @@ int main(int argc, char** argv) {
                                      QStringLiteral("Arquivo com o mapa de registradores; repetido, um dispositivo por "
                                                     "mapa, cada um no endereço seguinte."),
                                      QStringLiteral("arquivo"));
+    const QCommandLineOption optPortaUdp(QStringLiteral("porta-udp"),
+                                        QStringLiteral("Porta UDP onde cada dispositivo responde à configuração de rede "
+                                                       "(0 escolhe uma livre); sem ela, só Modbus TCP."),
+                                        QStringLiteral("porta"));
     parser.addOption(optEndereco);
     parser.addOption(optPorta);
     parser.addOption(optMapa);
+    parser.addOption(optPortaUdp);
     parser.process(app);
 
     const QString endereco = parser.value(optEndereco);
@@ -143,6 +156,12 @@ int main(int argc, char** argv) {
     const uint porta = parser.value(optPorta).toUInt(&ok);
     if (!ok || porta > 65535) {
         Escrever(stderr, QStringLiteral("Porta inválida: %1.").arg(parser.value(optPorta)));
+        return 2;
+    }
+    const bool comUdp = parser.isSet(optPortaUdp);
+    const uint portaUdp = comUdp ? parser.value(optPortaUdp).toUInt(&ok) : 0;
+    if (comUdp && (!ok || portaUdp > 65535)) {
+        Escrever(stderr, QStringLiteral("Porta UDP inválida: %1.").arg(parser.value(optPortaUdp)));
         return 2;
     }
     const QStringList mapas = parser.values(optMapa);
@@ -178,14 +197,8 @@ int main(int argc, char** argv) {
             Escrever(stderr, QStringLiteral("Mapa %1, %2.").arg(nome, erro));
             return 2;
         }
-        for (const QString& texto : dispositivos) {
-            teste::DispositivoSimulado prova;
-            if (!prova.CarregarMapa(texto, &erro, pasta)) {
-                Escrever(stderr, QStringLiteral("Mapa %1, %2.").arg(nome, erro));
-                return 2;
-            }
+        for (const QString& texto : dispositivos)
             lidos.push_back({nome, texto, pasta});
-        }
     }
 
     // One address a device, counted up from the first one; every one must stay in loopback.
@@ -200,15 +213,55 @@ int main(int argc, char** argv) {
         enderecos << e;
     }
 
+    // Each map is loaded once, straight into its device, before any device listens.
+    std::vector<std::unique_ptr<teste::Simulador>> simuladores;
+    for (size_t i = 0; i < lidos.size(); ++i) {
+        auto simulador = std::make_unique<teste::Simulador>(enderecos[static_cast<int>(i)]);
+        QString erro;
+        if (!simulador->Dispositivo().CarregarMapa(lidos[i].texto, &erro, lidos[i].pasta)) {
+            Escrever(stderr, QStringLiteral("Mapa %1, %2.").arg(lidos[i].mapa, erro));
+            return 2;
+        }
+        simuladores.push_back(std::move(simulador));
+    }
+
     // The program reaches every device on one port: with port 0 the first server picks it and
     // the others take the same.
-    std::vector<std::unique_ptr<teste::Simulador>> simuladores;
+    std::vector<std::unique_ptr<teste::InterfacesUdp>> interfaces;
+    std::vector<std::unique_ptr<teste::RespondedorUdp>> respondedores;
+    const auto pararTodos = [&] {
+        for (auto& r : respondedores)
+            r->Parar();
+        for (auto& s : simuladores)
+            s->Parar();
+    };
     uint16_t portaComum = static_cast<uint16_t>(porta);
+    uint16_t portaUdpComum = static_cast<uint16_t>(portaUdp);
     for (size_t i = 0; i < lidos.size(); ++i) {
         const QString e = enderecos[static_cast<int>(i)];
-        auto simulador = std::make_unique<teste::Simulador>(e, portaComum);
-        simulador->Dispositivo().CarregarMapa(lidos[i].texto, nullptr, lidos[i].pasta);
         const QString prefixo = lidos.size() > 1 ? e + QLatin1Char(' ') : QString();
+        // The interface answers first, so that a device said to listen answers both.
+        if (comUdp) {
+            auto interface = std::make_unique<teste::InterfacesUdp>();
+            interface->DefinirSetup(teste::RegistroSetup(e, 8, QStringLiteral("127.0.0.254")));
+            teste::InterfacesUdp* respostas = interface.get();
+            auto respondedor = std::make_unique<teste::RespondedorUdp>(
+                [respostas, prefixo](const QByteArray& datagrama) {
+                    Escrever(stdout, QStringLiteral("%1UDP: %2").arg(prefixo, QString::fromLatin1(datagrama.toHex(' '))));
+                    return respostas->Responder(datagrama);
+                },
+                portaUdpComum, e);
+            if (!respondedor->Iniciar()) {
+                Escrever(stderr, QStringLiteral("Não foi possível responder por UDP em %1:%2.").arg(e).arg(portaUdpComum));
+                pararTodos();
+                return 1;
+            }
+            portaUdpComum = respondedor->Porta();
+            interfaces.push_back(std::move(interface));
+            respondedores.push_back(std::move(respondedor));
+        }
+        teste::Simulador* simulador = simuladores[i].get();
+        simulador->DefinirPorta(portaComum);
         simulador->AoReceber([prefixo](const teste::RequisicaoRegistrada& r) {
             Escrever(stdout, QStringLiteral("%1unidade %2 função 0x%3: %4")
                                  .arg(prefixo)
@@ -218,24 +271,22 @@ int main(int argc, char** argv) {
         });
         if (!simulador->Iniciar()) {
             Escrever(stderr, QStringLiteral("Não foi possível escutar em %1:%2.").arg(e).arg(portaComum));
-            for (auto& s : simuladores)
-                s->Parar();
+            pararTodos();
             return 1;
         }
         portaComum = simulador->Porta();
         QStringList unidades;
         for (const uint8_t id : simulador->Dispositivo().Unidades())
             unidades << QString::number(id);
-        Escrever(stdout, QStringLiteral("Simulador escutando em %1:%2 (mapa %3, unidades: %4). Ctrl+C termina.")
+        const QString udp = comUdp ? QStringLiteral("; configuração de rede por UDP na porta %1").arg(portaUdpComum) : QString();
+        Escrever(stdout, QStringLiteral("Simulador escutando em %1:%2 (mapa %3, unidades: %4%5). Ctrl+C termina.")
                              .arg(e)
                              .arg(portaComum)
-                             .arg(lidos[i].mapa, unidades.join(QStringLiteral(", "))));
-        simuladores.push_back(std::move(simulador));
+                             .arg(lidos[i].mapa, unidades.join(QStringLiteral(", ")), udp));
     }
 
     int sinal = 0;
     sigwait(&sinais, &sinal);
-    for (auto& s : simuladores)
-        s->Parar();
+    pararTodos();
     return 0;
 }

@@ -421,7 +421,7 @@ bool LerAgregacaoParaExportar(TForm_Ler_MM* janela, int modo) {
             plataforma::ProcessarEventos();
             break;
         case ResultadoTrp::Falhou: ++falhas; break;
-        case ResultadoTrp::Parado: return false;
+        case ResultadoTrp::Parado: DescartarLinhaAgregacao(janela, linha); return false;
         }
         g->SetCells(6, linha, FlagsIntervalos[ordinal] ? QStringLiteral("Inválido") : QStringLiteral("Válido"));
         if (linha >= total)

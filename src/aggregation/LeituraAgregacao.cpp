@@ -112,7 +112,9 @@ void SemRegistros(TForm_Ler_MM* janela) {
 }
 
 bool FalhaNoStatus(TForm_Ler_MM* janela) {
-    AvisarErroLeituraAgregacao(janela);
+    // A reading stopped (or its window closed) meanwhile has nobody left to tell.
+    if (EstadoLeitura != kLeituraSair)
+        AvisarErroLeituraAgregacao(janela);
     FinalizarLeituraAgregacao(janela);
     return false;
 }
@@ -192,6 +194,14 @@ bool LerMemoriaAgregacao(TForm_Ler_MM* janela, int modo) {
 
     TEstadoMemoriaAgregacao& e = EstadoMemoriaAgregacao;
     LerConfigAgregacao(janela);
+    const bool semanas = SemanasAgregacao(ModeloAtual, VersaoAtual);
+    // Checked before the window enters its reading state: nothing is read, so nothing is left
+    // to stop.
+    if (semanas && CamposConcessionariaVazios(janela)) {
+        plataforma::Mensagem(janela, QStringLiteral("Aviso"), QStringLiteral("Preencha Campos"),
+                             plataforma::Icone::Aviso);
+        return false;
+    }
     int32_t expurgadas = 0;
     for (QPushButton* b : {janela->LeAndamento, janela->LerFinalizadas, janela->ButtonExportCSVFinalizada,
                            janela->ButtonExportCSVAndamento, janela->ButtonExportar})
@@ -200,13 +210,7 @@ bool LerMemoriaAgregacao(TForm_Ler_MM* janela, int modo) {
     janela->ButtonPararLeitura->setEnabled(true);
     std::fill(std::begin(e.ContadoresEventos), std::end(e.ContadoresEventos), 0);
 
-    const bool semanas = SemanasAgregacao(ModeloAtual, VersaoAtual);
     if (semanas) {
-        if (CamposConcessionariaVazios(janela)) {
-            plataforma::Mensagem(janela, QStringLiteral("Aviso"), QStringLiteral("Preencha Campos"),
-                                 plataforma::Icone::Aviso);
-            return false;
-        }
         plataforma::CursorEspera(true);
         plataforma::ProcessarEventos();
     }

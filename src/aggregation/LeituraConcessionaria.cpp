@@ -89,10 +89,8 @@ void TFormLeituraConcessionaria::FormShow() {
     StatusBar_MM->SetGaugeProgresso(0);
     ConcessionariaAtiva = 1;
     // The aggregation window's poll keeps this window's week boxes up to date.
-    if (TForm_Ler_MM* agregacao = Form_Ler_MM) {
-        agregacao->Timer1->setInterval(1);
-        agregacao->Timer1->start();
-    }
+    if (TForm_Ler_MM* agregacao = Form_Ler_MM)
+        agregacao->RetomarPoll();
     for (QCheckBox* c : CheckBoxSemana) c->setChecked(false);
     CheckBoxAllSemanas->setChecked(false);
     PreencheTitulosConcessionaria();
@@ -150,6 +148,14 @@ void TFormLeituraConcessionaria::ButtonPararLeituraClick() {
     LerFinalizadas->setEnabled(true);
     ButtonPararLeitura->setEnabled(false);
     EstadoLeitura = kLeituraSair;
+}
+
+void TFormLeituraConcessionaria::done(int resultado) {
+    // Closing stops a download from here as "Parar Leitura" does; it ends after the request in
+    // progress, and the window's modal show returns once it has.
+    if (leituraEmCurso_)
+        ButtonPararLeituraClick();
+    QDialog::done(resultado);
 }
 
 void TFormLeituraConcessionaria::CheckBoxAllSemanasClick() {

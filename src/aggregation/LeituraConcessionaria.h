@@ -49,6 +49,8 @@ public:
     // True from the start of a download from this window until it returns.
     bool LeituraEmCurso() const { return leituraEmCurso_; }
 
+    void done(int resultado) override;
+
 protected:
     void showEvent(QShowEvent* evento) override;
 

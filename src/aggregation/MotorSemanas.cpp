@@ -108,7 +108,7 @@ struct Motor {
             plataforma::ProcessarEventos();
         }
         EstadoMemoriaAgregacao.PosicaoSemana = 0;
-        janela->Timer1->start();
+        janela->RetomarPoll();   // the buttons come back at once (ConcluirLeituraAgregacao)
         return true;
     }
 
@@ -205,9 +205,13 @@ bool Motor::Ler(int32_t expurgadas, int32_t registros) {
         grade->SetRowCount(std::max(linhasAntes, linha + 1));
         bool registroDispositivo = true;
         bool completa = false;
+        bool parado = false;
         {
             TStringGrid::AtualizacaoSuspensa suspensa(grade);
             for (int b = 0; b < quantidadeBlocos && falhas < kFalhasSeguidas;) {
+                // A stop ends the record here: nothing more is asked for it.
+                if ((parado = EstadoLeitura == kLeituraSair))
+                    break;
                 const bool semDados = !l.periodo && linha >= kRegistrosSemana &&
                                       RegistrosArquivoSemana(l, e.ArquivoAtual) == 0;
                 uint8_t buffer[2000] = {};
@@ -262,10 +266,16 @@ bool Motor::Ler(int32_t expurgadas, int32_t registros) {
                 ++b;
                 completa = b == quantidadeBlocos;
             }
-            if (completa || (l.linhaEmTodaPassagem && !concessionaria))
-                grade->SetCells(0, linha, QString::number(linha));
-            else
-                grade->SetRowCount(std::max(linhasAntes, linha));
+            if (!parado) {
+                if (completa || (l.linhaEmTodaPassagem && !concessionaria))
+                    grade->SetCells(0, linha, QString::number(linha));
+                else
+                    grade->SetRowCount(std::max(linhasAntes, linha));
+            }
+        }
+        if (parado) {
+            DescartarLinhaAgregacao(janela, linha);
+            return false;
         }
 
         if (completa && registroDispositivo) {
@@ -276,7 +286,7 @@ bool Motor::Ler(int32_t expurgadas, int32_t registros) {
                 switch (LerTrpLinhaAgregacao(janela, unidade, trp, ordinal, linha)) {
                 case ResultadoTrp::Lido: falhas = 0; break;
                 case ResultadoTrp::Falhou: ++falhas; break;
-                case ResultadoTrp::Parado: return false;
+                case ResultadoTrp::Parado: DescartarLinhaAgregacao(janela, linha); return false;
                 }
             }
         }
@@ -322,6 +332,11 @@ LeiauteSemanas LeiauteOitoSemanas() { return {147, {60, 60, 27}, 3, 14, 56, 7, 7
 LeiauteSemanas LeiautePeriodo() { return {148, {60, 60, 28}, 3, 0, 19, 0, 0, false, false, true}; }
 
 ResultadoTrp LerTrpLinhaAgregacao(TForm_Ler_MM* janela, uint8_t unidade, int arquivo, int32_t registro, int linha) {
+    // A stop seen before the request asks nothing more for the record.
+    if (EstadoLeitura == kLeituraSair) {
+        plataforma::CursorEspera(false);
+        return ResultadoTrp::Parado;
+    }
     uint8_t buffer[64] = {};
     if (LerFileRecord(unidade, arquivo, registro, 6, buffer, sizeof buffer) != 6) {
         plataforma::Bip();

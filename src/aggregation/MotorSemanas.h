@@ -36,8 +36,8 @@ bool LerSemanasLeiaute(TForm_Ler_MM* janela, int modo, const LeiauteSemanas& lei
                        int32_t registros);
 
 // The TRP record `registro` of file `arquivo`: its three voltages into columns 3 to 5 of grid
-// row `linha`. A failed read beeps and leaves the row as it is; a stop seen after the read
-// writes nothing.
+// row `linha`. A failed read beeps and leaves the row as it is; a stop seen before or after
+// the read writes nothing (before it, nothing is asked).
 enum class ResultadoTrp { Lido, Falhou, Parado };
 ResultadoTrp LerTrpLinhaAgregacao(TForm_Ler_MM* janela, uint8_t unidade, int arquivo, int32_t registro, int linha);
 

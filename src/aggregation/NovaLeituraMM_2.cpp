@@ -148,13 +148,18 @@ TForm_Ler_MM::TForm_Ler_MM(QWidget* parent) : QDialog(parent) {
         });
     });
 
+    // These commands start a download or open a dialog: they run from the window's own event
+    // loop once whatever was running (the status poll's request, say) has returned, and not
+    // at all when the window has closed meanwhile.
     const auto Comando = [this](QPushButton* b, void (TForm_Ler_MM::*acao)()) {
-        connect(b, &QPushButton::clicked, this, [this, acao] {
+        connect(b, &QPushButton::clicked, this, [this, b, acao] {
             QPointer<TForm_Ler_MM> janela(this);
-            ExecutarQuandoLivre([janela, acao] {
-                if (janela)
-                    (janela->*acao)();
-            });
+            ExecutarComando(
+                [janela, acao] {
+                    if (janela && janela->isVisible())
+                        (janela->*acao)();
+                },
+                b);
         });
     };
     Comando(LerFinalizadas, &TForm_Ler_MM::LerFinalizadasClick);
@@ -200,6 +205,11 @@ void TForm_Ler_MM::Posicionar() {
     StatusBar_MM->setGeometry(0, height() - barra, width(), barra);
 }
 
+void TForm_Ler_MM::RetomarPoll() {
+    Timer1->setInterval(1);
+    Timer1->start();
+}
+
 void TForm_Ler_MM::HabilitarApagarMemoria(bool habilitado) {
     // The read-only login never erases the device's memory.
     ButtonApagar_Memoria->setEnabled(habilitado && !AcessoRestrito);
@@ -217,8 +227,7 @@ void TForm_Ler_MM::FormShow() {
     ComboBoxTipoDeMedicao->setCurrentIndex(3);
     CheckBoxExpurgados->setChecked(false);
     plataforma::ProcessarEventos();
-    Timer1->setInterval(1);
-    Timer1->start();
+    RetomarPoll();
 
     const LeiauteAgregacao grupo = GrupoLeiauteAgregacao(ModeloAtual, VersaoAtual);
     AplicarLeiaute(grupo);
@@ -358,22 +367,24 @@ void TForm_Ler_MM::ButtonExportarClick() {
 }
 
 // A report only of a period read to its end; otherwise the status poll takes over again.
-void TForm_Ler_MM::ButtonExportCSVFinalizadaClick() {
-    if (DownloadEmCurso())
-        return;
-    if (LerAgregacaoParaExportar(this, 1))
-        GravaRelatorioAgregacao(this, 1);
-    else
-        Timer1->start();
-}
+void TForm_Ler_MM::ButtonExportCSVFinalizadaClick() { ExportarPeriodo(1); }
 
-void TForm_Ler_MM::ButtonExportCSVAndamentoClick() {
+void TForm_Ler_MM::ButtonExportCSVAndamentoClick() { ExportarPeriodo(0); }
+
+void TForm_Ler_MM::ExportarPeriodo(int modo) {
     if (DownloadEmCurso())
         return;
-    if (LerAgregacaoParaExportar(this, 0))
-        GravaRelatorioAgregacao(this, 0);
-    else
-        Timer1->start();
+    bool lido = false;
+    {
+        // The poll restarts inside the download's scope, so that a close pressed meanwhile
+        // still leaves it off.
+        DownloadAgregacao download(this);
+        lido = LerAgregacaoParaExportar(this, modo);
+        if (!lido)
+            Timer1->start();
+    }
+    if (lido)
+        GravaRelatorioAgregacao(this, modo);
 }
 
 void TForm_Ler_MM::ButtonPararLeituraClick() {
@@ -429,6 +440,15 @@ void TForm_Ler_MM::FormClose() {
 }
 
 void TForm_Ler_MM::done(int resultado) {
+    if (DownloadEmCurso()) {
+        // Closing stops the download as "Parar Leitura" does. The window goes at once; its grid
+        // and poll are put to rest when the download has returned (DownloadAgregacao), so that
+        // the record in progress does not come back into an emptied grid.
+        fecharAoTerminar_ = true;
+        ButtonPararLeituraClick();
+        QDialog::done(resultado);
+        return;
+    }
     FormClose();
     QDialog::done(resultado);
 }
@@ -458,6 +478,22 @@ DownloadAgregacao::~DownloadAgregacao() {
         return;
     if (std::exchange(janela_->paradaPendente_, false))
         FinalizarLeituraAgregacao(janela_);
+    if (std::exchange(janela_->fecharAoTerminar_, false))
+        janela_->FormClose();
+}
+
+void DescartarLinhaAgregacao(TForm_Ler_MM* janela, int linha) {
+    if (!janela)
+        return;
+    TStringGrid* g = janela->StringGrid_MM;
+    if (linha < 1 || linha >= g->RowCount())
+        return;
+    if (linha == g->RowCount() - 1) {
+        g->SetRowCount(linha);
+    } else {
+        for (int c = 0; c < g->ColCount(); ++c) g->SetCells(c, linha, QString());
+    }
+    EstadoMemoriaAgregacao.LinhaGrade = linha - 1;
 }
 
 QString TextoCelulaAgregacao(float valor, uint8_t ponto) {

@@ -82,6 +82,8 @@ public:
     void ButtonExportCSVFinalizadaClick();
     void ButtonExportCSVAndamentoClick();
 
+    // The status poll starts again with a tick at once, then every 2 s.
+    void RetomarPoll();
     // "Apagar Memória" enabled or not; never enabled at the restricted (read-only) level.
     void HabilitarApagarMemoria(bool habilitado);
     // Height of the band above the grid.
@@ -99,17 +101,20 @@ protected:
 private:
     void AplicarLeiaute(LeiauteAgregacao grupo);
     void Posicionar();
+    void ExportarPeriodo(int modo);
     bool pollEmCurso_ = false;
     int alturaFaixa_ = 161;
     int downloads_ = 0;
     bool paradaPendente_ = false;   // "Parar Leitura" pressed while a download was on the stack
+    bool fecharAoTerminar_ = false; // the window was closed while a download was on the stack
 
     friend class DownloadAgregacao;
 };
 
 // Marks a download of the aggregation memory on `janela` from its start until it returns.
 // A stop pressed meanwhile gives the read buttons back only here, so that no read can start
-// inside the stopped download's wait and resume it.
+// inside the stopped download's wait and resume it; a close pressed meanwhile empties the
+// grid and leaves the poll off here.
 class DownloadAgregacao {
 public:
     explicit DownloadAgregacao(TForm_Ler_MM* janela);
@@ -135,3 +140,6 @@ void PreencherCelulaAgregacao(TForm_Ler_MM* janela, float valor, int linha, int 
 void PreencherCelulaAgregacaoDesloc(TForm_Ler_MM* janela, float valor, int linha, int coluna, uint8_t ponto);
 // The text the cell writers put into a cell.
 QString TextoCelulaAgregacao(float valor, uint8_t ponto);
+// Grid row `linha`, which a stopped download left unfinished: removed (emptied when rows
+// follow it), so that a half-read record is neither shown nor exported.
+void DescartarLinhaAgregacao(TForm_Ler_MM* janela, int linha);

@@ -66,7 +66,9 @@ bool ConcluirLeituraAgregacao(TForm_Ler_MM* janela) {
     janela->ButtonPararLeitura->setEnabled(false);
     janela->ButtonExportar->setEnabled(true);
     janela->HabilitarApagarMemoria(true);
-    janela->Timer1->start();
+    // The read and export buttons come back with the poll's first tick, not 2 s later: a
+    // click meanwhile would meet a disabled button.
+    janela->RetomarPoll();
     return true;
 }
 
@@ -107,6 +109,7 @@ bool LerRegistrosAntigos(TForm_Ler_MM* janela, int modo, int32_t registros, int3
         grade->SetRowCount(linha + 1);
         bool registroDispositivo = true;
         bool blocoLido = false;
+        bool parado = false;
         {
             TStringGrid::AtualizacaoSuspensa suspensa(grade);
             if (soExpurgada) {
@@ -115,6 +118,9 @@ bool LerRegistrosAntigos(TForm_Ler_MM* janela, int modo, int32_t registros, int3
                 registroDispositivo = false;
             }
             for (int b = 0; !soExpurgada && b < 3 && falhas < kFalhasSeguidas;) {
+                // A stop ends the record here: nothing more is asked for it.
+                if ((parado = EstadoLeitura == kLeituraSair))
+                    break;
                 uint8_t buffer[2000] = {};
                 const int quantidade = blocos.valores[b];
                 const int32_t n = ReqLerBlocoRegistros(unidade, 6, static_cast<uint8_t>(e.ArquivoAtual),
@@ -159,6 +165,10 @@ bool LerRegistrosAntigos(TForm_Ler_MM* janela, int modo, int32_t registros, int3
             }
             grade->SetCells(0, linha, QString::number(linha));
         }
+        if (parado) {
+            DescartarLinhaAgregacao(janela, linha);
+            return false;
+        }
 
         if (blocoLido && registroDispositivo) {
             // Failed or not, the next row asks for its own TRP record.
@@ -168,7 +178,7 @@ bool LerRegistrosAntigos(TForm_Ler_MM* janela, int modo, int32_t registros, int3
                 plataforma::ProcessarEventos();
                 break;
             case ResultadoTrp::Falhou: ++falhas; break;
-            case ResultadoTrp::Parado: return false;
+            case ResultadoTrp::Parado: DescartarLinhaAgregacao(janela, linha); return false;
             }
         }
 

@@ -12,6 +12,7 @@
 #include "core/Password.h"
 #include "core/Principal.h"
 #include "core/Requisicoes.h"
+#include "core/Selecao.h"
 #include "core/Sobre.h"
 #include "devices/Adicionar.h"
 #include "platform/Ambiente.h"
@@ -37,6 +38,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -205,7 +207,9 @@ void TFormMain::RegistrarGanchos() {
 QList<QObject*> TFormMain::ControlesRestritos() const {
     return {MenuDispAlterar,  MenuDispAdicionar, MenuDispRemover, MenuEnergias,  MenuMaxDem,    MenuDemandas,
             MenuMaxUI,        MenuSincronizar,   MenuReiniciar,   MenuMemoConfig, MenuMemoZerar, MenuSenha,
-            BitBtnZerarTodos, BitBtnZerarUm,     BitBtnRelogio,   PopupAlterar,  PopupRemover,  PopupZerar};
+            BitBtnZerarTodos, BitBtnZerarUm,     BitBtnRelogio,   PopupAlterar,  PopupRemover,  PopupZerar,
+            // Discovery, IP set-up and the mass-memory configuration write to devices too.
+            MenuAdicionaDisp, MenuProgIP,        MenuProgIPviaMAC, MenuMMConfigurar};
 }
 
 void TFormMain::DesabilitarControlesRestritos() {
@@ -739,9 +743,18 @@ void TFormMain::closeEvent(QCloseEvent* evento) {
         evento->accept();
         return;
     }
-    // A request waiting for its reply runs inside the event loop: let it finish first.
-    if (RequisicaoEmAndamento()) {
+    // Something of ours is running beneath this event (a loop, a request waiting for its
+    // reply): the loop is told to stop and the program closes once it has returned.
+    if (!ComandoImediato()) {
         evento->ignore();
+        EstadoLeitura = kLeituraSair;
+        QPointer<TFormMain> eu(this);
+        ExecutarComando(
+            [eu] {
+                if (eu)
+                    eu->close();
+            },
+            this);
         return;
     }
     encerrando_ = true;

@@ -37,6 +37,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
@@ -112,6 +113,44 @@ void SelecionarLinhaGrade(QTableView* grade, int linha) {
     sincronizandoGrade = false;
 }
 
+// While a command is running beneath the event loop (a loop whose window has closed, say),
+// the grid's highlight and the register's cursor stay on the current device: a row clicked
+// meanwhile becomes the current device, highlight and panel together, once that command has
+// returned. Keys that would move the highlight do nothing meanwhile.
+class GradeDuranteComando final : public QObject {
+public:
+    GradeDuranteComando(QTableView* grade, std::function<void(int)> clicar)
+        : QObject(grade), grade_(grade), clicar_(std::move(clicar)) {
+        grade->installEventFilter(this);
+        grade->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* alvo, QEvent* evento) override {
+        switch (evento->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonRelease: {
+            if (alvo != grade_->viewport() || ComandoImediato())
+                return false;
+            const auto* mouse = static_cast<QMouseEvent*>(evento);
+            const QModelIndex indice = grade_->indexAt(mouse->position().toPoint());
+            if (evento->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton && indice.isValid())
+                clicar_(indice.row());
+            return true;
+        }
+        case QEvent::KeyPress:
+            return alvo == grade_ && !ComandoImediato();
+        default:
+            return false;
+        }
+    }
+
+private:
+    QTableView* grade_;
+    std::function<void(int)> clicar_;
+};
+
 } // namespace
 
 void TFormMain::ConectarCadastro() {
@@ -126,16 +165,18 @@ void TFormMain::ConectarCadastro() {
     TimerAlertaVersaoFirmware->start();
 
     QPointer<TFormMain> eu(this);
-    connect(DBGridCadastro, &QAbstractItemView::clicked, this, [eu](const QModelIndex& indice) {
-        const int linha = indice.row();
-        // Makes the row the current device: never while another command is on the stack.
+    // Makes the row the current device: never while another command is on the stack.
+    const auto clicar = [eu](int linha) {
         ExecutarComando([eu, linha] {
             if (!eu || !DataModule1 || !DataModule1->DataSource1)
                 return;
             DataModule1->DataSource1->IrParaLinha(linha);
             eu->DBGridCadastroCellClick();
         });
-    });
+    };
+    connect(DBGridCadastro, &QAbstractItemView::clicked, this,
+            [clicar](const QModelIndex& indice) { clicar(indice.row()); });
+    new GradeDuranteComando(DBGridCadastro, clicar);
     connect(BitBtnLer, &QPushButton::clicked, this, QuandoLivre(this, &TFormMain::BitBtnLerClick, BitBtnLer));
     connect(PopupLer, &QAction::triggered, this, QuandoLivre(this, &TFormMain::BitBtnLerClick, PopupLer));
     connect(MenuDispLer, &QAction::triggered, this, QuandoLivre(this, &TFormMain::MenuDispLerClick, MenuDispLer));
@@ -303,6 +344,13 @@ void TFormMain::CarregarDispositivo() {
     NSerieAtual = linha.NSerie;
     DescricaoAtual = linha.Descricao;
     IAAtual = linha.IA;
+    // The ratios as registered for this device: whatever later compares or stores them starts
+    // from its own row, never from the device looked at before.
+    TPAtual = float(linha.TP);
+    TCAtual = float(linha.TC);
+    KEAtual = static_cast<int32_t>(linha.KE);
+    TipoLigacao = static_cast<int32_t>(linha.TL);
+    TIAtual = static_cast<int32_t>(linha.TI);
 
     if (ModeloEnderecoProprio(ModeloAtual)) {
         EnderecoAtual = EnderecoDoCadastro(NSerieAtual, linha.EndModbus);

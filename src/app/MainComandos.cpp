@@ -498,11 +498,19 @@ void TFormMain::telacustomizada1Click() {
     // The custom screen is programmed into the device.
     if (AcessoRestrito)
         return;
+    // The dialog gets its own caption and opens on the device the menu was offered for, so
+    // that a plain "Selecionar" writes the screen into that device and no other.
+    const auto AbrirNoAtual = [](bool valor) {
+        if (FormSelecioneDisp)
+            FormSelecioneDisp->AbrirNoDispositivoAtual = valor;
+    };
+    AbrirNoAtual(true);
     const leitura::Fim fim = leitura::Executar({.cadastro = leitura::Cadastro::Avisar,
                                                 .estadoInicial = kLeituraSelecionar,
                                                 .legenda = QStringLiteral("Alterar - Selecione dispositivo"),
                                                 .janela = FormTelaCustom,
                                                 .adicionar = true});
+    AbrirNoAtual(false);
     if (fim != leitura::Fim::CadastroVazio)
         FocarGrade();
 }

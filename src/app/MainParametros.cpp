@@ -362,7 +362,8 @@ void LerGravacaoEEtiqueta(EntradaRegras& e) {
     if (ModeloEtiqueta(e.modelo, e.versao)) {
         e.conectadoEtiqueta = SocketAtivo();
         if (e.conectadoEtiqueta)
-            e.etiqueta = LerEtiqueta();
+            // The field ends the text at the first zero byte, as the padding is no text.
+            e.etiqueta = LerEtiqueta(ZerosEtiqueta::Terminar);
     }
 }
 

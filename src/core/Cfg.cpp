@@ -76,12 +76,11 @@ void GravarRelacoes() {
     plataforma::TTabela* t = Medidor();
     if (!t || !cadastro::LocalizarSerie(t, NSerieAtual))
         return;
+    // Only what the register views read from the device: KE and TI stay as the row has them.
     cadastro::AlteracaoMedidor a;
     a.TP = DecimalDoFloat(TPAtual);
     a.TC = DecimalDoFloat(TCAtual);
-    a.KE = KEAtual;
     a.TL = TipoLigacao;
-    a.TI = TIAtual;
     cadastro::Gravar(nullptr, t, a, cadastro::CursorApos::LinhaGravada);
 }
 

@@ -67,7 +67,8 @@ void VerificarCadastroVazio(bool avisar);
 // holds that address, the row under the cursor is loaded. An unreadable row is reported and
 // nothing changes. False, loading nothing, when the register is empty.
 bool SelecionarUltimoDispositivo();
-// Stores the ratios of the current device in its register row.
+// Stores the ratios the register views read (TP, TC, connection type) of the current device
+// in its register row; KE and TI stay as the row has them.
 void GravarRelacoes();
 // Stores the mass-memory settings of the current device in its register row.
 void GravarConfigMM();

@@ -1,6 +1,7 @@
 #include "core/RegrasJanelaPrincipal.h"
 
 #include "core/RegrasModelo.h"
+#include "core/Sobre.h"
 
 #include <initializer_list>
 
@@ -33,6 +34,11 @@ bool KEVisivel147(int versao, int firmware) {
 // The minimum and maximum readings of the aggregation sub-models of 161.
 bool MinimosMaximos161(int modelo, int versao) {
     return modelo == 161 && Em(versao, {255, 2, 4, 32, 39, 40, 48, 49});
+}
+
+// The sub-models of 161 whose utility files the utility-file window reads.
+bool ArquivosConcessionaria(int modelo, int versao) {
+    return modelo == 161 && Em(versao, {39, 40, 48, 50, 51});
 }
 
 // Models 161 with these sub-models read their memory even without the memory panel.
@@ -147,6 +153,27 @@ public:
                  &i.MultiTarifacaoLeitura},
                 false);
         Mostrar({&i.LabelHardware, &i.EditVersaoHardware}, false);
+
+        // What the model branches below change for some devices starts from the state a
+        // device shows when it is the first one selected, so no device inherits what the
+        // previous one left.
+        Mostrar({&i.qualidadedeenergia, &i.MnimoseMximos1, &i.MenuDispAlarmes, &i.MenuEmulador}, false);
+        Mostrar({&i.MenuMM, &i.MenuMMConfigurar, &i.LabelMemoria, &i.MenuSincronizar, &i.MenuProgIP, &i.MenuMaxUI},
+                true);
+        Habilitar({&i.MenuMemoConfig, &i.RotuloCanal7, &i.MenuEnergias, &i.MenuDemandas, &i.MenuMaxDem,
+                   &i.MenuSincronizar, &i.BitBtnZerarUm, &i.ZerarUmCheckBoxDA, &i.ZerarUmCheckBoxDS,
+                   &i.ZerarUmCheckBoxEAPos, &i.ZerarUmCheckBoxEANeg, &i.ZerarUmCheckBoxERPos,
+                   &i.ZerarUmCheckBoxERNeg, &i.ZerarUmCheckBoxMax},
+                  true);
+        Habilitar({&i.MenuEventos, &i.mmAgreg}, false);
+        Habilitar(i.ArquivosConcessionaria, ArquivosConcessionaria(modelo, versao));
+        // The solar layout belongs to the solar variant only: undone here, set again by its
+        // own step. The reading window's layout decides the rest when it opens.
+        i.TituloJanela = TituloJanelaPrincipal(false);
+        Mostrar(i.PomekLerSpeedButtonSolar, false);
+        Mostrar(i.PomekLerSpeedButtonDelta, e.administrador);
+        Mostrar({&i.PomekLerLabelKE, &i.PomekLerEditKE, &i.AlteraOldLabelCorrente, &i.AlteraOldCheckBoxInverter},
+                true);
     }
 
     void SubModelo160() {
@@ -161,7 +188,7 @@ public:
             Mostrar({&i.LabelTC, &i.LabelTI}, false);
             Mostrar(i.LabelMemoria, true);
             Habilitar(i.MenuMemoConfig, true);
-            Habilitar({&i.mmAgreg, &i.ArquivosConcessionaria}, false);
+            Habilitar(i.mmAgreg, false);
         } else if (versao == 5) {
             Mostrar({&i.LabelTC, &i.LabelTI, &i.LabelMemoria}, false);
             Habilitar(i.MenuMemo, false);
@@ -179,7 +206,7 @@ public:
             Mostrar(i.LabelMemoria, true);
             Habilitar(i.MenuMemo, true);
             Mostrar({&i.LabelTC, &i.LabelTI}, true);
-            Habilitar({&i.mmAgreg, &i.ArquivosConcessionaria}, false);
+            Habilitar(i.mmAgreg, false);
         }
     }
 
@@ -342,6 +369,7 @@ public:
         Habilitar(i.MenuMemo, ItemHabilitado(i.MenuMemoLer));
         Habilitar(i.MenuMemoZerar, ItemHabilitado(i.MenuMemoConfig));
         Mostrar(i.BitBtnLerEventos, ItemHabilitado(i.MenuEventos));
+        Habilitar(i.BitBtnLerEventos, i.BitBtnLerEventos.visivel);
     }
 
     void PausaArmazenamento() {
@@ -401,7 +429,7 @@ public:
                 Mostrar(i.menuForcaEnvioNuvem, true);
             Mostrar(i.BitBtnLerEventos, false);
             if (e.solar) {
-                i.TituloJanela = QStringLiteral("Fendro - Solar");
+                i.TituloJanela = TituloJanelaPrincipal(true);
                 Mostrar({&i.LabelSerial2, &i.EditSerial2, &i.PomekLerSpeedButtonDelta}, false);
                 Mostrar(i.PomekLerSpeedButtonSolar, true);
                 i.EsquerdaPomekLerSpeedButtonSolar = 383;
@@ -476,6 +504,11 @@ private:
 };
 
 } // namespace
+
+QString TituloJanelaPrincipal(bool solar) {
+    // Otherwise the caption the main window starts with.
+    return solar ? QStringLiteral("Fendro - Solar") : TituloVersao(QString());
+}
 
 ItensPrincipal CalcularItens(const ItensPrincipal& atual, const EntradaRegras& e) {
     Regras r(atual, e);

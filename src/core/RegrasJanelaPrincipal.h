@@ -14,8 +14,8 @@ struct EstadoItem {
     // Enabled as the control reports it; a menu item hidden when read reports false.
     bool habilitado = false;
     bool restrito = false;     // one of the controls the read-only login disables
-    // Set by the rules: only what was set is applied; the rest keeps what the previous device
-    // left.
+    // Set by the rules: only what was set is applied. Every item the rules change for some
+    // device they set for every device, so none keeps what the previous device left.
     bool visivelDefinido = false;
     bool habilitadoDefinido = false;
 };
@@ -89,6 +89,9 @@ struct EntradaRegras {
     bool conectadoEtiqueta = false;        // the socket when the tag is due
     std::optional<QString> etiqueta;       // the tag read (first fifteen bytes), when it was
 };
+
+// The main window's caption: the program's own, or the solar variant's.
+QString TituloJanelaPrincipal(bool solar);
 
 // Everything the view decides before the identity, channel and ratio fields: the reset of
 // the model-specific items, the model's branch, the ratio labels, the states derived from

@@ -156,7 +156,8 @@ void DrenarComandos() {
 
 // ---- One request at a time --------------------------------------------------------------
 
-RequisicaoEmCurso::RequisicaoEmCurso() : recusada_(esperasEmCurso > 0) {
+// A loop whose window has closed sends nothing more: it is refused until it reaches its check.
+RequisicaoEmCurso::RequisicaoEmCurso() : recusada_(esperasEmCurso > 0 || plataforma::LacoDeJanelaFechada()) {
     ultimaRecusada = recusada_;
     if (!recusada_)
         ++requisicoesEmCurso;
@@ -242,6 +243,8 @@ void ExecutarEntreRequisicoes(std::function<void()> acao, const void* chave) {
                 return;
     entreRequisicoes.push_back({std::move(acao), quadro, chave});
 }
+
+bool ComandoImediato() { return comandos.empty() && PodeExecutarComando(plataforma::QuadroModalAtivo()); }
 
 bool RequisicaoRecusada() { return ultimaRecusada; }
 
@@ -927,7 +930,8 @@ int32_t Repetir(const Preparo& preparo, bool reconectarAntesDaSexta, Tentativa t
     Preparar(preparo);
     for (int feitas = 1;; ++feitas) {
         const int32_t r = tentativa();
-        if (sucesso(r) || feitas == 6)
+        // A refused attempt is refused again at once: nothing to wait for.
+        if (sucesso(r) || feitas == 6 || ultimaRecusada)
             return r;
         EntreTentativas(feitas, reconectarAntesDaSexta);
     }

@@ -51,7 +51,9 @@ extern int32_t AtrasoReconexao;           // ms around the initial connect of a 
 // ---- One request at a time ------------------------------------------------------------
 
 // Marks a request (or wrapper, connect, block transfer) in progress for its scope. A second
-// one started from an event while the first waits is refused: check Recusada() first.
+// one started from an event while the first waits is refused, and so is every request while a
+// loop whose window has closed is still on the stack (plataforma::LacoDeJanelaFechada):
+// check Recusada() first.
 class RequisicaoEmCurso {
 public:
     RequisicaoEmCurso();
@@ -92,6 +94,8 @@ void ExecutarQuandoLivre(std::function<void()> acao);
 // it has returned. It is dropped when that window closes first. `chave` (a control, say)
 // keeps a command asked twice meanwhile from running twice.
 void ExecutarComando(std::function<void()> acao, const void* chave = nullptr);
+// True when a command asked now would run at once.
+bool ComandoImediato();
 
 // A polling loop (a loop that sends request after request until it is stopped: the reading
 // window's switch) marks itself for its scope. A loop never
@@ -136,8 +140,9 @@ auto EntreRequisicoes(Janela* janela, void (Janela::*metodo)(), const void* cont
     };
 }
 
-// True when the last request started was refused, unsent, because another was in progress:
-// not a communication failure, never shown as one.
+// True when the last request started was refused, unsent, because another was in progress
+// or because the loop it belongs to lost its window: not a communication failure, never
+// shown as one.
 bool RequisicaoRecusada();
 
 // Registers one function-16 write may carry: a Modbus TCP frame holds at most 260 bytes.

@@ -2,11 +2,9 @@
 
 #include "core/Cadastro.h"
 #include "core/Cfg.h"
-#include "core/Conexao.h"
 #include "core/DataModule.h"
 #include "core/DispositivoAtual.h"
 #include "core/Principal.h"
-#include "core/RegrasModelo.h"
 #include "core/Requisicoes.h"
 #include "core/Selecao.h"
 #include "platform/Dialogos.h"
@@ -107,10 +105,11 @@ void TFormSelecioneDisp::showEvent(QShowEvent* evento) {
 void TFormSelecioneDisp::FormShow() {
     LigarGrade();
     if (plataforma::TTabela* t = Medidor()) {
-        t->First();
+        if (!AbrirNoDispositivoAtual || !cadastro::LocalizarSerie(t, NSerieAtual))
+            t->First();
         sincronizando_ = true;
         if (!t->IsEmpty())
-            DBGridSelecionar->selectRow(0);
+            DBGridSelecionar->selectRow(t->RecNo() - 1);
         sincronizando_ = false;
     }
 }
@@ -140,25 +139,12 @@ void TFormSelecioneDisp::BitBtnSelecionarClick() {
     DescricaoAtual = linha.Descricao;
     IPAtual = linha.IPClient;
     plataforma::CursorEspera(false);
-    if (!ModeloEnderecoProprio(ModeloAtual)) {
-        EnderecoAtual = 1;
-        EnderecoCadastro = 1;
-    } else {
-        const int32_t endModbus = linha.EndModbus;
-        EnderecoAtual = EnderecoDoCadastro(NSerieAtual, endModbus);
-        if (SocketAtivo()) {
-            const int32_t confirmado = LerEnderecoPorSerie(static_cast<uint32_t>(NSerieAtual));
-            if (confirmado >= 0) {
-                RegistrarEnderecoConfirmado(NSerieAtual, endModbus, confirmado);
-                EnderecoCadastro = confirmado;
-                EnderecoAtual = confirmado;
-            } else {
-                // No answer: the registered unit id, never a negative one that a caller
-                // could take for a cancel or use as an index.
-                EnderecoCadastro = EnderecoAtual;
-            }
-        }
-    }
+    EnderecoAtual = EnderecoCadastro = EnderecoDaLinha(ModeloAtual, NSerieAtual, linha.EndModbus);
+    // The chosen device is selected as a click on its row in the main window selects it: the
+    // socket goes to its address and its unit id is confirmed there, so that nothing the
+    // command reads or writes next reaches the device connected before. A device that cannot
+    // be reached stays chosen, with the socket to no device (the grid's warning said why).
+    principal::SelecionarLinhaAtual();
     // Closing by reject() would cancel the choice just made.
     QDialog::done(QDialog::Accepted);
 }

@@ -32,6 +32,8 @@ public:
     QPushButton* BitBtnSelecionar = nullptr;
     QPushButton* BitBtnCancelar = nullptr;
     QPushButton* BitBtnAjuda = nullptr;
+    // The dialog opens on the current device's row (NSerieAtual) instead of the first one.
+    bool AbrirNoDispositivoAtual = false;
 
 protected:
     void showEvent(QShowEvent* evento) override;

@@ -99,9 +99,13 @@ void TFormSobre::FormCreate() {
     ImageLogo->setPixmap(QPixmap(res.filePath(QStringLiteral("ulvar1.bmp"))));
 }
 
+QString TituloVersao(const QString& texto) {
+    return QStringLiteral("%1 v%2 %3").arg(kPrograma, kVersao, texto.left(40));
+}
+
 void MostrarVersao(QWidget* janela, const QString& texto) {
     if (janela)
-        janela->setWindowTitle(QStringLiteral("%1 v%2 %3").arg(kPrograma, kVersao, texto.left(40)));
+        janela->setWindowTitle(TituloVersao(texto));
 }
 
 #include "moc_Sobre.cpp"

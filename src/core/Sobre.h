@@ -35,6 +35,7 @@ extern plataforma::Instancia<TFormSobre> FormSobre;
 
 // Caption "Xelorread TCP/IP v1.99 <texto>" for any window (`texto` cut at 40 characters).
 void MostrarVersao(QWidget* janela, const QString& texto);
+QString TituloVersao(const QString& texto);
 
 // "Xelorread TCP/IP Versão 1.99": the program text of the text files' and reports' headers.
 QString TextoProgramaVersao();

@@ -32,6 +32,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
+#include <optional>
+#include <utility>
 
 plataforma::Instancia<TFormLerEnergia> FormLerEnergia;
 // Built when a walk of the register first fills it, not when the program loads.
@@ -67,15 +70,43 @@ void LocalizarIP(const QString& ip) {
     cadastro::LocalizarIP(Medidor(), ip);
 }
 
-// One value line: "EA+" value unit "EA-" value unit, as "%s %8s %-5s %s %8s %-5s".
-QString LinhaEnergias(const QString& rotulo1, float valor1, const QString& rotulo2, float valor2,
-                      const QString& unidade) {
-    QString unidade1, unidade2;
-    const QString texto1 = FormatarGrandezaKilo(double(valor1), unidade, unidade1);
-    const QString texto2 = FormatarGrandezaKilo(double(valor2), unidade, unidade2);
-    return QStringList{rotulo1, texto1.rightJustified(8), unidade1.leftJustified(5), rotulo2,
-                       texto2.rightJustified(8), unidade2.leftJustified(5)}
-        .join(QLatin1Char(' '));
+// One value line: "EA+" value unit "EA-" value unit, as "%s %8s %-5s %s %8s %-5s"; a device
+// that keeps only one of the two gets the first half alone.
+QString LinhaEnergias(const QString& rotulo1, std::optional<float> valor1, const QString& rotulo2,
+                      std::optional<float> valor2, const QString& unidade) {
+    QStringList partes;
+    for (const auto& [rotulo, valor] : {std::pair{rotulo1, valor1}, std::pair{rotulo2, valor2}}) {
+        if (!valor)
+            continue;
+        QString prefixada;
+        const QString texto = FormatarGrandezaKilo(double(*valor), unidade, prefixada);
+        partes << rotulo << texto.rightJustified(8) << prefixada.leftJustified(5);
+    }
+    return partes.join(QLatin1Char(' '));
+}
+
+// Where a device keeps the energies its own reading window shows: the first input register,
+// how many registers to read, and the pair holding EA+, ER+, EA- and ER- in turn (none: the
+// device keeps no such energy). The newer families keep them from 30201, where the classic
+// layout has its apparent powers at 30053; the DC meter keeps imported and exported energy
+// and no reactive one; model 68 keeps EA+ only and model 96 EA+ and ER+ (its input counters
+// follow them).
+struct RegistrosEnergia {
+    int primeiro;
+    int quantidade;
+    std::array<std::optional<int>, 4> par;
+};
+
+RegistrosEnergia RegistrosEnergiaDoModelo(int modelo) {
+    if (ModeloLumbraDC(modelo))
+        return {30201, 4, {0, std::nullopt, 1, std::nullopt}};
+    if (ModeloFamiliaNova(modelo))
+        return {30201, 8, {0, 1, 2, 3}};
+    if (modelo == 68)
+        return {30053, 2, {0, std::nullopt, std::nullopt, std::nullopt}};
+    if (modelo == 96)
+        return {30053, 4, {0, 1, std::nullopt, std::nullopt}};
+    return {30053, 8, {0, 1, 2, 3}};
 }
 
 QPixmap DesenharLed(const QColor& cor) {
@@ -238,19 +269,20 @@ void LerEnergiaDispositivo(TFormLerEnergia* janela) {
         SemReordenar = 85;
     }
 
+    const RegistrosEnergia r = RegistrosEnergiaDoModelo(ModeloAtual);
     uint8_t dados[16] = {};
-    const int registro = ModeloLeiauteNG(ModeloAtual) ? 30201 : 30053;
-    if (LerInputRegisters(unidade, registro, 8, dados, sizeof dados) != 8) {
+    if (LerInputRegisters(unidade, r.primeiro, r.quantidade, dados, sizeof dados) != r.quantidade) {
         LinhasEnergia << kErroComunicacao;
         return;
     }
-    const float eaMais = LerFloat(dados);
-    const float erMais = LerFloat(dados + 4);
-    const float eaMenos = LerFloat(dados + 8);
-    const float erMenos = LerFloat(dados + 12);
-    LinhasEnergia << LinhaEnergias(QStringLiteral("EA+"), eaMais, QStringLiteral("EA-"), eaMenos, QStringLiteral("Wh"))
-                  << LinhaEnergias(QStringLiteral("ER+"), erMais, QStringLiteral("ER-"), erMenos,
-                                   QStringLiteral("VArh"));
+    std::array<std::optional<float>, 4> e;   // EA+, ER+, EA-, ER-
+    for (size_t i = 0; i < e.size(); ++i)
+        if (r.par[i])
+            e[i] = LerFloat(dados + 4 * *r.par[i]);
+    if (e[0] || e[2])
+        LinhasEnergia << LinhaEnergias(QStringLiteral("EA+"), e[0], QStringLiteral("EA-"), e[2], QStringLiteral("Wh"));
+    if (e[1] || e[3])
+        LinhasEnergia << LinhaEnergias(QStringLiteral("ER+"), e[1], QStringLiteral("ER-"), e[3], QStringLiteral("VArh"));
 }
 
 void DesconectarEnergia() {

@@ -18,6 +18,15 @@ constexpr int kCaracteresEtiqueta = 15;
 
 uint8_t Unidade() { return static_cast<uint8_t>(EnderecoCadastro); }
 
+// The device the solar-variant register was last read from, and its answer.
+struct VarianteLida {
+    int32_t modelo = 0;
+    QString ip;
+    int32_t unidade = -1;
+    bool solar = false;
+};
+VarianteLida varianteSolar;
+
 } // namespace
 
 int32_t LerHoldingCadastro(int registro, int quantidade, uint8_t* dados, int capacidade) {
@@ -35,10 +44,18 @@ PausaLida LerPausaArmazenamento() {
 }
 
 bool LerVarianteSolar() {
-    if (!SocketAtivo() || !EnderecoValido(EnderecoCadastro))
-        return false;
-    uint8_t b[2] = {};
-    return LerInputRegisters(Unidade(), kRegistroSolar, 1, b, sizeof b) == 1 && b[0] == 1;
+    bool solar = false;
+    if (SocketAtivo() && EnderecoValido(EnderecoCadastro)) {
+        uint8_t b[2] = {};
+        solar = LerInputRegisters(Unidade(), kRegistroSolar, 1, b, sizeof b) == 1 && b[0] == 1;
+    }
+    varianteSolar = {ModeloAtual, IPAtual, EnderecoCadastro, solar};
+    return solar;
+}
+
+bool DispositivoAtualSolar() {
+    return varianteSolar.solar && ModeloEstadoDispositivo(ModeloAtual) && varianteSolar.modelo == ModeloAtual &&
+           varianteSolar.ip == IPAtual && varianteSolar.unidade == EnderecoAtual;
 }
 
 std::optional<int> LerFirmwareSlaveId() {

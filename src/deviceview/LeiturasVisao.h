@@ -19,8 +19,11 @@ struct PausaLida {
 PausaLida LerPausaArmazenamento();
 
 // Whether the device is the solar variant: input register 38102's first byte is 1. False
-// without a connection or a complete reply.
+// without a connection or a complete reply. The answer is kept for the device it was read from.
 bool LerVarianteSolar();
+// Whether the current device (model, IP address and unit id) is the one last found to be the
+// solar variant.
+bool DispositivoAtualSolar();
 
 // The firmware the Report Slave ID reply carries (its third data byte) when the reply has
 // four data bytes.
@@ -33,8 +36,8 @@ std::optional<int> LerVersaoHardware();
 // analysers) when the socket is connected and the register was read.
 std::optional<uint8_t> LerModoGravacao();
 
-// The tag's zero bytes: kept as characters (the main window's tag field), left out
-// wherever they stand (the export headers), or taken as the end of the text.
+// The tag's zero bytes: kept as characters, left out wherever they stand (the export
+// headers), or taken as the end of the text (the main window's tag field).
 enum class ZerosEtiqueta { Manter, Omitir, Terminar };
 constexpr int kBytesEtiqueta = 16;
 // The tag text from the bytes of its eight registers, in the order received: the first

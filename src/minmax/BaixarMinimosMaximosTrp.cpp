@@ -63,7 +63,7 @@ private:
     bool LerRegistro();
     void Parar();
     void Concluir();
-    void Falhar();
+    void Falhar(bool mensagem = true);
     void Encerrar();
 
     TFormMinimosMaximosTRP* j_;
@@ -94,7 +94,14 @@ void BaixaMinMaxTrp::Executar() {
     PararLeituraTrp = false;
     Ocupar();
     PerguntarExpurgadas();
-    LerDiretorioTrp();
+    // The period files and record counts come from this read alone, never from what an
+    // earlier read (perhaps of another device) left.
+    bool contagens = false;
+    if (!LerDiretorioTrp(&contagens))
+        return Falhar(true);
+    // A count that could not be read has shown its error already.
+    if (!contagens)
+        return Falhar(false);
     // The directory read set the download buttons by the counts.
     Ocupar();
     TEstadoMemoriaAgregacao& e = EstadoMemoriaAgregacao;
@@ -102,8 +109,6 @@ void BaixaMinMaxTrp::Executar() {
     arquivoMinimo_ = finalizadas_ ? 48 : 50;
     arquivoMaximo_ = finalizadas_ ? 49 : 51;
     e.ArquivoAtual = finalizadas_ ? e.ArquivoPeriodo2 : e.ArquivoPeriodo1;
-    // The walk starts at the period's first record even when the directory could not be read.
-    e.IndiceRegistro = 0;
     registros_ = std::max(finalizadas_ ? e.RegistrosFinalizados : e.RegistrosAndamento, 0);
     total_ = registros_ + (mesclar_ ? expurgadas_ : 0);
     {
@@ -247,10 +252,12 @@ void BaixaMinMaxTrp::Concluir() {
     Encerrar();
 }
 
-void BaixaMinMaxTrp::Falhar() {
+void BaixaMinMaxTrp::Falhar(bool mensagem) {
     j_->BitBtnExportar->setEnabled(false);
-    plataforma::Mensagem(j_, QStringLiteral("Atenção"), QStringLiteral("Falha de comunicação, impossível ler os registros!"),
-                         plataforma::Icone::Erro);
+    if (mensagem)
+        plataforma::Mensagem(j_, QStringLiteral("Atenção"),
+                             QStringLiteral("Falha de comunicação, impossível ler os registros!"),
+                             plataforma::Icone::Erro);
     Encerrar();
 }
 

@@ -45,15 +45,15 @@ bool TrpComEstampa(int modelo, int versao) {
     return modelo == 161 && Em(versao, {4, 5, 6, 7, 8, 23, 24, 39, 40, 48, 50, 51});
 }
 
-void LerStatusTrp() {
+bool LerStatusTrp() {
     TEstadoMemoriaAgregacao& e = EstadoMemoriaAgregacao;
     TFormMinimosMaximosTRP* janela = FormMinimosMaximosTRP;
     if (!LerContagem(30608, e.RegistrosFinalizados))
-        return;
+        return false;
     if (janela)
         janela->ButtonFinalizadas->setEnabled(e.RegistrosFinalizados != 0);
     if (!LerContagem(31608, e.RegistrosAndamento))
-        return;
+        return false;
     if (janela) {
         janela->ButtonAndamento->setEnabled(e.RegistrosAndamento != 0);
         if (janela->isVisible())
@@ -62,9 +62,10 @@ void LerStatusTrp() {
                                                .arg(e.RegistrosFinalizados));
     }
     plataforma::ProcessarEventos();
+    return true;
 }
 
-bool LerDiretorioTrp() {
+bool LerDiretorioTrp(bool* contagensLidas) {
     if (ModeloAtual != 160 && ModeloAtual != 161)
         return false;
     uint8_t b[46] = {};
@@ -72,7 +73,9 @@ bool LerDiretorioTrp() {
         return false;
     TEstadoMemoriaAgregacao& e = EstadoMemoriaAgregacao;
     e.NumGrandezas = LerInt16BE(b);
-    LerStatusTrp();
+    const bool contagens = LerStatusTrp();
+    if (contagensLidas)
+        *contagensLidas = contagens;
     e.ArquivoPeriodo1 = b[6];
     e.ArquivoPeriodo2 = b[7];
     for (int i = 0; i < 19; ++i) e.TabelaStatus[i] = LerInt16BE(b + 8 + 2 * i);

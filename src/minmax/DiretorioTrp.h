@@ -18,14 +18,15 @@ bool TrpComEstampa(int modelo, int versao);
 
 // Counts of the finished period (30608) and of the period in progress (31608) into
 // EstadoMemoriaAgregacao, the minima and maxima window's buttons and its status panel 2.
-// A failed read switches that window's timer off and shows the error.
-void LerStatusTrp();
+// A failed read switches that window's timer off and shows the error; false then.
+bool LerStatusTrp();
 
 // Models 160 and 161 only: the directory block 33931 (23 registers) into
 // EstadoMemoriaAgregacao (period files, record count of files 0 to 18, block size), the two
 // counts, and the record index rewound to 0. False, with nothing changed, when the block
-// cannot be read or the model has none.
-bool LerDiretorioTrp();
+// cannot be read or the model has none. `contagensLidas`, when given, tells whether both counts
+// were read (a count that failed keeps the value of an earlier read).
+bool LerDiretorioTrp(bool* contagensLidas = nullptr);
 
 // The text of a voltage cell in column `coluna` of the twelve-column layout for connection
 // type `tipo`: " " for the second phase's TRP column (types 1, 2) and the third's (type 2),

@@ -33,6 +33,9 @@ Resultado Ler(TFormPomekLer* j, int registro, int quantidade, uint8_t* dados, in
     const int32_t r = LerInputRegisters(static_cast<uint8_t>(EnderecoCadastro), registro, quantidade, dados, capacidade);
     if (r == quantidade)
         return Resultado::Lido;
+    // Refused unsent: the loop is leaving, and the rest of the block would be refused too.
+    if (RequisicaoRecusada())
+        return Resultado::Parar;
     if (j->CheckBoxPararErro->isChecked()) {
         ErroComunicacao(j, r);
         return Resultado::Parar;

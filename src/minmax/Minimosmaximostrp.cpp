@@ -216,21 +216,19 @@ void TFormMinimosMaximosTRP::TimerMinMaxTRPTimer() {
     });
 }
 
-void TFormMinimosMaximosTRP::ButtonFinalizadasClick() {
-    QPointer<TFormMinimosMaximosTRP> janela(this);
-    ExecutarQuandoLivre([janela] {
-        if (janela)
-            janela->BaixarMinimosMaximosTrp(true);
-    });
-}
+void TFormMinimosMaximosTRP::ButtonFinalizadasClick() { Baixar(true); }
 
-void TFormMinimosMaximosTRP::ButtonAndamentoClick() {
+void TFormMinimosMaximosTRP::ButtonAndamentoClick() { Baixar(false); }
+
+void TFormMinimosMaximosTRP::Baixar(bool finalizadas) {
     QPointer<TFormMinimosMaximosTRP> janela(this);
-    // A download: never inside another command's loop.
-    ExecutarComando([janela] {
-        if (janela)
-            janela->BaixarMinimosMaximosTrp(false);
-    });
+    // A download: from this window's event loop, never inside another command's wait.
+    ExecutarComando(
+        [janela, finalizadas] {
+            if (janela)
+                janela->BaixarMinimosMaximosTrp(finalizadas);
+        },
+        finalizadas ? ButtonFinalizadas : ButtonAndamento);
 }
 
 void TFormMinimosMaximosTRP::BitBtnPararLeituraClick() {
@@ -242,18 +240,25 @@ void TFormMinimosMaximosTRP::BitBtnPararLeituraClick() {
 }
 
 void TFormMinimosMaximosTRP::BitBtnExportarClick() {
+    // The save dialog opens from this window's event loop, never inside a count read that waits.
+    QPointer<TFormMinimosMaximosTRP> janela(this);
+    ExecutarComando(
+        [janela] {
+            if (janela)
+                janela->Exportar();
+        },
+        BitBtnExportar);
+}
+
+void TFormMinimosMaximosTRP::Exportar() {
     const QString caminho = plataforma::Dialogos().SalvarArquivo(this, SaveDialog.Title,
                                                                  CaminhoInicialSalvar(SaveDialog.FileName),
                                                                  SaveDialog.Filter, SaveDialog.DefaultExt);
     if (caminho.isEmpty())
         return;
     SaveDialog.FileName = caminho;
-    // The tagged analyser's header asks the device, perhaps while another request waits.
-    QPointer<TFormMinimosMaximosTRP> janela(this);
-    ExecutarQuandoLivre([janela, caminho] {
-        if (janela)
-            ExportarMinimosMaximosTrp(janela, caminho);
-    });
+    // The tagged analyser's header asks the device.
+    ExportarMinimosMaximosTrp(this, caminho);
 }
 
 #include "moc_Minimosmaximostrp.cpp"

@@ -92,6 +92,8 @@ protected:
     void hideEvent(QHideEvent* evento) override;
 
 private:
+    void Baixar(bool finalizadas);
+    void Exportar();
     QLabel* paineis_[3] = {};
     bool baixando_ = false;
 };

@@ -333,6 +333,8 @@ void TFormDravik::FormShow() {
                        static_cast<QWidget*>(StaticText2), static_cast<QWidget*>(StaticText3),
                        static_cast<QWidget*>(StaticText4), static_cast<QWidget*>(ButtonStop)})
         w->setVisible(leitura);
+    // The read-only login sends no command: its button is greyed rather than silent.
+    ButtonEnviar->setEnabled(AcessoRestrito == 0);
     PiscaLedDravik(this, 0);
 }
 

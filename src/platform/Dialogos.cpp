@@ -1,4 +1,5 @@
 #include "platform/Dialogos.h"
+#include "platform/FiltroDialogo.h"
 
 #include "platform/Eventos.h"
 
@@ -18,6 +19,7 @@
 #include <QTranslator>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <vector>
 
 namespace plataforma {
@@ -35,7 +37,8 @@ QMessageBox::Icon IconeQt(Icone icone) {
     return QMessageBox::NoIcon;
 }
 
-// Windows-style filters ("Texto|*.txt|Todos|*.*") become Qt filters ("Texto (*.txt);;Todos (*.*)").
+} // namespace
+
 QString FiltroQt(const QString& filtro) {
     if (!filtro.contains(QLatin1Char('|')))
         return filtro;
@@ -44,10 +47,15 @@ QString FiltroQt(const QString& filtro) {
     for (int i = 0; i + 1 < partes.size(); i += 2) {
         QString padroes = partes[i + 1];
         padroes.replace(QLatin1Char(';'), QLatin1Char(' '));
-        saida << QStringLiteral("%1 (%2)").arg(partes[i], padroes);
+        const QString entreParenteses = QStringLiteral("(%1)").arg(padroes);
+        // A description that already shows its patterns, as Windows filters usually do, keeps them once.
+        saida << (partes[i].endsWith(entreParenteses) ? partes[i]
+                                                      : QStringLiteral("%1 %2").arg(partes[i], entreParenteses));
     }
     return saida.join(QStringLiteral(";;"));
 }
+
+namespace {
 
 // The printer of every printout. One for the program's life, so the printer the operator
 // chose stays chosen for the next page; freed with the application.
@@ -208,15 +216,56 @@ struct Quadro {
     QDialog* janela;
     int nivel;       // Aninhamento() while the window is shown
     uint64_t id;
+    bool fechadaComLaco = false;   // hidden while something of ours ran above its event loop
 };
 std::vector<Quadro> quadros;
 uint64_t proximoQuadro = 1;
+
+// The hourglass the program asked for last; a closed window's loop keeps it on besides.
+bool cursorPedido = false;
+
+bool AlgumQuadroFechadoComLaco() {
+    return std::any_of(quadros.begin(), quadros.end(), [](const Quadro& q) { return q.fechadaComLaco; });
+}
+
+void AplicarCursor() { Real().CursorEspera(cursorPedido || AlgumQuadroFechadoComLaco()); }
+
+// Watches a modal window while its show is on the stack: closed from inside a wait, a pause
+// or a dialog of its own loop, that loop is still running and has to leave first.
+class ObservadorQuadro final : public QObject {
+public:
+    explicit ObservadorQuadro(uint64_t id) : id_(id) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* evento) override {
+        const bool oculta = evento->type() == QEvent::Hide;
+        if ((!oculta && evento->type() != QEvent::Show) || evento->spontaneous())
+            return false;
+        for (Quadro& q : quadros) {
+            if (q.id != id_)
+                continue;
+            const bool marcada = oculta && Aninhamento() > q.nivel;
+            if (marcada != q.fechadaComLaco) {
+                q.fechadaComLaco = marcada;
+                AplicarCursor();
+            }
+        }
+        return false;
+    }
+
+private:
+    uint64_t id_;
+};
 
 // Every dialog runs an event loop of its own on the caller's stack: each counts as one
 // level of event processing, and a modal window is also a frame commands can aim at.
 class FachadaContada final : public FachadaDialogos {
 public:
     int Mensagem(QWidget* pai, const QString& titulo, const QString& texto, Icone icone, int botoes) override {
+        // A loop whose window has closed is leaving: what it would say (a request it was
+        // refused, a result) has no window left to belong to.
+        if (AlgumQuadroFechadoComLaco())
+            return (botoes & BotaoCancelar) ? BotaoCancelar : (botoes & BotaoNao) ? BotaoNao : BotaoOk;
         ConferirForaDeRequisicao("caixa de mensagem");
         Aninhar escopo;
         return Real().Mensagem(pai, titulo, texto, icone, botoes);
@@ -255,13 +304,23 @@ public:
         ConferirForaDeRequisicao("janela modal");
         Aninhar escopo;
         quadros.push_back({janela, Aninhamento(), proximoQuadro++});
+        ObservadorQuadro observador(quadros.back().id);
+        janela->installEventFilter(&observador);
         // Shows nest: the frame of this one is the innermost when it returns.
         struct Retirar {
-            ~Retirar() { quadros.pop_back(); }
+            ~Retirar() {
+                const bool fechadaComLaco = quadros.back().fechadaComLaco;
+                quadros.pop_back();
+                if (fechadaComLaco)
+                    AplicarCursor();
+            }
         } retirar;
         return Real().MostrarModal(janela);
     }
-    void CursorEspera(bool ligado) override { Real().CursorEspera(ligado); }
+    void CursorEspera(bool ligado) override {
+        cursorPedido = ligado;
+        AplicarCursor();
+    }
     ResultadoImpressao VisualizarEImprimir(QWidget* pai, const QString& titulo, const QPageLayout& layout,
                                            const DesenhoDocumento& desenhar) override {
         ConferirForaDeRequisicao("visualização de impressão");
@@ -297,6 +356,8 @@ int NivelQuadroModal(uint64_t id) {
             return q.janela && q.janela->isVisible() ? q.nivel : kQuadroFechando;
     return kQuadroEncerrado;
 }
+
+bool LacoDeJanelaFechada() { return AlgumQuadroFechadoComLaco(); }
 
 bool InstalarTraducoesQt(QObject* dono) {
     auto* traducao = new QTranslator(dono);

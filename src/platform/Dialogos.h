@@ -116,4 +116,11 @@ constexpr int kQuadroFechando = -1;
 constexpr int kQuadroEncerrado = -2;
 int NivelQuadroModal(uint64_t id);
 
+// True while a modal window that was closed during its own loop (something of ours was
+// running above its event loop when it went) has not returned from its show: that loop is
+// still on the stack and is leaving. Meanwhile the request layer sends nothing for it, the
+// cursor shows the program busy and its message boxes, having no window to speak to, are
+// answered as a box the operator closed.
+bool LacoDeJanelaFechada();
+
 } // namespace plataforma

@@ -30,7 +30,7 @@ namespace {
 
 const QString kAtencao = QStringLiteral("Atenção");
 const QString kInvalido = QStringLiteral("*Inválido*");
-const QString kFalhaValidade = QStringLiteral("Falha de comunicação, impossível ler os registros!");
+const QString kFalhaComunicacao = QStringLiteral("Falha de comunicação, impossível ler os registros!");
 constexpr int kTentativas = 3;
 constexpr int kPausaTentativa = 500;
 
@@ -49,6 +49,7 @@ private:
     bool QuantidadeAceita(int quantidade);
     bool PrepararDuasSemanas();
     bool PrepararSemanal();
+    bool LerEstadoDaSemana();
     void LerHistogramaDoDispositivo();
     void Laco();
     bool LerEstampa(EstampaTextoMM& estampa);
@@ -113,13 +114,13 @@ bool BaixaTRP::PrepararDuasSemanas() {
     TRPFinalizada = modo_ == 1;
     TRPEmAndamento = !TRPFinalizada;
     j_->BitBtnPararLeitura->setEnabled(true);
-    LerDiretorioTrp();
+    if (!LerEstadoDaSemana())
+        return false;
     if (ModoTRP1008)
         RadioButtonSemanaClick(j_);
     TEstadoMemoriaAgregacao& e = EstadoMemoriaAgregacao;
     semana_ = SemanaDoLeiaute(t_.leiaute, modo_, e, SemanaSelecionada);
     e.ArquivoAtual = semana_.primeiraEstampa;
-    // The walk starts at the week's first record even when the directory could not be read.
     e.IndiceRegistro = 0;
     j_->LimparContagensHistograma(QStringLiteral(" "));
     j_->LimparGradeTRP(grupo);
@@ -191,10 +192,9 @@ bool BaixaTRP::PrepararSemanal() {
             return false;
         }
         TensaoNominal = LerFloat(b);
-        LerStatusProdistQuatroSemanas(j_);
-    } else {
-        LerStatusProdistOitoSemanas(j_);
     }
+    if (!LerEstadoDaSemana())
+        return false;
     if (ModoTRP1008)
         RadioButtonSemanaClick(j_);
     if (quatro)
@@ -219,6 +219,20 @@ bool BaixaTRP::PrepararSemanal() {
         plataforma::EsperarProcessando(1000);
     Bombear();
     return true;
+}
+
+bool BaixaTRP::LerEstadoDaSemana() {
+    // The week files, the week in progress and the record counts come from this read alone,
+    // never from what an earlier read of another window left.
+    bool lido = false;
+    switch (t_.leiaute) {
+    case LeiauteTRP::DuasSemanas: lido = LerDiretorioTrp(); break;
+    case LeiauteTRP::OitoSemanas: lido = LerStatusProdistOitoSemanas(j_); break;
+    case LeiauteTRP::QuatroSemanas: lido = LerStatusProdistQuatroSemanas(j_); break;
+    }
+    if (!lido)
+        Falhar(kFalhaComunicacao, false);
+    return lido;
 }
 
 void BaixaTRP::Laco() {
@@ -354,7 +368,7 @@ bool BaixaTRP::LerValidade() {
                                      BlocoRegistrosInvalidos, sizeof BlocoRegistrosInvalidos) == 7;
         }
         if (!lido) {
-            Falhar(kFalhaValidade, false);
+            Falhar(kFalhaComunicacao, false);
             return false;
         }
         ExpandirRegistrosInvalidos(m);
@@ -390,6 +404,9 @@ void BaixaTRP::EscreverExpurgada(int k, int linha) {
 
 void BaixaTRP::Parar() {
     PararLeituraProdist = false;
+    // The reading under way when the stop came wrote its progress after the stop had cleared it.
+    j_->DefinirPainelStatus(0, QString());
+    j_->DefinirPainelStatus(1, QString());
     grade_->SetRowCount(std::max(treze_ ? r_ : i_ + 1, 1));
     const bool alguma = i_ > 0;
     j_->ButtonGerarGraficoTRP->setEnabled(alguma);
@@ -420,7 +437,6 @@ void BaixaTRP::Concluir() {
                                           (DuasSemanas() && !semHistograma_));
     j_->BitBtnGerarRelatorio->setEnabled(true);
     j_->BitBtnExportar->setEnabled(true);
-    j_->DefinirPainelStatus(0, QString());
     Encerrar();
 }
 
@@ -438,7 +454,8 @@ void BaixaTRP::Falhar(const QString& texto, bool registroTRP) {
 }
 
 void BaixaTRP::Encerrar() {
-    // Every end lets the window's status refresh run again.
+    // Every end lets the window's status refresh run again; no progress is left showing.
+    j_->DefinirPainelStatus(0, QString());
     plataforma::CursorEspera(false);
     j_->BitBtnPararLeitura->setEnabled(false);
     LeituraStatusLiberada = true;

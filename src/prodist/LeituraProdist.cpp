@@ -34,15 +34,19 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabWidget>
 #include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 plataforma::Instancia<TFormLeituraProdist> FormLeituraProdist;
 
@@ -374,6 +378,69 @@ void ColetarSemanaProdist(TFormLeituraProdist* janela, bool finalizada) {
     }
 }
 
+QString AbreviarCaminho(const QString& caminho, const std::function<bool(const QString&)>& cabe) {
+    if (cabe(caminho))
+        return caminho;
+    const QChar barra = QLatin1Char('/');
+    const QString reticencias = QStringLiteral("\u2026");
+    QStringList partes = caminho.split(barra);
+    // The first folder (with the root's "/" before it) and the last one always show.
+    const int primeira = partes.size() > 1 && partes[0].isEmpty() ? 1 : 0;
+    if (partes.size() - primeira >= 3) {
+        const QString inicio = QStringList(partes.mid(0, primeira + 1)).join(barra) + barra + reticencias;
+        QString fim = barra + partes.constLast();
+        if (cabe(inicio + fim)) {
+            for (qsizetype i = partes.size() - 2; i > primeira; --i) {
+                const QString maior = barra + partes[i] + fim;
+                if (!cabe(inicio + maior))
+                    break;
+                fim = maior;
+            }
+            return inicio + fim;
+        }
+    }
+    // Not even the last folder fits beside the first: the end of the path, as much as fits.
+    QString fim = caminho;
+    while (!fim.isEmpty() && !cabe(reticencias + fim))
+        fim.remove(0, 1);
+    return reticencias + fim;
+}
+
+namespace {
+
+// A read-only path field: a path longer than the field shows its first folder and as many of
+// its last ones as fit; the whole path stays its text and is its tooltip.
+class CampoCaminho final : public QLineEdit {
+public:
+    explicit CampoCaminho(QWidget* pai) : QLineEdit(pai) {
+        connect(this, &QLineEdit::textChanged, this, [this](const QString& t) { setToolTip(t); });
+    }
+
+protected:
+    void paintEvent(QPaintEvent* evento) override {
+        QStyleOptionFrame opcao;
+        initStyleOption(&opcao);
+        // The contents as QLineEdit lays them out: its text margins and two pixels each side.
+        const QRect area = style()->subElementRect(QStyle::SE_LineEditContents, &opcao, this)
+                               .marginsRemoved(textMargins())
+                               .adjusted(2, 0, -2, 0);
+        const QFontMetrics medida = fontMetrics();
+        const QString completo = text();
+        if (medida.horizontalAdvance(completo) <= area.width()) {
+            QLineEdit::paintEvent(evento);
+            return;
+        }
+        const QString mostrado = AbreviarCaminho(
+            completo, [&medida, &area](const QString& t) { return medida.horizontalAdvance(t) <= area.width(); });
+        QPainter pintor(this);
+        style()->drawPrimitive(QStyle::PE_PanelLineEdit, &opcao, &pintor, this);
+        pintor.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
+        pintor.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, mostrado);
+    }
+};
+
+} // namespace
+
 // ---- The window -----------------------------------------------------------------------------
 
 TFormLeituraProdist::TFormLeituraProdist(QWidget* parent) : QDialog(parent) {
@@ -398,7 +465,8 @@ TFormLeituraProdist::TFormLeituraProdist(QWidget* parent) : QDialog(parent) {
     Campo(LabelDescricao, "LabelDescricao", QStringLiteral("Descrição:"), EditDescricao, "EditDescricao", 300, 68,
           176);
     Controle(this, Label55, "Label55", QStringLiteral("Arquivos serão salvos em"))->setGeometry(556, 9, 160, 16);
-    Controle(this, EditPasta, "EditPasta")->setGeometry(718, 6, 236, 21);
+    EditPasta = Controle<CampoCaminho>(this, "EditPasta");
+    EditPasta->setGeometry(718, 6, 236, 21);
     EditPasta->setEnabled(false);
     Controle(this, ButtonAbrirPasta, "ButtonAbrirPasta", QStringLiteral("Abrir"))->setGeometry(958, 6, 48, 21);
     connect(ButtonAbrirPasta, &QPushButton::clicked, this, [this] { ButtonAbrirPastaClick(); });
@@ -414,10 +482,25 @@ TFormLeituraProdist::TFormLeituraProdist(QWidget* parent) : QDialog(parent) {
         ->setEnabled(false);
     Botao(GroupBoxLeituras, ButtonGerarGraficoTRP, "ButtonGerarGraficoTRP", QStringLiteral("Gerar Gráfico TRP"));
     Botao(GroupBoxLeituras, ButtonGerarHistograma, "ButtonGerarHistograma", QStringLiteral("Gerar Histogramas"));
-    connect(ButtonTRP_Leituras, &QPushButton::clicked, this, [this] { ButtonTRP_LeiturasClick(); });
-    connect(ButtonTRP_Andamento, &QPushButton::clicked, this, [this] { ButtonTRP_AndamentoClick(); });
-    connect(ButtonGerarGraficoTRP, &QPushButton::clicked, this, [this] { ButtonGerarGraficoTRPClick(); });
-    connect(ButtonGerarHistograma, &QPushButton::clicked, this, [this] { ButtonGerarHistogramaClick(); });
+    // The commands that talk to the device or open a window run from this window's event loop,
+    // after a status read that is waiting for its reply, never refused by it. A click whose
+    // button was disabled meanwhile (a download ended without a week) is dropped.
+    const auto AoClicar = [this](QPushButton* botao, std::function<void(TFormLeituraProdist*)> acao) {
+        connect(botao, &QPushButton::clicked, this, [this, botao, acao] {
+            QPointer<TFormLeituraProdist> janela(this);
+            QPointer<QPushButton> b(botao);
+            ExecutarComando(
+                [janela, b, acao] {
+                    if (janela && b && b->isEnabled())
+                        acao(janela);
+                },
+                botao);
+        });
+    };
+    AoClicar(ButtonTRP_Leituras, &TFormLeituraProdist::ButtonTRP_LeiturasClick);
+    AoClicar(ButtonTRP_Andamento, &TFormLeituraProdist::ButtonTRP_AndamentoClick);
+    AoClicar(ButtonGerarGraficoTRP, &TFormLeituraProdist::ButtonGerarGraficoTRPClick);
+    AoClicar(ButtonGerarHistograma, &TFormLeituraProdist::ButtonGerarHistogramaClick);
     Controle(GroupBoxLeituras, GroupBoxSemanas, "GroupBoxSemanas")->setTitle(QStringLiteral(" Semanas Finalizadas "));
     for (int s = 0; s < 8; ++s) {
         const QByteArray nome = "RadioButtonSemana" + QByteArray::number(s + 1);
@@ -432,12 +515,11 @@ TFormLeituraProdist::TFormLeituraProdist(QWidget* parent) : QDialog(parent) {
     Botao(GroupBoxBotoes, BitBtnGerarRelatorio, "BitBtnGerarRelatorio", QStringLiteral("Gerar Relatório"))
         ->move(270, 14);
     Botao(GroupBoxBotoes, BitBtnExportar, "BitBtnExportar", QStringLiteral("Exportar"))->move(400, 14);
-    connect(BitBtnApagarMemoria, &QPushButton::clicked, this, [this] { BitBtnApagarMemoriaClick(); });
+    AoClicar(BitBtnApagarMemoria, &TFormLeituraProdist::BitBtnApagarMemoriaClick);
+    // The stop acts at once: the download it stops is waiting beneath it.
     connect(BitBtnPararLeitura, &QPushButton::clicked, this, [this] { BitBtnPararLeituraClick(); });
-    connect(BitBtnGerarRelatorio, &QPushButton::clicked, this, [this] { BitBtnGerarRelatorioClick(); });
-    // The export reads the device: after a status read that is waiting, not refused by it.
-    connect(BitBtnExportar, &QPushButton::clicked, this,
-            [this] { ExecutarComando([this] { BitBtnExportarClick(this); }, BitBtnExportar); });
+    AoClicar(BitBtnGerarRelatorio, &TFormLeituraProdist::BitBtnGerarRelatorioClick);
+    AoClicar(BitBtnExportar, [](TFormLeituraProdist* j) { BitBtnExportarClick(j); });
     for (QRadioButton* semana : RadioButtonSemana)
         connect(semana, &QRadioButton::clicked, this, [this] { RadioButtonSemanaClick(this); });
 
@@ -774,6 +856,8 @@ void TFormLeituraProdist::DesabilitarSaidas() {
 // ---- Show, activate, close ------------------------------------------------------------------
 
 void TFormLeituraProdist::FormShow() {
+    // A download stopped or failed in an earlier opening left its progress text.
+    DefinirPainelStatus(0, QString());
     EditPasta->setText(DiretorioExportacao);
     plataforma::CursorEspera(true);
     plataforma::ProcessarEventos();
@@ -914,7 +998,7 @@ void TFormLeituraProdist::TimerProdistTimer() {
     if (!isVisible() || !LeituraStatusLiberada || ocupado_)
         return;
     // Another read is waiting for its reply: this tick would only be refused.
-    if (RequisicaoEmAndamento())
+    if (RequisicaoEmAndamento() || EsperaEmAndamento())
         return;
     if (TimerProdist->interval() == 1000)
         TimerProdist->setInterval(6000);

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 class QGroupBox;
 class QLabel;
@@ -53,6 +54,11 @@ void ExpandirRegistrosInvalidos(int bloco);
 void PreencherLimitesHistograma();
 // The text of histogram row `linha` (1 to 42) in column 0: "<0,80", "0,80 - 0,81", … ">1,20".
 QString TextoFaixaHistograma(int linha);
+
+// `caminho` as it fits a field (`cabe` tells whether a text fits): whole when it fits; else its
+// first folder, "…" and as many of its last folders as fit; when not even the last one fits
+// beside the first, "…" and the end of the path.
+QString AbreviarCaminho(const QString& caminho, const std::function<bool(const QString&)>& cabe);
 
 // The connection type the window stored for the current device (its stDisp record); 0 for an
 // address outside the table.

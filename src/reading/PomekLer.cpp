@@ -378,7 +378,7 @@ QWidget* TFormPomekLer::CriarIdentidade() {
     };
     const Campo linha2[] = {
         {"LabelTP", "TP", "EditTP", 64}, {"LabelTC", "TC", "EditTC", 64}, {"LabelKE", "KE", "EditKE", 50},
-        {"LabelTL", "TL", "EditTL", 40}, {"LabelTI", "TI", "EditTI", 40}, {"LabelIA", "IA", "EditIA", 40},
+        {"LabelTL", "TL", "EditTL", 40}, {"LabelTI", "TI", "EditTI", 40},
     };
     const auto colocar = [&](const Campo& c, int linha, int coluna) {
         auto* caixa = new QVBoxLayout();
@@ -402,19 +402,23 @@ QWidget* TFormPomekLer::CriarIdentidade() {
     auto* digitos = new QHBoxLayout();
     digitos->setSpacing(2);
     for (const char* n : {"EditSeqPFloat1", "EditSeqPFloat2", "EditSeqPFloat3", "EditSeqPFloat4"}) {
-        QLineEdit* e = NovoEdit(area, N(n), 22);
+        QLineEdit* e = NovoEdit(area, N(n), 26);   // "EXP" whole
         e->setAlignment(Qt::AlignCenter);
         digitos->addWidget(e);
     }
     digitos->addStretch(1);
     seq->addLayout(digitos);
-    g->addLayout(seq, 1, coluna++, 1, 2, Qt::AlignLeft);
-    coluna++;
+    // Its label is wider than any field above it: under the last three fields of the first
+    // row (Firmware, Hardware, Partidas) it fits the DC meter's narrow window, where a wider
+    // column would push the first row's fields onto one another.
+    g->addLayout(seq, 1, coluna, 1, 3, Qt::AlignLeft);
+    coluna += 3;
+    colocar({"LabelIA", "IA", "EditIA", 40}, 1, coluna++);
     g->addWidget(plataforma::Controle<QCheckBox>(area, CheckBoxPararErro, "CheckBoxPararErro", QStringLiteral("Para Leitura")),
                  1, coluna++, Qt::AlignLeft | Qt::AlignBottom);
     g->addWidget(NovoRotulo(area, QStringLiteral("LabelCodErro"), QStringLiteral("Codigo Erro")), 1, coluna++,
                  Qt::AlignLeft | Qt::AlignBottom);
-    g->setColumnStretch(9, 1);
+    g->setColumnStretch(coluna - 1, 1);
     // Display only (read-only, never focused), as every value edit of the window.
     return area;
 }

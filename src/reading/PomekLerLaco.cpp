@@ -183,10 +183,13 @@ void Execucao::Executar() {
         // A one-register read tells whether the device answers at its unit id.
         uint8_t b[16] = {};
         const int registro = 40007 + DeslocamentoRegistros(ModeloAtual, VersaoAtual);
-        if (LerHoldingRegisters(static_cast<uint8_t>(EnderecoAtual), registro, 1, b, sizeof b) != 1) {
+        if (LerHoldingRegisters(static_cast<uint8_t>(EnderecoAtual), registro, 1, b, sizeof b) != 1 &&
+            !RequisicaoRecusada()) {
             plataforma::Mensagem(j, QStringLiteral("AVISO"), QStringLiteral("Falha na Comunicação!"),
                                  plataforma::Icone::Aviso);
-            EstadoLeitura = kLeituraSemComunicacao;
+            // A window closed meanwhile has already ended the run.
+            if (EstadoLeitura == kLeituraEmLaco)
+                EstadoLeitura = kLeituraSemComunicacao;
         }
     }
 
@@ -623,8 +626,8 @@ void Execucao::Instantaneos() {
             if (t.corrente && soTensao)
                 for (const Elemento& e : t.e)
                     Apagar(e);
-        } else if (primeiro) {
-            // Without the first block the run ends.
+        } else if (primeiro && EstadoLeitura == kLeituraEmLaco) {
+            // Without the first block the run ends (a window closed meanwhile has ended it).
             EstadoLeitura = kLeituraSemComunicacao;
         }
         primeiro = false;

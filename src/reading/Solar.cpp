@@ -7,6 +7,7 @@
 #include "core/Password.h"
 #include "core/Principal.h"
 #include "core/Requisicoes.h"
+#include "deviceview/LeiturasVisao.h"
 #include "platform/Controles.h"
 #include "platform/Dialogos.h"
 #include "platform/Eventos.h"
@@ -449,13 +450,19 @@ void TFormSolar::LeLeiturasSolar() {
         EditTempoFinalizarCicloAtual->setText(QStringLiteral("%1").arg(b[0], 2, 16, QLatin1Char('0')).toUpper());
 }
 
-std::optional<int> TFormSolar::UnidadeDoPainel() const {
-    bool ok = false;
-    const int unidade = principal::IdentidadeDispositivo().Endereco.trimmed().toInt(&ok);
+std::optional<int> TFormSolar::UnidadeAtual() {
     // Unit 0 would be a broadcast to every device on the line.
-    if (!ok || !EnderecoIndividual(unidade))
+    if (!EnderecoIndividual(EnderecoAtual))
         return std::nullopt;
-    return unidade;
+    return EnderecoAtual;
+}
+
+bool TFormSolar::DispositivoSolar() {
+    if (DispositivoAtualSolar())
+        return true;
+    Recusar(this, nullptr,
+            QStringLiteral("O dispositivo selecionado não é um Lumbra Solar!\nNada foi enviado ao dispositivo."));
+    return false;
 }
 
 bool TFormSolar::LerRelacoesDispositivo(int unidade) {
@@ -472,7 +479,7 @@ void TFormSolar::LeConfiguracaoSolar() {
     EditTC->setText(TextoDecimal(r.TC, 2));
     if (const int item = ItemTipoLigacaoSolar(r.TipoLigacao); item >= 0)
         ComboBoxTL->setCurrentIndex(item);
-    const std::optional<int> unidade = UnidadeDoPainel();
+    const std::optional<int> unidade = UnidadeAtual();
     if (!unidade)
         return;
     uint8_t b[32] = {};
@@ -520,11 +527,13 @@ void TFormSolar::SpeedButtonAlterarClick() {
 void TFormSolar::ProgramaSolar() {
     if (AcessoRestrito)
         return;
-    const std::optional<int> unidade = UnidadeDoPainel();
+    const std::optional<int> unidade = UnidadeAtual();
     if (!unidade) {
         Recusar(this, nullptr, QStringLiteral("Endereço inválido!"));
         return;
     }
+    if (!DispositivoSolar())
+        return;
     const auto u = static_cast<uint8_t>(*unidade);
 
     // Every field is checked before the first write.
@@ -632,7 +641,7 @@ void TFormSolar::ZerarClick() {
 }
 
 void TFormSolar::ZeraParametrosSolar() {
-    if (AcessoRestrito)
+    if (AcessoRestrito || !DispositivoSolar())
         return;
     if (plataforma::Mensagem(this, QStringLiteral("Atenção"), QStringLiteral("Deseja zerar os parâmetros do Lumbra Solar?"),
                              plataforma::Icone::Pergunta, plataforma::BotaoSim | plataforma::BotaoNao) != plataforma::BotaoSim)
@@ -663,6 +672,8 @@ void TFormSolar::PulsarCarga(int coil) {
     if (AcessoRestrito)
         return;
     Comando([this, coil] {
+        if (!DispositivoSolar())
+            return;
         const auto u = static_cast<uint8_t>(EnderecoAtual);
         plataforma::CursorEspera(true);
         if (ReqEscreverCoil(u, coil, 1) != kFeito) {

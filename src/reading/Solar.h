@@ -98,7 +98,11 @@ private:
     void ExecutarPendentes();
     void PulsarCarga(int coil);
     void AplicarModo(bool manual);
-    std::optional<int> UnidadeDoPainel() const;
+    // The current device's unit id; none when it is not one device's own.
+    static std::optional<int> UnidadeAtual();
+    // False, after saying why, when the current device is not the solar variant: the
+    // solar settings and load coils belong to that variant only.
+    bool DispositivoSolar();
     // KE (two bytes) and TI of the device's own ratio block, read when the window is shown.
     bool LerRelacoesDispositivo(int unidade);
 

@@ -297,6 +297,9 @@ TFormProg_Supervisao::TFormProg_Supervisao(QWidget* parent) : QDialog(parent) {
                             RadioButtonNA_RL1, RadioButtonNF_RL2, RadioButtonNA_RL2})
         r->installEventFilter(this);
     AplicarBotoes();
+    // Opened at the size its layout asks for, never at the default window size (640 x 480),
+    // which squeezes the twelve alarm boxes into stripes.
+    resize(sizeHint());
 }
 
 TFormProg_Supervisao::~TFormProg_Supervisao() = default;

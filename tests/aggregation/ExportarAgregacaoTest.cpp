@@ -478,9 +478,28 @@ TEST_F(ExportarAgregacao, PararLeituraNaoGeraRelatorio) {
         EXPECT_EQ(dialogos_.Pendentes(), 0) << c.nome;
         EXPECT_TRUE(dialogos_.Mostrados().isEmpty()) << c.nome;
         EXPECT_EQ(EstadoLeitura, kLeituraSair) << c.nome;
-        EXPECT_LE(janela_->StringGrid_MM->RowCount(), c.registro ? 1 : 5) << c.nome;
         if (c.registro) {
+            EXPECT_EQ(janela_->StringGrid_MM->RowCount(), 1) << c.nome;
             EXPECT_TRUE(PedidosBloco(sim).isEmpty()) << c.nome;
+        } else {
+            // The record whose values were held leaves no row: only whole records stay, and
+            // "Exportar" writes those alone.
+            EXPECT_EQ(RegistrosLidos(sim, 29), (QList<int>{0, 1, 2, 3})) << c.nome;
+            ASSERT_EQ(janela_->StringGrid_MM->RowCount(), 4) << c.nome;
+            for (int row = 1; row <= 3; ++row) {
+                EXPECT_EQ(Celula(0, row), QString::number(row)) << c.nome;
+                EXPECT_EQ(Linha(row).section(QLatin1Char('|'), 3), QStringLiteral("220,00|221,00|222,00|Válido"))
+                    << c.nome;
+            }
+            const QString grade = Caminho(QStringLiteral("parada.txt"));
+            dialogos_.EsperarArquivo(grade);
+            janela_->ButtonExportarClick();
+            EXPECT_EQ(dialogos_.Pendentes(), 0) << c.nome;
+            const QStringList linhas = Latin1(Conteudo(grade)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+            ASSERT_FALSE(linhas.isEmpty()) << c.nome;
+            EXPECT_EQ(linhas.size(), 4) << c.nome;   // titles, three records
+            EXPECT_TRUE(linhas.last().contains(QStringLiteral("Válido"))) << qPrintable(linhas.last());
+            dialogos_.Limpar();
         }
         EXPECT_TRUE(janela_->Timer1->isActive()) << c.nome;
         EXPECT_FALSE(janela_->ButtonPararLeitura->isEnabled()) << c.nome;

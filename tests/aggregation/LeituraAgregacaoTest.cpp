@@ -12,9 +12,13 @@
 #include "core/DispositivoAtual.h"
 #include "core/Selecao.h"
 #include "platform/BarraStatus.h"
+#include "platform/Dialogos.h"
 #include "platform/Grade.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -465,16 +469,24 @@ TEST_F(LeituraAgregacao, CamposDaConcessionaria) {
             dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Preencha Campos"));
         else
             RegistrosSemanaRecusados(sim);
+        // As the poll leaves the window: something to read, nothing being read.
+        janela_->LerFinalizadas->setEnabled(true);
+        janela_->LeAndamento->setEnabled(true);
+        janela_->Timer1->start();
+        const QString antes = Botoes();
         janela_->LerFinalizadasClick();
         ASSERT_EQ(dialogos_.Pendentes(), 0) << c.nome;
         if (c.recusada) {
             EXPECT_EQ(dialogos_.Mostrados()[0].titulo, QStringLiteral("Aviso")) << c.nome;
             EXPECT_EQ(dialogos_.Mostrados()[0].icone, plataforma::Icone::Aviso) << c.nome;
-            // Only the configuration register was read; the window stays in its reading state.
+            // Only the configuration register was read; the window stays as it was, with
+            // nothing to stop.
             ASSERT_EQ(sim.QuantidadeRequisicoes(), 1) << c.nome;
             EXPECT_EQ(sim.Requisicoes()[0].funcao, 3) << c.nome;
             EXPECT_EQ(sim.Requisicoes()[0].endereco, 6) << c.nome;
-            EXPECT_EQ(Botoes(), QStringLiteral("0000100")) << c.nome;
+            EXPECT_EQ(Botoes(), antes) << c.nome;
+            EXPECT_FALSE(janela_->ButtonPararLeitura->isEnabled()) << c.nome;
+            EXPECT_TRUE(janela_->Timer1->isActive()) << c.nome;
         } else {
             EXPECT_TRUE(LeiturasInput(sim).contains(33915)) << c.nome;
             // Only the engine's read error of the refused records.
@@ -572,17 +584,154 @@ TEST_F(LeituraAgregacao, PararNaoDevolveOsBotoesAntesDoFimDaLeitura) {
             EXPECT_EQ(uint8_t(pedidos[i].bytes[10]), 4) << i;
         }
     }
+    // Nothing after the held block: its record stopped there and left no row.
+    EXPECT_EQ(PedidosBloco(sim).size(), 1);
     for (const PedidoBloco& p : PedidosBloco(sim)) EXPECT_EQ((QList<int>{p.arquivo, p.registro}), (QList<int>{4, 0}));
     EXPECT_TRUE(RegistrosLidos(sim, 29).isEmpty());
-    for (int r : RegistrosLidos(sim, 28)) EXPECT_EQ(r, 0);
-    // The grid holds the finished period's first record only.
-    EXPECT_EQ(janela_->StringGrid_MM->RowCount(), 2);
-    EXPECT_EQ(Celula(1, 1), QStringLiteral("15/03/26"));
-    EXPECT_EQ(Celula(2, 1), QStringLiteral("10:00:00"));
+    EXPECT_TRUE(RegistrosLidos(sim, 28).isEmpty());
+    EXPECT_EQ(janela_->StringGrid_MM->RowCount(), 1);
 
     // Once the download has returned, a read runs again.
     dialogos_.EsperarMensagem(plataforma::BotaoOk, kConcluida);
     janela_->LerFinalizadasClick();
     EXPECT_EQ(dialogos_.Pendentes(), 0);
     EXPECT_EQ(janela_->StringGrid_MM->RowCount(), 4);
+}
+
+// A window closed while its download waits for a reply: the download stops after that reply,
+// nothing is shown, no half-read row is left in the emptied grid, and a command of the main
+// window asked meanwhile (opening the window again) runs as soon as the download has returned.
+TEST_F(LeituraAgregacao, FecharDuranteODownloadParaSemMensagem) {
+    for (const bool concessionaria : {false, true}) {
+        const char* nome = concessionaria ? "janela da concessionária" : "janela de agregação";
+        Simulador& sim = Periodo(39, 3);
+        Registros(sim, 4, 3);
+        QDialog* janela = concessionaria ? static_cast<QDialog*>(concessionaria_) : janela_;
+        QAction* menu = concessionaria ? FormMain->ArquivosConcessionaria : FormMain->mmAgreg;
+        QPushButton* ler = concessionaria ? concessionaria_->LerFinalizadas : janela_->LerFinalizadas;
+        menu->setEnabled(true);   // as the view leaves it for this device
+
+        sim.DefinirFalha(Falha::Reter, 0, 1, 0x64);
+        int aoLiberar = -1;
+        bool ocultaAoFechar = false;
+        teste::QuandoChegar(
+            sim, [](const teste::RequisicaoRegistrada& r) { return r.funcao == 0x64; },
+            [&] {
+                janela->reject();   // the close box
+                ocultaAoFechar = !janela->isVisible();
+                menu->trigger();
+                aoLiberar = sim.QuantidadeRequisicoes();
+                sim.LiberarRetida();
+            });
+        bool reaberta = false;
+        bool reabertaCedo = false;
+        dialogos_.EsperarModal([&](QDialog* j) {
+            EXPECT_EQ(j, janela) << nome;
+            janela_->Timer1->stop();
+            if (concessionaria) {
+                dialogos_.EsperarArquivo(Caminho(QStringLiteral("Cliente")));
+            } else {
+                janela_->Timer1Timer();   // the poll turns the read buttons on
+            }
+            ler->click();
+            reabertaCedo = reaberta;
+            dialogos_.EsperarModal([&](QDialog* outra) {
+                reaberta = outra == janela;
+                return int(QDialog::Rejected);
+            });
+            return int(QDialog::Rejected);
+        });
+        plataforma::MostrarModal(janela);
+
+        EXPECT_TRUE(ocultaAoFechar) << nome;
+        EXPECT_GE(aoLiberar, 1) << nome;
+        EXPECT_LE(sim.QuantidadeRequisicoes(), aoLiberar + 1) << nome;
+        EXPECT_TRUE(dialogos_.TextosMensagens().isEmpty()) << qPrintable(dialogos_.TextosMensagens().join('|'));
+        EXPECT_EQ(EstadoLeitura, kLeituraSair) << nome;
+        EXPECT_EQ(janela_->StringGrid_MM->RowCount(), 1) << nome;
+        EXPECT_FALSE(QFile::exists(Caminho(QStringLiteral("Cliente1.csv")))) << nome;
+        if (!concessionaria) {
+            EXPECT_FALSE(janela_->Timer1->isActive()) << nome;
+            EXPECT_FALSE(janela_->ButtonPararLeitura->isEnabled()) << nome;
+        }
+        EXPECT_FALSE(reabertaCedo) << nome;
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(reaberta) << nome;
+        EXPECT_EQ(dialogos_.Pendentes(), 0) << nome;
+
+        sim.LimparFalha();
+        dialogos_.Limpar();
+        LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro);
+    }
+}
+
+// A read pressed while the status poll waits for its reply starts once the poll has returned,
+// from the window's event loop, never inside the poll; pressed in a window closed before that,
+// it is dropped.
+TEST_F(LeituraAgregacao, LerDuranteOPollEsperaOPollVoltar) {
+    for (const bool fechar : {false, true}) {
+        const char* nome = fechar ? "janela fechada antes" : "janela aberta";
+        Simulador& sim = Periodo(39, 2);
+        Registros(sim, 4, 2);
+        janela_->show();
+        janela_->Timer1->stop();
+        janela_->Timer1Timer();
+        ASSERT_TRUE(janela_->LerFinalizadas->isEnabled()) << nome;
+        sim.LimparRequisicoes();
+        sim.DefinirFalhaNoEndereco(Falha::Reter, 0, 1, 4, 33931);
+        teste::QuandoChegar(
+            sim, [](const teste::RequisicaoRegistrada& r) { return r.funcao == 4; },
+            [&] {
+                janela_->LerFinalizadas->click();
+                if (fechar)
+                    janela_->reject();
+                sim.LiberarRetida();
+            });
+        if (!fechar)
+            dialogos_.EsperarMensagem(plataforma::BotaoOk, kConcluida);
+        janela_->Timer1Timer();
+        // The poll returned with nothing of the download inside it.
+        EXPECT_EQ(sim.QuantidadeRequisicoes(), 1) << nome;
+        EXPECT_TRUE(dialogos_.Mostrados().isEmpty()) << nome;
+
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialogos_.Pendentes(), 0) << nome;
+        if (fechar) {
+            EXPECT_EQ(sim.QuantidadeRequisicoes(), 1) << nome;
+            EXPECT_TRUE(dialogos_.Mostrados().isEmpty()) << nome;
+        } else {
+            EXPECT_EQ(PedidosBloco(sim).size(), 6) << nome;
+            EXPECT_EQ(janela_->StringGrid_MM->RowCount(), 3) << nome;
+        }
+        janela_->hide();
+        sim.LimparFalha();
+        dialogos_.Limpar();
+        LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro);
+    }
+}
+
+// After a reading the read and export buttons come back with a poll at once, not 2 s later:
+// "Exportar Andamento" pressed right after the reading's message exports.
+TEST_F(LeituraAgregacao, ExportarLogoAposUmaLeitura) {
+    Simulador& sim = Periodo(39, 2);
+    Registros(sim, 4, 2);
+    Registros(sim, 3, 5, 29);
+    janela_->show();
+    janela_->Timer1->stop();
+    janela_->Timer1Timer();
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, kConcluida);
+    janela_->LerFinalizadas->click();
+    ASSERT_EQ(dialogos_.Pendentes(), 0);
+    EXPECT_FALSE(janela_->ButtonExportCSVAndamento->isEnabled());
+    EXPECT_TRUE(janela_->Timer1->isActive());
+    EXPECT_EQ(janela_->Timer1->interval(), 1);
+    ASSERT_TRUE(teste::EsperarAte([&] { return janela_->ButtonExportCSVAndamento->isEnabled(); }));
+    EXPECT_EQ(janela_->Timer1->interval(), 2000);
+
+    const QString relatorio = Caminho(QStringLiteral("andamento.txt"));
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, kConcluida).EsperarArquivo(relatorio);
+    janela_->ButtonExportCSVAndamento->click();
+    EXPECT_EQ(dialogos_.Pendentes(), 0);
+    EXPECT_TRUE(QFile::exists(relatorio));
+    janela_->hide();
 }

@@ -568,8 +568,8 @@ TEST_F(MotorSemanas, ParadaNaoGravaASemana) {
     EXPECT_TRUE(eventos_.isEmpty());
     EXPECT_TRUE(teste::EntradasPasta(DiretorioExportacao).isEmpty());
     EXPECT_EQ(Pedidos(sim, 20), 1);
-    // The row stays, without the TRP voltages.
-    EXPECT_EQ(Celula(3, 1), Numero(Escalado(0, 0.5)));
+    // The record lacks its TRP voltages: its row goes, nothing half read is left to export.
+    EXPECT_EQ(janela_->StringGrid_MM->RowCount(), 1);
 }
 
 TEST_F(MotorSemanas, LeitoresDaSemanaExpurgada) {

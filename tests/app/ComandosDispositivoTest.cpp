@@ -223,7 +223,7 @@ TEST_F(ComandosDispositivo, DispositivoForaDoGrupoDoComandoNaoRecebeNada) {
         (FormMain->*c.handler)();
         ConferirCaixas(c.caixas);
         EXPECT_TRUE(Coils(sim).empty());
-        EXPECT_EQ(sim.QuantidadeRequisicoes(), 0);
+        EXPECT_TRUE(AposEscolha(sim).isEmpty());
 
         ASSERT_NO_FATAL_FAILURE(LimparEntreCasos({}, kEsvaziarCadastro));
         simuladores_.clear();
@@ -239,7 +239,7 @@ TEST_F(ComandosDispositivo, MinimosEMaximosZeramPelaLeituraDoBloco) {
     Roteiro(caixas);
     FormMain->SelecionarMinMax->trigger();
     ConferirCaixas(caixas);
-    const auto reqs = sim.Requisicoes();
+    const auto reqs = AposEscolha(sim);
     ASSERT_EQ(reqs.size(), 1);
     EXPECT_EQ(reqs[0].funcao, 4);
     EXPECT_EQ(reqs[0].endereco, 39035 - 30001);
@@ -279,7 +279,7 @@ TEST_F(ComandosDispositivo, CancelarOuResponderNaoNaoEscreveNada) {
     dialogos_.EsperarMensagem(BotaoNao, QStringLiteral("Deseja sincronizar todos os dispositivos?"));
     FormMain->MenuSincronizarTodosClick();
 
-    EXPECT_EQ(sim.QuantidadeRequisicoes(), 0);
+    EXPECT_TRUE(AposEscolha(sim).isEmpty());
     EXPECT_FALSE(dialogos_.CursorEsperaLigado());
 }
 
@@ -292,9 +292,9 @@ TEST_F(ComandosDispositivo, ModeloDCAbreAJanelaDeZerarPropria) {
             return int(QDialog::Rejected);
         });
         (FormMain->*h)();
+        EXPECT_TRUE(AposEscolha(sim).isEmpty());
     }
     EXPECT_EQ(dialogos_.TextosMensagens(), QStringList());
-    EXPECT_EQ(sim.QuantidadeRequisicoes(), 0);
 }
 
 TEST_F(ComandosDispositivo, CadastroVazioAvisaUmaVezENaoEnviaNada) {

@@ -13,6 +13,7 @@
 #include "devices/Zerardc.h"
 #include "platform/Tempo.h"
 
+#include <map>
 #include <ostream>
 
 namespace teste_comandos {
@@ -120,8 +121,18 @@ protected:
                 EXPECT_TRUE(Medidor()->IrParaLinha(linha));
                 FormSelecioneDisp->BitBtnSelecionarClick();
             }
+            for (const auto& sim : simuladores_)
+                aposEscolha_[sim.get()] = sim->QuantidadeRequisicoes();
             return int(QDialog::Accepted);
         });
+    }
+
+    // What `sim` received after the last choice in the selection dialog: the choice itself
+    // connects to the chosen device and loads it, as a click on its row does; the command's
+    // own requests come after it.
+    QList<teste::RequisicaoRegistrada> AposEscolha(const Simulador& sim) const {
+        const auto it = aposEscolha_.find(&sim);
+        return sim.Requisicoes().mid(it == aposEscolha_.end() ? 0 : it->second);
     }
 
     void Roteiro(const std::vector<Caixa>& caixas) {
@@ -142,6 +153,8 @@ protected:
             EXPECT_EQ(vistas[i].icone, esperadas[i].icone) << "box " << i << ": " << vistas[i].texto.toStdString();
         }
     }
+
+    std::map<const Simulador*, int> aposEscolha_;
 
     // The socket open to `sim`, as after a grid click on it.
     void ConectarA(const Simulador& sim) {

@@ -427,7 +427,9 @@ TEST_F(Comandos, ProdistNomeiaAsFasesPeloTipoDeLigacao) {
 // ---- Digital-input loop ---------------------------------------------------------------------
 
 TEST_F(Comandos, LacoDasEntradasDigitaisAndaPelosRegistrosUsados) {
-    Atual(150, 0, 0, 10);
+    // The device answers as unit 1 too, where a model 150 is addressed when it is chosen; the
+    // loop's unit ids are the records of stDisp.
+    Atual(150, 0, 0, 10).AdicionarUnidade(1, 4242);
     for (int id : {3, 10, 20})
         stDisp[id].Usado = 1;
     std::vector<int32_t> vistos;

@@ -208,11 +208,16 @@ TEST_F(MapasExemplo, Analisador161) {
     EXPECT_EQ(grade[3].value(10).toStdString(), "15234,250");
     EXPECT_TRUE(Arquivo(arquivoMM).contains(QStringLiteral("15234,250")));
 
-    // "Eventos": the three-phase sags the reading area holds.
+    // "Eventos": the reference voltages (a tick of the window's timer) and the three-phase
+    // sags the reading area holds.
     const QString arquivoEventos = Caminho(QStringLiteral("eventos161.txt"));
     std::vector<QStringList> eventos;
     QString data;
+    QStringList referencias;
     AbrirModal([] { Acionar(FormMain->MenuEventos); }, FormLeEventos, [&] {
+        FormLeEventos->TimerTensaoRef();
+        for (QLineEdit* e : {FormLeEventos->EditFATRef, FormLeEventos->EditFBTRef, FormLeEventos->EditFCTRef})
+            referencias << e->text();
         dialogos_.EsperarMensagem(plataforma::BotaoSim, QStringLiteral("'Afundamento' do dispositivo 127.0.0.1?"));
         Clicar(FormLeEventos->ButtonAfundamento);
         for (int l = 0; l < FormLeEventos->StringGrid->RowCount(); ++l)
@@ -222,6 +227,7 @@ TEST_F(MapasExemplo, Analisador161) {
         dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Arquivo salvo com sucesso!"));
         Clicar(FormLeEventos->BitBtnExportar);
     });
+    EXPECT_EQ(L(referencias), L({"220,00 V", "220,00 V", "220,00 V"}));
     EXPECT_EQ(data.toStdString(), "15/06/2025 14:35:20");
     ASSERT_EQ(eventos.size(), 3u);
     EXPECT_EQ(L(eventos[1]), L({"1", "10/06/25 08:12:33,4560", "00:00:00,1520", "165,500 V", "VA,VB,VC"}));

@@ -29,6 +29,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -204,6 +206,23 @@ TEST_F(MapasFamilias, LumbraDC244) {
                    for (const char* n : {"EditUDCmin", "EditIDCmin", "EditI2DCmin", "EditUDCmax", "EditPDCmax", "EditP3DCmax"})
                        minMax << FormPomekLer->findChild<QLineEdit*>(QLatin1String(n))->text();
                    Fotografar(FormPomekLer, QStringLiteral("244"));
+                   // The header in the DC meter's narrow window: no field or caption over another,
+                   // none past the window's edge.
+                   for (const bool rotulos : {false, true}) {
+                       std::vector<QWidget*> vistos;
+                       for (QWidget* w : FormPomekLer->findChild<QWidget*>(QStringLiteral("PanelIdentidade"))
+                                             ->findChildren<QWidget*>()) {
+                           if (!w->isVisibleTo(FormPomekLer) || (rotulos ? !qobject_cast<QLabel*>(w) : !qobject_cast<QLineEdit*>(w)))
+                               continue;
+                           const QRect r(w->mapTo(FormPomekLer, QPoint()), w->size());
+                           EXPECT_LE(r.right(), FormPomekLer->width()) << qPrintable(w->objectName());
+                           for (QWidget* o : vistos)
+                               EXPECT_FALSE(r.intersects(QRect(o->mapTo(FormPomekLer, QPoint()), o->size())))
+                                   << qPrintable(w->objectName()) << " / " << qPrintable(o->objectName());
+                           vistos.push_back(w);
+                       }
+                       EXPECT_GE(vistos.size(), 10u);
+                   }
                    AbrirModal([] { Clicar(FormPomekLer->SpeedButtonZerar); }, FormZerarDC, [&] {
                        FormZerarDC->CheckBoxECI1->setChecked(true);
                        dialogos_.EsperarMensagem(plataforma::BotaoSim);

@@ -150,8 +150,8 @@ TEST_F(MapasSubmodelos, Analisador161Submodelo40) {
 TEST_F(MapasSubmodelos, Analisador161Submodelo48) {
     ASSERT_NO_FATAL_FAILURE(Iniciar(QStringLiteral("analisador-161-submodelos.txt"), true));
     ASSERT_NO_FATAL_FAILURE(Adicionar(QStringLiteral("16148"), QStringLiteral("127.0.0.3")));
-    // The tag field shows the tag's fifteen bytes, the zeros that fill it included.
-    EXPECT_EQ(FormMain->EditDescricaoTag->text(), QStringLiteral("QGBT Bloco A").leftJustified(15, QChar(0)));
+    // The tag field shows the tag up to the zeros that fill it.
+    EXPECT_EQ(FormMain->EditDescricaoTag->text(), QStringLiteral("QGBT Bloco A"));
 
     std::vector<QStringList> agregacao;
     AbrirModal([] { Acionar(FormMain->mmAgreg); }, Form_Ler_MM, [&] {

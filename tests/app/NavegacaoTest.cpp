@@ -21,6 +21,8 @@ namespace {
 
 using teste::LinhaMedidor;
 
+const QString kDesconectado = QStringLiteral("Dispositivo desconectado, verifique alimentação ou comunicação!");
+
 class Navegacao : public teste::JanelaPrincipalTeste {
 protected:
     // Three model-1 devices at 127.0.0.2, .3 and .4 with serial numbers 11, 22 and 33.
@@ -309,8 +311,11 @@ TEST_F(Navegacao, RemocaoCanceladaOuRecusadaMantemOCadastro) {
     EXPECT_EQ(EnderecoAtual, 3);
     EXPECT_EQ(Medidor()->RecordCount(), 2);
 
-    // No to the confirmation: the last selected device is current again.
+    // No to the confirmation: the last selected device is current again. Nothing answers at
+    // the chosen address: the choice warns as a click on its row does, and a device that
+    // cannot be reached can still be removed.
     RoteiroSelecao(0);
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, kDesconectado);
     dialogos_.EsperarMensagem(plataforma::BotaoNao, QStringLiteral("Confirma remoção do dispositivo 127.0.0.50?"));
     FormMain->MenuDispRemoverSelecionarClick();
     EXPECT_EQ(Medidor()->RecordCount(), 2);
@@ -328,8 +333,11 @@ TEST_F(Navegacao, RemocaoCanceladaOuRecusadaMantemOCadastro) {
 TEST_F(Navegacao, AlterarIPPerguntaPorOutroSalvoNoFimDoCadastro) {
     Cadastrar({1, QStringLiteral("127.0.0.50"), 1});
     Cadastrar({2, QStringLiteral("127.0.0.51"), 1});
-    // A change on the first row asks for another; the answer No ends the command.
+    // A change on the first row asks for another; the answer No ends the command. Nothing
+    // answers at the registered addresses (whose change this command is for): each choice
+    // warns as a click on its row does, and the window still opens.
     RoteiroSelecao(0);
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, kDesconectado);
     dialogos_.EsperarModal([](QDialog* janela) {
         EXPECT_EQ(janela, FormAlterarIP);
         EXPECT_EQ(EstadoLeitura, kLeituraSelecionar);
@@ -346,6 +354,7 @@ TEST_F(Navegacao, AlterarIPPerguntaPorOutroSalvoNoFimDoCadastro) {
         FormSelecioneDisp->BitBtnSelecionarClick();
         return int(QDialog::Rejected);
     });
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, kDesconectado);
     dialogos_.EsperarModal(QDialog::Rejected);
     FormMain->AlterarIPCadastrado1Click();
     EXPECT_EQ(dialogos_.Pendentes(), 0);

@@ -246,7 +246,7 @@ TEST_F(Selecao, ConsultaDeEnderecoQueFalhaParaOClique) {
 }
 
 TEST_F(Selecao, DialogoDeSelecao) {
-    auto& sim = Dispositivo(8, 9, 9009, 245, 0, 20);
+    auto& sim = Dispositivo(8, 9, 9009, 245, 4, 20);
     Cadastrar({1111, QStringLiteral("127.0.0.20"), 1, 2, 3, 1, QStringLiteral("Primeiro")});
     Cadastrar({9009, sim.Endereco(), 245, 4, 20, 6, QStringLiteral("Lumbra")});
     DefinirUltimoIP(QStringLiteral("127.0.0.20"));
@@ -256,13 +256,16 @@ TEST_F(Selecao, DialogoDeSelecao) {
     EXPECT_EQ(FormSelecioneDisp->windowTitle(), QStringLiteral("Selecionar Dispositivo"));
     EXPECT_EQ(FormSelecioneDisp->BitBtnSelecionar->text(), QStringLiteral("Selecionar"));
 
-    // A failed look-up keeps the registered unit id, never a negative one.
+    // A failed look-up keeps the registered unit id, never a negative one, and warns as a
+    // click on the row does.
+    const QString desconectado = QStringLiteral("Dispositivo desconectado, verifique alimentação ou comunicação!");
     sim.DefinirFalha(Falha::Excecao, 1, -1, 0x71);
     dialogos_.EsperarModal([this](QDialog*) {
         Medidor()->Last();
         FormSelecioneDisp->BitBtnSelecionarClick();
         return int(QDialog::Rejected);
     });
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, desconectado);
     plataforma::MostrarModal(FormSelecioneDisp);
     EXPECT_EQ(EnderecoAtual, 6);
     EXPECT_EQ(EnderecoCadastro, 6);
@@ -291,27 +294,30 @@ TEST_F(Selecao, DialogoDeSelecao) {
     EXPECT_EQ(EnderecoAtual, 9);
     EXPECT_EQ(EnderecoCadastro, 9);
 
-    // A model of unit 1.
+    // A model of unit 1, which nothing answers for: chosen all the same, after the warning.
     dialogos_.EsperarModal([](QDialog*) {
         FormSelecioneDisp->BitBtnSelecionarClick();
         return int(QDialog::Rejected);
     });
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, desconectado);
     plataforma::MostrarModal(FormSelecioneDisp);
     EXPECT_EQ(NSerieAtual, 1111);
     EXPECT_EQ(EnderecoAtual, 1);
     EXPECT_EQ(EnderecoCadastro, 1);
 
-    // Cancel: -1, and the last stored address becomes current again.
-    Medidor()->Last();
+    // Cancel: -1, and the last stored address becomes current again: the device last chosen
+    // that answered (the unreachable one was never stored).
+    EXPECT_EQ(UltimoIP(), sim.Endereco());
+    Medidor()->First();
     dialogos_.EsperarModal([this](QDialog*) {
-        Medidor()->Last();
+        Medidor()->First();
         FormSelecioneDisp->BitBtnCancelarClick();
         return int(QDialog::Rejected);
     });
     plataforma::MostrarModal(FormSelecioneDisp);
     EXPECT_EQ(EnderecoAtual, -1);
-    EXPECT_EQ(IPAtual, QStringLiteral("127.0.0.20"));
-    EXPECT_EQ(Medidor()->FieldByName(QStringLiteral("NSerie")).AsInteger(), 1111);
+    EXPECT_EQ(IPAtual, sim.Endereco());
+    EXPECT_EQ(Medidor()->FieldByName(QStringLiteral("NSerie")).AsInteger(), 9009);
 }
 
 TEST_F(Selecao, SelecionarUltimoDispositivo) {

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -22,9 +24,40 @@ struct Item {
 enum class Login { Normal, Administrador, Restrito };
 
 // The controls of the view that the read-only login disables.
-const Membro kRestritos[] = {&I::MenuEnergias, &I::MenuDemandas,   &I::MenuMaxDem,    &I::MenuMaxUI,
-                             &I::MenuSincronizar, &I::MenuMemoConfig, &I::MenuMemoZerar, &I::BitBtnZerarUm,
-                             &I::BitBtnRelogio};
+const Membro kRestritos[] = {&I::MenuEnergias,     &I::MenuDemandas,   &I::MenuMaxDem,    &I::MenuMaxUI,
+                             &I::MenuSincronizar,  &I::MenuMemoConfig, &I::MenuMemoZerar, &I::BitBtnZerarUm,
+                             &I::BitBtnRelogio,    &I::MenuAdicionaDisp, &I::MenuProgIP,  &I::MenuProgIPviaMAC,
+                             &I::MenuMMConfigurar};
+
+// Every control the view knows.
+const Item kTodos[] = {
+    ITEM(ConfigTarifacao), ITEM(ConfigTarifacao1), ITEM(BarraTarifacao), ITEM(EnergiaseDemandasPerodo1),
+    ITEM(Fechamento1), ITEM(MenuMinimoseMaximos), ITEM(Horimetro), ITEM(Partidas), ITEM(HorosazonalDownload),
+    ITEM(BarraHoroDown), ITEM(ListaDispHorosazonalDownload), ITEM(MainMenuProgTipoEDP), ITEM(BarraTipoEDP),
+    ITEM(PopMenuProgTipoEDP), ITEM(PopMenuPresetdasentradasdigitais), ITEM(MainMenuPresetdasentradasdigitais),
+    ITEM(BarraPresetEDP), ITEM(PopMenuProgEventos), ITEM(MainMenuProgEventos), ITEM(BarraProgEventos),
+    ITEM(telacustomizada1), ITEM(Telacustomizada2), ITEM(BarraTelaCustom), ITEM(InputRegisterInt16),
+    ITEM(BarraInt16), ITEM(InputRegisterUint16), ITEM(BarraUint16), ITEM(FormatoINT16), ITEM(FormatoUINT16),
+    ITEM(Int16Coravel1), ITEM(FormatoInt16Coravel), ITEM(BarraInt16Coravel), ITEM(DravikSocNovosComandos1),
+    ITEM(BarraDravikSocNovosComandos1), ITEM(ProgSupervisao), ITEM(MenuListaProgSupervisao),
+    ITEM(BarraProgSupervisao), ITEM(MenuAdicionaDisp), ITEM(MenuProgIP), ITEM(MenuProgIPviaMAC),
+    ITEM(ConfiguraodeIP1), ITEM(MenuDispAlarmes), ITEM(MenuEmulador), ITEM(BarraEmulador), ITEM(MenuLog),
+    ITEM(MenuEnergias), ITEM(MenuDemandas), ITEM(MenuMaxDem), ITEM(MenuMaxUI), ITEM(MenuSincronizar),
+    ITEM(menuCoilLinkCheck), ITEM(menuForcaEnvioNuvem), ITEM(MenuMM), ITEM(MenuMMConfigurar), ITEM(MenuMemoZerar),
+    ITEM(qualidadedeenergia), ITEM(MenuEventos), ITEM(MenuMemo), ITEM(MenuMemoLer), ITEM(MenuMemoConfig),
+    ITEM(mmAgreg), ITEM(MnimoseMximos1), ITEM(ArquivosConcessionaria), ITEM(MenuMultitarifacao),
+    ITEM(MultiTarifacaoLeitura), ITEM(ButtonConfigTarifacao), ITEM(BitBtnZerarUm), ITEM(BitBtnLerEventos),
+    ITEM(LabelTPFC), ITEM(EditTPFC), ITEM(LabelSerie), ITEM(EditSerie), ITEM(LabelTC), ITEM(EditTC), ITEM(LabelKE),
+    ITEM(EditKE), ITEM(LabelTL), ITEM(EditTL), ITEM(LabelTI), ITEM(EditTI), ITEM(LabelSerial1), ITEM(EditSerial1),
+    ITEM(LabelSerial2), ITEM(EditSerial2), ITEM(LabelHardware), ITEM(EditVersaoHardware), ITEM(LabelMemoria),
+    ITEM(BevelMemo), ITEM(ScrollBoxMM), ITEM(LabelIA), ITEM(EditIA), ITEM(LabelTempo), ITEM(LabelMA),
+    ITEM(EditGravacao), ITEM(BitBtnLerMM), ITEM(BitBtnRelogio), ITEM(BitBtnPausarArmazenamento),
+    ITEM(LabelDescricaoTag), ITEM(EditDescricaoTag), ITEM(RotuloCanal7), ITEM(PomekLerSpeedButtonSupervisao),
+    ITEM(PomekLerSpeedButtonAgregAgrup), ITEM(PomekLerSpeedButtonDelta), ITEM(PomekLerSpeedButtonSolar),
+    ITEM(PomekLerLabelKE), ITEM(PomekLerEditKE), ITEM(ZerarUmCheckBoxDA), ITEM(ZerarUmCheckBoxDS),
+    ITEM(ZerarUmCheckBoxEAPos), ITEM(ZerarUmCheckBoxEANeg), ITEM(ZerarUmCheckBoxERPos), ITEM(ZerarUmCheckBoxERNeg),
+    ITEM(ZerarUmCheckBoxMax), ITEM(ZerarUmCheckBoxMDA), ITEM(ZerarUmCheckBoxMDS), ITEM(AlteraOldLabelCorrente),
+    ITEM(AlteraOldCheckBoxInverter)};
 
 // A previous device that left every control hidden and disabled, except the menu items the
 // view never hides (shown, disabled) and what `mostrados` names (shown, enabled); the
@@ -126,8 +159,9 @@ TEST(RegrasJanelaPrincipal, ItensPorModeloSubmodeloFirmwareELogin) {
          .mostrados = {ITEM(telacustomizada1)}, .ocultos = {ITEM(DravikSocNovosComandos1)}},
         {.nome = "148, restricted login: memory configuration and its reset stay disabled",
          .modelo = 148, .versao = 1, .firmware = 10, .login = Login::Restrito,
-         .habilitados = {ITEM(MenuAdicionaDisp), ITEM(RotuloCanal7)},
-         .desabilitados = {ITEM(MenuMemoConfig), ITEM(MenuMemoZerar), ITEM(MenuMaxUI)}},
+         .habilitados = {ITEM(RotuloCanal7)},
+         .desabilitados = {ITEM(MenuMemoConfig), ITEM(MenuMemoZerar), ITEM(MenuMaxUI), ITEM(MenuAdicionaDisp),
+                           ITEM(MenuProgIPviaMAC)}},
         {.nome = "147 sub 3 fw 11: KE hidden, no memory",
          .modelo = 147, .versao = 3, .firmware = 11,
          .mostrados = {ITEM(telacustomizada1), ITEM(InputRegisterUint16), ITEM(LabelTC), ITEM(EditTC),
@@ -136,7 +170,6 @@ TEST(RegrasJanelaPrincipal, ItensPorModeloSubmodeloFirmwareELogin) {
                      ITEM(BitBtnRelogio)},
          .desabilitados = {ITEM(MenuMemoConfig), ITEM(MenuMemoZerar), ITEM(BitBtnLerMM), ITEM(MenuMemoLer),
                            ITEM(MenuMemo)},
-         .intocados = {ITEM(RotuloCanal7), ITEM(MenuMM)},
          .canais = -1, .gravacao = "Circular"},
         {.nome = "147 sub 3 fw 10: KE shown", .modelo = 147, .versao = 3, .firmware = 10,
          .mostrados = {ITEM(LabelKE), ITEM(EditKE)}},
@@ -151,16 +184,16 @@ TEST(RegrasJanelaPrincipal, ItensPorModeloSubmodeloFirmwareELogin) {
          .desabilitados = {ITEM(RotuloCanal7), ITEM(MenuMemoConfig), ITEM(MenuEventos)}},
         {.nome = "152 sub 1: no register views", .modelo = 152, .versao = 1, .firmware = 10,
          .mostrados = {ITEM(ProgSupervisao)}, .ocultos = {ITEM(InputRegisterInt16), ITEM(FormatoINT16)}},
-        {.nome = "160 sub 1: commands disabled, quality and memory menus left as they were",
+        {.nome = "160 sub 1: commands disabled, the mass-memory menu instead of the quality menu",
          .modelo = 160, .versao = 1, .firmware = 10,
          .mostrados = {ITEM(LabelMemoria), ITEM(ScrollBoxMM), ITEM(BitBtnRelogio), ITEM(BitBtnLerEventos),
-                       ITEM(PomekLerSpeedButtonAgregAgrup), ITEM(ConfiguraodeIP1)},
-         .ocultos = {ITEM(MnimoseMximos1), ITEM(MenuMaxUI), ITEM(LabelKE), ITEM(LabelSerial1)},
+                       ITEM(PomekLerSpeedButtonAgregAgrup), ITEM(ConfiguraodeIP1), ITEM(MenuMM)},
+         .ocultos = {ITEM(MnimoseMximos1), ITEM(MenuMaxUI), ITEM(LabelKE), ITEM(LabelSerial1),
+                     ITEM(qualidadedeenergia)},
          .habilitados = {ITEM(MenuMemoConfig), ITEM(MenuMemoZerar), ITEM(MenuEventos), ITEM(MenuMemoLer),
-                         ITEM(MenuMemo)},
+                         ITEM(MenuMemo), ITEM(BitBtnLerEventos)},
          .desabilitados = {ITEM(MenuEnergias), ITEM(MenuDemandas), ITEM(MenuMaxDem), ITEM(MenuSincronizar),
-                           ITEM(BitBtnZerarUm)},
-         .intocados = {ITEM(qualidadedeenergia), ITEM(MenuMM)},
+                           ITEM(BitBtnZerarUm), ITEM(ArquivosConcessionaria)},
          .canais = 10},
         {.nome = "161 sub 2: commands enabled, quality menu instead of the memory menu",
          .modelo = 161, .versao = 2, .firmware = 10,
@@ -182,6 +215,13 @@ TEST(RegrasJanelaPrincipal, ItensPorModeloSubmodeloFirmwareELogin) {
          .habilitados = {ITEM(mmAgreg), ITEM(MenuMemoLer), ITEM(MenuMemo)},
          .desabilitados = {ITEM(BitBtnLerMM)},
          .canais = -1},
+        {.nome = "161 sub 39: utility files", .modelo = 161, .versao = 39, .firmware = 40,
+         .mostrados = {ITEM(qualidadedeenergia)}, .ocultos = {ITEM(MenuMM)},
+         .habilitados = {ITEM(ArquivosConcessionaria), ITEM(mmAgreg), ITEM(BitBtnLerEventos)}},
+        {.nome = "161 sub 50 and 51: utility files", .modelo = 161, .versao = 50, .firmware = 150,
+         .habilitados = {ITEM(ArquivosConcessionaria)}},
+        {.nome = "161 sub 49: no utility files", .modelo = 161, .versao = 49, .firmware = 40,
+         .desabilitados = {ITEM(ArquivosConcessionaria)}},
         {.nome = "161 sub 48, tag read", .modelo = 161, .versao = 48, .firmware = 10,
          .mostrados = {ITEM(MnimoseMximos1), ITEM(LabelDescricaoTag), ITEM(EditDescricaoTag), ITEM(LabelTC)},
          .ocultos = {ITEM(LabelMemoria)},
@@ -203,10 +243,9 @@ TEST(RegrasJanelaPrincipal, ItensPorModeloSubmodeloFirmwareELogin) {
          .ocultos = {ITEM(menuCoilLinkCheck), ITEM(MenuMultitarifacao), ITEM(MultiTarifacaoLeitura), ITEM(LabelKE),
                      ITEM(EditKE),
                      ITEM(qualidadedeenergia), ITEM(BitBtnLerEventos), ITEM(menuForcaEnvioNuvem),
-                     ITEM(LabelSerial2), ITEM(MenuEmulador), ITEM(MenuLog)},
+                     ITEM(LabelSerial2), ITEM(MenuEmulador), ITEM(MenuLog), ITEM(PomekLerSpeedButtonSolar)},
          .habilitados = {ITEM(MenuProgIP), ITEM(BitBtnLerMM)},
          .desabilitados = {ITEM(MenuProgIPviaMAC)},
-         .intocados = {ITEM(PomekLerSpeedButtonSolar)},
          .canais = 20},
         {.nome = "176 fw 90 with the flag: multi-tariff menu and reading", .modelo = 176, .versao = 0,
          .firmware = 90, .recursos = {15}, .mostrados = {ITEM(MenuMultitarifacao), ITEM(MultiTarifacaoLeitura)}},
@@ -277,8 +316,13 @@ TEST(RegrasJanelaPrincipal, ItensPorModeloSubmodeloFirmwareELogin) {
          .mostrados = {ITEM(LabelKE), ITEM(EditTL)}, .ocultos = {ITEM(LabelTI), ITEM(EditTI)}},
         {.nome = "116 sub 0: TI shown, no TL", .modelo = 116, .versao = 0, .firmware = 0,
          .mostrados = {ITEM(EditTI)}, .ocultos = {ITEM(EditTL)}},
-        {.nome = "146: register mode linear; panel left to the previous device", .modelo = 146, .versao = 16,
-         .firmware = 30, .mostrados = {ITEM(EditGravacao), ITEM(LabelMA)}, .intocados = {ITEM(LabelMemoria)},
+        {.nome = "146: register mode linear; memory menu and panel, no quality menu", .modelo = 146, .versao = 16,
+         .firmware = 30,
+         .mostrados = {ITEM(EditGravacao), ITEM(LabelMA), ITEM(LabelMemoria), ITEM(MenuMM), ITEM(BitBtnRelogio),
+                       ITEM(MenuProgIP)},
+         .ocultos = {ITEM(qualidadedeenergia), ITEM(BitBtnLerEventos), ITEM(PomekLerSpeedButtonSolar)},
+         .habilitados = {ITEM(MenuMemoConfig), ITEM(BitBtnLerMM), ITEM(MenuEnergias)},
+         .desabilitados = {ITEM(ArquivosConcessionaria)},
          .gravacao = "Linear", .gravacaoCadastro = 1},
         {.nome = "146: unknown register mode hidden", .modelo = 146, .versao = 16, .firmware = 30,
          .ocultos = {ITEM(EditGravacao), ITEM(LabelMA)}, .gravacao = "", .gravacaoCadastro = 7},
@@ -307,7 +351,7 @@ TEST(RegrasJanelaPrincipal, ItensPorModeloSubmodeloFirmwareELogin) {
         if (c.etiqueta) {
             EXPECT_EQ(r.TextoEtiqueta, *c.etiqueta);
         }
-        EXPECT_EQ(r.TituloJanela.has_value(), c.solar);
+        EXPECT_EQ(r.TituloJanela, c.solar ? QStringLiteral("Fendro - Solar") : QStringLiteral("Xelorread TCP/IP v1.99 "));
         EXPECT_EQ(r.EsquerdaPomekLerSpeedButtonSolar, c.solar ? std::optional<int>(383) : std::nullopt);
     }
 }
@@ -339,52 +383,98 @@ TEST(RegrasJanelaPrincipal, TextosDoModelo) {
     EXPECT_FALSE(CalcularItens(Anterior(), Entrada(161, 51, 12)).TextoPausarArmazenamento);
 }
 
-// A control no step touches keeps what the previous device left, and the derived states
-// follow that.
-TEST(RegrasJanelaPrincipal, OQueOModeloNaoTocaFicaComoODispositivoAnterior) {
-    for (const bool antes : {false, true}) {
-        SCOPED_TRACE(antes);
-        I anterior = Anterior();
-        anterior.qualidadedeenergia.visivel = anterior.MenuMM.visivel = anterior.LabelMemoria.visivel = antes;
-        anterior.MenuEventos.visivel = true;
-        anterior.MenuEventos.habilitado = antes;
-        anterior.MenuEmulador.visivel = antes;
+// A device of each example map, with what it reports (flags of RecursosDispositivo, solar).
+struct DispositivoExemplo {
+    const char* nome;
+    int modelo, versao, firmware;
+    std::vector<int> recursos;
+    bool solar = false;
+};
+const DispositivoExemplo kExemplos[] = {
+    {"145/18", 145, 18, 10, {}},         {"146/16", 146, 16, 10, {}},        {"146/19", 146, 19, 10, {}},
+    {"148/1", 148, 1, 23, {}},           {"152", 152, 255, 10, {}},          {"160", 160, 255, 30, {}},
+    {"161", 161, 255, 40, {}},           {"161/39", 161, 39, 40, {}},        {"161/40", 161, 40, 40, {}},
+    {"161/48", 161, 48, 42, {}},         {"161/49", 161, 49, 40, {}},        {"161/50", 161, 50, 150, {}},
+    {"161/51", 161, 51, 130, {}},        {"176", 176, 255, 30, {0, 1, 11}},  {"176 solar", 176, 255, 50, {1}, true},
+    {"242", 242, 255, 62, {1, 6, 15}},   {"247", 247, 255, 65, {1, 6}},      {"243", 243, 255, 30, {1, 14, 15}},
+    {"245", 245, 255, 20, {1}},          {"246", 246, 255, 20, {0, 1, 11}},  {"248", 248, 255, 30, {1}},
+    {"249", 249, 255, 20, {}},           {"250", 250, 255, 20, {1}},         {"244", 244, 255, 25, {1}},
+    {"68", 68, 1, 10, {}},               {"96", 96, 255, 10, {}},
+};
 
-        const I ng = Calcular(anterior, Entrada(160, 17, 10));
-        EXPECT_EQ(ng.qualidadedeenergia.visivel, antes);
-        EXPECT_EQ(ng.MenuMM.visivel, antes);
-
-        // 146 is in no branch: its memory panel and the items derived from it follow the
-        // previous device; so does the events button, from the events menu, and the log
-        // items from the emulator menu.
-        const I classico = Calcular(anterior, Entrada(146, 16, 30));
-        EXPECT_FALSE(classico.LabelMemoria.visivelDefinido);
-        EXPECT_EQ(classico.LabelMemoria.visivel, antes);
-        for (const EstadoItem* c : {&classico.BevelMemo, &classico.ScrollBoxMM, &classico.LabelIA, &classico.EditIA,
-                                    &classico.LabelTempo, &classico.BitBtnRelogio})
-            EXPECT_EQ(c->visivel, antes);
-        EXPECT_EQ(classico.BitBtnLerMM.habilitado, antes);
-        EXPECT_EQ(classico.MenuMemoLer.habilitado, antes);
-        EXPECT_EQ(classico.BitBtnLerEventos.visivel, antes);
-        EXPECT_EQ(classico.BarraEmulador.visivel, antes);
-        EXPECT_EQ(classico.MenuLog.visivel, antes);
-        EXPECT_EQ(classico.CanaisMM, antes ? 10 : -1);
-    }
+// The view as it runs for a device, both stages, over the state the controls are in.
+I Selecionar(const I& atual, const DispositivoExemplo& d, Login login) {
+    EntradaRegras e = Entrada(d.modelo, d.versao, d.firmware, login);
+    for (int n : d.recursos)
+        e.recursos[n] = 1;
+    e.solar = d.solar;
+    e.modoGravacao = 0x04;
+    e.etiqueta = QStringLiteral("QGBT");
+    return Calcular(atual, e);
 }
 
-// The maximum-demand boxes of the reset window follow its demand boxes, whether a branch
-// enabled those or the previous device left them.
+// What a window showing the device hides from the operator, so that the device is selected
+// again.
+I OcultarPainel(I i) {
+    for (Membro m : {&I::MenuMM, &I::qualidadedeenergia, &I::BitBtnRelogio})
+        (i.*m).visivel = false;
+    return i;
+}
+
+// Every control shows and enables for a device what it does when that device is the first one
+// selected, whichever device was selected before it, also after a window hid the device panel;
+// a hidden control's enabled state is not seen. Two start states (everything shown and enabled,
+// everything hidden and disabled) expose a control the view left as it found it.
+TEST(RegrasJanelaPrincipal, OEstadoDependeSoDoDispositivoSelecionado) {
+    // Each control that differs, with the first sequence that shows it.
+    std::map<std::string, std::string> diferentes;
+    for (const bool ligado : {true, false}) {
+        I inicio;
+        for (const Item& it : kTodos)
+            (inicio.*it.membro).visivel = (inicio.*it.membro).habilitado = ligado;
+        for (Membro m : kRestritos)
+            (inicio.*m).restrito = true;
+        for (const Login login : {Login::Normal, Login::Administrador, Login::Restrito}) {
+            for (const DispositivoExemplo& d : kExemplos) {
+                const I primeiro = Selecionar(inicio, d, login);
+                for (const DispositivoExemplo& antes : kExemplos) {
+                    const I depois = Selecionar(Selecionar(inicio, antes, login), d, login);
+                    const I oculto = Selecionar(OcultarPainel(Selecionar(inicio, antes, login)), d, login);
+                    for (const I* r : {&depois, &oculto}) {
+                        for (const Item& it : kTodos) {
+                            const EstadoItem& a = primeiro.*it.membro;
+                            const EstadoItem& b = *r.*it.membro;
+                            const auto onde = [&] {
+                                return std::string(d.nome) + " after " + antes.nome +
+                                       (r == &oculto ? " and a hidden panel: " : ": ") + it.nome;
+                            };
+                            if (b.visivel != a.visivel || (a.visivel && b.habilitado != a.habilitado))
+                                diferentes.try_emplace(it.nome, onde());
+                        }
+                        if (r->TituloJanela != primeiro.TituloJanela)
+                            diferentes.try_emplace("TituloJanela", std::string(d.nome) + " after " + antes.nome);
+                    }
+                }
+            }
+        }
+    }
+    for (const auto& [item, onde] : diferentes)
+        ADD_FAILURE() << item << " depends on the previous device: " << onde;
+}
+
+// The maximum-demand boxes of the reset window follow its demand boxes: enabled for every
+// device, whatever the previous device left.
 TEST(RegrasJanelaPrincipal, CaixasDeMaximaDemandaSeguemAsDeDemanda) {
     for (const bool antes : {false, true}) {
         I anterior = Anterior();
         anterior.ZerarUmCheckBoxDA.habilitado = antes;
         anterior.ZerarUmCheckBoxDS.habilitado = !antes;
-        const I classico = CalcularItens(anterior, Entrada(146, 16, 30));
-        EXPECT_EQ(classico.ZerarUmCheckBoxMDA.habilitado, antes);
-        EXPECT_EQ(classico.ZerarUmCheckBoxMDS.habilitado, !antes);
-        const I comRegra = CalcularItens(anterior, Entrada(147, 2, 10));
-        EXPECT_TRUE(comRegra.ZerarUmCheckBoxMDA.habilitado);
-        EXPECT_TRUE(comRegra.ZerarUmCheckBoxMDS.habilitado);
+        for (const int modelo : {146, 147, 176, 242}) {
+            const I r = CalcularItens(anterior, Entrada(modelo, 2, 10));
+            EXPECT_TRUE(r.ZerarUmCheckBoxDA.habilitado && r.ZerarUmCheckBoxDS.habilitado) << modelo;
+            EXPECT_TRUE(r.ZerarUmCheckBoxMDA.habilitado) << modelo;
+            EXPECT_TRUE(r.ZerarUmCheckBoxMDS.habilitado) << modelo;
+        }
     }
 }
 

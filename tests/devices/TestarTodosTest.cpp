@@ -186,6 +186,9 @@ TEST_F(TestarTodos, UmDispositivoNoEnderecoQueRespondeEReinicioDuranteOTeste) {
         FormSelecioneDisp->BitBtnSelecionarClick();
         return int(QDialog::Accepted);
     });
+    // The choice selects the device as a click on its row does: its parameters, asked at unit
+    // 1 as its model is addressed, find no such unit.
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Não foi possível comunicar com o medidor!"));
 
     bool pausou = false;
     Rodar([] { FormMain->MenuTestarUmClick(); },

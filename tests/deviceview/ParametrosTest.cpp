@@ -6,6 +6,7 @@
 
 #include "app/CamposCanaisMM.h"
 #include "app/MainParametros.h"
+#include "core/Cadastro.h"
 #include "core/DispositivoAtual.h"
 #include "core/Password.h"
 #include "devices/Zerar.h"
@@ -16,6 +17,7 @@
 #include "deviceview/Relacoes.h"
 #include "platform/Tempo.h"
 #include "programming/alteraOld.h"
+#include "reading/Solar.h"
 #include "tariffs/Parametros.h"
 
 #include <QAction>
@@ -27,6 +29,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -116,26 +119,25 @@ TEST_F(VisaoDispositivo, Modelo148ItensDoModuloSoComAdministrador) {
 }
 
 TEST_F(VisaoDispositivo, AcessoRestritoNuncaReabilitaOQueOLoginDesabilitou) {
-    // 148 enables the configuration item; 161 the commands; the restricted login wins.
-    for (int modelo : {148, 161}) {
+    // 148 enables the configuration item; 161 the commands; 176 the IP set-up and offers the
+    // memory configuration; the restricted login wins. What that login cannot use is greyed,
+    // never offered to do nothing.
+    for (int modelo : {148, 161, 176}) {
         SCOPED_TRACE(modelo);
         simuladores_.clear();
         Conexao().ClientSocket->abort();
         DataModule1->Tablemedidor->First();
         AcessoRestrito = 1;
-        for (QAction* a : {FormMain->MenuMemoConfig, FormMain->MenuMemoZerar, FormMain->MenuEnergias,
-                           FormMain->MenuSincronizar, FormMain->MenuMaxUI})
-            a->setEnabled(false);
-        FormMain->BitBtnZerarUm->setEnabled(false);
-        Preparar(modelo, modelo == 148 ? 1 : 2, 10);
+        FormMain->DesabilitarControlesRestritos();
+        Preparar(modelo, modelo == 148 ? 1 : 2, modelo == 176 ? 50 : 10);
         MostrarParametros();
-        EXPECT_FALSE(FormMain->MenuMemoConfig->isEnabled());
-        EXPECT_FALSE(FormMain->MenuMemoZerar->isEnabled());
-        EXPECT_FALSE(FormMain->MenuEnergias->isEnabled());
-        EXPECT_FALSE(FormMain->MenuSincronizar->isEnabled());
-        EXPECT_FALSE(FormMain->MenuMaxUI->isEnabled());
+        for (QAction* a : {FormMain->MenuMemoConfig, FormMain->MenuMemoZerar, FormMain->MenuEnergias,
+                           FormMain->MenuSincronizar, FormMain->MenuMaxUI, FormMain->MenuMMConfigurar,
+                           FormMain->MenuAdicionaDisp, FormMain->MenuProgIP, FormMain->MenuProgIPviaMAC})
+            EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
         EXPECT_FALSE(FormMain->BitBtnZerarUm->isEnabled());
     }
+    AcessoRestrito = 0;
 }
 
 TEST_F(VisaoDispositivo, BotaoPausarArmazenamentoPeloRegistro40007) {
@@ -185,6 +187,11 @@ TEST_F(VisaoDispositivo, EtiquetaDe161Sub48TemQuinzeCaracteres) {
     EXPECT_FALSE(FormMain->LabelDescricaoTag->isHidden());
     EXPECT_FALSE(FormMain->EditDescricaoTag->isEnabled());
 
+    // Padding after a shorter tag ends the text, as the device means it.
+    sim.DefinirHoldingBytes(kUnidade, 43301, QByteArray("QGBT Bloco A\0\0\0\0", 16));
+    MostrarParametros();
+    EXPECT_EQ(FormMain->EditDescricaoTag->text(), QStringLiteral("QGBT Bloco A"));
+
     // Another sub-model has no tag.
     VersaoAtual = 2;
     MostrarParametros();
@@ -211,6 +218,105 @@ TEST_F(VisaoDispositivo, Modelo176VarianteSolarPeloRegistro38102) {
     }
     EXPECT_EQ(FormPomekLer->SpeedButtonSolar->x(), 383);
     EXPECT_TRUE(FormPomekLer->EditKE->isHidden());
+}
+
+// What the operator sees of the windows the device view sets: the main window's caption, and
+// each named menu item and control of the main, reading and parameter windows, shown or
+// hidden and, when shown, enabled; the solar button's place.
+QStringList EstadoDasJanelas() {
+    QStringList r{FormMain->windowTitle(), QString::number(FormPomekLer->SpeedButtonSolar->x())};
+    for (QWidget* janela : {static_cast<QWidget*>(FormMain), static_cast<QWidget*>(FormPomekLer),
+                            static_cast<QWidget*>(FormAlteraOld)}) {
+        for (const QAction* a : janela->findChildren<QAction*>())
+            if (!a->objectName().isEmpty())
+                r << a->objectName() + (a->isVisible() ? (a->isEnabled() ? QStringLiteral(" habilitado") : QStringLiteral(" desabilitado")) : QStringLiteral(" oculto"));
+        for (const QWidget* w : janela->findChildren<QWidget*>())
+            if (!w->objectName().isEmpty())
+                r << w->objectName() + (w->isHidden() ? QStringLiteral(" oculto") : w->isEnabled() ? QStringLiteral(" habilitado") : QStringLiteral(" desabilitado"));
+    }
+    return r;
+}
+
+// Devices chosen in the grid, one after another: each shows the same after another device (the
+// solar 176 among them) and after a window hid the device panel as when it was selected first;
+// the solar window writes nothing to a device selected after the solar one.
+TEST_F(VisaoDispositivo, CadaDispositivoMostraOMesmoQualquerQueSejaOAnterior) {
+    LoginNormal = 0;
+    struct D {
+        int final, serie, modelo, versao, firmware;
+    };
+    const D ds[] = {{2, 14801, 148, 1, 23}, {3, 17650, 176, 255, 50}, {4, 16139, 161, 39, 40},
+                    {5, 14616, 146, 16, 10}};
+    for (const D& d : ds) {
+        Simulador& sim = Dispositivo(d.final, 1, uint32_t(d.serie), d.modelo, d.versao, d.firmware);
+        Cadastrar({d.serie, sim.Endereco(), d.modelo, d.versao, d.firmware, 1});
+    }
+    Simulador& solar = *simuladores_[1];
+    solar.DefinirInput(1, 38102, 0x0100);
+    const auto selecionar = [this](int serie) {
+        ASSERT_TRUE(cadastro::LocalizarSerie(Medidor(), serie));
+        FormMain->DBGridCadastroCellClick();
+        ASSERT_EQ(NSerieAtual, serie);
+    };
+    const auto diferencas = [](const QStringList& antes, const QStringList& agora) {
+        QStringList d;
+        for (qsizetype i = 0; i < std::min(antes.size(), agora.size()); ++i)
+            if (antes[i] != agora[i])
+                d << antes[i] + QStringLiteral(" -> ") + agora[i];
+        return d.join(QStringLiteral(", ")).toStdString();
+    };
+
+    const QString tituloInicial = FormMain->windowTitle();
+    selecionar(14801);
+    EXPECT_EQ(FormMain->windowTitle(), tituloInicial);
+    const QStringList primeiro148 = EstadoDasJanelas();
+    selecionar(17650);
+    EXPECT_EQ(FormMain->windowTitle(), QStringLiteral("Fendro - Solar"));
+    EXPECT_FALSE(FormPomekLer->SpeedButtonSolar->isHidden());
+    EXPECT_TRUE(FormPomekLer->SpeedButtonDelta->isHidden());
+    selecionar(14801);
+    const QStringList depois148 = EstadoDasJanelas();
+    EXPECT_EQ(depois148.size(), primeiro148.size());
+    EXPECT_TRUE(depois148 == primeiro148) << diferencas(primeiro148, depois148);
+    EXPECT_TRUE(FormPomekLer->SpeedButtonSolar->isHidden());
+    EXPECT_FALSE(FormMain->windowTitle().contains(QStringLiteral("Solar")));
+
+    // The solar window, left open, on the 148 now current: "Alterar" writes to no device.
+    FormSolar = new TFormSolar();
+    FormSolar->show();
+    FormSolar->Timer1->stop();
+    for (auto& sim : simuladores_)
+        sim->LimparRequisicoes();
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("não é um Lumbra Solar"));
+    FormSolar->SpeedButtonAlterarClick();
+    EXPECT_EQ(dialogos_.Pendentes(), 0);
+    for (auto& sim : simuladores_)
+        for (const auto& q : sim->Requisicoes())
+            EXPECT_TRUE(q.funcao == 3 || q.funcao == 4) << int(q.funcao);
+    delete FormSolar;
+    FormSolar = nullptr;
+    dialogos_.Limpar();
+
+    // The analyser with utility files, then a classic meter with a mass memory, before and
+    // after a window hid the device panel; then the analyser again.
+    selecionar(16139);
+    EXPECT_TRUE(FormMain->ArquivosConcessionaria->isEnabled());
+    EXPECT_TRUE(FormMain->qualidadedeenergia->isVisible());
+    EXPECT_FALSE(FormMain->MenuMM->isVisible());
+    EXPECT_FALSE(FormMain->BitBtnLerEventos->isHidden());
+    EXPECT_TRUE(FormMain->BitBtnLerEventos->isEnabled());
+    const QStringList analisador = EstadoDasJanelas();
+    selecionar(14616);
+    EXPECT_TRUE(FormMain->MenuMM->isVisible());
+    EXPECT_FALSE(FormMain->qualidadedeenergia->isVisible());
+    const QStringList classico = EstadoDasJanelas();
+    FormMain->OcultarPainelDispositivo();
+    selecionar(14616);
+    const QStringList classicoDepois = EstadoDasJanelas();
+    EXPECT_TRUE(classicoDepois == classico) << diferencas(classico, classicoDepois);
+    selecionar(16139);
+    const QStringList analisadorDepois = EstadoDasJanelas();
+    EXPECT_TRUE(analisadorDepois == analisador) << diferencas(analisador, analisadorDepois);
 }
 
 TEST_F(VisaoDispositivo, QuantidadeDeCanaisPeloFirmware) {

@@ -4,6 +4,7 @@
 #include "BlocoControleTeste.h"
 #include "JanelaMemoriaTeste.h"
 #include "support/ArquivosTeste.h"
+#include "support/Espera.h"
 
 #include "app/Main.h"
 #include "core/Exportacao.h"
@@ -40,6 +41,7 @@ namespace {
 using teste::Controle;
 using teste::Falha;
 using teste::Hex;
+using teste::Quando;
 using teste::Simulador;
 constexpr uint8_t kUnidade = teste::kUnidadeMM;
 
@@ -179,19 +181,6 @@ protected:
 
     QString pasta_export_;
 };
-
-// Runs `acao` from the GUI thread, while a request waits, once `pronto` holds.
-void Quando(std::function<bool()> pronto, std::function<void()> acao) {
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, pronto = std::move(pronto), acao = std::move(acao)] {
-        if (!pronto())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        acao();
-    });
-    timer->start(2);
-}
 
 // ---- Pure pieces -------------------------------------------------------------------------------
 

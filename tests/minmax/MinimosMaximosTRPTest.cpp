@@ -561,6 +561,27 @@ TEST_F(JanelaTrp, PararFecharEFalhaDeComunicacao) {
     EXPECT_EQ(Celula(0, 0), QStringLiteral(" "));
     EXPECT_FALSE(janela_->BitBtnExportar->isEnabled());
     EXPECT_FALSE(janela_->BitBtnPararLeitura->isEnabled());
+
+    // The download's own count of the finished period failing: that read's error alone, and no
+    // record read by the count an earlier read left; the counts are asked again later.
+    sim.LimparFalha();
+    sim.DefinirFalhaNoEndereco(Falha::Excecao, 2, -1, 4, 30608);
+    sim.LimparRequisicoes();
+    dialogos_.Limpar();
+    dialogos_.EsperarMensagem(plataforma::BotaoOk);
+    janela_->ButtonFinalizadas->setEnabled(true);
+    janela_->ButtonFinalizadasClick();
+    EXPECT_FALSE(janela_->Baixando());
+    EXPECT_EQ(dialogos_.Pendentes(), 0);
+    ASSERT_EQ(dialogos_.Mostrados().size(), 1);
+    EXPECT_NE(UltimoDialogo().texto, QStringLiteral("Falha de comunicação, impossível ler os registros!"));
+    EXPECT_TRUE(Registros(sim, 28).isEmpty());
+    EXPECT_TRUE(Registros(sim, 48).isEmpty());
+    EXPECT_FALSE(janela_->BitBtnExportar->isEnabled());
+    EXPECT_FALSE(janela_->BitBtnPararLeitura->isEnabled());
+    EXPECT_TRUE(janela_->TimerMinMaxTRP->isActive());
+    janela_->TimerMinMaxTRP->stop();
+    sim.LimparFalha();
     // Closing works again once the download ended.
     EXPECT_TRUE(janela_->close());
 }

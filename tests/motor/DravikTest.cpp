@@ -241,6 +241,10 @@ TEST_F(Dravik, SendIterationsAndClearError) {
 TEST_F(Dravik, RestrictedLoginSendsNothing) {
     AcessoRestrito = 1;
     sim_->DefinirInput(1, 30207, 0x0012);
+    // The button is greyed at that level, and enabled again for another login.
+    J()->show();
+    EXPECT_FALSE(J()->ButtonEnviar->isEnabled());
+    J()->hide();
     J()->StaticTextResposta->setText("antes");
     EXPECT_EQ(Enviar(0), "antes");
     EXPECT_EQ(sim_->QuantidadeRequisicoes(), 0);
@@ -249,6 +253,7 @@ TEST_F(Dravik, RestrictedLoginSendsNothing) {
     AcessoRestrito = 0;
     LoginNormal = 0;
     J()->show();
+    EXPECT_TRUE(J()->ButtonEnviar->isEnabled());
     LoginNormal = 1;
     EXPECT_EQ(Enviar(4), "");
     EXPECT_EQ(sim_->QuantidadeRequisicoes(), 0);

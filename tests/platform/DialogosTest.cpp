@@ -1,4 +1,5 @@
 #include "platform/Dialogos.h"
+#include "platform/FiltroDialogo.h"
 #include "support/AmbienteTeste.h"
 
 #include <gtest/gtest-spi.h>
@@ -80,4 +81,21 @@ TEST(TraducoesQt, DialogoDeImpressaoEmPortugues) {
     }
     // The translator left with its owner.
     EXPECT_EQ(Botoes(), "Cancel|Options >>|Print");
+}
+
+TEST(FiltroQt, CadaPadraoUmaVez) {
+    struct Caso {
+        const char* windows;
+        const char* qt;
+    };
+    const Caso casos[] = {
+        {"Texto|*.txt|Todos|*.*", "Texto (*.txt);;Todos (*.*)"},
+        {"Text File (*.txt)|*.txt|Comma-Separated Values (*.csv)|*.csv",
+         "Text File (*.txt);;Comma-Separated Values (*.csv)"},
+        {"Imagens|*.bmp;*.png", "Imagens (*.bmp *.png)"},
+        {"Imagens (*.bmp)|*.bmp;*.png", "Imagens (*.bmp) (*.bmp *.png)"},
+        {"Text File (*.txt);;Todos (*.*)", "Text File (*.txt);;Todos (*.*)"},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(FiltroQt(QString::fromLatin1(c.windows)).toStdString(), c.qt) << c.windows;
 }

@@ -484,6 +484,32 @@ TEST_F(BaixaTRP, PararDepoisDaTerceiraLeitura) {
     }
 }
 
+// "Parar Leitura" clicked while a reading is on its way: that reading's progress text does not
+// outlive the stop, and a window opened again shows no progress of an earlier download.
+TEST_F(BaixaTRP, PararLimpaABarraDeStatus) {
+    Simulador& sim = DuasSemanas(161, 0, 0, 6);
+    sim.DefinirFalhaNoRegistroArquivo(Falha::Reter, 0, 1, 28, 2);
+    QString naEspera;
+    QuandoChegar(
+        sim, [](const auto& r) { return RegistroArquivo(r, 28, 2); },
+        [&] {
+            naEspera = janela_->PainelStatus(0);
+            janela_->BitBtnPararLeitura->click();
+            sim.LiberarRetida();
+        });
+    janela_->ButtonTRP_LeiturasClick();
+    EXPECT_EQ(naEspera, QStringLiteral("2  Status: Baixando Memória....."));
+    EXPECT_EQ(janela_->PainelStatus(0), QString());
+    EXPECT_EQ(janela_->PainelStatus(1), QString());
+
+    // Closed with a progress text showing and opened again: the bar starts empty.
+    janela_->DefinirPainelStatus(0, QStringLiteral("4  Status: Baixando Memória......."));
+    Fechar();
+    Mostrar();
+    EXPECT_EQ(janela_->PainelStatus(0), QString());
+    Fechar();
+}
+
 // The device goes away while the third reading is on its way: the failure is shown, the
 // readings before it stay, and nothing is offered for export, chart or report.
 TEST_F(BaixaTRP, DispositivoQueSomeNaTerceiraLeitura) {
@@ -597,16 +623,20 @@ TEST_F(BaixaTRP, PercursoAlemDoDiretorio) {
         LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro);
     }
 
-    // The directory unreadable: the walk still starts at record 0 of the week's file as last read.
+    // The directory unreadable: the download stops with the failure and walks nothing that an
+    // earlier read left.
     Simulador& semDiretorio = DuasSemanas(161, 39, 0, 3);
     semDiretorio.DefinirFalhaNoEndereco(Falha::Excecao, 2, -1, 4, 33931);
     EstadoMemoriaAgregacao.ArquivoPeriodo2 = 11;
     EstadoMemoriaAgregacao.TabelaStatus[11] = 144;
     EstadoMemoriaAgregacao.IndiceRegistro = 7;
-    dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Leitura concluída"));
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Falha de comunicação, impossível ler os registros!"));
     janela_->ButtonTRP_LeiturasClick();
     EXPECT_EQ(dialogos_.Pendentes(), 0);
-    EXPECT_EQ(RegistrosPedidos(semDiretorio, 0x64), Sequencia(11, {0, 1, 2}));
+    EXPECT_EQ(RegistrosPedidos(semDiretorio, 0x64), Sequencia(11, {}));
+    EXPECT_EQ(Registros(semDiretorio, 20, 28), QList<int>{});
+    EXPECT_FALSE(janela_->BitBtnExportar->isEnabled());
+    EXPECT_TRUE(LeituraStatusLiberada);
     semDiretorio.LimparFalha();
     Fechar();
     LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro);
@@ -867,7 +897,9 @@ TEST_F(BaixaTRP, DiretorioEContagens) {
     trp.TimerMinMaxTRP->stop();
     TEstadoMemoriaAgregacao& e = EstadoMemoriaAgregacao;
     e.IndiceRegistro = 9;
-    ASSERT_TRUE(LerDiretorioTrp());
+    bool contagens = false;
+    ASSERT_TRUE(LerDiretorioTrp(&contagens));
+    EXPECT_TRUE(contagens);
     EXPECT_FALSE(trp.ButtonFinalizadas->isEnabled());
     EXPECT_TRUE(trp.ButtonAndamento->isEnabled());
     EXPECT_EQ(trp.PainelStatus(2), QStringLiteral("Andamento: 12 Finalizada: 0"));
@@ -895,7 +927,8 @@ TEST_F(BaixaTRP, DiretorioEContagens) {
     sim.DefinirFalhaNoEndereco(Falha::Excecao, 2, -1, 4, 30608);
     sim.LimparRequisicoes();
     dialogos_.EsperarMensagem(plataforma::BotaoOk);
-    EXPECT_TRUE(LerDiretorioTrp());
+    EXPECT_TRUE(LerDiretorioTrp(&contagens));
+    EXPECT_FALSE(contagens);
     EXPECT_EQ(dialogos_.Pendentes(), 0);
     EXPECT_FALSE(trp.TimerMinMaxTRP->isActive());
     EXPECT_FALSE(Leu(sim, 4, 31608));

@@ -483,6 +483,31 @@ TEST_F(LeituraProdist, BotoesTRP) {
     EXPECT_FALSE(PararLeituraProdist);
 }
 
+// The export folder as its field shows it: whole when it fits, else the first folder and as
+// many of the last ones as fit (here: a text fits in 24 characters).
+TEST(CaminhoProdist, AbreviadoPelaLargura) {
+    const auto Cabe = [](int n) { return [n](const QString& t) { return t.size() <= n; }; };
+    struct Caso {
+        const char* caminho;
+        int largura;
+        const char* mostrado;
+    };
+    const Caso casos[] = {
+        {"/tmp/x/Arquivos Exportados", 40, "/tmp/x/Arquivos Exportados"},
+        {"/tmp/teste-vfRiMt/Arquivos Exportados", 30, "/tmp/\u2026/Arquivos Exportados"},
+        {"/home/ana/dados/medicoes/2025/junho", 30, "/home/\u2026/medicoes/2025/junho"},
+        {"C:/Users/ana/Documents/Exportados", 24, "C:/\u2026/Exportados"},
+        // The last folder alone does not fit beside the first: the end of the path.
+        {"/tmp/teste/Arquivos Exportados do medidor", 24, "\u2026s Exportados do medidor"},
+        {"/Arquivos Exportados do medidor", 10, "\u2026o medidor"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caminho);
+        // "…" counts as one character.
+        EXPECT_EQ(AbreviarCaminho(QString::fromUtf8(c.caminho), Cabe(c.largura)), QString::fromUtf8(c.mostrado));
+    }
+}
+
 TEST(GradesProdist, RegistrosInvalidosEFaixas) {
     std::memset(RegistroInvalido, 0, sizeof RegistroInvalido);
     std::memset(BlocoRegistrosInvalidos, 0xFF, sizeof BlocoRegistrosInvalidos);

@@ -6,6 +6,7 @@
 #include "core/Cfg.h"
 #include "core/Password.h"
 #include "core/Requisicoes.h"
+#include "deviceview/LeiturasVisao.h"
 #include "platform/Tempo.h"
 #include "reading/FloatsTeste.h"
 #include "reading/Solar.h"
@@ -54,16 +55,21 @@ protected:
         JanelaPrincipalTeste::TearDown();
     }
 
-    // The current device, its settings block and ratio block (KE 0x0102, type 0, TI 15), and
-    // its record in the device table with the connection type `tl`.
-    Simulador& Preparar(int tl = 0, int modelo = 242) {
+    // The current device, a solar 176 (found so as the device view finds it), its settings
+    // block and ratio block (KE 0x0102, type 0, TI 15), and its record in the device table with
+    // the connection type `tl` and the model `modeloRegistro`. The main window's address field
+    // holds the IP address, as the program fills it.
+    Simulador& Preparar(int tl = 0, int modeloRegistro = 176, int modelo = 176, bool solar = true) {
         Simulador& sim = DispositivoAtual(kUnidade, 815, modelo, 255, 70, QStringLiteral("Solar"),
                                           [this](const teste::RequisicaoRegistrada& r) {
                                               if (Simulador* s = alvo_.load(); s && aoEscrever_ && r.funcao == 16)
                                                   aoEscrever_(*s, r);
                                           });
         alvo_ = &sim;
-        FormMain->EditEndereco->setText(QString::number(kUnidade));
+        FormMain->EditEndereco->setText(IPAtual);
+        sim.DefinirInput(kUnidade, 38102, solar ? 0x0100 : 0x0000);
+        LerVarianteSolar();
+        sim.LimparRequisicoes();
         sim.DefinirHoldingBytes(kUnidade, 43301, QByteArray("\x01\x0F\x03\x1E", 4) + Floats({12500.0f, 350.0f}));
         QByteArray relacoes = Floats({1.0f, 5.0f});
         relacoes.append(char(0x02)).append(char(0x01)).append(char(0)).append(char(15));
@@ -71,7 +77,7 @@ protected:
         sim.DefinirHoldingBytes(kUnidade, 42901, QByteArray("\x32\x10", 2));
         RegistroDispositivo& r = stDisp[kUnidade];
         r.Usado = 1;
-        r.Modelo = modelo;
+        r.Modelo = modeloRegistro;
         r.TipoLigacao = tl;
         r.TP = 1.0f;
         r.TC = 200.0f;
@@ -362,16 +368,16 @@ TEST_F(JanelaSolar, ProgramacaoRecusadaOuComFalha) {
         EXPECT_TRUE(sim.Requisicoes().isEmpty());
         edit->setText(antes);
     }
-    // An address that is not a device's own unit id.
-    for (const char* endereco : {"x", "0"}) {
-        FormMain->EditEndereco->setText(QString::fromLatin1(endereco));
+    // A unit id that is not a device's own (0 would reach every device on the line).
+    for (const int32_t endereco : {0, -1}) {
+        EnderecoAtual = endereco;
         dialogos_.Limpar();
         dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Endereço inválido!"));
         FormSolar->SpeedButtonAlterarClick();
         EXPECT_EQ(dialogos_.Pendentes(), 0);
         EXPECT_TRUE(sim.Requisicoes().isEmpty());
     }
-    FormMain->EditEndereco->setText(QString::number(kUnidade));
+    EnderecoAtual = kUnidade;
 
     // The device keeps another value in 40006: the programming error, nothing more.
     aoEscrever_ = [](Simulador& s, const teste::RequisicaoRegistrada& r) {
@@ -403,8 +409,8 @@ TEST_F(JanelaSolar, ProgramacaoRecusadaOuComFalha) {
     EXPECT_FALSE(dialogos_.CursorEsperaLigado());
 }
 
-// A device record never filled: KE and TI come from the device, not zeros; model 68's TC of 0
-// becomes 0.01.
+// A device record never filled: KE and TI come from the device, not zeros; a record of model
+// 68 makes a TC of 0 into 0.01.
 TEST_F(JanelaSolar, RelacoesDoProprioDispositivo) {
     teste::LocaleFixo br(QLocale(QLocale::Portuguese, QLocale::Brazil));
     Simulador& sim = Preparar(0, 68);
@@ -420,6 +426,45 @@ TEST_F(JanelaSolar, RelacoesDoProprioDispositivo) {
     QByteArray esperado = Floats({1.0f, 0.01f});
     esperado.append(char(0x02)).append(char(0x01)).append(char(0)).append(char(15));
     EXPECT_EQ(Escrito(sim, 40001) + Escrito(sim, 40005), esperado);
+}
+
+// A current device that is not the solar variant (a 176 that says so, another model) gets no
+// solar settings, ratios, reset or load pulse: the window says why and writes nothing.
+TEST_F(JanelaSolar, DispositivoQueNaoESolarNaoEProgramado) {
+    teste::LocaleFixo br(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    struct Caso {
+        int modelo;
+        bool solar;
+    };
+    for (const Caso c : {Caso{176, false}, Caso{148, false}, Caso{148, true}}) {
+        SCOPED_TRACE(c.modelo);
+        simuladores_.clear();
+        Conexao().ClientSocket->abort();
+        Simulador& sim = Preparar(0, c.modelo, c.modelo, c.solar);
+        Mostrar(sim);
+        const auto comandos = {&TFormSolar::SpeedButtonAlterarClick, &TFormSolar::ZerarClick,
+                               &TFormSolar::ButtonLigarCargaClick, &TFormSolar::ButtonDesligarCargaClick};
+        for (auto comando : comandos) {
+            dialogos_.Limpar();
+            dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("não é um Lumbra Solar"));
+            (FormSolar->*comando)();
+            EXPECT_EQ(dialogos_.Pendentes(), 0);
+            ASSERT_EQ(dialogos_.Mostrados().size(), 1);
+            EXPECT_EQ(dialogos_.Mostrados()[0].titulo, QStringLiteral("Atenção"));
+        }
+        EXPECT_FALSE(Escreveu(sim));
+    }
+    // The solar variant read from another device does not count for the current one.
+    simuladores_.clear();
+    Conexao().ClientSocket->abort();
+    Simulador& sim = Preparar();
+    EnderecoAtual = 2;
+    sim.AdicionarUnidade(2, 816);
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("não é um Lumbra Solar"));
+    FormSolar->ButtonLigarCargaClick();
+    EXPECT_EQ(dialogos_.Pendentes(), 0);
+    EXPECT_FALSE(Escreveu(sim));
+    EnderecoAtual = kUnidade;
 }
 
 TEST_F(JanelaSolar, AcessoRestritoSoLeituras) {

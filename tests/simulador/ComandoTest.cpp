@@ -4,12 +4,14 @@
 #include "support/AmbienteTeste.h"
 #include "support/ComandoSimulador.h"
 #include "support/DispositivoSimulado.h"
+#include "support/InterfacesUdp.h"
 #include "support/RespondedorUdp.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkDatagram>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QUdpSocket>
@@ -275,9 +277,13 @@ TEST_F(Comando, LinhaDoReadmeServeCadaMapaEmSeuEndereco) {
     ordenados.sort();
     EXPECT_EQ(ordenados, existentes);
 
-    const qsizetype porta = argumentos.indexOf(QStringLiteral("--porta"));
-    ASSERT_GE(porta, 0);
-    argumentos[porta + 1] = QStringLiteral("0");
+    // Free ports instead of the README's, for a run beside other tests; the UDP set-up is
+    // answered too, as the README's line asks.
+    for (const QString opcao : {QStringLiteral("--porta"), QStringLiteral("--porta-udp")}) {
+        const qsizetype porta = argumentos.indexOf(opcao);
+        ASSERT_GE(porta, 0) << qPrintable(opcao);
+        argumentos[porta + 1] = QStringLiteral("0");
+    }
     QString erro;
     const uint16_t escutando = comando_.Iniciar(argumentos, &erro, ComandoSimulador::PastaFontes());
     ASSERT_NE(escutando, 0) << qPrintable(erro);
@@ -377,7 +383,8 @@ TEST(MapaRegistradores, PecasDeConteudoEBlocosDoRegistro) {
                                               "bloco-registro 6 40 3 1 float3 8.25 15\n"
                                               "registros-inteiros 28 2 1007 float-lsb 1.5\n"
                                               "input-inteiro 37201 double 1.5 -2\n"
-                                              "blocos-registro 6 41 0 2 0 estampa 31/12/25 23:50:00 +600 float3 1\n"),
+                                              "blocos-registro 6 41 0 2 0 estampa 31/12/25 23:50:00 +600 float3 1\n"
+                                              "registros-inteiros 29 0 1 estampa 15/06/25 14:00:00 +900 hex 01 soma\n"),
                                &erro))
         << qPrintable(erro);
     const struct {
@@ -406,6 +413,9 @@ TEST(MapaRegistradores, PecasDeConteudoEBlocosDoRegistro) {
         {"double", "00 00 00 00 00 06 01 04 1C 20 00 08",
          "00 00 00 00 00 13 01 04 10 3F F8 00 00 00 00 00 00 C0 00 00 00 00 00 00 00"},
         {"fora da faixa", "00 00 00 00 00 0A 01 14 07 06 00 1C 03 F0 00 02", "00 00 00 00 00 09 01 14 06 05 06 00 00 00 00"},
+        // The second record of a range: its own stamp (14:15:00) and the sum of its own bytes.
+        {"estampa e soma do segundo registro", "00 00 00 00 00 0A 01 14 07 06 00 1D 00 01 00 04",
+         "00 00 00 00 00 0D 01 14 0A 09 06 00 15 54 35 25 01 C4 00"},
     };
     for (const auto& c : casos)
         EXPECT_EQ(d.Processar(Hex(c.pedido)).value_or(QByteArray()).toHex(' ').toStdString(),
@@ -480,6 +490,56 @@ TEST_F(Comando, DispositivosDosMapasEmEnderecosSeguidos) {
     EXPECT_EQ(comando_.Terminar(), 0);
 }
 
+// With --porta-udp every device answers the change window's network set-up on its own
+// address: the set-up record names that address, a new address is acknowledged, and a
+// discovery request goes unanswered. The replies come from the device's address, the only
+// one the program takes them from.
+TEST_F(Comando, ConfiguracaoDeRedePorUdpNoEnderecoDeCadaDispositivo) {
+    const QString mapa = Caminho(QStringLiteral("dois.txt"));
+    QFile f(mapa);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("unidade 1\nholding 40001 1\ndispositivo\nunidade 1\nholding 40001 2\n");
+    f.close();
+    QString erro;
+    ASSERT_NE(comando_.Iniciar({QStringLiteral("--endereco"), QStringLiteral("127.0.0.1"), QStringLiteral("--porta"),
+                                QStringLiteral("0"), QStringLiteral("--porta-udp"), QStringLiteral("0"),
+                                QStringLiteral("--mapa"), mapa},
+                               &erro),
+              0)
+        << qPrintable(erro);
+    ASSERT_TRUE(comando_.EsperarSaida("escutando em 127.0.0.2:"));
+    static const QRegularExpression udp(QStringLiteral("UDP na porta (\\d+)"));
+    const QRegularExpressionMatch achado = udp.match(QString::fromLocal8Bit(comando_.Saida()));
+    ASSERT_TRUE(achado.hasMatch()) << comando_.Saida().constData();
+    const auto porta = static_cast<quint16>(achado.captured(1).toUInt());
+
+    QUdpSocket cliente;
+    ASSERT_TRUE(cliente.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    for (const char* endereco : {"127.0.0.1", "127.0.0.2"}) {
+        SCOPED_TRACE(endereco);
+        const QHostAddress destino{QString::fromLatin1(endereco)};
+        const auto trocar = [&](const QByteArray& pedido) {
+            cliente.writeDatagram(pedido, destino, porta);
+            while (!cliente.hasPendingDatagrams())
+                cliente.waitForReadyRead(-1);
+            return cliente.receiveDatagram();
+        };
+        // The discovery request first: had it been answered, its reply would come before
+        // the set-up record (one socket answers in order).
+        cliente.writeDatagram(Hex("00 00 00 F6"), destino, porta);
+        const QByteArray registro = RegistroSetup(destino.toString(), 8, QStringLiteral("127.0.0.254"));
+        const QNetworkDatagram setup = trocar(Hex("00 01 00 F8"));
+        EXPECT_EQ(setup.data().toHex(' '), registro.toHex(' '));
+        EXPECT_EQ(setup.senderAddress().toString(), destino.toString());
+        const QNetworkDatagram confirmacao = trocar(Hex("00 00 00 FD") + registro.mid(4));
+        EXPECT_EQ(confirmacao.data().toHex(' '), Hex("00 00 00 FB").toHex(' '));
+        EXPECT_EQ(confirmacao.senderAddress().toString(), destino.toString());
+    }
+    EXPECT_EQ(comando_.Terminar(), 0);
+    const QByteArray saida = comando_.Saida();
+    EXPECT_TRUE(saida.contains("127.0.0.2 UDP: 00 01 00 f8")) << saida.constData();   // datagrams are printed
+}
+
 TEST(RespondedorUdp, RespondeAoRemetenteERegistra) {
     RespondedorUdp r([](const QByteArray& datagrama) {
         return QList<QByteArray>{QByteArray("eco:") + datagrama, QByteArray("fim")};
@@ -509,4 +569,12 @@ TEST(RespondedorUdp, RespondeAoRemetenteERegistra) {
     EXPECT_EQ(r.QuantidadeRecebidos(), 0);
     r.Parar();
     EXPECT_EQ(r.Porta(), 0);
+
+    // Another loopback address is taken; one outside loopback never.
+    RespondedorUdp outro({}, 0, QStringLiteral("127.0.0.3"));
+    ASSERT_TRUE(outro.Iniciar());
+    EXPECT_EQ(outro.Endereco(), QStringLiteral("127.0.0.3"));
+    RespondedorUdp fora({}, 0, QStringLiteral("192.168.0.10"));
+    EXPECT_FALSE(fora.Iniciar());
+    EXPECT_EQ(fora.Porta(), 0);
 }

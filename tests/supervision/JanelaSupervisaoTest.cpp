@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <cstring>
@@ -87,6 +88,15 @@ TEST_F(JanelaSupervisao, ListaDaPrimeiraGrandezaPorTipoDeLigacao) {
     sim.DefinirHolding(kUnidade, 40006, 2 << 8);
     J()->PreencheGrandezas();
     EXPECT_EQ(J()->ComboBoxGrand[0]->currentIndex(), -1);
+}
+
+// The window opens at a size its twelve alarm boxes fit in, not at the default size of a
+// window (640 x 480), which squeezes them into unreadable stripes.
+TEST_F(JanelaSupervisao, AbreNumTamanhoEmQueOsAlarmesCabem) {
+    TFormProg_Supervisao janela;
+    const QSize cabe = janela.layout()->totalMinimumSize();
+    EXPECT_GE(janela.width(), cabe.width());
+    EXPECT_GE(janela.height(), cabe.height());
 }
 
 TEST_F(JanelaSupervisao, AbrirPeloMenuLeEMostraAProgramacao) {

@@ -27,7 +27,7 @@ QString ComandoSimulador::PastaFontes() { return QStringLiteral(XEL_PASTA_FONTE)
 uint16_t ComandoSimulador::Iniciar(const QStringList& argumentos, QString* erro, const QString& pasta) {
     processo_.setWorkingDirectory(pasta);
     processo_.start(Executavel(), argumentos);
-    if (!processo_.waitForStarted(5000)) {
+    if (!processo_.waitForStarted(-1)) {
         if (erro)
             *erro = processo_.errorString();
         return 0;
@@ -35,7 +35,7 @@ uint16_t ComandoSimulador::Iniciar(const QStringList& argumentos, QString* erro,
     static const QRegularExpression escutando(QStringLiteral("escutando em [0-9.]+:(\\d+)"));
     QRegularExpressionMatch achado;
     while (!(achado = escutando.match(QString::fromLocal8Bit(saida_))).hasMatch()) {
-        if (!processo_.waitForReadyRead(10000)) {
+        if (!processo_.waitForReadyRead(-1)) {
             if (erro)
                 *erro = QString::fromLocal8Bit(processo_.readAllStandardError());
             return 0;
@@ -48,14 +48,14 @@ uint16_t ComandoSimulador::Iniciar(const QStringList& argumentos, QString* erro,
 int ComandoSimulador::Rodar(const QStringList& argumentos, QString* erro) {
     processo_.setWorkingDirectory({});
     processo_.start(Executavel(), argumentos);
-    processo_.waitForFinished(10000);
+    processo_.waitForFinished(-1);
     *erro = QString::fromLocal8Bit(processo_.readAllStandardError());
     return processo_.exitStatus() == QProcess::NormalExit ? processo_.exitCode() : -1;
 }
 
 int ComandoSimulador::Terminar() {
     processo_.terminate();
-    if (!processo_.waitForFinished(5000) || processo_.exitStatus() != QProcess::NormalExit)
+    if (!processo_.waitForFinished(-1) || processo_.exitStatus() != QProcess::NormalExit)
         return -1;
     return processo_.exitCode();
 }
@@ -66,7 +66,7 @@ QByteArray ComandoSimulador::Saida() {
 }
 
 bool ComandoSimulador::EsperarSaida(const QByteArray& trecho, int prazoMs) {
-    QDeadlineTimer prazo(prazoMs);
+    QDeadlineTimer prazo(prazoMs);   // negative: forever
     while (!Saida().contains(trecho)) {
         if (prazo.hasExpired() || !processo_.waitForReadyRead(static_cast<int>(prazo.remainingTime())))
             return false;

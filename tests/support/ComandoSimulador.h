@@ -22,19 +22,23 @@ public:
     // The source tree (README.md, tools/mapas/medidor-148.txt).
     static QString PastaFontes();
 
+    // The waits below have no limit of their own: a machine loaded by a parallel test run may
+    // take seconds to start a large map, and the test's own time-out (CTest) bounds a command
+    // that hangs.
+    //
     // Starts the command with `argumentos` (relative paths from `pasta`, the current folder
-    // when empty) and waits until it listens: the port it printed, 0 when it did not come up
-    // (`erro` gets what it printed on stderr).
+    // when empty) and waits until it listens: the port it printed, 0 when it ended without
+    // listening (`erro` gets what it printed on stderr).
     uint16_t Iniciar(const QStringList& argumentos, QString* erro = nullptr, const QString& pasta = {});
-    // Runs the command to its end: its exit code (-1 when it crashed or hung), stderr in `erro`.
+    // Runs the command to its end: its exit code (-1 when it crashed), stderr in `erro`.
     int Rodar(const QStringList& argumentos, QString* erro);
     // Ends it as Ctrl+C would: its exit code, -1 when it did not end normally.
     int Terminar();
     // Everything it printed on stdout so far.
     QByteArray Saida();
     // Waits until its stdout holds `trecho` (a device listening prints "escutando em IP:porta"):
-    // false when it did not in `prazoMs` or it ended first.
-    bool EsperarSaida(const QByteArray& trecho, int prazoMs = 20000);
+    // false when it ended first, or did not print it within `prazoMs` (-1: no limit).
+    bool EsperarSaida(const QByteArray& trecho, int prazoMs = -1);
 
 private:
     QProcess processo_;

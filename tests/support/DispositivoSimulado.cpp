@@ -9,6 +9,7 @@
 #include <QtGlobal>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 namespace teste {
 
@@ -657,13 +658,55 @@ bool LerInteiro(const QString& texto, qint64 minimo, qint64 maximo, qint64* valo
     return true;
 }
 
+// The five-byte memory stamp of a moment.
+void GravarEstampa(char* destino, const QDateTime& t) {
+    const auto bcd = [](int v) { return static_cast<uint8_t>((v / 10) << 4 | (v % 10)); };
+    const uint8_t dia = bcd(t.date().day()), mes = bcd(t.date().month()), ano = bcd(t.date().year() % 100);
+    const uint8_t hh = bcd(t.time().hour()), mm = bcd(t.time().minute()), ss = bcd(t.time().second());
+    // Second; minute with bit 5 of the hour; the hour's low five bits with bits 3-5 of the day;
+    // the day's low three bits with the month; the year.
+    destino[0] = static_cast<char>(ss & 0x7F);
+    destino[1] = static_cast<char>((mm & 0x7F) | ((hh & 0x20) << 2));
+    destino[2] = static_cast<char>((hh & 0x1F) | (((dia >> 3) & 0x07) << 5));
+    destino[3] = static_cast<char>((dia & 0x07) | (mes << 3));
+    destino[4] = static_cast<char>(ano);
+}
+
+// A content read once: the bytes of the first record of a range, and what changes from record
+// to record (the stamps with a step, and the sums after them), so that a range of a thousand
+// records is not parsed a thousand times.
+struct Conteudo {
+    struct Estampa {
+        int posicao;
+        QDateTime inicio;
+        qint64 passo;
+    };
+    QByteArray bytes;
+    std::vector<Estampa> estampas;   // only those with a step
+    std::vector<int> somas;          // positions of the sums, in order
+
+    // The bytes of the record `indice` places into the range.
+    QByteArray Registro(int indice) const {
+        if (indice == 0 || estampas.empty())
+            return bytes;
+        QByteArray r = bytes;
+        for (const Estampa& e : estampas)
+            GravarEstampa(r.data() + e.posicao, e.inicio.addSecs(qint64(indice) * e.passo));
+        for (const int s : somas) {
+            uint8_t soma = 0;
+            for (int i = 0; i < s; ++i)
+                soma = static_cast<uint8_t>(soma + static_cast<uint8_t>(r[i]));
+            r[s] = static_cast<char>(soma);
+        }
+        return r;
+    }
+};
+
 // The content of a file record, a block or a parameter, from word `k` of the line on: one or
 // more pieces, each opened by its word (tools/simulador.cpp lists them), their bytes joined in
 // order. "binario" takes the file's bytes; "soma" appends the 8-bit sum of every byte before it.
-// `indice`: the record's place in a range of records (0 for a single one); a stamp with a step
-// advances by that many steps.
-bool LerConteudo(const QStringList& p, int k, const QString& pasta, QByteArray* bytes, QString* motivo,
-                 int indice = 0) {
+// A stamp with a step advances by that many steps for each record of a range.
+bool LerConteudo(const QStringList& p, int k, const QString& pasta, Conteudo* conteudo, QString* motivo) {
     static const QStringList formas = {QStringLiteral("palavras"), QStringLiteral("hex"),    QStringLiteral("binario"),
                                        QStringLiteral("float"),    QStringLiteral("float-lsb"), QStringLiteral("float3"), QStringLiteral("double"),
                                        QStringLiteral("estampa"),  QStringLiteral("soma"),   QStringLiteral("zeros")};
@@ -674,6 +717,7 @@ bool LerConteudo(const QStringList& p, int k, const QString& pasta, QByteArray* 
                                  "\"estampa <dd/mm/aa> <hh:mm:ss> [+segundos]\", \"zeros <n>\" ou \"soma\"");
         return false;
     }
+    Conteudo c;
     QByteArray r;
     while (k < p.size()) {
         const QString forma = p[k].toLower();
@@ -770,20 +814,13 @@ bool LerConteudo(const QStringList& p, int k, const QString& pasta, QByteArray* 
                 *motivo = QStringLiteral("use \"estampa <dd/mm/aa> <hh:mm:ss> [+segundos]\"");
                 return false;
             }
-            // Two-digit years of this century; a range of records steps the stamp forward.
-            QDateTime t(d.addYears(d.year() < 2000 ? 100 : 0), h);
+            // Two-digit years of this century. The device's clock knows no daylight saving:
+            // a range of records steps the stamp forward in plain seconds.
+            const QDateTime t(d.addYears(d.year() < 2000 ? 100 : 0), h, Qt::UTC);
             if (m.hasMatch())
-                t = t.addSecs(qint64(indice) * m.captured(1).toLongLong());
-            const auto bcd = [](int v) { return static_cast<uint8_t>((v / 10) << 4 | (v % 10)); };
-            const uint8_t dia = bcd(t.date().day()), mes = bcd(t.date().month()), ano = bcd(t.date().year() % 100);
-            const uint8_t hh = bcd(t.time().hour()), mm = bcd(t.time().minute()), ss = bcd(t.time().second());
-            // Second; minute with bit 5 of the hour; the hour's low five bits with bits 3-5 of
-            // the day; the day's low three bits with the month; the year.
-            r.append(static_cast<char>(ss & 0x7F));
-            r.append(static_cast<char>((mm & 0x7F) | ((hh & 0x20) << 2)));
-            r.append(static_cast<char>((hh & 0x1F) | (((dia >> 3) & 0x07) << 5)));
-            r.append(static_cast<char>((dia & 0x07) | (mes << 3)));
-            r.append(static_cast<char>(ano));
+                c.estampas.push_back({static_cast<int>(r.size()), t, m.captured(1).toLongLong()});
+            r.append(5, '\0');
+            GravarEstampa(r.data() + r.size() - 5, t);
         } else if (forma == QLatin1String("zeros")) {
             if (args.size() != 1 || !LerInteiro(args[0], 1, 65535, &v)) {
                 *motivo = QStringLiteral("use \"zeros <quantidade>\"");
@@ -796,22 +833,33 @@ bool LerConteudo(const QStringList& p, int k, const QString& pasta, QByteArray* 
                 return false;
             }
             uint8_t soma = 0;
-            for (const char c : r)
-                soma = static_cast<uint8_t>(soma + static_cast<uint8_t>(c));
+            for (const char b : r)
+                soma = static_cast<uint8_t>(soma + static_cast<uint8_t>(b));
+            c.somas.push_back(static_cast<int>(r.size()));
             r.append(static_cast<char>(soma));
         }
     }
-    *bytes = r;
+    c.bytes = r;
+    *conteudo = std::move(c);
+    return true;
+}
+
+// The content of a single record.
+bool LerConteudo(const QStringList& p, int k, const QString& pasta, QByteArray* bytes, QString* motivo) {
+    Conteudo c;
+    if (!LerConteudo(p, k, pasta, &c, motivo))
+        return false;
+    *bytes = c.bytes;
     return true;
 }
 
 // The words of a map line, its comment ("#" on) left out.
 QStringList PalavrasDaLinha(QString linha) {
-    static const QRegularExpression espacos(QStringLiteral("\\s+"));
     const int comentario = linha.indexOf(QLatin1Char('#'));
     if (comentario >= 0)
         linha.truncate(comentario);
-    return linha.split(espacos, Qt::SkipEmptyParts);
+    // Blanks of any kind become single spaces: no regular expression for every line of a map.
+    return linha.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
 } // namespace
@@ -979,11 +1027,12 @@ bool DispositivoSimulado::CarregarMapa(const QString& texto, QString* erro, cons
                 return falhar(QStringLiteral("use \"registros-inteiros <arquivo 0..65535> <primeiro> <último> "
                                              "<conteúdo>\""));
             const auto arquivo = static_cast<uint16_t>(a);
+            Conteudo conteudo;
+            QString motivo;
+            if (!LerConteudo(p, 4, pasta, &conteudo, &motivo))
+                return falhar(motivo);
             for (int r = static_cast<int>(b); r <= static_cast<int>(ultimo); ++r) {
-                QByteArray bytes;
-                QString motivo;
-                if (!LerConteudo(p, 4, pasta, &bytes, &motivo, r - static_cast<int>(b)))
-                    return falhar(motivo);
+                const QByteArray bytes = conteudo.Registro(r - static_cast<int>(b));
                 const auto registro = static_cast<uint16_t>(r);
                 acoes.push_back([id, arquivo, registro, bytes](DispositivoSimulado& d) {
                     d.DefinirRegistroInteiro(id, arquivo, registro, bytes);
@@ -1050,11 +1099,12 @@ bool DispositivoSimulado::CarregarMapa(const QString& texto, QString* erro, cons
             const auto referencia = static_cast<uint8_t>(a);
             const auto arquivo = static_cast<uint8_t>(b);
             const auto numero = static_cast<uint8_t>(bloco);
+            Conteudo conteudo;
+            QString motivo;
+            if (!LerConteudo(p, 6, pasta, &conteudo, &motivo))
+                return falhar(motivo);
             for (qint64 r = primeiro; r <= ultimo; ++r) {
-                QByteArray bytes;
-                QString motivo;
-                if (!LerConteudo(p, 6, pasta, &bytes, &motivo, static_cast<int>(r - primeiro)))
-                    return falhar(motivo);
+                const QByteArray bytes = conteudo.Registro(static_cast<int>(r - primeiro));
                 const auto registro = static_cast<uint16_t>(r);
                 acoes.push_back([id, referencia, arquivo, registro, numero, bytes](DispositivoSimulado& d) {
                     d.DefinirBlocoDoRegistro(id, referencia, arquivo, registro, numero, bytes);

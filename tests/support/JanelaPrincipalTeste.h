@@ -25,6 +25,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -198,33 +199,20 @@ protected:
 };
 
 // Runs `acao` once the simulator has received `pedidos` requests, from the GUI thread while
-// a download waits.
+// a download waits (a hook of support/Espera.h: it ends with the test or the simulator).
 inline void QuandoChegarem(Simulador& sim, int pedidos, std::function<void()> acao) {
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, &sim, pedidos, acao = std::move(acao)] {
-        if (sim.QuantidadeRequisicoes() < pedidos)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        acao();
-    });
-    timer->start(2);
+    Quando([&sim, pedidos] { return sim.QuantidadeRequisicoes() >= pedidos; }, std::move(acao), &sim);
 }
 
 // Runs `acao` on the GUI thread once the simulator has received a request `condicao` accepts.
 inline void QuandoChegar(Simulador& sim, std::function<bool(const RequisicaoRegistrada&)> condicao,
                          std::function<void()> acao) {
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, &sim, condicao, acao] {
-        for (const auto& r : sim.Requisicoes())
-            if (condicao(r)) {
-                timer->stop();
-                timer->deleteLater();
-                acao();
-                return;
-            }
-    });
-    timer->start(2);
+    Quando(
+        [&sim, condicao = std::move(condicao)] {
+            const QList<RequisicaoRegistrada> recebidas = sim.Requisicoes();
+            return std::any_of(recebidas.begin(), recebidas.end(), condicao);
+        },
+        std::move(acao), &sim);
 }
 
 } // namespace teste

@@ -1,6 +1,7 @@
 #include "support/RespondedorUdp.h"
 
 #include "support/AvisoEntreThreads.h"
+#include "support/Simulador.h"
 
 #include <QHostAddress>
 #include <QMutex>
@@ -13,6 +14,7 @@
 namespace teste {
 
 struct RespondedorUdp::Impl {
+    QString endereco;
     uint16_t portaPedida = 0;
     std::atomic<uint16_t> porta{0};
     QThread* thread = nullptr;
@@ -27,9 +29,11 @@ struct RespondedorUdp::Impl {
     void Ler();
 };
 
-RespondedorUdp::RespondedorUdp(Tratador tratador, uint16_t porta) : d(std::make_unique<Impl>()) {
+RespondedorUdp::RespondedorUdp(Tratador tratador, uint16_t porta, const QString& endereco)
+    : d(std::make_unique<Impl>()) {
     d->tratador = std::move(tratador);
     d->portaPedida = porta;
+    d->endereco = endereco;
 }
 
 RespondedorUdp::~RespondedorUdp() { Parar(); }
@@ -37,6 +41,11 @@ RespondedorUdp::~RespondedorUdp() { Parar(); }
 bool RespondedorUdp::Iniciar() {
     if (d->thread)
         return true;
+    // Nothing but loopback: an answer must never reach a real network.
+    if (!Simulador::EnderecoPermitido(d->endereco)) {
+        qWarning("respondedor UDP: endereço %s recusado (só 127.0.0.0/8)", qPrintable(d->endereco));
+        return false;
+    }
     d->thread = new QThread;
     d->thread->setObjectName(QStringLiteral("respondedor-udp"));
     d->contexto = new QObject;
@@ -48,7 +57,7 @@ bool RespondedorUdp::Iniciar() {
     Impl* impl = d.get();
     QMetaObject::invokeMethod(d->contexto, [impl, &ok] {
         impl->socket = new QUdpSocket(impl->contexto);
-        ok = impl->socket->bind(QHostAddress(QHostAddress::LocalHost), impl->portaPedida);
+        ok = impl->socket->bind(QHostAddress(impl->endereco), impl->portaPedida);
         if (!ok) {
             qWarning("respondedor UDP: %s", qPrintable(impl->socket->errorString()));
             return;
@@ -87,7 +96,7 @@ void RespondedorUdp::Impl::Ler() {
             QMutexLocker trava(&mutex);
             t = tratador;
         }
-        // Bound to 127.0.0.1, only loopback senders reach it; answers go nowhere else.
+        // Bound to loopback, only loopback senders reach it; answers go nowhere else.
         if (t && datagrama.senderAddress().isLoopback())
             for (const QByteArray& resposta : t(datagrama.data()))
                 socket->writeDatagram(resposta, datagrama.senderAddress(),
@@ -101,7 +110,7 @@ void RespondedorUdp::Impl::Ler() {
     }
 }
 
-QString RespondedorUdp::Endereco() const { return QStringLiteral("127.0.0.1"); }
+QString RespondedorUdp::Endereco() const { return d->endereco; }
 uint16_t RespondedorUdp::Porta() const { return d->porta; }
 
 void RespondedorUdp::DefinirTratador(Tratador tratador) {

@@ -1,5 +1,6 @@
-// UDP responder for the tests: a socket bound to 127.0.0.1 (ephemeral port unless one is
-// given), on its own thread, that hands every datagram to a pluggable handler and sends the
+// UDP responder for the tests and the simulator command: a socket bound to a loopback
+// address (127.0.0.1 unless another is given; ephemeral port unless one is given), on its own
+// thread, that hands every datagram to a pluggable handler and sends the
 // handler's answers back to the sender. It records what it received. What a device's
 // Ethernet interface answers is the handler's business.
 #pragma once
@@ -18,14 +19,16 @@ public:
     // Runs on the responder's thread; each returned datagram goes back to the sender.
     using Tratador = std::function<QList<QByteArray>(const QByteArray& datagrama)>;
 
-    explicit RespondedorUdp(Tratador tratador = {}, uint16_t porta = 0);
+    explicit RespondedorUdp(Tratador tratador = {}, uint16_t porta = 0,
+                            const QString& endereco = QStringLiteral("127.0.0.1"));
     ~RespondedorUdp();
     RespondedorUdp(const RespondedorUdp&) = delete;
     RespondedorUdp& operator=(const RespondedorUdp&) = delete;
 
-    bool Iniciar();            // binds 127.0.0.1 and starts the thread; false when it cannot
+    bool Iniciar();            // binds its address and starts the thread; false when it cannot
+                               // (or when the address is not in 127.0.0.0/8)
     void Parar();
-    QString Endereco() const;  // "127.0.0.1"
+    QString Endereco() const;  // "127.0.0.1" unless another was given
     uint16_t Porta() const;    // 0 until started
 
     void DefinirTratador(Tratador tratador);

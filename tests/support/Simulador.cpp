@@ -2,6 +2,7 @@
 
 #include "support/AvisoEntreThreads.h"
 #include "support/DispositivoSimulado.h"
+#include "support/Espera.h"
 #include "support/TimeoutsTeste.h"
 
 #include <QElapsedTimer>
@@ -113,6 +114,8 @@ Simulador::Simulador(const QString& endereco, uint16_t porta) : d(std::make_uniq
 }
 
 Simulador::~Simulador() {
+    // A test's hook looking at this simulator goes with it.
+    EncerrarGanchos(this);
     SimuladoresComTimeoutCurto().removeAll(this);
     Parar();
 }
@@ -180,6 +183,8 @@ void Simulador::Parar() {
     d->contexto = nullptr;   // deleted on the thread's way out
     d->porta = 0;
 }
+
+void Simulador::DefinirPorta(uint16_t porta) { d->portaPedida = porta; }
 
 QString Simulador::Endereco() const { return d->endereco; }
 uint16_t Simulador::Porta() const { return d->porta; }

@@ -60,6 +60,7 @@ public:
 
     bool Iniciar();            // starts the thread and listens; false when it cannot
                                // (also for an address outside 127.0.0.0/8)
+    void DefinirPorta(uint16_t porta);   // the port the next Iniciar() asks for (0: ephemeral)
     void Parar();
     QString Endereco() const;
     uint16_t Porta() const;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "support/DialogosRoteiro.h"
+#include "support/Espera.h"
 
 #include "platform/Eventos.h"
 
@@ -43,6 +44,11 @@ std::string Pilha() {
     return texto;
 }
 
+// A test's hooks end with it, run or not: none fires in a later test, on objects gone.
+class FimDosGanchos final : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo&) override { teste::EncerrarGanchos(); }
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -59,6 +65,7 @@ int main(int argc, char** argv) {
         ADD_FAILURE() << "aberto durante uma requisição em curso: " << oque << "\n" << Pilha();
     });
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FimDosGanchos);
     const int resultado = RUN_ALL_TESTS();
     plataforma::DefinirVerificadorRequisicao({});
     plataforma::DefinirDialogos(nullptr);
