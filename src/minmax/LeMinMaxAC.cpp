@@ -68,7 +68,7 @@ void LeMinMaxAC(TFormPomekLer* j) {
             plataforma::ProcessarEventos();
             // Switched off (the switch, a change of parameters, the window closing): the
             // rest of the blocks would only delay the end of the loop.
-            if (ComunicacaoDesligada == 1)
+            if (ComunicacaoDesligada == 1 && LacoEmAndamento())
                 return;
         }
         if (!TemResolucaoCentesimal(j, unidade) && m != 176)

@@ -8,6 +8,7 @@
 #include "core/Requisicoes.h"
 #include "grouping/LeitoresAgrupAgreg.h"
 #include "platform/Tempo.h"
+#include "support/Espera.h"
 
 #include <QLocale>
 
@@ -525,8 +526,9 @@ TEST_F(LeitoresAgrupAgreg, ComandosEsperamARequisicaoEmCurso) {
         bool dialogo;
     } casos[] = {
         {"grupo", [](TFormAgrupAgreg* j) { j->RadioButtonGrupoClick(); }, 40007, false},
-        {"qualidade", [](TFormAgrupAgreg* j) { j->mnuExportar_QEnergiaClick(); }, 43301, true},
-        {"thd", [](TFormAgrupAgreg* j) { j->mnuExportar_THDeHarmonicosClick(); }, 40007, true},
+        // The exports ask for a file: clicked through their menu items, as the operator does.
+        {"qualidade", [](TFormAgrupAgreg* j) { j->mnuExportar_QEnergia->trigger(); }, 43301, true},
+        {"thd", [](TFormAgrupAgreg* j) { j->mnuExportar_THDeHarmonicos->trigger(); }, 40007, true},
     };
     for (const auto& k : casos) {
         SCOPED_TRACE(k.nome);
@@ -544,6 +546,9 @@ TEST_F(LeitoresAgrupAgreg, ComandosEsperamARequisicaoEmCurso) {
         uint8_t b[2] = {};
         EXPECT_EQ(LerHoldingRegisters(kUnidade, 40001, 1, b, sizeof b), 1);
         EXPECT_EQ(pedidosDuranteAEspera, 1);
+        // A command that opens a dialog runs from the event loop once the request has returned.
+        teste::EsperarAte([&] { return sim.QuantidadeRequisicoes() >= 2 && (!k.dialogo || QFile::exists(arquivo)); },
+                          60000);
         ASSERT_GE(sim.QuantidadeRequisicoes(), 2);
         EXPECT_EQ(sim.Requisicoes()[1].endereco, k.registro - 40001);
         EXPECT_EQ(dialogos_.Pendentes(), 0);

@@ -396,7 +396,9 @@ TEST_F(RelatorioLeitura, ImpressaoDuranteUmaRequisicao) {
     const LacoEmCurso laco;   // a polling loop on the stack
     int naVisualizacao = -1;
     dialogos_.EsperarImpressao(false, [&] { naVisualizacao = sim.QuantidadeRequisicoes(); });
-    QTimer::singleShot(0, [&] {
+    // Clicked once the held request has reached the device, so its wait is the one the click
+    // lands in.
+    teste::QuandoChegarem(sim, 1, [&] {
         FormPomekLer->SpeedButtonImprimirClick();
         EXPECT_EQ(dialogos_.Pendentes(), 1);   // not yet
         sim.LiberarRetida();

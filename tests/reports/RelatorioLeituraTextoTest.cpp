@@ -563,7 +563,9 @@ TEST_F(RelatorioTexto, SalvarDuranteUmaRequisicao) {
     const QString caminho = Caminho(QStringLiteral("durante.txt"));
     const LacoEmCurso laco;   // a polling loop on the stack
     dialogos_.EsperarArquivo(caminho);
-    QTimer::singleShot(0, [&] {
+    // Clicked once the held request has reached the device, so its wait is the one the click
+    // lands in.
+    teste::QuandoChegarem(sim, 1, [&] {
         FormPomekLer->SpeedButtonSalvarClick();
         EXPECT_EQ(dialogos_.Pendentes(), 1);   // not yet
         sim.LiberarRetida();
