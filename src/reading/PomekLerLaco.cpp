@@ -155,11 +155,18 @@ void Execucao::Cauda() {
 
 void Execucao::Executar() {
     TFormPomekLer* j = j_;
+    // Set before anything processes events: a "Fechar" clicked from here on is seen by the
+    // loop's first check instead of being overwritten.
+    ComunicacaoDesligada = 0;
+    EstadoLeitura = kLeituraEmLaco;
     j->MostrarChaveLigada();
     j->BOT_LIGADO->setEnabled(false);
     PiscaLedStatus(j, 1);
-    ComunicacaoDesligada = 0;
-    EstadoLeitura = kLeituraEmLaco;
+    if (Parar()) {
+        j->BOT_LIGADO->setEnabled(true);
+        ExibicaoFinal();
+        return;
+    }
 
     if (!SocketAtivo()) {
         principal::SelecionarLinhaAtual();
@@ -987,7 +994,9 @@ void TFormPomekLer::BOT_DESLIGADOClick() {
         // Switching off: the running loop leaves at its next check.
         MostrarChaveDesligada();
         ComunicacaoDesligada = 1;
-        EstadoLeitura = kLeituraSemComunicacao;
+        // A window being closed stays closed.
+        if (EstadoLeitura != kLeituraSair)
+            EstadoLeitura = kLeituraSemComunicacao;
         ReiniciarMinMaxPC = 1;
         DefinirPainelStatus(0, QString());
         return;

@@ -254,6 +254,8 @@ TEST_F(LacoAposFechar, FecharProgramaComLacoDeJanelaFechada) {
     Simulador& a = Servir(k148, 2);
     IniciarPrograma();
     ASSERT_NO_FATAL_FAILURE(Adicionar(k148.serie, a.Endereco()));
+    // The hook waits for the loop's own read, not the one the register made on adding.
+    a.LimparRequisicoes();
     FecharProgramaDuranteRequisicao(a, 4, [&](const std::function<void()>& duranteRetida) {
         dialogos_.EsperarModal([&](QDialog*) {
             teste::QuandoChegar(
@@ -267,6 +269,34 @@ TEST_F(LacoAposFechar, FecharProgramaComLacoDeJanelaFechada) {
         });
         FormMain->BitBtnLer->click();
     });
+}
+
+// "Fechar" clicked while the switch is being turned on, before the loop's first request: the
+// window stays closed (it is not shown again) and the loop sends nothing.
+TEST_F(LacoAposFechar, FecharAoLigarAChave) {
+    Simulador& a = Servir(k148, 2);
+    IniciarPrograma();
+    ASSERT_NO_FATAL_FAILURE(Adicionar(k148.serie, a.Endereco()));
+    bool fechou = false;
+    dialogos_.EsperarModal([&](QDialog*) {
+        a.LimparRequisicoes();
+        // Posted: it runs at the switch's first event processing.
+        QMetaObject::invokeMethod(
+            FormPomekLer.Existente(),
+            [&] {
+                fechou = true;
+                FormPomekLer->SpeedButtonFechar->click();
+            },
+            Qt::QueuedConnection);
+        FormPomekLer->BOT_DESLIGADOClick();
+        return int(QDialog::Rejected);
+    });
+    FormMain->BitBtnLer->click();
+    EXPECT_TRUE(fechou);
+    EXPECT_EQ(dialogos_.Pendentes(), 0);
+    EXPECT_EQ(dialogos_.Mostrados().size(), 1);
+    EXPECT_EQ(a.QuantidadeRequisicoes(), 0);
+    EXPECT_FALSE(LacoEmAndamento());
 }
 
 // The main window's own communication test, its window beside the main window.

@@ -152,7 +152,11 @@ int DialogosRoteiro::MostrarModal(QDialog* janela) {
     const Passo* p = Proximo({DialogoMostrado::Modal, janela ? janela->windowTitle() : QString(), nome,
                               plataforma::Icone::Nenhum, 0},
                              {DialogoMostrado::Modal});
-    if (!p || !janela)
+    // An unexpected window is refused as a window already on the stack is: a loop that shows
+    // it again ends (the test has failed) instead of showing it forever.
+    if (!p)
+        return plataforma::kModalRecusado;
+    if (!janela)
         return QDialog::Rejected;
     // Copy the action: it may script further dialogs, which can grow the list.
     const auto acao = p->acao;
