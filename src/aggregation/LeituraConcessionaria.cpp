@@ -59,13 +59,8 @@ TFormLeituraConcessionaria::TFormLeituraConcessionaria(QWidget* parent) : QDialo
     StatusBar_MM->setGeometry(0, height() - StatusBar_MM->height(), width(), StatusBar_MM->height());
 
     // The reading is a download: it waits until every other command has returned.
-    connect(LerFinalizadas, &QPushButton::clicked, this, [this] {
-        QPointer<TFormLeituraConcessionaria> janela(this);
-        ExecutarComando([janela] {
-            if (janela)
-                janela->LerFinalizadasClick();
-        });
-    });
+    connect(LerFinalizadas, &QPushButton::clicked, this,
+            [this] { ExecutarComando(ChamadaDaJanela(this, &TFormLeituraConcessionaria::LerFinalizadasClick)); });
     connect(ButtonPararLeitura, &QPushButton::clicked, this, [this] { ButtonPararLeituraClick(); });
     connect(CheckBoxAllSemanas, &QCheckBox::clicked, this, [this] { CheckBoxAllSemanasClick(); });
     FormCreate();

@@ -748,13 +748,7 @@ void TFormMain::closeEvent(QCloseEvent* evento) {
     if (!ComandoImediato()) {
         evento->ignore();
         EstadoLeitura = kLeituraSair;
-        QPointer<TFormMain> eu(this);
-        ExecutarComando(
-            [eu] {
-                if (eu)
-                    eu->close();
-            },
-            this);
+        ExecutarComando(ChamadaDaJanela(this, &TFormMain::close), this);
         return;
     }
     encerrando_ = true;

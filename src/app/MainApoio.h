@@ -16,13 +16,5 @@ class QWidget;
 // stack waits until it has returned and then runs from the event loop. `controle`: the
 // control clicked, so that clicking it again meanwhile does not run it twice.
 inline auto QuandoLivre(TFormMain* janela, void (TFormMain::*metodo)(), const QObject* controle = nullptr) {
-    QPointer<TFormMain> p(janela);
-    return [p, metodo, controle] {
-        ExecutarComando(
-            [p, metodo] {
-                if (p)
-                    (p.data()->*metodo)();
-            },
-            controle);
-    };
+    return [chamada = ChamadaDaJanela(janela, metodo), controle] { ExecutarComando(chamada, controle); };
 }

@@ -61,6 +61,8 @@ int DeslocamentoRegistros(int modelo, int versao) {
     return (modelo == 160 || modelo == 161) && versao == 20 ? 1000 : 0;
 }
 
+int EnergiasClassicas(int modelo) { return modelo == 68 ? 1 : modelo == 96 ? 2 : 4; }
+
 bool FaixaSemReordenacao(int modelo, int versao, int deslocamento) {
     if (ModeloFamiliaNova(modelo)) {
         if (Contem(kFaixasFamiliaNova, deslocamento))

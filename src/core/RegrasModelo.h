@@ -61,6 +61,10 @@ bool ModeloEnderecoProprio(int modelo);
 // instead of 40001, 41007 instead of 40007): the offset to add, 0 for everything else.
 int DeslocamentoRegistros(int modelo, int versao);
 
+// How many of the classic layout's energies, EA+, ER+, EA- and ER- in turn, a device keeps:
+// model 68 EA+ only, model 96 EA+ and ER+, the others all four.
+int EnergiasClassicas(int modelo);
+
 // Models 242 and 247 (their own mass-memory channel names and storage flags).
 bool ModeloFamiliaTavik(int modelo);
 // The AC models of the newer families: 243, 245, 246, 248, 249 and 250.

@@ -125,19 +125,22 @@ bool LacoEmAndamento();   // a polling loop is on the stack
 // goes on waiting there, for the window it was asked in. `chave` as for ExecutarComando.
 void ExecutarEntreRequisicoes(std::function<void()> acao, const void* chave = nullptr);
 
+// `metodo` of `janela`, dropped when the window has gone by the time it runs: what the
+// deferring functions above are given for a window's command.
+template <class Janela, class Classe, class R>
+std::function<void()> ChamadaDaJanela(Janela* janela, R (Classe::*metodo)()) {
+    QPointer<Janela> p(janela);
+    return [p, metodo] {
+        if (p)
+            (p.data()->*metodo)();
+    };
+}
+
 // The slot of a control whose handler opens a dialog: the handler runs through
 // ExecutarEntreRequisicoes, while `janela` exists; `controle` is the key.
 template <class Janela>
 auto EntreRequisicoes(Janela* janela, void (Janela::*metodo)(), const void* controle) {
-    QPointer<Janela> p(janela);
-    return [p, metodo, controle] {
-        ExecutarEntreRequisicoes(
-            [p, metodo] {
-                if (p)
-                    (p.data()->*metodo)();
-            },
-            controle);
-    };
+    return [chamada = ChamadaDaJanela(janela, metodo), controle] { ExecutarEntreRequisicoes(chamada, controle); };
 }
 
 // True when the last request started was refused, unsent, because another was in progress

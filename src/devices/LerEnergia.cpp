@@ -89,8 +89,8 @@ QString LinhaEnergias(const QString& rotulo1, std::optional<float> valor1, const
 // how many registers to read, and the pair holding EA+, ER+, EA- and ER- in turn (none: the
 // device keeps no such energy). The newer families keep them from 30201, where the classic
 // layout has its apparent powers at 30053; the DC meter keeps imported and exported energy
-// and no reactive one; model 68 keeps EA+ only and model 96 EA+ and ER+ (its input counters
-// follow them).
+// and no reactive one; the classic layout keeps EnergiasClassicas of them (the input counters
+// of model 96 follow its two).
 struct RegistrosEnergia {
     int primeiro;
     int quantidade;
@@ -102,11 +102,11 @@ RegistrosEnergia RegistrosEnergiaDoModelo(int modelo) {
         return {30201, 4, {0, std::nullopt, 1, std::nullopt}};
     if (ModeloFamiliaNova(modelo))
         return {30201, 8, {0, 1, 2, 3}};
-    if (modelo == 68)
-        return {30053, 2, {0, std::nullopt, std::nullopt, std::nullopt}};
-    if (modelo == 96)
-        return {30053, 4, {0, 1, std::nullopt, std::nullopt}};
-    return {30053, 8, {0, 1, 2, 3}};
+    const int energias = EnergiasClassicas(modelo);
+    RegistrosEnergia r{30053, 2 * energias, {}};
+    for (int i = 0; i < energias; ++i)
+        r.par[size_t(i)] = i;
+    return r;
 }
 
 QPixmap DesenharLed(const QColor& cor) {

@@ -241,13 +241,7 @@ void TFormMinimosMaximosTRP::BitBtnPararLeituraClick() {
 
 void TFormMinimosMaximosTRP::BitBtnExportarClick() {
     // The save dialog opens from this window's event loop, never inside a count read that waits.
-    QPointer<TFormMinimosMaximosTRP> janela(this);
-    ExecutarComando(
-        [janela] {
-            if (janela)
-                janela->Exportar();
-        },
-        BitBtnExportar);
+    ExecutarComando(ChamadaDaJanela(this, &TFormMinimosMaximosTRP::Exportar), BitBtnExportar);
 }
 
 void TFormMinimosMaximosTRP::Exportar() {

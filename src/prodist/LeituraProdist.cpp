@@ -975,11 +975,7 @@ void TFormLeituraProdist::done(int resultado) {
     // The status refresh may be waiting for its reply beneath this close; the rest of the
     // close talks to the device and restores the word order, so it runs once that refresh has
     // returned.
-    QPointer<TFormLeituraProdist> janela(this);
-    ExecutarComando([janela] {
-        if (janela)
-            janela->FormClose();
-    });
+    ExecutarComando(ChamadaDaJanela(this, &TFormLeituraProdist::FormClose));
 }
 
 void TFormLeituraProdist::FormClose() {

@@ -157,11 +157,11 @@ void Execucao::Executar() {
     TFormPomekLer* j = j_;
     // Set before anything processes events: a "Fechar" clicked from here on is seen by the
     // loop's first check instead of being overwritten.
-    ComunicacaoDesligada = 0;
     EstadoLeitura = kLeituraEmLaco;
     j->MostrarChaveLigada();
     j->BOT_LIGADO->setEnabled(false);
     PiscaLedStatus(j, 1);
+    ComunicacaoDesligada = 0;
     if (Parar()) {
         j->BOT_LIGADO->setEnabled(true);
         ExibicaoFinal();
@@ -478,7 +478,9 @@ bool Execucao::EnergiasEDemandas() {
     Piscar();
     if (Parar())
         return false;
-    const int quantidade = m == 68 ? 2 : m == 96 ? 4 : m == 114 ? 8 : 12;
+    // The energies the device keeps, then (with all four) its active demands, but on the 114.
+    const int energias = EnergiasClassicas(m);
+    const int quantidade = energias < 4 ? 2 * energias : m == 114 ? 8 : 12;
     j_->DefinirPainelStatus(0, QStringLiteral("Lendo energias e demandas"));
     bool lidas = Ler(tabela_.Energias, quantidade) == quantidade;
     energiasLidas_ = lidas;
@@ -486,10 +488,10 @@ bool Execucao::EnergiasEDemandas() {
         TFormPomekLer* j = j_;
         if (!Energia(0, j->EditEAP, j->LabelEAPuni, "kWh", "Wh", 1, variante))
             return false;
-        if (m != 68) {
+        if (energias > 1) {
             if (!Energia(4, j->EditERP, j->LabelERPuni, "kVArh", "VArh", 2, variante))
                 return false;
-            if (m != 96) {
+            if (energias > 2) {
                 if (!Energia(8, j->EditEAN, j->LabelEANuni, "kWh", "Wh", 3, variante) ||
                     !Energia(12, j->EditERN, j->LabelERNuni, "kVArh", "VArh", 4, variante))
                     return false;

@@ -882,12 +882,8 @@ void TFormProg_Supervisao::ProgramarDispositivo() {
 void TFormProg_Supervisao::SpeedButtonAlterar_todosClick() {
     if (AcessoRestrito)
         return;
-    QPointer<TFormProg_Supervisao> janela(this);
     // A loop over the register: never inside another command's.
-    ExecutarComando([janela] {
-        if (janela)
-            janela->ProgramarTodos();
-    });
+    ExecutarComando(ChamadaDaJanela(this, &TFormProg_Supervisao::ProgramarTodos));
 }
 
 void TFormProg_Supervisao::ProgramarTodos() {

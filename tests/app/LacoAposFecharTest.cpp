@@ -59,6 +59,19 @@ protected:
         TesteAmbiente::TearDown();
     }
 
+    // The end of a reading window's script: the window closed, so the loop driver does not
+    // show it again.
+    static int FecharLeitura() {
+        EstadoLeitura = kLeituraSair;
+        return int(QDialog::Rejected);
+    }
+
+    // No message on the way: only the scripted windows were shown.
+    void SoJanelas() const {
+        for (const teste::DialogoMostrado& d : dialogos_.Mostrados())
+            EXPECT_EQ(d.tipo, teste::DialogoMostrado::Modal) << qPrintable(d.texto);
+    }
+
     // The map's (first) device on 127.0.0.<final>.
     Simulador& Servir(const Mapa& mapa, int final) {
         auto sim = std::make_unique<Simulador>(QStringLiteral("127.0.0.%1").arg(final));
@@ -197,8 +210,7 @@ TEST_P(LacoAposFecharFamilia, OutraJanelaSoDepoisQueOLacoVolta) {
         EXPECT_EQ(LinhaDestacada(), 1);
         EXPECT_EQ(FormMain->EditSerie->text().toInt(), outro.serie);
         EXPECT_EQ(FormPomekLer->EditNSerie->text().toInt(), outro.serie);
-        EstadoLeitura = kLeituraSair;
-        return int(QDialog::Rejected);
+        return FecharLeitura();
     });
     a.LimparRequisicoes();
     FormMain->BitBtnLer->click();
@@ -213,8 +225,7 @@ TEST_P(LacoAposFecharFamilia, OutraJanelaSoDepoisQueOLacoVolta) {
     EXPECT_LE(pedidosAoVoltar - pedidosAoLiberar, 1) << f.nome;
     EXPECT_EQ(a.QuantidadeRequisicoes(), pedidosAoVoltar);
     // No request was refused and shown as a failure on the way.
-    for (const teste::DialogoMostrado& d : dialogos_.Mostrados())
-        EXPECT_EQ(d.tipo, teste::DialogoMostrado::Modal) << qPrintable(d.texto);
+    SoJanelas();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -330,8 +341,7 @@ TEST_F(LacoAposFechar, ZerarDeJanelaLateralEntreDuasRequisicoes) {
                 teste::QuandoChegarem(a, pedidosAoLiberar + 6, [] { FormPomekLer->BOT_DESLIGADOClick(); });
             });
         FormPomekLer->BOT_DESLIGADOClick();
-        EstadoLeitura = kLeituraSair;
-        return int(QDialog::Rejected);
+        return FecharLeitura();
     });
     a.LimparRequisicoes();
     FormMain->BitBtnLer->click();
@@ -436,8 +446,7 @@ TEST_P(ComandosDuranteOLaco, ImprimirESalvarEntreDuasRequisicoes) {
             },
             aoLiberar);
         aoParar = a.QuantidadeRequisicoes();
-        EstadoLeitura = kLeituraSair;
-        return int(QDialog::Rejected);
+        return FecharLeitura();
     });
     FormMain->BitBtnLer->click();
     EXPECT_EQ(dialogos_.Pendentes(), 0);
@@ -531,8 +540,7 @@ TEST_P(ComandosDuranteOLaco, ZerarEscreveComAJanelaAbertaEOLacoSegue) {
         });
         LigarRetendo(a, [] { FormPomekLer->SpeedButtonZerarClick(); }, aoLiberar);
         aoParar = a.QuantidadeRequisicoes();
-        EstadoLeitura = kLeituraSair;
-        return int(QDialog::Rejected);
+        return FecharLeitura();
     });
     FormMain->BitBtnLer->click();
     EXPECT_EQ(dialogos_.Pendentes(), 0);
@@ -565,16 +573,14 @@ TEST_P(ComandosDuranteOLaco, ZerarECancelarNaoEscreve) {
             return int(QDialog::Rejected);
         });
         LigarRetendo(a, [] { FormPomekLer->SpeedButtonZerarClick(); }, aoLiberar);
-        EstadoLeitura = kLeituraSair;
-        return int(QDialog::Rejected);
+        return FecharLeitura();
     });
     FormMain->BitBtnLer->click();
     EXPECT_EQ(dialogos_.Pendentes(), 0);
     ASSERT_GE(naJanela, 1);
     EXPECT_FALSE(Escreveu(Desde(a, naJanela)));
     // No question, no message: only the two windows.
-    for (const teste::DialogoMostrado& d : dialogos_.Mostrados())
-        EXPECT_EQ(d.tipo, teste::DialogoMostrado::Modal) << qPrintable(d.texto);
+    SoJanelas();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -237,7 +237,8 @@ protected:
         QObject::connect(&vigia, &QTimer::timeout, [&] {
             if ((pronto() || prazo.hasExpired()) && ligado()) {
                 vigia.stop();
-                ClicarParaParar(ligadoBotao, [&] { ligadoBotao->click(); });
+                // The signal runs the handler even on a disabled button.
+                ClicarParaParar(ligadoBotao, [&] { emit ligadoBotao->clicked(); });
             }
         });
         vigia.start(5);

@@ -176,7 +176,7 @@ TEST_F(OutroMedidor, CadaComandoFalaSoComODispositivoEscolhido) {
                      return;
                  vigia.stop();
                  Visto(Linha(g, 1).mid(0, 2).join(QLatin1Char(' ')));
-                 ClicarParaParar(FormTestarTodos->SpeedButtonFechar, [] { FormTestarTodos->SpeedButtonFechar->click(); });
+                 ClicarParaParar(FormTestarTodos->SpeedButtonFechar, [] { emit FormTestarTodos->SpeedButtonFechar->clicked(); });
              });
              vigia.start(5);
              Acionar(FormMain->MenuTestarUm);

@@ -45,7 +45,8 @@ TEST_F(Dialogos, DialogoInesperadoFalhaSemBloquear) {
     janela.setObjectName(QStringLiteral("FormX"));
     int r = 1;
     EXPECT_NONFATAL_FAILURE(r = MostrarModal(&janela), "FormX");
-    EXPECT_EQ(r, QDialog::Rejected);
+    // Refused, so that a loop showing it again ends instead of showing it forever.
+    EXPECT_EQ(r, kModalRecusado);
 }
 
 TEST_F(Dialogos, ModalExecutaAcaoComAJanelaVisivel) {
