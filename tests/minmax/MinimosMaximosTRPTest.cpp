@@ -495,8 +495,9 @@ TEST_F(JanelaTrp, ExpurgadasMescladasPorTempo) {
             }
         }
         EXPECT_EQ(registro, n);
-        if (sim_)
+        if (sim_) {
             EXPECT_EQ(janela_->PainelStatus(1), QStringLiteral("Leitura: %1 De %1").arg(ordem.size()));
+        }
         LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro);
         simuladores_.clear();
         dialogos_.Limpar();
