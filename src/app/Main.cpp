@@ -209,7 +209,13 @@ QList<QObject*> TFormMain::ControlesRestritos() const {
             MenuMaxUI,        MenuSincronizar,   MenuReiniciar,   MenuMemoConfig, MenuMemoZerar, MenuSenha,
             BitBtnZerarTodos, BitBtnZerarUm,     BitBtnRelogio,   PopupAlterar,  PopupRemover,  PopupZerar,
             // Discovery, IP set-up and the mass-memory configuration write to devices too.
-            MenuAdicionaDisp, MenuProgIP,        MenuProgIPviaMAC, MenuMMConfigurar};
+            MenuAdicionaDisp, MenuProgIP,        MenuProgIPviaMAC, MenuMMConfigurar,
+            // So do these; their commands refuse that login, so they are greyed rather than
+            // offered to do nothing.
+            HorosazonalDownload, ListaDispHorosazonalDownload, ConfigTarifacao1, ConfigTarifacao,
+            ButtonConfigTarifacao, telacustomizada1, Telacustomizada2, ProgSupervisao, MenuListaProgSupervisao,
+            MainMenuProgTipoEDP, PopMenuProgTipoEDP, MainMenuPresetdasentradasdigitais,
+            PopMenuPresetdasentradasdigitais, MultiTarifacaoConfig};
 }
 
 void TFormMain::DesabilitarControlesRestritos() {

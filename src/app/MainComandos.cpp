@@ -191,6 +191,8 @@ void TFormMain::ConectarComandos() {
     Ligar(HorosazonalDownload, &TFormMain::HorosazonalDownloadClick);
     Ligar(ConfigTarifacao1, &TFormMain::ConfigTarifacao1Click);
     Ligar(telacustomizada1, &TFormMain::telacustomizada1Click);
+    // The grid's pop-up item of the same caption, shown with it: the same command.
+    Ligar(Telacustomizada2, &TFormMain::telacustomizada1Click);
     Ligar(InputRegisterInt16, &TFormMain::InputRegisterInt16Click);
     Ligar(InputRegisterUint16, &TFormMain::InputRegisterUint16Click);
     Ligar(Int16Coravel1, &TFormMain::Int16Coravel1Click);

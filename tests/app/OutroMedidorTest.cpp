@@ -249,26 +249,30 @@ TEST_F(OutroMedidor, TelaCustomizadaAbreNoDispositivoAtual) {
     ASSERT_NO_FATAL_FAILURE(Acionar(FormMain->AlterarIPCadastrado1));
     dialogos_.Limpar();
 
-    ASSERT_NO_FATAL_FAILURE(ClicarNaGrade(linha152));
-    dialogos_.EsperarModal([&](QDialog* janela) {
-        legenda_ = janela->windowTitle();
-        destacada_ = FormSelecioneDisp->DBGridSelecionar->currentIndex().row();
-        EXPECT_EQ(Medidor()->RecNo() - 1, linha152);
-        // "Selecionar" as the dialog opened.
-        Clicar(FormSelecioneDisp->BitBtnSelecionar);
-        return janela->result();
-    });
-    dialogos_.EsperarModal([](QDialog* janela) {
-        EXPECT_EQ(janela, FormTelaCustom);
-        Clicar(FormTelaCustom->BitBtnCancelar);
-        return janela->result();
-    });
-    ASSERT_NO_FATAL_FAILURE(Acionar(FormMain->telacustomizada1));
-    EXPECT_EQ(dialogos_.Pendentes(), 0);
-    dialogos_.Limpar();
-    EXPECT_EQ(legenda_.toStdString(), "Alterar - Selecione dispositivo");
-    EXPECT_EQ(destacada_, linha152);
-    EXPECT_EQ(NSerieAtual, 15201);
+    // The main menu's item and the grid pop-up's of the same caption.
+    for (QAction* item : {FormMain->telacustomizada1, FormMain->Telacustomizada2}) {
+        SCOPED_TRACE(item->objectName().toStdString());
+        ASSERT_NO_FATAL_FAILURE(ClicarNaGrade(linha152));
+        dialogos_.EsperarModal([&](QDialog* janela) {
+            legenda_ = janela->windowTitle();
+            destacada_ = FormSelecioneDisp->DBGridSelecionar->currentIndex().row();
+            EXPECT_EQ(Medidor()->RecNo() - 1, linha152);
+            // "Selecionar" as the dialog opened.
+            Clicar(FormSelecioneDisp->BitBtnSelecionar);
+            return janela->result();
+        });
+        dialogos_.EsperarModal([](QDialog* janela) {
+            EXPECT_EQ(janela, FormTelaCustom);
+            Clicar(FormTelaCustom->BitBtnCancelar);
+            return janela->result();
+        });
+        ASSERT_NO_FATAL_FAILURE(Acionar(item));
+        EXPECT_EQ(dialogos_.Pendentes(), 0);
+        dialogos_.Limpar();
+        EXPECT_EQ(legenda_.toStdString(), "Alterar - Selecione dispositivo");
+        EXPECT_EQ(destacada_, linha152);
+        EXPECT_EQ(NSerieAtual, 15201);
+    }
 
     dialogos_.EsperarModal([&](QDialog* janela) {
         legenda_ = janela->windowTitle();

@@ -122,7 +122,8 @@ TEST_F(VisaoDispositivo, AcessoRestritoNuncaReabilitaOQueOLoginDesabilitou) {
     // 148 enables the configuration item; 161 the commands; 176 the IP set-up and offers the
     // memory configuration; the restricted login wins. What that login cannot use is greyed,
     // never offered to do nothing.
-    for (int modelo : {148, 161, 176}) {
+    // 152 shows the custom screen and the supervision programming.
+    for (int modelo : {148, 161, 176, 152}) {
         SCOPED_TRACE(modelo);
         simuladores_.clear();
         Conexao().ClientSocket->abort();
@@ -133,9 +134,20 @@ TEST_F(VisaoDispositivo, AcessoRestritoNuncaReabilitaOQueOLoginDesabilitou) {
         MostrarParametros();
         for (QAction* a : {FormMain->MenuMemoConfig, FormMain->MenuMemoZerar, FormMain->MenuEnergias,
                            FormMain->MenuSincronizar, FormMain->MenuMaxUI, FormMain->MenuMMConfigurar,
-                           FormMain->MenuAdicionaDisp, FormMain->MenuProgIP, FormMain->MenuProgIPviaMAC})
+                           FormMain->MenuAdicionaDisp, FormMain->MenuProgIP, FormMain->MenuProgIPviaMAC,
+                           FormMain->HorosazonalDownload, FormMain->ListaDispHorosazonalDownload,
+                           FormMain->ConfigTarifacao1, FormMain->ConfigTarifacao, FormMain->telacustomizada1,
+                           FormMain->Telacustomizada2, FormMain->ProgSupervisao, FormMain->MenuListaProgSupervisao,
+                           FormMain->MainMenuProgTipoEDP, FormMain->PopMenuProgTipoEDP,
+                           FormMain->MainMenuPresetdasentradasdigitais, FormMain->PopMenuPresetdasentradasdigitais,
+                           FormMain->MultiTarifacaoConfig})
             EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+        if (modelo == 152) {
+            EXPECT_TRUE(FormMain->telacustomizada1->isVisible());
+            EXPECT_TRUE(FormMain->ProgSupervisao->isVisible());
+        }
         EXPECT_FALSE(FormMain->BitBtnZerarUm->isEnabled());
+        EXPECT_FALSE(FormMain->ButtonConfigTarifacao->isEnabled());
     }
     AcessoRestrito = 0;
 }
