@@ -265,7 +265,7 @@ public:
         // A loop whose window has closed is leaving: what it would say (a request it was
         // refused, a result) has no window left to belong to.
         if (AlgumQuadroFechadoComLaco())
-            return (botoes & BotaoCancelar) ? BotaoCancelar : (botoes & BotaoNao) ? BotaoNao : BotaoOk;
+            return RespostaSemEscolha(botoes);
         ConferirForaDeRequisicao("caixa de mensagem");
         Aninhar escopo;
         return Real().Mensagem(pai, titulo, texto, icone, botoes);

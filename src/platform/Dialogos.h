@@ -34,6 +34,12 @@ enum Botao : int {
     BotaoIgnorar = 0x40,
 };
 
+// The answer given for a message box that is not shown or is left without a choice:
+// "Cancelar", else "Não", else "OK".
+constexpr int RespostaSemEscolha(int botoes) {
+    return (botoes & BotaoCancelar) ? BotaoCancelar : (botoes & BotaoNao) ? BotaoNao : BotaoOk;
+}
+
 class FachadaDialogos {
 public:
     virtual ~FachadaDialogos() = default;

@@ -108,11 +108,8 @@ const DialogosRoteiro::Passo* DialogosRoteiro::Proximo(const DialogoMostrado& mo
 int DialogosRoteiro::Mensagem(QWidget*, const QString& titulo, const QString& texto,
                               plataforma::Icone icone, int botoes) {
     const Passo* p = Proximo({DialogoMostrado::Mensagem, titulo, texto, icone, botoes}, {DialogoMostrado::Mensagem});
-    const int cancelar = (botoes & plataforma::BotaoCancelar) ? plataforma::BotaoCancelar
-                         : (botoes & plataforma::BotaoNao)    ? plataforma::BotaoNao
-                                                              : plataforma::BotaoOk;
     if (!p)
-        return cancelar;
+        return plataforma::RespostaSemEscolha(botoes);
     if (!p->texto.isEmpty() && !texto.contains(p->texto))
         ADD_FAILURE() << "Mensagem \"" << texto.toStdString() << "\" não contém \"" << p->texto.toStdString() << "\"";
     return p->resposta;
