@@ -217,8 +217,9 @@ TEST_F(OutroMedidor, CadaComandoFalaSoComODispositivoEscolhido) {
         c.acionar();
         EXPECT_EQ(dialogos_.Pendentes(), 0) << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
         dialogos_.Limpar();
-        if (!c.legenda.isEmpty())
+        if (!c.legenda.isEmpty()) {
             EXPECT_EQ(legenda_.toStdString(), c.legenda.toStdString());
+        }
 
         const std::vector<int> depois = Contagens();
         for (size_t i = 0; i < depois.size(); ++i) {

@@ -28,6 +28,13 @@ protected:
         ASSERT_TRUE(QFileInfo::exists(ComandoSimulador::Executavel())) << "construa o alvo simulador";
     }
 
+    // A map file holding `texto`.
+    static void EscreverMapa(const QString& caminho, const QByteArray& texto) {
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << qPrintable(caminho);
+        ASSERT_EQ(f.write(texto), texto.size());
+    }
+
     ComandoSimulador comando_;
 };
 
@@ -76,10 +83,7 @@ TEST_F(Comando, MapaDeExemploAtendeFuncoes3456e16) {
 
 TEST_F(Comando, RecusaEnderecoForaDoLoopbackEMapaRuim) {
     const QString mapaRuim = Caminho(QStringLiteral("ruim.txt"));
-    QFile f(mapaRuim);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("unidade 1\nholding 40001 abc\n");
-    f.close();
+    ASSERT_NO_FATAL_FAILURE(EscreverMapa(mapaRuim, "unidade 1\nholding 40001 abc\n"));
 
     QString erro;
     EXPECT_EQ(comando_.Rodar({QStringLiteral("--endereco"), QStringLiteral("192.168.0.10"), QStringLiteral("--mapa"), mapaRuim},
@@ -98,9 +102,7 @@ TEST_F(Comando, MapaComLinhaMalFormadaNaoEscuta) {
     for (const auto& [caminho, texto] : {std::pair{bom, QByteArray("unidade 1\nholding 40001 7\n")},
                                          std::pair{ruim, QByteArray("unidade 1\n# registros de arquivo\n"
                                                                     "registro-inteiro 19 0 hex 0A0\n")}}) {
-        QFile f(caminho);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(texto);
+        ASSERT_NO_FATAL_FAILURE(EscreverMapa(caminho, texto));
     }
     // A port known to be free, so that "nothing listens" can be checked on it.
     QTcpServer livre;
@@ -125,9 +127,7 @@ TEST_F(Comando, VariosMapasEmEnderecosSeguidosNaMesmaPorta) {
     const QString b = Caminho(QStringLiteral("b.txt"));
     for (const auto& [caminho, texto] : {std::pair{a, QByteArray("unidade 1\nholding 40001 0x1111\n")},
                                          std::pair{b, QByteArray("unidade 1\nholding 40001 0x2222\n")}}) {
-        QFile f(caminho);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(texto);
+        ASSERT_NO_FATAL_FAILURE(EscreverMapa(caminho, texto));
     }
     QString erro;
     const uint16_t porta = comando_.Iniciar({QStringLiteral("--endereco"), QStringLiteral("127.0.0.1"), QStringLiteral("--porta"),
@@ -465,9 +465,7 @@ TEST_F(Comando, DispositivosDosMapasEmEnderecosSeguidos) {
     for (const auto& [caminho, texto] :
          {std::pair{a, QByteArray("unidade 1\nholding 40001 0x1111\ndispositivo\nunidade 1\nholding 40001 0x2222\n")},
           std::pair{b, QByteArray("unidade 1\nholding 40001 0x3333\n")}}) {
-        QFile f(caminho);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(texto);
+        ASSERT_NO_FATAL_FAILURE(EscreverMapa(caminho, texto));
     }
     QString erro;
     const uint16_t porta = comando_.Iniciar({QStringLiteral("--endereco"), QStringLiteral("127.0.0.1"), QStringLiteral("--porta"),
@@ -496,10 +494,7 @@ TEST_F(Comando, DispositivosDosMapasEmEnderecosSeguidos) {
 // one the program takes them from.
 TEST_F(Comando, ConfiguracaoDeRedePorUdpNoEnderecoDeCadaDispositivo) {
     const QString mapa = Caminho(QStringLiteral("dois.txt"));
-    QFile f(mapa);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("unidade 1\nholding 40001 1\ndispositivo\nunidade 1\nholding 40001 2\n");
-    f.close();
+    ASSERT_NO_FATAL_FAILURE(EscreverMapa(mapa, "unidade 1\nholding 40001 1\ndispositivo\nunidade 1\nholding 40001 2\n"));
     QString erro;
     ASSERT_NE(comando_.Iniciar({QStringLiteral("--endereco"), QStringLiteral("127.0.0.1"), QStringLiteral("--porta"),
                                 QStringLiteral("0"), QStringLiteral("--porta-udp"), QStringLiteral("0"),
