@@ -7,7 +7,27 @@
 // same device model the tests use, prints every request it receives and ends on Ctrl+C.
 // Several maps (--mapa given once per map) become several devices on the same port: the
 // first device at --endereco, each next one at the next address (127.0.0.1, 127.0.0.2, ...),
-// in the order of the maps and of the devices within each map.
+// in the order of the maps and of the devices within each map. With --porta 0 (and
+// --porta-udp 0) the command picks a port free on every one of those addresses.
+//
+// A device answers with the values of its map and keeps what is written to it, but does not
+// otherwise react to commands, except its erase coils. Written on, each empties one memory the
+// way the meters do: its counts read 0, its layout (blocks, channels, quantities, week slots,
+// the file in the events' reading area) stays, and its records read as zeros. The device's
+// model and sub-model are the first two bytes of its "slaveid" line.
+//   coil 80    the mass memory: 146 and 148, the control block from input 30257 and the block
+//              counts after it; 160, 161 (but the sub-models with an aggregation memory) and
+//              176, the same from 33931, with the partitioned memory's area counts from 39201;
+//              242 to 250, the five-register control block from 33931; the records of its
+//              blocks (files)
+//   coil 107   on 160 and 161, the aggregation memory (the status block from 33931, or from
+//              33915 by weeks, and the expurged-period counters from 32901; blocks of
+//              references 6 and 7) and the PRODIST memory (each week's reading count,
+//              indicators and histograms, the VTCD counters; the stamps stay; files 28 to 35
+//              and 48 to 63)
+//   coil 100   on 160 and 161, the events: the count of the file in the reading area (33916, or
+//              33910 on sub-models 50 and 51) and the records of files 19 to 24, 38 to 40 and
+//              54 to 56
 //
 // With --porta-udp each device also answers, on its own address and that UDP port, what a
 // meter's Ethernet interface answers the change window: the network set-up request gets the
@@ -225,8 +245,9 @@ int main(int argc, char** argv) {
         simuladores.push_back(std::move(simulador));
     }
 
-    // The program reaches every device on one port: with port 0 the first server picks it and
-    // the others take the same.
+    // The program reaches every device on one port. With port 0 the first server picks a free
+    // one and the others take the same; when that port is busy on a later address, everything
+    // started so far stops and the whole set starts again on another port.
     std::vector<std::unique_ptr<teste::InterfacesUdp>> interfaces;
     std::vector<std::unique_ptr<teste::RespondedorUdp>> respondedores;
     const auto pararTodos = [&] {
@@ -234,54 +255,95 @@ int main(int argc, char** argv) {
             r->Parar();
         for (auto& s : simuladores)
             s->Parar();
+        respondedores.clear();
+        interfaces.clear();
     };
-    uint16_t portaComum = static_cast<uint16_t>(porta);
-    uint16_t portaUdpComum = static_cast<uint16_t>(portaUdp);
     for (size_t i = 0; i < lidos.size(); ++i) {
-        const QString e = enderecos[static_cast<int>(i)];
-        const QString prefixo = lidos.size() > 1 ? e + QLatin1Char(' ') : QString();
-        // The interface answers first, so that a device said to listen answers both.
-        if (comUdp) {
-            auto interface = std::make_unique<teste::InterfacesUdp>();
-            interface->DefinirSetup(teste::RegistroSetup(e, 8, QStringLiteral("127.0.0.254")));
-            teste::InterfacesUdp* respostas = interface.get();
-            auto respondedor = std::make_unique<teste::RespondedorUdp>(
-                [respostas, prefixo](const QByteArray& datagrama) {
-                    Escrever(stdout, QStringLiteral("%1UDP: %2").arg(prefixo, QString::fromLatin1(datagrama.toHex(' '))));
-                    return respostas->Responder(datagrama);
-                },
-                portaUdpComum, e);
-            if (!respondedor->Iniciar()) {
-                Escrever(stderr, QStringLiteral("Não foi possível responder por UDP em %1:%2.").arg(e).arg(portaUdpComum));
-                pararTodos();
-                return 1;
-            }
-            portaUdpComum = respondedor->Porta();
-            interfaces.push_back(std::move(interface));
-            respondedores.push_back(std::move(respondedor));
-        }
-        teste::Simulador* simulador = simuladores[i].get();
-        simulador->DefinirPorta(portaComum);
-        simulador->AoReceber([prefixo](const teste::RequisicaoRegistrada& r) {
+        const QString prefixo = lidos.size() > 1 ? enderecos[static_cast<int>(i)] + QLatin1Char(' ') : QString();
+        simuladores[i]->AoReceber([prefixo](const teste::RequisicaoRegistrada& r) {
             Escrever(stdout, QStringLiteral("%1unidade %2 função 0x%3: %4")
                                  .arg(prefixo)
                                  .arg(r.unidade)
                                  .arg(r.funcao, 2, 16, QLatin1Char('0'))
                                  .arg(QString::fromLatin1(r.bytes.toHex(' '))));
         });
-        if (!simulador->Iniciar()) {
-            Escrever(stderr, QStringLiteral("Não foi possível escutar em %1:%2.").arg(e).arg(portaComum));
-            pararTodos();
+    }
+    // The set started on these ports (0: a free one); on failure, what could not be started.
+    struct Recusa {
+        bool udp = false;
+        QString endereco;
+        uint16_t porta = 0;
+    };
+    const auto iniciarTodos = [&](uint16_t portaTcp, uint16_t portaUdpPedida, Recusa* falha) {
+        for (size_t i = 0; i < lidos.size(); ++i) {
+            const QString e = enderecos[static_cast<int>(i)];
+            const QString prefixo = lidos.size() > 1 ? e + QLatin1Char(' ') : QString();
+            // The interface answers first, so that a device said to listen answers both.
+            if (comUdp) {
+                auto interface = std::make_unique<teste::InterfacesUdp>();
+                interface->DefinirSetup(teste::RegistroSetup(e, 8, QStringLiteral("127.0.0.254")));
+                teste::InterfacesUdp* respostas = interface.get();
+                auto respondedor = std::make_unique<teste::RespondedorUdp>(
+                    [respostas, prefixo](const QByteArray& datagrama) {
+                        Escrever(stdout,
+                                 QStringLiteral("%1UDP: %2").arg(prefixo, QString::fromLatin1(datagrama.toHex(' '))));
+                        return respostas->Responder(datagrama);
+                    },
+                    portaUdpPedida, e);
+                if (!respondedor->Iniciar()) {
+                    *falha = {true, e, portaUdpPedida};
+                    pararTodos();
+                    return false;
+                }
+                portaUdpPedida = respondedor->Porta();
+                interfaces.push_back(std::move(interface));
+                respondedores.push_back(std::move(respondedor));
+            }
+            simuladores[i]->DefinirPorta(portaTcp);
+            if (!simuladores[i]->Iniciar()) {
+                *falha = {false, e, portaTcp};
+                pararTodos();
+                return false;
+            }
+            portaTcp = simuladores[i]->Porta();
+        }
+        return true;
+    };
+    // With port 0, the first port tried (TCP and UDP alike) may be given in
+    // XELORREAD_SIMULADOR_PRIMEIRA_PORTA, so that a test can make it collide; the later tries
+    // take the system's picks.
+    constexpr int kTentativas = 50;
+    const uint16_t primeiraTentada =
+        static_cast<uint16_t>(qEnvironmentVariableIntValue("XELORREAD_SIMULADOR_PRIMEIRA_PORTA"));
+    uint16_t tcpTentada = porta == 0 ? primeiraTentada : static_cast<uint16_t>(porta);
+    uint16_t udpTentada = comUdp && portaUdp == 0 ? primeiraTentada : static_cast<uint16_t>(portaUdp);
+    for (int tentativa = 1;; ++tentativa) {
+        Recusa falha;
+        if (iniciarTodos(tcpTentada, udpTentada, &falha))
+            break;
+        const bool escolhida = falha.udp ? portaUdp == 0 : porta == 0;
+        if (!escolhida || tentativa == kTentativas) {
+            Escrever(stderr, falha.udp ? QStringLiteral("Não foi possível responder por UDP em %1:%2.")
+                                             .arg(falha.endereco)
+                                             .arg(falha.porta)
+                                       : QStringLiteral("Não foi possível escutar em %1:%2.")
+                                             .arg(falha.endereco)
+                                             .arg(falha.porta));
             return 1;
         }
-        portaComum = simulador->Porta();
+        tcpTentada = static_cast<uint16_t>(porta);
+        udpTentada = static_cast<uint16_t>(portaUdp);
+    }
+    for (size_t i = 0; i < lidos.size(); ++i) {
         QStringList unidades;
-        for (const uint8_t id : simulador->Dispositivo().Unidades())
+        for (const uint8_t id : simuladores[i]->Dispositivo().Unidades())
             unidades << QString::number(id);
-        const QString udp = comUdp ? QStringLiteral("; configuração de rede por UDP na porta %1").arg(portaUdpComum) : QString();
+        const QString udp = comUdp ? QStringLiteral("; configuração de rede por UDP na porta %1")
+                                         .arg(respondedores[i]->Porta())
+                                   : QString();
         Escrever(stdout, QStringLiteral("Simulador escutando em %1:%2 (mapa %3, unidades: %4%5). Ctrl+C termina.")
-                             .arg(e)
-                             .arg(portaComum)
+                             .arg(enderecos[static_cast<int>(i)])
+                             .arg(simuladores[i]->Porta())
                              .arg(lidos[i].mapa, unidades.join(QStringLiteral(", ")), udp));
     }
 

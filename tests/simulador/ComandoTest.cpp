@@ -535,6 +535,81 @@ TEST_F(Comando, ConfiguracaoDeRedePorUdpNoEnderecoDeCadaDispositivo) {
     EXPECT_TRUE(saida.contains("127.0.0.2 UDP: 00 01 00 f8")) << saida.constData();   // datagrams are printed
 }
 
+// Port 0 with the port the command tries first already taken on the second address, for TCP
+// and UDP: the command does not give up there but starts the whole set again on a port free on
+// every address, and every device answers on it.
+TEST_F(Comando, PortaZeroOcupadaNumEnderecoSeguinteEscolheOutraParaTodos) {
+    const QString mapa = Caminho(QStringLiteral("tres.txt"));
+    ASSERT_NO_FATAL_FAILURE(EscreverMapa(mapa, "unidade 1\nholding 40001 0x1111\ndispositivo\nunidade 1\nholding 40001 "
+                                               "0x2222\ndispositivo\nunidade 1\nholding 40001 0x3333\n"));
+    // A port held on 127.0.0.2 for TCP and UDP alike, and free on 127.0.0.1 when checked.
+    QTcpServer tcpOcupada;
+    QUdpSocket udpOcupada;
+    quint16 ocupada = 0;
+    for (int tentativa = 0; tentativa < 20 && ocupada == 0; ++tentativa) {
+        tcpOcupada.close();
+        udpOcupada.close();
+        ASSERT_TRUE(tcpOcupada.listen(QHostAddress(QStringLiteral("127.0.0.2")), 0));
+        const quint16 p = tcpOcupada.serverPort();
+        QTcpServer tcpLivre;
+        QUdpSocket udpLivre;
+        if (udpOcupada.bind(QHostAddress(QStringLiteral("127.0.0.2")), p, QUdpSocket::DontShareAddress) &&
+            tcpLivre.listen(QHostAddress(QStringLiteral("127.0.0.1")), p) &&
+            udpLivre.bind(QHostAddress(QStringLiteral("127.0.0.1")), p))
+            ocupada = p;
+    }
+    ASSERT_NE(ocupada, 0);
+    qputenv("XELORREAD_SIMULADOR_PRIMEIRA_PORTA", QByteArray::number(ocupada));
+    QString erro;
+    const uint16_t porta = comando_.Iniciar({QStringLiteral("--endereco"), QStringLiteral("127.0.0.1"), QStringLiteral("--porta"),
+                                             QStringLiteral("0"), QStringLiteral("--porta-udp"), QStringLiteral("0"),
+                                             QStringLiteral("--mapa"), mapa},
+                                            &erro);
+    qunsetenv("XELORREAD_SIMULADOR_PRIMEIRA_PORTA");
+    ASSERT_NE(porta, 0) << qPrintable(erro);
+    EXPECT_NE(porta, ocupada);
+    ASSERT_TRUE(comando_.EsperarSaida("escutando em 127.0.0.3:"));
+    const QString saida = QString::fromLocal8Bit(comando_.Saida());
+    static const QRegularExpression linha(QStringLiteral("escutando em ([0-9.]+):(\\d+) .*UDP na porta (\\d+)"));
+    QStringList enderecos;
+    quint16 portaUdp = 0;
+    for (auto it = linha.globalMatch(saida); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        enderecos << m.captured(1);
+        EXPECT_EQ(m.captured(2).toUInt(), porta) << qPrintable(m.captured(0));
+        if (portaUdp == 0)
+            portaUdp = static_cast<quint16>(m.captured(3).toUInt());
+        EXPECT_EQ(m.captured(3).toUInt(), portaUdp) << qPrintable(m.captured(0));
+    }
+    // Each device once: nothing of the abandoned try was announced.
+    EXPECT_EQ(enderecos, (QStringList{QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.2"), QStringLiteral("127.0.0.3")}));
+    EXPECT_NE(portaUdp, 0);
+    EXPECT_NE(portaUdp, ocupada);
+
+    QUdpSocket cliente;
+    ASSERT_TRUE(cliente.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    const struct {
+        const char* endereco;
+        const char* resposta;
+    } casos[] = {{"127.0.0.1", "00 00 00 00 00 05 01 03 02 11 11"},
+                 {"127.0.0.2", "00 00 00 00 00 05 01 03 02 22 22"},
+                 {"127.0.0.3", "00 00 00 00 00 05 01 03 02 33 33"}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.endereco);
+        const QHostAddress destino{QString::fromLatin1(caso.endereco)};
+        ClienteBruto c;
+        ASSERT_TRUE(c.Conectar(destino.toString(), porta));
+        EXPECT_EQ(c.Trocar(Hex("00 00 00 00 00 06 01 03 00 00 00 01")).toHex(' '), Hex(caso.resposta).toHex(' '));
+        cliente.writeDatagram(Hex("00 01 00 F8"), destino, portaUdp);
+        while (!cliente.hasPendingDatagrams())
+            cliente.waitForReadyRead(-1);
+        const QNetworkDatagram setup = cliente.receiveDatagram();
+        EXPECT_EQ(setup.data().toHex(' '), RegistroSetup(destino.toString(), 8, QStringLiteral("127.0.0.254")).toHex(' '));
+        EXPECT_EQ(setup.senderAddress().toString(), destino.toString());
+    }
+    EXPECT_EQ(comando_.Terminar(), 0);
+}
+
 TEST(RespondedorUdp, RespondeAoRemetenteERegistra) {
     RespondedorUdp r([](const QByteArray& datagrama) {
         return QList<QByteArray>{QByteArray("eco:") + datagrama, QByteArray("fim")};

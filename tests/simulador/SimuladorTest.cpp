@@ -3,10 +3,12 @@
 // fault mode.
 #include "simulador/ClienteBruto.h"
 #include "support/AmbienteTeste.h"
+#include "support/ComandoSimulador.h"
 #include "support/DispositivoSimulado.h"
 #include "support/Simulador.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTimer>
 
 using namespace teste;
@@ -623,4 +625,159 @@ TEST_F(FalhasSimulador, FalhaLimitadaAUmEndereco) {
     sim_.DefinirFalhaNoEndereco(Falha::Excecao, 2, -1, 3, 40003);
     sim_.DefinirFalha(Falha::Excecao, 3, 1, 3);
     EXPECT_EQ(cliente_.Trocar(Hex("00 00 00 00 00 06 01 03 00 00 00 01")), Hex("00 00 00 00 00 03 01 83 03"));
+}
+
+namespace {
+
+// A device of an example map (tools/mapas/), loaded as the simulator command loads it.
+void CarregarDispositivoDeMapa(DispositivoSimulado& d, const char* mapa, int indice) {
+    QFile f(ComandoSimulador::PastaFontes() + QStringLiteral("/tools/mapas/") + QLatin1String(mapa));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << mapa;
+    QString erro;
+    const QStringList dispositivos = DispositivoSimulado::DividirDispositivos(QString::fromUtf8(f.readAll()), &erro);
+    ASSERT_GT(dispositivos.size(), indice) << qPrintable(erro);
+    ASSERT_TRUE(d.CarregarMapa(dispositivos[indice], &erro)) << qPrintable(erro);
+}
+
+// The data bytes of a read of unit 1 (function 4: `quantidade` registers from input `numero`;
+// 20: record `numero` of file `arquivo`; 0x64: block 0 of record `numero` of reference 6 and
+// file `arquivo`), as hexadecimal.
+std::string Ler(DispositivoSimulado& d, uint8_t funcao, int numero, int quantidade, int arquivo = 0) {
+    QByteArray corpo;
+    const auto Anexa = [&](int v) { corpo.append(static_cast<char>(v >> 8)).append(static_cast<char>(v & 0xFF)); };
+    int cabecalho = 9;
+    if (funcao == 4) {
+        Anexa(numero - 30001);
+        Anexa(quantidade);
+    } else if (funcao == 20) {
+        corpo.append(7).append(6);
+        Anexa(arquivo);
+        Anexa(numero);
+        Anexa(quantidade);
+        cabecalho = 11;
+    } else {
+        corpo.append(7).append(6).append(static_cast<char>(arquivo));
+        Anexa(numero);
+        corpo.append('\0');
+        Anexa(quantidade);
+        cabecalho = 11 + 5;
+    }
+    const std::optional<QByteArray> r = d.Processar(Quadro(1, funcao, corpo));
+    return r ? r->mid(cabecalho).toHex(' ').toStdString() : std::string("sem resposta");
+}
+
+} // namespace
+
+// The erase coils on the devices of the example maps: the memory the coil names reads as just
+// erased (its counts 0, its layout kept, its records zeros), the other memories and the values
+// around them untouched. Each check is a read before and after the coil.
+TEST(MapaRegistradores, CoilsDeApagarEsvaziamAMemoriaQueNomeiam) {
+    struct Leitura {
+        uint8_t funcao;
+        int numero;
+        int quantidade;
+        int arquivo;
+        const char* depois;   // nullptr: as before the coil
+    };
+    const struct {
+        const char* nome;
+        const char* mapa;
+        int indice;
+        int coil;
+        std::vector<Leitura> leituras;
+    } casos[] = {
+        {"148 massa", "medidor-148.txt", 0, 80,
+         {{4, 30257, 6, 0, "02 0a 00 00 00 00 00 00 00 00 00 00"},
+          {20, 1, 2, 1, "00 00 00 00"},
+          {4, 30003, 2, 0, nullptr}}},
+        {"161 massa", "analisador-161.txt", 0, 80,
+         {{4, 33931, 5, 0, "01 08 00 00 00 00 00 00 00 00"},
+          {20, 2, 2, 0, "00 00 00 00"},
+          {4, 30608, 1, 0, nullptr},
+          {4, 33916, 1, 0, nullptr},
+          {20, 0, 2, 28, nullptr}}},
+        {"161 prodist", "analisador-161.txt", 0, 107,
+         {{4, 30601, 8, 0, "09 06 25 00 00 00 00 15 06 25 23 50 00 00 00 00"},
+          {4, 31608, 1, 0, "00 00"},
+          {4, 30651, 2, 0, "00 00 00 00"},
+          {4, 30721, 1, 0, "00 00"},
+          {4, 32901, 1, 0, "00 00"},
+          {4, 30675, 1, 0, "00 00"},
+          {20, 5, 2, 28, "00 00 00 00"},
+          {20, 1, 2, 51, "00 00 00 00"},
+          {4, 33933, 1, 0, nullptr},
+          {20, 0, 2, 0, nullptr},
+          {4, 33916, 1, 0, nullptr}}},
+        {"161 eventos", "analisador-161.txt", 0, 100,
+         {{4, 33911, 6, 0, "00 00 00 13 15 06 25 14 35 20 00 00"},
+          {20, 1, 2, 19, "00 00 00 00"},
+          {4, 33933, 1, 0, nullptr},
+          {4, 30608, 1, 0, nullptr}}},
+        {"161/49 massa particionada", "analisador-161-submodelos.txt", 3, 80,
+         {{4, 33931, 4, 0, "08 02 00 00 00 00 00 00"},
+          {4, 39201, 2, 0, "00 00 00 00"},
+          {20, 4, 2, 4, "00 00 00 00"},
+          {4, 30608, 1, 0, nullptr}}},
+        {"161/39 sem memoria de massa", "analisador-161-submodelos.txt", 0, 80,
+         {{4, 33931, 4, 0, nullptr}, {0x64, 0, 3, 0, nullptr}}},
+        {"161/39 agregacao", "analisador-161-submodelos.txt", 0, 107,
+         {{4, 33931, 5, 0, "00 94 00 00 00 00 00 00 00 00"},
+          {4, 33942, 1, 0, "00 00"},
+          {0x64, 143, 3, 6, "00 00 00 00 00 00 00 00 00"},
+          {4, 30608, 1, 0, "00 00"}}},
+        {"161/50 oito semanas", "analisador-161-submodelos.txt", 4, 107,
+         {{4, 33915, 8, 0, "00 92 00 00 0e 15 1c 23 2a 31 38 3f 00 00 00 00"},
+          {0x64, 0, 3, 14, "00 00 00 00 00 00 00 00 00"},
+          {4, 33905, 6, 0, nullptr}}},
+        {"161/51 quatro semanas", "analisador-161-submodelos.txt", 5, 107,
+         {{4, 33915, 6, 0, "01 2f 00 00 0b 1a 29 38 00 00 00 00"},
+          {4, 33910, 1, 0, nullptr}}},
+        {"161/50 eventos", "analisador-161-submodelos.txt", 4, 100,
+         {{4, 33905, 6, 0, "00 00 00 13 10 06 25 14 35 20 00 00"}, {4, 33915, 2, 0, nullptr}}},
+        {"245 massa", "lumbra-ac.txt", 1, 80,
+         {{4, 33931, 5, 0, "00 01 06 00 00 00 00 00 00 00"}, {20, 1, 2, 0, "00 00 00 00"}}},
+        {"244 massa", "lumbra-dc-244.txt", 0, 80,
+         {{4, 33931, 5, 0, "00 01 08 00 00 00 00 00 00 00"}, {20, 2, 2, 0, "00 00 00 00"}}},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        DispositivoSimulado d;
+        ASSERT_NO_FATAL_FAILURE(CarregarDispositivoDeMapa(d, caso.mapa, caso.indice));
+        std::vector<std::string> antes;
+        for (const Leitura& l : caso.leituras)
+            antes.push_back(Ler(d, l.funcao, l.numero, l.quantidade, l.arquivo));
+        const auto Coil = [&](bool ligado) {
+            QByteArray corpo = Hex(ligado ? "00 00 FF 00" : "00 00 00 00");
+            corpo[0] = static_cast<char>((caso.coil - 1) >> 8);
+            corpo[1] = static_cast<char>((caso.coil - 1) & 0xFF);
+            return d.Processar(Quadro(1, 5, corpo)).has_value();
+        };
+        // Written off, the coil erases nothing.
+        ASSERT_TRUE(Coil(false));
+        for (size_t i = 0; i < caso.leituras.size(); ++i)
+            EXPECT_EQ(Ler(d, caso.leituras[i].funcao, caso.leituras[i].numero, caso.leituras[i].quantidade,
+                          caso.leituras[i].arquivo),
+                      antes[i])
+                << "desligado, leitura " << i;
+        ASSERT_TRUE(Coil(true));
+        EXPECT_TRUE(d.Coil(1, caso.coil));
+        for (size_t i = 0; i < caso.leituras.size(); ++i) {
+            const Leitura& l = caso.leituras[i];
+            const std::string depois = Ler(d, l.funcao, l.numero, l.quantidade, l.arquivo);
+            if (l.depois) {
+                EXPECT_EQ(depois, l.depois) << "leitura " << i;
+                EXPECT_NE(antes[i], l.depois) << "leitura " << i << ": o mapa já a tinha vazia";
+            } else {
+                EXPECT_EQ(depois, antes[i]) << "leitura " << i << " mudou";
+            }
+        }
+    }
+
+    // A device that does not say its model keeps its memories; the coil is kept.
+    DispositivoSimulado d;
+    ASSERT_TRUE(d.CarregarMapa(QStringLiteral("unidade 1\ninput 30259 4\nregistro-inteiro 0 0 hex 01 02\n")));
+    ASSERT_TRUE(d.Processar(Quadro(1, 5, Hex("00 4F FF 00"))));
+    EXPECT_TRUE(d.Coil(1, 80));
+    EXPECT_EQ(Ler(d, 4, 30259, 1), "00 04");
+    EXPECT_EQ(Ler(d, 20, 0, 1), "01 02");
 }

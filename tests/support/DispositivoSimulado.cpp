@@ -498,6 +498,8 @@ QByteArray DispositivoSimulado::Atender(Unidade& u, const QByteArray& q) {
         if (valor != 0xFF00 && valor != 0x0000)
             return excecao(3);
         u.coils[Be16(q, 8)] = valor ? 1 : 0;
+        if (valor)
+            Apagar(u, Be16(q, 8) + 1);
         r.append(q.mid(8, 4));
         return Fechar(r);
     }
@@ -613,6 +615,160 @@ QByteArray DispositivoSimulado::Atender(Unidade& u, const QByteArray& q) {
     default:
         return excecao(1);
     }
+}
+
+// ---------------------------------------------------------------------------------------
+// Erase coils. Written on, they empty a memory the way the meters do: the memory's counts read
+// as those of a memory just erased, its layout (blocks, channels, quantities, week slots, the
+// file in the events' reading area) stays, and its records are gone (they read as zeros). The
+// device is known by its identity (function 17: model, then sub-model); a device without one,
+// or without that memory, only keeps the coil.
+
+namespace {
+
+constexpr int kCoilApagarMemoriaMassa = 80;
+constexpr int kCoilApagarEventos = 100;
+constexpr int kCoilApagarQualidade = 107;   // the aggregation memory and the PRODIST memory
+
+// Sub-models of the analyser 161 that keep the ten-minute aggregation memory (its status block
+// takes 33931 or 33915, where the others keep their mass memory's control block), and the one
+// whose mass memory is partitioned.
+bool SubmodeloAgregacao(int versao) {
+    return (versao >= 4 && versao <= 8) || versao == 23 || versao == 24 || versao == 39 || versao == 40 ||
+           versao == 48 || versao == 50 || versao == 51;
+}
+constexpr int kSubmodeloParticionada = 49;
+
+} // namespace
+
+void DispositivoSimulado::Apagar(Unidade& u, int coil) {
+    if (coil != kCoilApagarMemoriaMassa && coil != kCoilApagarEventos && coil != kCoilApagarQualidade)
+        return;
+    if (u.slaveId.size() < 2)
+        return;
+    const int modelo = static_cast<uint8_t>(u.slaveId[0]);
+    const int versao = static_cast<uint8_t>(u.slaveId[1]);
+    const bool analisador = modelo == 160 || modelo == 161;
+
+    // An input register, also inside a record window (input-inteiro) that covers it, so that
+    // every read of it sees the erased value.
+    const auto PorInput = [&u](int registro, uint16_t valor) {
+        const int a = registro - 30001;
+        u.input[a] = valor;
+        for (auto& [inicio, bytes] : u.inputsInteiros)
+            if (a >= inicio && 2 * (a - inicio) + 1 < bytes.size())
+                Poe16(bytes, 2 * (a - inicio), valor);
+    };
+    const auto ZerarInputs = [&](int primeiro, int quantidade) {
+        for (int r = primeiro; r < primeiro + quantidade; ++r)
+            PorInput(r, 0);
+    };
+    // The records (function 20) of the files from `primeiro` to `ultimo`.
+    const auto ApagarArquivos = [&u](int primeiro, int ultimo) {
+        const auto doArquivo = [&](uint32_t chave) {
+            const int arquivo = static_cast<int>(chave >> 16);
+            return arquivo >= primeiro && arquivo <= ultimo;
+        };
+        std::erase_if(u.inteiros, [&](const auto& par) { return doArquivo(par.first); });
+        std::erase_if(u.arquivos, [&](const auto& par) { return doArquivo(par.first); });
+    };
+    // The blocks (0x64) of a reference.
+    const auto ApagarBlocos = [&u](uint8_t referencia) {
+        std::erase_if(u.blocos, [&](const auto& par) { return (par.first >> 8) == referencia; });
+        std::erase_if(u.blocosInteiros, [&](const auto& par) { return (par.first >> 24) == referencia; });
+        std::erase_if(u.blocosDoRegistro, [&](const auto& par) { return (par.first >> 40) == referencia; });
+    };
+    const auto Input = [&u](int registro) { return u.input[registro - 30001]; };
+    // The memories' records read whole: what a read of 4 registers at `registro` returns.
+    const auto Palavra = [&u](int registro) {
+        const int a = registro - 30001;
+        if (const auto it = u.inputsInteiros.find(a); it != u.inputsInteiros.end() && it->second.size() >= 2)
+            return Be16(it->second, 0);
+        return u.input[a];
+    };
+
+    if (coil == kCoilApagarMemoriaMassa) {
+        if (modelo == 146 || modelo == 148) {
+            // Control block from 30257: blocks and channels, total (32 bits), first block; then
+            // each block's count.
+            const int blocos = Palavra(30257) >> 8;
+            ZerarInputs(30258, 3);
+            ZerarInputs(30261, blocos);
+            ApagarArquivos(0, blocos - 1);
+        } else if (modelo >= 242 && modelo <= 250) {
+            // Control block from 33931: blocks (a word), channels and the total's high byte, the
+            // total's low word, first block, records per block.
+            const int blocos = Palavra(33931);
+            PorInput(33932, static_cast<uint16_t>(Input(33932) & 0xFF00));
+            ZerarInputs(33933, 3);
+            ApagarArquivos(0, blocos - 1);
+        } else if ((analisador && !SubmodeloAgregacao(versao)) || modelo == 176) {
+            // Control block from 33931 as on 146 and 148; each block's count from 33935. The
+            // partitioned memory also counts its records per area, from 39201.
+            const int blocos = Palavra(33931) >> 8;
+            ZerarInputs(33932, 3);
+            ZerarInputs(33935, blocos);
+            ApagarArquivos(0, blocos - 1);
+            if (modelo == 161 && versao == kSubmodeloParticionada)
+                ZerarInputs(39201, 10);
+        }
+        return;
+    }
+
+    if (!analisador)
+        return;
+    const bool oito = modelo == 161 && versao == 50;
+    const bool quatro = modelo == 161 && versao == 51;
+    if (coil == kCoilApagarEventos) {
+        // The count of the file in the reading area, and every event file's records.
+        PorInput(oito || quatro ? 33910 : 33916, 0);
+        ApagarArquivos(19, 24);
+        ApagarArquivos(38, 40);
+        ApagarArquivos(54, 56);
+        return;
+    }
+
+    // The aggregation memory: its status block keeps the number of quantities (and, by weeks,
+    // the week slots' first files); every count is zero. Its records and expurged periods are
+    // blocks of references 6 and 7.
+    if (modelo == 161 && SubmodeloAgregacao(versao)) {
+        if (oito) {
+            PorInput(33916, 0);
+            ZerarInputs(33921, 1 + 56);
+        } else if (quatro) {
+            PorInput(33916, 0);
+            ZerarInputs(33919, 1 + 60);
+        } else {
+            ZerarInputs(33932, 22);
+        }
+        ApagarBlocos(6);
+        ApagarBlocos(7);
+    }
+    // The PRODIST memory: every week's reading count, indicators and expurged count, the
+    // voltage histograms and the VTCD counters are zero (the weeks' stamps stay); the TRP
+    // records and their minima and maxima (files 28 to 35 and 48 to 63) are gone.
+    if (oito || quatro) {
+        for (int k = 0; k < 8; ++k) {
+            PorInput(30608 + 20 * k, 0);
+            ZerarInputs(30761 + 20 * k, 16);
+        }
+        ZerarInputs(30925, 18);
+    } else {
+        for (const int semana : {30601, 31601}) {
+            PorInput(semana + 7, 0);
+            ZerarInputs(semana + 50, 16);
+            for (int f = 0; f < 3; ++f)
+                ZerarInputs(semana + 100 + 100 * f, 42);
+        }
+        // The VTCD counters: nine words a class on sub-models 16 and 17, six on the others.
+        if (versao == 16 || versao == 17)
+            ZerarInputs(30765, 27);
+        else
+            ZerarInputs(30675, 18);
+    }
+    ZerarInputs(32901, 8);
+    ApagarArquivos(28, 35);
+    ApagarArquivos(48, 63);
 }
 
 // 0x7B chunk: the first one ([9..10] = total, not 0) starts the selector's block again,

@@ -111,6 +111,7 @@ private:
     Unidade* Achar(uint8_t id) const;
     Unidade* AcharPorSerie(uint32_t serie, uint8_t unidadeQuadro) const;
     QByteArray Atender(Unidade& u, const QByteArray& q);
+    static void Apagar(Unidade& u, int coil);
     void Difundir(const QByteArray& q);
     QByteArray ReceberBloco(const QByteArray& q);
 

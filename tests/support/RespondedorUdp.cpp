@@ -57,7 +57,8 @@ bool RespondedorUdp::Iniciar() {
     Impl* impl = d.get();
     QMetaObject::invokeMethod(d->contexto, [impl, &ok] {
         impl->socket = new QUdpSocket(impl->contexto);
-        ok = impl->socket->bind(QHostAddress(impl->endereco), impl->portaPedida);
+        // Exclusive: a port another socket holds is busy, never silently shared with it.
+        ok = impl->socket->bind(QHostAddress(impl->endereco), impl->portaPedida, QUdpSocket::DontShareAddress);
         if (!ok) {
             qWarning("respondedor UDP: %s", qPrintable(impl->socket->errorString()));
             return;
