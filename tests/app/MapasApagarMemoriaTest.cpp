@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QToolButton>
 
 namespace {
@@ -42,8 +43,11 @@ void PrintTo(const CasoApagar& c, std::ostream* os) { *os << c.nome; }
 
 class ApagarMemoria : public MapaExemploTeste, public ::testing::WithParamInterface<CasoApagar> {
 protected:
-    // The messages shown so far, the answered questions included.
-    QStringList Mensagens() const { return dialogos_.TextosMensagens(); }
+    // The last message shown so far.
+    QString UltimaMensagem() const {
+        const QStringList textos = dialogos_.TextosMensagens();
+        return textos.isEmpty() ? QString() : textos.last();
+    }
 
     // The mass-memory configuration programmed with another interval, the erase question
     // answered "Sim"; then the download from the main window: the texts it showed, the grid's
@@ -56,11 +60,13 @@ protected:
             dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Dispositivo alterado!"));
             Clicar(FormMemoria->BitBtnAlterar);
         });
+        // Back in the main window, the device clicked again, as after any of its windows.
+        ClicarNaGrade(0);
         QStringList visto;
         AbrirModal([] { Clicar(FormMain->BitBtnLerMM); }, FormLerMM, [&] {
             dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Memória de massa vazia!"));
             Clicar(FormLerMM->SpeedButtonLer);
-            visto << Mensagens().last() << QString::number(FormLerMM->StringGrid->RowCount() - 1)
+            visto << UltimaMensagem() << QString::number(FormLerMM->StringGrid->RowCount() - 1)
                   << Linha(FormLerMM->StringGrid, 1).join(QString()) << FormLerMM->StatusBar->Texto(1);
         });
         return visto;
@@ -92,6 +98,11 @@ protected:
             TForm_Ler_MM* j = Form_Ler_MM;
             j->Timer1Timer();
             EXPECT_TRUE(j->LeAndamento->isEnabled()) << "a memória do mapa tem registros";
+            // The utility fields a reading by weeks asks for.
+            for (QLineEdit* e : {j->EditSiglaDistribuidora, j->EditCodigoDaInstalacao, j->EditCodigoConjunto,
+                                 j->EditControleCC})
+                e->setText(QStringLiteral("7"));
+            j->ComboBoxTipoDeMedicao->setCurrentIndex(3);
             dialogos_.EsperarMensagem(plataforma::BotaoSim, QStringLiteral("Deseja apagar toda a Memória de Agregação"));
             dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Memória Apagada!"));
             Clicar(j->ButtonApagar_Memoria);
@@ -105,8 +116,9 @@ protected:
         return visto;
     }
 
-    // "Apagar Memória" of the PRODIST window, then a tick of its status timer: each week's
-    // reading count and the two download buttons.
+    // "Apagar Memória" of the PRODIST window, a tick of its status timer, then the week in
+    // progress downloaded: each week's reading count, whether the finished week can be
+    // downloaded, and the downloaded rows that hold a voltage.
     QStringList Prodist() {
         QStringList visto;
         AbrirModal([] { Acionar(FormMain->MenuProdist); }, FormLeituraProdist, [&] {
@@ -123,8 +135,15 @@ protected:
                     contagens << s.Qtd->text();
             contagens.removeDuplicates();
             visto << contagens.join(QLatin1Char(','));
-            for (QPushButton* b : {j->ButtonTRP_Leituras, j->ButtonTRP_Andamento})
-                visto << b->objectName() + (b->isEnabled() ? QStringLiteral(" habilitado") : QStringLiteral(" desabilitado"));
+            visto << j->ButtonTRP_Leituras->objectName() +
+                         (j->ButtonTRP_Leituras->isEnabled() ? QStringLiteral(" habilitado") : QStringLiteral(" desabilitado"));
+            dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Leitura concluída"));
+            Clicar(j->ButtonTRP_Andamento);
+            static const QRegularExpression tensao(QStringLiteral("^\\d+,\\d+ V$"));
+            int comTensao = 0;
+            for (int l = 0; l < j->StringGridTRP->RowCount(); ++l)
+                comTensao += Linha(j->StringGridTRP, l).indexOf(tensao) >= 0 ? 1 : 0;
+            visto << UltimaMensagem() << QStringLiteral("%1 leituras").arg(comTensao);
         });
         return visto;
     }
@@ -141,7 +160,7 @@ protected:
             dialogos_.EsperarMensagem(plataforma::BotaoSim, QStringLiteral("'Afundamento' do dispositivo %1?").arg(endereco));
             dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Não foram gerados Eventos"));
             Clicar(FormLeEventos->ButtonAfundamento);
-            visto << Mensagens().last() << QString::number(FormLeEventos->StringGrid->RowCount() - 1)
+            visto << UltimaMensagem() << QString::number(FormLeEventos->StringGrid->RowCount() - 1)
                   << Linha(FormLeEventos->StringGrid, 1).join(QString());
         });
         return visto;
@@ -171,7 +190,7 @@ const std::vector<const char*> kMassaVazia = {"Memória de massa vazia!\n\nAguar
                                               "Total: 0"};
 const std::vector<const char*> kAgregacaoPeriodos = {"0", "Em Andamento: 0", "LeAndamento desabilitado",
                                                      "LerFinalizadas desabilitado"};
-const std::vector<const char*> kProdistVazio = {"0", "ButtonTRP_Leituras desabilitado", "ButtonTRP_Andamento desabilitado"};
+const std::vector<const char*> kProdistVazio = {"0", "ButtonTRP_Leituras desabilitado", "Leitura concluída", "0 leituras"};
 
 INSTANTIATE_TEST_SUITE_P(
     MapasExemplo, ApagarMemoria,
