@@ -156,8 +156,9 @@ protected:
     // in "Dispositivo alterado!". The requests it sent.
     QList<RequisicaoRegistrada> Pressionar(QDialog* janela) {
         Sim().LimparRequisicoes();
+        // The analysers ask before every press, whatever changed.
         if (janela == FormAlterarNG)
-            dialogos_.EsperarMensagem(plataforma::BotaoSim);
+            dialogos_.EsperarMensagem(plataforma::BotaoSim, QStringLiteral("impacto na campanha de medição em andamento"));
         dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Dispositivo alterado!"));
         dialogos_.EsperarMensagem(plataforma::BotaoNao, QStringLiteral("Deseja alterar parâmetros de outro medidor?"));
         Clicar(BotaoAlterar(janela));
