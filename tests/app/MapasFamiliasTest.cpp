@@ -313,13 +313,13 @@ TEST_F(MapasFamilias, LumbraAC) {
             AbrirModal([] { Acionar(FormMain->MenuDispAlterar); }, FormAlteraOld, [&] {
                 FormAlteraOld->TimerIniciaLeituras->stop();
                 FormAlteraOld->TimerIniciaLeiturasTimer();
-                for (const char* n : {"EditModeloDesc", "EditFirmware", "EditTC", "EditKE"})
+                for (const char* n : {"EditModeloDesc", "EditFirmware", "EditTC", "EditKE", "EditThreshold"})
                     alterar << FormAlteraOld->findChild<QLineEdit*>(QLatin1String(n))->text();
                 Fotografar(FormAlteraOld, serie);
                 dialogos_.EsperarMensagem(plataforma::BotaoNao, QStringLiteral("Deseja alterar parâmetros de outro medidor?"));
                 Clicar(FormAlteraOld->BitBtnCancelar);
             });
-            EXPECT_EQ(L(alterar), L({"Xelor 110", "3.0", "50,00", "1"}));
+            EXPECT_EQ(L(alterar), L({"Xelor 110", "3.0", "50,00", "1", "0,50"}));
         }
     }
     EXPECT_EQ(comando_.Terminar(), 0);
