@@ -217,6 +217,10 @@ TEST_P(MapasAlterar, SemMudancaGuardaOQueOMedidorTinhaENovoTCChegaEVolta) {
     ASSERT_EQ(dialogos_.Pendentes(), 0);
     dialogos_.Limpar();
     EXPECT_EQ(L(Mudados(pedidos)), "");
+    // Neither memory the meter keeps is erased: no mass-memory (80) or aggregation (107) coil.
+    for (const auto& r : pedidos)
+        if (r.funcao == 5)
+            EXPECT_TRUE(r.endereco + 1 != 80 && r.endereco + 1 != 107) << r.endereco + 1;
 
     // A new TC, half the one read (within every KE the maps hold).
     bool ok = false;
