@@ -253,4 +253,11 @@ TEST_P(MapasAlterar, SemMudancaGuardaOQueOMedidorTinhaENovoTCChegaEVolta) {
 
 INSTANTIATE_TEST_SUITE_P(TodosOsMapas, MapasAlterar, ::testing::Range(size_t(0), Dispositivos().size()), Nome);
 
+// The table above is every device of the maps: each one found, with the serial it is added by.
+TEST(MapasAlterarTabela, CadaDispositivoDosMapasComSuaSerie) {
+    ASSERT_FALSE(Dispositivos().empty()) << qPrintable(PastaMapas());
+    for (const DispositivoListado& d : Dispositivos())
+        EXPECT_FALSE(d.serie.empty()) << d.mapa << " #" << d.indice;
+}
+
 } // namespace
