@@ -165,7 +165,8 @@ bool PassoThreshold(TFormAlteraOld* j) {
     uint8_t b[4] = {};
     if (LerHoldingRegisters(static_cast<uint8_t>(EnderecoCadastro), 40161, 2, b, sizeof b) != 2)
         return false;
-    j->EditThreshold->setText(QString::asprintf("%.2f", DecimalDoFloat(LerFloat(b))));
+    // In the locale's notation, as every decimal of the window.
+    j->EditThreshold->setText(TextoDecimal(DecimalDoFloat(LerFloat(b)), 2));
     return true;
 }
 

@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -215,10 +216,23 @@ void AplicarPadraoTelixCloud(TFormAlteraOld* j) {
     j->EditPorta->setText(QStringLiteral("8883"));
     for (QCheckBox* c : {j->CheckBoxManterConexao, j->CheckBoxTLS, j->cbHoraCheia})
         c->setChecked(true);
-    j->BitBtnRemoverTodosClick();
-    plataforma::ProcessarEventos();
-    for (const QString& texto : alteracao::SelecaoPadraoIot(RecursosDispositivo[recurso::kLora]))
-        MoverTexto(j, texto);
+    // The defaults this device's catalogue offers, no more than its list holds (more would be
+    // a change the device cannot take, seen at every press). A catalogue with none of them
+    // keeps the list as read rather than empty the device's list.
+    const QStringList padrao = alteracao::SelecaoPadraoIot(RecursosDispositivo[recurso::kLora]);
+    const bool oferecido = std::any_of(padrao.begin(), padrao.end(), [j](const QString& texto) {
+        return !j->ListBoxGrandDisponiveis->findItems(texto, Qt::MatchExactly).isEmpty() ||
+               !j->ListBoxGrandSelecionadas->findItems(texto, Qt::MatchExactly).isEmpty();
+    });
+    if (oferecido) {
+        j->BitBtnRemoverTodosClick();
+        plataforma::ProcessarEventos();
+        for (const QString& texto : padrao) {
+            if (j->MaximoGrandezasIot > 0 && j->ListBoxGrandSelecionadas->count() >= j->MaximoGrandezasIot)
+                break;
+            MoverTexto(j, texto);
+        }
+    }
     AtualizarContador(j);
 }
 

@@ -289,7 +289,8 @@ bool ConfirmarDispositivo(const cadastro::LinhaMedidor& linha) {
         DesconectarDispositivo();
     }
     plataforma::CursorEspera(false);
-    MostrarErro(resultado);
+    // A reply that carried nothing is no reply: the press never ends unexplained.
+    MostrarErro(resultado < 0 ? resultado : kSemResposta);
     return false;
 }
 
@@ -355,7 +356,8 @@ void TFormAlteraOld::BitBtnAlterarClick() {
     const int32_t id = LerIdentificacaoPorSerie(static_cast<uint32_t>(NSerieAtual), identidade, sizeof identidade, unidade);
     if (id < 1) {
         plataforma::CursorEspera(false);
-        MostrarErro(id);
+        // A device that answers without its identification is told as one that does not answer.
+        MostrarErro(id < 0 ? id : kSemResposta);
         return;
     }
     ModeloAtual = identidade[0];

@@ -88,7 +88,7 @@ TEST_F(ExemploReadme, AdicionaOMedidorDoMapaEMostraSeusValores) {
     } linha[] = {
         {"IPCLIENT", "127.0.0.1"}, {"EndModbus", "1"}, {"Descricao", "QUADRIX_VISTOR_MM_0012345"},
         {"Modelo", "148"}, {"Versao", "1"}, {"Firmware", "23"},
-        {"TP", "1"}, {"TC", "200"}, {"KE", "1"}, {"TL", "0"}, {"TI", "15"}, {"IA", "15"},
+        {"TP", "1"}, {"TC", "200"}, {"KE", "200"}, {"TL", "0"}, {"TI", "15"}, {"IA", "15"},
         {"G1", "206"}, {"G7", "52"}, {"G10", "100"},
     };
     for (const auto& c : linha)
@@ -103,7 +103,7 @@ TEST_F(ExemploReadme, AdicionaOMedidorDoMapaEMostraSeusValores) {
         {FormMain->EditVersao, "2.3"},               {FormMain->EditEndereco, "127.0.0.1"},
         {FormMain->EditDescricao, "QUADRIX_VISTOR_MM_0012345"},
         {FormMain->EditTPFC, "1,00"},                {FormMain->EditTC, "200,00"},
-        {FormMain->EditKE, "1"},                     {FormMain->EditTL, "00"},
+        {FormMain->EditKE, "200"},                   {FormMain->EditTL, "00"},
         {FormMain->EditTI, "15"},                    {FormMain->EditIA, "15"},
         {FormMain->EditGravacao, "Circular"},
     };

@@ -292,7 +292,7 @@ TEST_F(MapasFamilias, LumbraAC) {
         });
         EXPECT_EQ(L(relogio), L({"01/07/25", "08:15:45"}));
 
-        // Both records: the stamp, U1 and EA+ (5120 plus 100 a device) and a valid sum.
+        // Both records: the stamp, U1 and P0 (6050 plus 100 a device) and a valid sum.
         std::vector<QStringList> memoria;
         AbrirModal([] { Clicar(FormMain->BitBtnLerMM); }, FormLerMM, [&] {
             Clicar(FormLerMM->SpeedButtonLer);
@@ -300,25 +300,26 @@ TEST_F(MapasFamilias, LumbraAC) {
                 memoria.push_back(Linha(FormLerMM->StringGrid, l));
         });
         ASSERT_EQ(memoria.size(), 3u);
-        EXPECT_EQ(L(memoria[0]), L({"Bloco", "Data", "Hora", "U1", "U2", "U3", "I1", "P0", "EA+", "CS"}));
-        const QString ea = QStringLiteral("%1").arg(5020 + 100 * k);
-        EXPECT_EQ(L({memoria[1][1], memoria[1][2], memoria[1][3], memoria[1][8], memoria[1][9]}),
-                  L({QStringLiteral("01/07/25"), QStringLiteral("08:00:00"), QString::fromLatin1(d.u1), ea + QStringLiteral(",000"),
+        EXPECT_EQ(L(memoria[0]),
+                  L({"Bloco", "Data", "Hora", "U", "U1", "U2", "U3", "I0", "I1", "I2", "I3", "F1", "P0", "CS"}));
+        const QString p = QStringLiteral("%1").arg(6050 + 100 * k);
+        EXPECT_EQ(L({memoria[1][1], memoria[1][2], memoria[1][4], memoria[1][12], memoria[1][13]}),
+                  L({QStringLiteral("01/07/25"), QStringLiteral("08:00:00"), QString::fromLatin1(d.u1), p + QStringLiteral(",000"),
                      QStringLiteral("OK")}));
-        EXPECT_EQ(L({memoria[2][2], memoria[2][8], memoria[2][9]}),
-                  L({QStringLiteral("08:15:00"), ea + QStringLiteral(",500"), QStringLiteral("OK")}));
+        EXPECT_EQ(L({memoria[2][2], memoria[2][12], memoria[2][13]}),
+                  L({QStringLiteral("08:15:00"), p + QStringLiteral(",500"), QStringLiteral("OK")}));
         if (k == 1) {
             QStringList alterar;
             AbrirModal([] { Acionar(FormMain->MenuDispAlterar); }, FormAlteraOld, [&] {
                 FormAlteraOld->TimerIniciaLeituras->stop();
                 FormAlteraOld->TimerIniciaLeiturasTimer();
-                for (const char* n : {"EditModeloDesc", "EditFirmware", "EditTC", "EditKE"})
+                for (const char* n : {"EditModeloDesc", "EditFirmware", "EditTC", "EditKE", "EditThreshold"})
                     alterar << FormAlteraOld->findChild<QLineEdit*>(QLatin1String(n))->text();
                 Fotografar(FormAlteraOld, serie);
                 dialogos_.EsperarMensagem(plataforma::BotaoNao, QStringLiteral("Deseja alterar parâmetros de outro medidor?"));
                 Clicar(FormAlteraOld->BitBtnCancelar);
             });
-            EXPECT_EQ(L(alterar), L({"Xelor 110", "3.0", "50,00", "1"}));
+            EXPECT_EQ(L(alterar), L({"Xelor 110", "3.0", "50,00", "1", "0,50"}));
         }
     }
     EXPECT_EQ(comando_.Terminar(), 0);
@@ -502,6 +503,7 @@ TEST_F(MapasFamilias, Medidores145e146) {
                    Fotografar(FormPomekLer, QStringLiteral("146-19"));
                });
     EXPECT_EQ(L(entradas), L({"LIGADA", "DESLIGADA", "LIGADA", "LIGADA", "1520", "38", "7"}));
+
     EXPECT_EQ(comando_.Terminar(), 0);
 }
 

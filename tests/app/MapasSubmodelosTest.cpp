@@ -7,6 +7,7 @@
 
 #include "aggregation/LeituraConcessionaria.h"
 #include "aggregation/NovaLeituraMM_2.h"
+#include "events/Le_Eventos.h"
 #include "massmemory/EnterFileName.h"
 #include "massmemory/LerMMParticionada.h"
 #include "massmemory/memoriaMassaParticionada.h"
@@ -115,8 +116,8 @@ TEST_F(MapasSubmodelos, Analisador161Submodelo39) {
     EXPECT_EQ(comando_.Terminar(), 0);
 }
 
-// Sub-model 40: the aggregation memory in progress, and the analyser's harmonic minima and
-// maxima with its current harmonics in amperes.
+// Sub-model 40: the aggregation memory in progress, the analyser's harmonic minima and maxima
+// with its current harmonics in amperes, and the events' reference voltages.
 TEST_F(MapasSubmodelos, Analisador161Submodelo40) {
     ASSERT_NO_FATAL_FAILURE(Iniciar(QStringLiteral("analisador-161-submodelos.txt"), true));
     ASSERT_NO_FATAL_FAILURE(Adicionar(QStringLiteral("16140"), QStringLiteral("127.0.0.2")));
@@ -142,6 +143,15 @@ TEST_F(MapasSubmodelos, Analisador161Submodelo40) {
                    Clicar(FormMinMax_NG->SpeedButtonFechar);
                });
     EXPECT_EQ(harmonica.toStdString(), "12,00  A");
+
+    // "Eventos": the reference voltages of the events (a tick of the window's timer).
+    QStringList referencias;
+    AbrirModal([] { Acionar(FormMain->MenuEventos); }, FormLeEventos, [&] {
+        FormLeEventos->TimerTensaoRef();
+        for (QLineEdit* e : {FormLeEventos->EditFATRef, FormLeEventos->EditFBTRef, FormLeEventos->EditFCTRef})
+            referencias << e->text();
+    });
+    EXPECT_EQ(L(referencias), L({"220,00 V", "220,00 V", "220,00 V"}));
     EXPECT_EQ(comando_.Terminar(), 0);
 }
 

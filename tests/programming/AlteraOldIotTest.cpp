@@ -276,6 +276,46 @@ TEST_F(Iot, PadraoDaNuvemEConfiguradosVoltam) {
     EXPECT_EQ(FormAlteraOld->ListBoxGrandSelecionadas->count(), 20);
 }
 
+// The preset takes the defaults the device's catalogue offers, no more than the device's list
+// holds; a catalogue with none of them keeps the list as read. A device that already holds
+// the preset then counts as unchanged.
+TEST_F(Iot, PadraoDaNuvemCabeNaListaDoDispositivo) {
+    const QStringList padrao = alteracao::SelecaoPadraoIot(false);
+    struct Caso {
+        int modelo, interface;
+        std::vector<int> lista;             // what the device holds
+        QStringList selecionadas;           // after the preset
+        bool alterada;
+    };
+    const Caso casos[] = {
+        // Ten places (a LoRa module without the extended firmware): the first ten defaults.
+        {243, 8, {110, 0xFFFF}, padrao.mid(0, 10), true},
+        {243, 8, {2, 10, 12, 14, 16, 20, 22, 24, 26, 34}, padrao.mid(0, 10), false},
+        // Twenty places (Wi-Fi): all twenty.
+        {243, 4, {110, 0xFFFF}, padrao, true},
+        // The DC catalogue offers none of them: the list stays as read.
+        {244, 8, {6, 2, 0xFFFF}, {"0002 - Tensão Canal 1 (V)", "0006 - Corrente Total (A)"}, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.modelo * 10 + c.interface);
+        ASSERT_NO_FATAL_FAILURE(LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro));
+        simuladores_.clear();
+        auto& sim = Preparar(c.modelo, 0, 30);
+        InterfaceComunicacao = c.interface;
+        RecursosDispositivo[14] = 0;
+        sim.DefinirHolding(kUnidade, 42101, 15);
+        QByteArray lista;
+        for (int codigo : c.lista)
+            lista += Be16({codigo});
+        sim.DefinirHoldingBytes(kUnidade, 42102, lista);
+        ASSERT_TRUE(c.modelo == 244 ? PreencherGrandezasIotDC(FormAlteraOld) : PreencherGrandezasIotCA(FormAlteraOld));
+        AplicarPadraoTelixCloud(FormAlteraOld);
+        EXPECT_EQ(Textos(FormAlteraOld->ListBoxGrandSelecionadas).join(QStringLiteral(" | ")).toStdString(),
+                  c.selecionadas.join(QStringLiteral(" | ")).toStdString());
+        EXPECT_EQ(ConfiguracaoIotAlterada(FormAlteraOld), c.alterada);
+    }
+}
+
 TEST_F(Iot, BobinaDeAplicarPorModelo) {
     struct Caso {
         int modelo, versao, firmware;

@@ -462,6 +462,35 @@ TEST_F(AlteraOld, SerieSemRespostaMostraOUltimoCodigo) {
     EXPECT_FALSE(FormAlteraOld->BitBtnAlterar->isEnabled());
 }
 
+// A device that answers the serial check or the identification with nothing in it: the press
+// tells the operator it could not talk to the meter, and writes nothing.
+TEST_F(AlteraOld, RespostaVaziaNaConferenciaNaoTerminaEmSilencio) {
+    const struct {
+        const char* nome;
+        std::function<void(Simulador&)> vazia;
+    } casos[] = {
+        {"identificação", [](Simulador& sim) { sim.DefinirIdentificacao(kUnidade, QByteArray()); }},
+        {"série", [](Simulador& sim) { sim.DefinirFalhaNoEndereco(Falha::MenosRegistros, 2, -1, 4, 30001); }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_NO_FATAL_FAILURE(LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro));
+        simuladores_.clear();
+        auto& sim = Preparar(146, 255, 40);
+        Abrir();
+        c.vazia(sim);
+        FormAlteraOld->EditTP->setText(QStringLiteral("2"));
+        sim.LimparRequisicoes();
+        dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Não foi possível comunicar com o medidor!"));
+        FormAlteraOld->BitBtnAlterarClick();
+        EXPECT_EQ(dialogos_.Pendentes(), 0);
+        EXPECT_TRUE(De(sim, 16).isEmpty());
+        EXPECT_TRUE(De(sim, 5).isEmpty());
+        FormAlteraOld->hide();
+        dialogos_.Limpar();
+    }
+}
+
 TEST_F(AlteraOld, GravacaoCompletaDoModelo146) {
     auto& sim = Preparar(146, 255, 40);
     sim.DefinirIdentificacao(kUnidade, Hex("9212" "28"));
