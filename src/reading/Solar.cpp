@@ -524,6 +524,9 @@ void TFormSolar::SpeedButtonAlterarClick() {
     if (AcessoRestrito)
         return;
     Comando([this] {
+        // Another device than the solar variant is refused as such, whatever its fields hold.
+        if (UnidadeAtual() && !DispositivoSolar())
+            return;
         plataforma::CursorEspera(true);
         if (ValidaRelacoesSolar())
             ProgramaSolar();
