@@ -4,6 +4,7 @@
 #include "core/Cfg.h"
 #include "core/Conexao.h"
 #include "core/DispositivoAtual.h"
+#include "core/EscritaConfirmada.h"
 #include "core/Geral.h"
 #include "core/Password.h"
 #include "core/Principal.h"
@@ -367,9 +368,18 @@ void TFormAlterar::FormShow() {
     EditModelo->setText(VersaoAtual == 255 ? Hex(ModeloAtual) : Hex(ModeloAtual) + QLatin1Char(' ') + Hex(VersaoAtual));
     EditEnd->setText(linha.IPClient);
     EditDescr->setText(linha.Descricao);
-    EditTP->setText(TextoDecimal(linha.TP, 2));
-    EditTC->setText(TextoDecimal(linha.TC, 2));
-    EditTI->setText(QString::number(static_cast<int>(std::lround(linha.TI))));
+    // A row that cannot be read is not used (the operator is told why), nor a null field; a
+    // value the fields cannot show as it is (TI 300, 15.7, a ratio beyond 9999.99) is refused,
+    // never cut: the field stays empty and "Alterar" asks for one.
+    const bool legivel = cadastro::LinhaLegivel(this, Medidor(), linha);
+    const auto usavel = [&](cadastro::Coluna c, double v, double maximo, bool inteiro) {
+        return legivel && linha.Ok(c) && !linha.Nulo(c) && std::isfinite(v) && v >= 0 && v <= maximo &&
+               (!inteiro || v == std::floor(v));
+    };
+    EditTP->setText(usavel(cadastro::Coluna::TP, linha.TP, kRelacaoMaxima, false) ? TextoDecimal(linha.TP, 2) : QString());
+    EditTC->setText(usavel(cadastro::Coluna::TC, linha.TC, kRelacaoMaxima, false) ? TextoDecimal(linha.TC, 2) : QString());
+    EditTI->setText(usavel(cadastro::Coluna::TI, linha.TI, kTIMaximo, true) ? QString::number(static_cast<int>(linha.TI))
+                                                                           : QString());
 
     // The current device's connection type picks the item; none that matches leaves the last.
     ComboBoxTL->setCurrentIndex(ComboBoxTL->count() - 1);
@@ -537,6 +547,7 @@ void TFormAlterar::BitBtnAlterarClick() {
         return;
     // From here on the window can only be cancelled unless the interface acknowledges.
     BitBtnAlterar->setEnabled(false);
+    const EscritaConfirmada escrita(this);
     if (!ProgramarMedidor())
         return;
     EnviarRedeAlterar(this);

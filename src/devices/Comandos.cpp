@@ -6,6 +6,7 @@
 #include "core/Geral.h"
 #include "core/Selecao.h"
 #include "core/DispositivoAtual.h"
+#include "core/EscritaConfirmada.h"
 #include "core/Principal.h"
 #include "core/RegrasModelo.h"
 #include "core/Requisicoes.h"
@@ -194,6 +195,7 @@ int32_t UnidadeDaLinha(const cadastro::LinhaMedidor& linha) {
 
 void EscreverCoilsEmTodos(QWidget* janela, const std::vector<int>& coils, bool soPeriodos, const QString& titulo,
                           const QString& texto) {
+    const EscritaConfirmada escrita(janela);
     Ampulheta cursor;
     Percurso p;
     p.coils = coils;

@@ -3,6 +3,7 @@
 #include "core/Cadastro.h"
 #include "core/Cfg.h"
 #include "core/DispositivoAtual.h"
+#include "core/EscritaConfirmada.h"
 #include "core/Requisicoes.h"
 #include "core/Selecao.h"
 #include "devices/Comandos.h"
@@ -152,6 +153,7 @@ void TFormZerarUm::BitBtnZerarClick() {
     if (!zerar::Confirmar(this, kAtencao, QStringLiteral("Deseja zerar contador(es) do dispositivo %1?").arg(IPAtual),
                           plataforma::Icone::Pergunta))
         return;
+    const EscritaConfirmada escrita(this);
     zerar::Ampulheta cursor;
     const int32_t unidade = UnidadeDoComando();
     const bool familia = ModeloFamilia242(ModeloAtual);

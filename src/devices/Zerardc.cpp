@@ -1,6 +1,7 @@
 #include "devices/Zerardc.h"
 
 #include "core/Conexao.h"
+#include "core/EscritaConfirmada.h"
 #include "core/Requisicoes.h"
 #include "devices/Comandos.h"
 #include "devices/ZerarComum.h"
@@ -139,6 +140,7 @@ void TFormZerarDC::SpeedButtonTodosClick() {
                                          "contadores das EDPs.\n\nDeseja continuar?"),
                           plataforma::Icone::Aviso, false))
         return;
+    const EscritaConfirmada escrita(this);
     zerar::Ampulheta cursor;
     ConectarAoDispositivoEscolhido();
     const int32_t unidade = UnidadeDoComando();
@@ -174,6 +176,7 @@ void TFormZerarDC::BitBtnZerarClick() {
     if (!zerar::Confirmar(this, kAtencao, QStringLiteral("Deseja realmente zerar as medições selecionadas?"),
                           plataforma::Icone::Aviso, false))
         return;
+    const EscritaConfirmada escrita(this);
     zerar::Ampulheta cursor;
     // The writes go over the main window's connection, to the device chosen for this window.
     if (!SocketAtivo())

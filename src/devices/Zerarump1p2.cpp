@@ -1,6 +1,7 @@
 #include "devices/Zerarump1p2.h"
 
 #include "core/DispositivoAtual.h"
+#include "core/EscritaConfirmada.h"
 #include "core/Requisicoes.h"
 #include "core/Selecao.h"
 #include "devices/Comandos.h"
@@ -170,6 +171,7 @@ void TFormZerarumP1P2::BitBtnZerarumP1P2Click() {
     if (!zerar::Confirmar(this, kAtencao, QStringLiteral("Deseja zerar contador(es) do dispositivo %1?").arg(unidade),
                           plataforma::Icone::Pergunta))
         return;
+    const EscritaConfirmada escrita(this);
     zerar::Ampulheta cursor;
     ConectarAoDispositivoEscolhido();
     for (int coil : CoilsEscolhidos()) {
@@ -201,6 +203,7 @@ void TFormZerarumP1P2::BitBtnFecharPeriodoClick() {
     if (!zerar::Confirmar(this, kAtencao, QStringLiteral("Executar o Fechamento do dispositivo %1?").arg(unidade),
                           plataforma::Icone::Pergunta))
         return;
+    const EscritaConfirmada escrita(this);
     zerar::Ampulheta cursor;
     ConectarAoDispositivoEscolhido();
     const bool feito = EnderecoValido(unidade) && EscreverCoil(static_cast<uint8_t>(unidade), kFechamento, 1) == kFeito;

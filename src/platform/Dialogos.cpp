@@ -228,6 +228,11 @@ bool AlgumQuadroFechadoComLaco() {
     return std::any_of(quadros.begin(), quadros.end(), [](const Quadro& q) { return q.fechadaComLaco; });
 }
 
+int sequenciasConfirmadas = 0;
+
+// A closed window's loop is leaving, unless a confirmed write sequence runs above it.
+bool RegraDeJanelaFechada() { return sequenciasConfirmadas == 0 && AlgumQuadroFechadoComLaco(); }
+
 void AplicarCursor() { Real().CursorEspera(cursorPedido || AlgumQuadroFechadoComLaco()); }
 
 // Watches a modal window while its show is on the stack: closed from inside a wait, a pause
@@ -244,7 +249,7 @@ protected:
         for (Quadro& q : quadros) {
             if (q.id != id_)
                 continue;
-            const bool marcada = oculta && Aninhamento() > q.nivel;
+            const bool marcada = oculta && !ModalAfastada(q.janela) && Aninhamento() > q.nivel;
             if (marcada != q.fechadaComLaco) {
                 q.fechadaComLaco = marcada;
                 AplicarCursor();
@@ -264,7 +269,7 @@ public:
     int Mensagem(QWidget* pai, const QString& titulo, const QString& texto, Icone icone, int botoes) override {
         // A loop whose window has closed is leaving: what it would say (a request it was
         // refused, a result) has no window left to belong to.
-        if (AlgumQuadroFechadoComLaco())
+        if (RegraDeJanelaFechada())
             return RespostaSemEscolha(botoes);
         ConferirForaDeRequisicao("caixa de mensagem");
         Aninhar escopo;
@@ -341,9 +346,14 @@ FachadaContada& Contada() {
 
 } // namespace
 
+namespace {
+// Shown, or aside with its show going on: its event loop is the one that runs.
+bool QuadroAberto(const Quadro& q) { return q.janela && (q.janela->isVisible() || ModalAfastada(q.janela)); }
+} // namespace
+
 uint64_t QuadroModalAtivo() {
     for (auto it = quadros.rbegin(); it != quadros.rend(); ++it)
-        if (it->janela && it->janela->isVisible())
+        if (QuadroAberto(*it))
             return it->id;
     return 0;
 }
@@ -353,11 +363,48 @@ int NivelQuadroModal(uint64_t id) {
         return 0;
     for (const Quadro& q : quadros)
         if (q.id == id)
-            return q.janela && q.janela->isVisible() ? q.nivel : kQuadroFechando;
+            return QuadroAberto(q) ? q.nivel : kQuadroFechando;
     return kQuadroEncerrado;
 }
 
-bool LacoDeJanelaFechada() { return AlgumQuadroFechadoComLaco(); }
+bool LacoDeJanelaFechada() { return RegraDeJanelaFechada(); }
+
+namespace {
+const char* const kAfastada = "xelModalAfastada";
+} // namespace
+
+void AfastarModal(QDialog* janela) {
+    if (!janela)
+        return;
+    janela->setProperty(kAfastada, true);
+    // QDialog's own hide would end its show.
+    janela->QWidget::setVisible(false);
+}
+
+bool ModalAfastada(const QWidget* janela) { return janela && janela->property(kAfastada).toBool(); }
+
+void TrazerModal(QDialog* janela) {
+    if (!ModalAfastada(janela))
+        return;
+    janela->show();
+    janela->setProperty(kAfastada, false);
+}
+
+void EncerrarModal(QDialog* janela, const std::function<void()>& encerrar) {
+    if (!ModalAfastada(janela)) {
+        encerrar();
+        return;
+    }
+    // Shown off screen for the moment its done() takes to hide it again.
+    janela->setAttribute(Qt::WA_DontShowOnScreen, true);
+    janela->QWidget::setVisible(true);
+    janela->setProperty(kAfastada, false);
+    encerrar();
+    janela->setAttribute(Qt::WA_DontShowOnScreen, false);
+}
+
+SequenciaConfirmada::SequenciaConfirmada() { ++sequenciasConfirmadas; }
+SequenciaConfirmada::~SequenciaConfirmada() { --sequenciasConfirmadas; }
 
 bool InstalarTraducoesQt(QObject* dono) {
     auto* traducao = new QTranslator(dono);

@@ -112,11 +112,11 @@ inline void CursorEspera(bool ligado) { Dialogos().CursorEspera(ligado); }
 constexpr int kModalRecusado = -1;
 inline int MostrarModal(QDialog* janela) { return Dialogos().MostrarModal(janela); }
 
-// The innermost modal window being shown that is still visible: an id, 0 when none (the
-// application's own event loop).
+// The innermost modal window being shown that is still visible (or aside, AfastarModal): an
+// id, 0 when none (the application's own event loop).
 uint64_t QuadroModalAtivo();
 // The event-processing depth (Aninhamento) at which that modal window's own loop runs;
-// 0 for id 0; kQuadroFechando while the window is hidden but its show has not returned yet;
+// 0 for id 0; kQuadroFechando while the window is closed but its show has not returned yet;
 // kQuadroEncerrado once it has.
 constexpr int kQuadroFechando = -1;
 constexpr int kQuadroEncerrado = -2;
@@ -128,5 +128,27 @@ int NivelQuadroModal(uint64_t id);
 // cursor shows the program busy and its message boxes, having no window to speak to, are
 // answered as a box the operator closed.
 bool LacoDeJanelaFechada();
+
+// A modal window whose show is on the stack steps aside for a window of its own: hidden, with
+// its show (and whatever of ours runs above it) going on; meanwhile it is no closed window.
+void AfastarModal(QDialog* janela);
+// True while it is aside.
+bool ModalAfastada(const QWidget* janela);
+// Back on screen, its show going on; its Show event still sees it aside.
+void TrazerModal(QDialog* janela);
+// `encerrar` ends the window's show (its done()): for a window aside, without coming back
+// on screen (a hidden window's done() would leave its show running).
+void EncerrarModal(QDialog* janela, const std::function<void()>& encerrar);
+
+// For its scope, a write sequence the operator confirmed is running (core's EscritaConfirmada):
+// it is no closed window's loop, so LacoDeJanelaFechada() is false meanwhile and its message
+// boxes are shown.
+class SequenciaConfirmada {
+public:
+    SequenciaConfirmada();
+    ~SequenciaConfirmada();
+    SequenciaConfirmada(const SequenciaConfirmada&) = delete;
+    SequenciaConfirmada& operator=(const SequenciaConfirmada&) = delete;
+};
 
 } // namespace plataforma

@@ -32,10 +32,12 @@ void EsconderDaLegenda(QChart* chart, QAbstractSeries* serie) {
 
 // A band filled from its stair outline down to the bottom of the plot.
 QAreaSeries* Faixa(QChart* chart, const SerieProdist& serie, QRgb cor, bool naLegenda) {
-    auto* linha = new QLineSeries();
+    auto* area = new QAreaSeries();
+    // The area does not own its outline: a child of it, it goes when the chart drops the area.
+    auto* linha = new QLineSeries(area);
     for (const auto& [x, y] : ContornoEscada(serie.pontos))
         linha->append(x, y);
-    auto* area = new QAreaSeries(linha);
+    area->setUpperSeries(linha);
     area->setName(serie.titulo);
     area->setColor(QColor::fromRgb(cor));
     area->setPen(Qt::NoPen);

@@ -7,6 +7,7 @@
 #include "core/Conexao.h"
 #include "core/DataModule.h"
 #include "core/DispositivoAtual.h"
+#include "core/EscritaConfirmada.h"
 #include "core/Geral.h"
 #include "core/Password.h"
 #include "core/Principal.h"
@@ -604,6 +605,7 @@ bool GravarGerais(TFormAlterarNG* j) {
 }
 
 FimPassagem ExecutarPassagem(TFormAlterarNG* j, int u) {
+    const EscritaConfirmada escrita(j);
     if (!GravarQualidadeEnergia(j))
         return FimPassagem::Interrompida;
 
@@ -756,7 +758,9 @@ void TFormAlterarNG::BitBtnAlterareReiniciaClick() {
     ReiniciandoCampanha = 1;
     int u = 0;
     FimPassagem fim = FimPassagem::Interrompida;
+    std::optional<EscritaConfirmada> escrita;
     if (ConferirPassagem(this, u)) {
+        escrita.emplace(this);
         ApagarMemoriaAgregacaoNG(this);
         plataforma::Esperar(500);
         ApagarMemoriaEventosNG(this);

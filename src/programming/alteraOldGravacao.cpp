@@ -7,6 +7,7 @@
 #include "core/Conexao.h"
 #include "core/DataModule.h"
 #include "core/DispositivoAtual.h"
+#include "core/EscritaConfirmada.h"
 #include "core/Geral.h"
 #include "core/Password.h"
 #include "core/Principal.h"
@@ -349,6 +350,7 @@ void TFormAlteraOld::BitBtnAlterarClick() {
     plataforma::ProcessarEventos();
     if (!ConfirmarDispositivo(linha))
         return;
+    const EscritaConfirmada escrita(this);
     plataforma::CursorEspera(true);
     plataforma::ProcessarEventos();
     uint8_t identidade[16] = {};

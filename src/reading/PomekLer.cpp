@@ -35,6 +35,7 @@
 #include "supervision/Supervisao_alarmes.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCheckBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -59,6 +60,7 @@
 #include <array>
 #include <cstring>
 #include <tuple>
+#include <utility>
 
 plataforma::Instancia<TFormPomekLer> FormPomekLer;
 
@@ -1075,8 +1077,8 @@ void TFormPomekLer::showEvent(QShowEvent* evento) {
     QDialog::showEvent(evento);
     // The keys reach the window before its controls.
     qApp->installEventFilter(this);
-    // Restored from minimised: the same opening goes on.
-    if (!evento->spontaneous())
+    // Restored from minimised, or back from the solar window: the same opening goes on.
+    if (!evento->spontaneous() && !plataforma::ModalAfastada(this))
         FormShow();
 }
 
@@ -1203,6 +1205,9 @@ void TFormPomekLer::changeEvent(QEvent* evento) {
 }
 
 void TFormPomekLer::FormClose() {
+    // The solar window belongs to this showing: it goes with it, and does not bring it back.
+    dispositivoSolar_.reset();
+    FecharJanela(FormSolar);
     if (Visivel(FormAlarmes))
         FormAlarmes->close();
     if (Visivel(FormLeituraLog))
@@ -1217,6 +1222,17 @@ void TFormPomekLer::FormClose() {
     SemReordenar = 85;
 }
 
+void TFormPomekLer::closeEvent(QCloseEvent* evento) {
+    // Aside for the solar window it is hidden, yet its showing is open: it closes as a shown
+    // window does.
+    if (plataforma::ModalAfastada(this)) {
+        evento->accept();
+        reject();
+        return;
+    }
+    QDialog::closeEvent(evento);
+}
+
 void TFormPomekLer::done(int resultado) {
     // Closing the window without a navigation button leaves the reading loop and brings the
     // main window back, also after the communication was switched off or lost: only a code
@@ -1226,7 +1242,7 @@ void TFormPomekLer::done(int resultado) {
         EstadoLeitura = kLeituraSair;
     FormClose();
     principal::Mostrar();
-    QDialog::done(resultado);
+    plataforma::EncerrarModal(this, [this, resultado] { QDialog::done(resultado); });
 }
 
 // ---- Hints, status bar, keys -----------------------------------------------------------------
@@ -1520,8 +1536,22 @@ void TFormPomekLer::SpeedButtonSupervisaoClick() {
 void TFormPomekLer::SpeedButtonAgregAgrupClick() { MostrarAoLado(FormAgrupAgreg); }
 
 void TFormPomekLer::SpeedButtonSolarClick() {
-    hide();
-    MostrarAoLado(FormSolar);
+    if (!FormSolar)
+        return;
+    // This window steps aside while the solar window is open: its showing and its loop go on.
+    dispositivoSolar_ = dispositivoAnterior_;
+    plataforma::AfastarModal(this);
+    FormSolar->show();
+    FormSolar->raise();
+    FormSolar->activateWindow();
+}
+
+void TFormPomekLer::SolarFechado() {
+    const std::optional<QString> dispositivo = std::exchange(dispositivoSolar_, std::nullopt);
+    if (!dispositivo || !plataforma::ModalAfastada(this) || *dispositivo != dispositivoAnterior_)
+        return;
+    plataforma::TrazerModal(this);
+    TimerDataHora->start();
 }
 
 void TFormPomekLer::BitBtnAlarmesClick() { MostrarAoLado(FormAlarmes); }

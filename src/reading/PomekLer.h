@@ -12,6 +12,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QFrame;
@@ -261,6 +262,9 @@ public:
     void SpeedButtonSupervisaoClick();
     void SpeedButtonAgregAgrupClick();
     void SpeedButtonSolarClick();
+    // The solar window has closed: this window comes back when it stepped aside for it and is
+    // still open for the same device.
+    void SolarFechado();
     // Shows the alarm-state window without waiting for it.
     void BitBtnAlarmesClick();
 
@@ -282,6 +286,7 @@ public:
 protected:
     void showEvent(QShowEvent* evento) override;
     void hideEvent(QHideEvent* evento) override;
+    void closeEvent(QCloseEvent* evento) override;
     void changeEvent(QEvent* evento) override;
     bool event(QEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -304,6 +309,8 @@ private:
     QPixmap imagemLed_;
     // The device the window was last laid out for: pending requests do not follow a move.
     QString dispositivoAnterior_;
+    // The device this window stepped aside for the solar window on; none when it did not.
+    std::optional<QString> dispositivoSolar_;
 };
 
 extern plataforma::Instancia<TFormPomekLer> FormPomekLer;

@@ -317,7 +317,7 @@ void TFormSolar::FormShow() {
 void TFormSolar::FormClose() {
     Timer1->stop();
     if (FormPomekLer)
-        FormPomekLer->show();
+        FormPomekLer->SolarFechado();
 }
 
 void TFormSolar::SpeedButtonFecharClick() {
@@ -474,14 +474,22 @@ bool TFormSolar::LerRelacoesDispositivo(int unidade) {
 }
 
 void TFormSolar::LeConfiguracaoSolar() {
-    const RegistroDispositivo& r = Registro();
-    EditTP->setText(TextoDecimal(r.TP, 2));
-    EditTC->setText(TextoDecimal(r.TC, 2));
-    if (const int item = ItemTipoLigacaoSolar(r.TipoLigacao); item >= 0)
+    // TP, TC and the connection type are the meter's own: "Alterar" writes them back. Unread,
+    // TP and TC stay empty, and "Alterar" refuses them.
+    EditTP->clear();
+    EditTC->clear();
+    if (const int item = ItemTipoLigacaoSolar(Registro().TipoLigacao); item >= 0)
         ComboBoxTL->setCurrentIndex(item);
     const std::optional<int> unidade = UnidadeAtual();
     if (!unidade)
         return;
+    if (LerRelacoesDispositivo(*unidade)) {
+        const auto* lidas = reinterpret_cast<const uint8_t*>(relacoesLidas_->constData());
+        EditTP->setText(TextoDecimal(LerFloat(lidas), 2));
+        EditTC->setText(TextoDecimal(LerFloat(lidas + 4), 2));
+        if (const int item = ItemTipoLigacaoSolar(lidas[10]); item >= 0)
+            ComboBoxTL->setCurrentIndex(item);
+    }
     uint8_t b[32] = {};
     if (LerHoldingRegisters(static_cast<uint8_t>(*unidade), 43301, 6, b, sizeof b) <= 0)
         return;
@@ -492,8 +500,6 @@ void TFormSolar::LeConfiguracaoSolar() {
     CSpinEditTempoDesligamento->setValue(cfg.atraso);
     EditLimitePotencia->setText(TextoDecimal(cfg.limitePotenciaW * 0.001f, 2));
     EditLimiteEnergia->setText(TextoDecimal(cfg.limiteEnergiaKWh, 2));
-    // KE and TI are written back as the device holds them.
-    LerRelacoesDispositivo(*unidade);
 }
 
 // ---- Programming -------------------------------------------------------------------------------
@@ -505,7 +511,8 @@ bool TFormSolar::ValidaRelacoesSolar() {
     } campos[] = {{EditTP, "TP inválido!"}, {EditTC, "TC inválido!"}};
     for (const auto& c : campos) {
         const std::optional<double> v = Numero(c.edit->text());
-        if (!v || *v < 0 || *v > 9999.99) {
+        // A ratio of 0 would zero every value the meter shows.
+        if (!v || *v <= 0 || *v > 9999.99) {
             Recusar(this, c.edit, QString::fromUtf8(c.mensagem));
             return false;
         }
@@ -517,6 +524,9 @@ void TFormSolar::SpeedButtonAlterarClick() {
     if (AcessoRestrito)
         return;
     Comando([this] {
+        // Another device than the solar variant is refused as such, whatever its fields hold.
+        if (UnidadeAtual() && !DispositivoSolar())
+            return;
         plataforma::CursorEspera(true);
         if (ValidaRelacoesSolar())
             ProgramaSolar();

@@ -103,7 +103,8 @@ private:
     // False, after saying why, when the current device is not the solar variant: the
     // solar settings and load coils belong to that variant only.
     bool DispositivoSolar();
-    // KE (two bytes) and TI of the device's own ratio block, read when the window is shown.
+    // The device's own ratio block (TP, TC, KE, connection type, TI), read when the window is
+    // shown.
     bool LerRelacoesDispositivo(int unidade);
 
     bool ocupada_ = false;

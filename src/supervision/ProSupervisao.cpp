@@ -4,6 +4,7 @@
 #include "core/Cfg.h"
 #include "core/Conexao.h"
 #include "core/DispositivoAtual.h"
+#include "core/EscritaConfirmada.h"
 #include "core/Geral.h"
 #include "core/Password.h"
 #include "core/RegrasModelo.h"
@@ -844,6 +845,7 @@ void TFormProg_Supervisao::ProgramarDispositivo() {
     int32_t freq = 0, timer = 0;
     if (!Verificar(freq, timer))
         return;
+    const EscritaConfirmada escrita(this);
     uint8_t imagem[kTamanhoImagemSupervisao];
     MontarImagemSupervisao(Opcoes(), freq, timer, imagem);
     int32_t r = kSemResposta;
@@ -895,6 +897,7 @@ void TFormProg_Supervisao::ProgramarTodos() {
     int32_t freq = 0, timer = 0;
     if (!Verificar(freq, timer))
         return;
+    const EscritaConfirmada escrita(this);
     uint8_t imagem[kTamanhoImagemSupervisao];
     MontarImagemSupervisao(Opcoes(), freq, timer, imagem);
     // Every device on the line takes unit-id-0 frames and none answers; the window is kept

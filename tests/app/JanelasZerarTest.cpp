@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -172,6 +173,72 @@ TEST_F(JanelasZerar, ZerarUmEscreveOsCoilsMarcadosNaOrdem) {
         EXPECT_EQ(escritos, c.coils);
         EXPECT_FALSE(dialogos_.CursorEsperaLigado());
 
+        ASSERT_NO_FATAL_FAILURE(LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro));
+        simuladores_.clear();
+    }
+}
+
+// A confirmed reset is written to its end. While the first coil's reply is awaited: in one
+// case "Cancelar", greyed, does nothing and Esc asks the close, which acts once the sequence has
+// ended; in the other the window is closed another way (as its reading window's close does):
+// the coils still go out, and the failure of a later one is shown.
+TEST_F(JanelasZerar, ZerarConfirmadoVaiAteOFim) {
+    struct Caso {
+        const char* nome;
+        bool fecharPorFora;   // reject() meanwhile, instead of "Cancelar" and Esc
+        int falhaNoCoil;
+        std::vector<int> coils;
+        Caixa fim;
+    };
+    const std::vector<Caso> casos = {
+        {"cancelar e esc", false, 0, {5, 51, 50, 52, 1, 3, 2, 4, 7, 53}, Aviso(kEnviadoUm)},
+        {"fechada por fora", true, 0, {5, 51, 50, 52, 1, 3, 2, 4, 7, 53}, Aviso(kEnviadoUm)},
+        {"fechada por fora e falha", true, 50, {5, 51, 50}, Erro(kFalhaContador)},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Simulador& sim = Registrado(2, 5150, 147, 0, 0, 1);
+        Atual(sim, 147, 0, 0, 1);
+        LimparEntreCasos({&sim});
+        sim.DefinirFalhaNoEndereco(Falha::Reter, 0, 1, 5, 5);
+        if (c.falhaNoCoil)
+            sim.DefinirFalhaNoEndereco(Falha::Excecao, 4, -1, 5, c.falhaNoCoil);
+        bool cinza = false, abertaDurante = false;
+        teste::QuandoChegar(
+            sim, [](const teste::RequisicaoRegistrada& r) { return r.funcao == 5; },
+            [&] {
+                cinza = !FormZerarUm->BitBtnCancelar->isEnabled() && !FormZerarUm->BitBtnZerar->isEnabled();
+                if (c.fecharPorFora) {
+                    FormZerarUm->reject();
+                } else {
+                    FormZerarUm->BitBtnCancelar->click();
+                    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                    QCoreApplication::sendEvent(FormZerarUm, &esc);
+                    abertaDurante = FormZerarUm->isVisible();
+                }
+                sim.LiberarRetida();
+            });
+        const std::vector<Caixa> caixas = {
+            Pergunta(QStringLiteral("Deseja zerar contador(es) do dispositivo %1?").arg(sim.Endereco())), c.fim};
+        Abrir(FormMain->BitBtnZerarUm, FormZerarUm, [&](QDialog*) {
+            FormZerarUm->BitBtnTodosClick();
+            FormZerarUm->BitBtnZerar->click();
+        }, caixas);
+        ConferirCaixas(caixas);
+        std::vector<int> escritos;
+        for (const Coil& coil : Coils(sim))
+            if (escritos.empty() || escritos.back() != coil.coil)
+                escritos.push_back(coil.coil);
+        EXPECT_EQ(escritos, c.coils);
+        EXPECT_TRUE(cinza);
+        if (!c.fecharPorFora) {
+            EXPECT_TRUE(abertaDurante);
+        }
+        // Closed in the end either way, its buttons given back.
+        EXPECT_FALSE(FormZerarUm->isVisible());
+        EXPECT_TRUE(FormZerarUm->BitBtnCancelar->isEnabled());
+        EXPECT_TRUE(FormZerarUm->BitBtnZerar->isEnabled());
+        EXPECT_FALSE(dialogos_.CursorEsperaLigado());
         ASSERT_NO_FATAL_FAILURE(LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro));
         simuladores_.clear();
     }

@@ -8,6 +8,7 @@
 #include "support/TimeoutsTeste.h"
 
 #include "core/Cfg.h"
+#include "core/DataModule.h"
 #include "core/DispositivoAtual.h"
 #include "core/Password.h"
 #include "core/Selecao.h"
@@ -24,6 +25,8 @@
 #include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTableView>
 
 #include <atomic>
@@ -100,8 +103,8 @@ protected:
     }
 
     // Shows the change window as the main window's command does, runs its one-shot set-up
-    // read, then `acao` while it is open.
-    void Abrir(const std::function<void()>& acao) {
+    // read, then `acao` while it is open. `mensagem`: a box its opening shows first.
+    void Abrir(const std::function<void()>& acao, const QString& mensagem = {}) {
         dialogos_.EsperarModal([&](QDialog*) {
             // The set-up record is awaited for up to the time-out floor: a loaded machine
             // gets a generous one.
@@ -112,6 +115,8 @@ protected:
             acao();
             return int(QDialog::Rejected);
         });
+        if (!mensagem.isEmpty())
+            dialogos_.EsperarMensagem(plataforma::BotaoOk, mensagem);
         plataforma::MostrarModal(FormAlterar);
     }
 
@@ -286,6 +291,58 @@ TEST_F(Alterar, AbreComALinhaOTipoDeLigacaoEAMascaraDaInterface) {
 }
 
 // ---- The change window: refusals ---------------------------------------------------------------
+
+// The row's ratios as the window can show them, or not at all: a row that cannot be read (with
+// its message), a null field, or a value the fields would cut (TI 300 as "30", 15.7 as "16",
+// a TP beyond 9999.99) leaves the field empty, and "Alterar" unchanged refuses it and sends
+// nothing.
+TEST_F(Alterar, RelacoesQueAJanelaNaoMostraNaoSaoUsadas) {
+    struct Caso {
+        const char* nome;
+        const char* sql;
+        QString tp, tc, ti;   // what the fields show
+        QString recusa;       // the refusal of an unchanged "Alterar"
+        bool ilegivel = false;
+    };
+    const QString kTP = QStringLiteral("TP inválido!");
+    const QString kTI = QStringLiteral("TI inválido!");
+    const Caso casos[] = {
+        {"TI 300", "TI = 300", QStringLiteral("100,00"), QStringLiteral("5,00"), {}, kTI},
+        {"TI 15.7", "TI = 15.7", QStringLiteral("100,00"), QStringLiteral("5,00"), {}, kTI},
+        {"TP nulo", "TP = NULL", {}, QStringLiteral("5,00"), QStringLiteral("15"), kTP},
+        {"TP 12345.5", "TP = 12345.5", {}, QStringLiteral("5,00"), QStringLiteral("15"), kTP},
+        {"TP em texto", "TP = 'abc'", {}, {}, {}, kTP, true},
+    };
+    teste::LocaleFixo br(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro);
+        simuladores_.clear();
+        respondedor_.LimparRecebidos();
+        auto& sim = Medidor148();
+        {
+            QSqlQuery q(QSqlDatabase::database(DataModule1->NomeConexao(), false));
+            ASSERT_TRUE(q.exec(QStringLiteral("UPDATE medidor SET %1").arg(QLatin1String(c.sql))));
+            ASSERT_TRUE(Medidor()->Refresh());
+            ASSERT_TRUE(cadastro::LocalizarSerie(Medidor(), static_cast<int>(kSerie)));
+        }
+        sim.LimparRequisicoes();
+        Abrir(
+            [&] {
+                EXPECT_EQ(FormAlterar->EditTP->text(), c.tp);
+                EXPECT_EQ(FormAlterar->EditTC->text(), c.tc);
+                EXPECT_EQ(FormAlterar->EditTI->text(), c.ti);
+                dialogos_.EsperarMensagem(plataforma::BotaoOk, c.recusa);
+                FormAlterar->BitBtnAlterarClick();
+            },
+            c.ilegivel ? QStringLiteral("não pode ser lida") : QString());
+        EXPECT_EQ(dialogos_.Pendentes(), 0) << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
+        EXPECT_EQ(Escritas(sim), 0);
+        EXPECT_TRUE(SetIps().isEmpty());
+        dialogos_.Limpar();
+    }
+}
+
 
 TEST_F(Alterar, CamposRecusadosNaoEnviamNada) {
     auto& sim = Medidor148();

@@ -16,14 +16,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QAreaSeries>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QCategoryAxis>
 #include <QChart>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QLocale>
+#include <QPointer>
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -261,6 +265,29 @@ TEST_F(GraficosProdist, GraficoTRP) {
     for (const auto& f : g->Faixas) EXPECT_TRUE(f.pontos.empty());
     EXPECT_EQ(g->TituloInferior, QStringLiteral("92 Leituras"));
     trp_->hide();
+}
+
+// Each drawing replaces the objects of the one before whole, the outlines of the bands with
+// their areas: a chart drawn again and again holds no more than its last drawing.
+TEST_F(GraficosProdist, RedesenhoNaoDeixaObjetosDoAnterior) {
+    TChartTRP trp;
+    TChartHistograma histograma;
+    for (TChartProdist* g : {static_cast<TChartProdist*>(&trp), static_cast<TChartProdist*>(&histograma)}) {
+        SCOPED_TRACE(g->metaObject()->className());
+        std::vector<QPointer<QObject>> anteriores;
+        int faixas = 0;
+        for (QAbstractSeries* s : g->chart()->series()) {
+            anteriores.emplace_back(s);
+            if (auto* area = qobject_cast<QAreaSeries*>(s)) {
+                anteriores.emplace_back(area->upperSeries());
+                ++faixas;
+            }
+        }
+        EXPECT_GT(faixas, 0);
+        g->Aplicar();
+        for (const QPointer<QObject>& o : anteriores)
+            EXPECT_TRUE(o.isNull()) << (o ? o->metaObject()->className() : "");
+    }
 }
 
 // The PRODIST window's fields the report copies.

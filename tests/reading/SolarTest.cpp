@@ -192,13 +192,15 @@ TEST_F(JanelaSolar, LeiturasPorTipoDeLigacao) {
 
 TEST_F(JanelaSolar, ConfiguracaoAoMostrarELimitesDosCampos) {
     teste::LocaleFixo br(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    // The record says TC 200 and type 48; the meter holds TC 5 and type 49: the meter's shown.
     Simulador& sim = Preparar(48);
+    sim.DefinirHolding(kUnidade, 40006, 0x310F);
     FormSolar->show();
     EXPECT_TRUE(FormSolar->Timer1->isActive());
     EXPECT_EQ(FormSolar->PageControl->currentWidget(), FormSolar->TabSheetConfig);
     EXPECT_EQ(FormSolar->EditTP->text(), QStringLiteral("1,00"));
-    EXPECT_EQ(FormSolar->EditTC->text(), QStringLiteral("200,00"));
-    EXPECT_EQ(FormSolar->ComboBoxTL->currentIndex(), 3);
+    EXPECT_EQ(FormSolar->EditTC->text(), QStringLiteral("5,00"));
+    EXPECT_EQ(FormSolar->ComboBoxTL->currentIndex(), 4);
     EXPECT_TRUE(FormSolar->RadioButtonManual->isChecked());
     EXPECT_EQ(FormSolar->CSpinEditIniciodeDiclo->value(), 15);
     EXPECT_EQ(FormSolar->CSpinEdit3->value(), 3);
@@ -228,13 +230,12 @@ TEST_F(JanelaSolar, ConfiguracaoAoMostrarELimitesDosCampos) {
         l.campo->setValue(l.digitado);
         EXPECT_EQ(l.campo->value(), l.fica) << l.campo->objectName().toStdString() << " " << l.digitado;
     }
-    // Closing stops the timer and brings the reading window back.
+    // Closing stops the timer; a reading window that did not step aside for it stays as it is.
     FormPomekLer->hide();
     FormSolar->SpeedButtonFecharClick();
     EXPECT_FALSE(FormSolar->Timer1->isActive());
     EXPECT_FALSE(FormSolar->isVisible());
-    EXPECT_TRUE(FormPomekLer->isVisible());
-    FormPomekLer->hide();
+    EXPECT_FALSE(FormPomekLer->isVisible());
 }
 
 TEST_F(JanelaSolar, ZerarComSimENao) {
@@ -347,6 +348,9 @@ TEST_F(JanelaSolar, ProgramacaoRecusadaOuComFalha) {
         {&TFormSolar::EditTP, QStringLiteral("10000"), QStringLiteral("TP inválido!")},
         {&TFormSolar::EditTC, QStringLiteral("-1"), QStringLiteral("TC inválido!")},
         {&TFormSolar::EditTC, QStringLiteral("abc"), QStringLiteral("TC inválido!")},
+        // A ratio of 0 is refused like any other invalid one.
+        {&TFormSolar::EditTP, QStringLiteral("0"), QStringLiteral("TP inválido!")},
+        {&TFormSolar::EditTC, QStringLiteral("0,00"), QStringLiteral("TC inválido!")},
         {&TFormSolar::EditLimitePotencia, QStringLiteral("dez"), QStringLiteral("Limite de potência inválido!")},
         {&TFormSolar::EditLimiteEnergia, QStringLiteral("-3"), QStringLiteral("Limite de consumo inválido!")},
     };
@@ -409,23 +413,39 @@ TEST_F(JanelaSolar, ProgramacaoRecusadaOuComFalha) {
     EXPECT_FALSE(dialogos_.CursorEsperaLigado());
 }
 
-// A device record never filled: KE and TI come from the device, not zeros; a record of model
-// 68 makes a TC of 0 into 0.01.
+// A device record never filled: TP, TC and the type shown, and KE and TI written back, are the
+// device's own, never zeros; a ratio block that cannot be read leaves TP and TC empty, and
+// "Alterar" then refuses them rather than write anything.
 TEST_F(JanelaSolar, RelacoesDoProprioDispositivo) {
     teste::LocaleFixo br(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    Simulador& sim = Preparar(0, 68);
+    Simulador& sim = Preparar();
     std::memset(&stDisp[kUnidade], 0, sizeof stDisp[kUnidade]);
-    stDisp[kUnidade].Modelo = 68;
+    QByteArray relacoes = Floats({1.0f, 100.0f});
+    relacoes.append(char(0x02)).append(char(0x01)).append(char(2)).append(char(15));
+    sim.DefinirHoldingBytes(kUnidade, 40001, relacoes);
     Mostrar(sim);
-    EXPECT_EQ(FormSolar->EditTP->text(), QStringLiteral("0,00"));
-    EXPECT_EQ(FormSolar->ComboBoxTL->currentIndex(), 0);
-    FormSolar->EditTP->setText(QStringLiteral("1"));
+    EXPECT_EQ(FormSolar->EditTP->text(), QStringLiteral("1,00"));
+    EXPECT_EQ(FormSolar->EditTC->text(), QStringLiteral("100,00"));
+    EXPECT_EQ(FormSolar->ComboBoxTL->currentIndex(), 2);
+    // Only a solar setting changed: the ratio block goes back as the meter held it.
+    FormSolar->CSpinEditIniciodeDiclo->setValue(20);
     dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Dispositivo alterado!"));
     FormSolar->SpeedButtonAlterarClick();
-    EXPECT_EQ(FormSolar->EditTC->text(), QStringLiteral("0,01"));
-    QByteArray esperado = Floats({1.0f, 0.01f});
-    esperado.append(char(0x02)).append(char(0x01)).append(char(0)).append(char(15));
-    EXPECT_EQ(Escrito(sim, 40001) + Escrito(sim, 40005), esperado);
+    EXPECT_EQ(dialogos_.Pendentes(), 0);
+    EXPECT_EQ(Escrito(sim, 40001) + Escrito(sim, 40005), relacoes);
+    EXPECT_EQ(Escrito(sim, 43301).at(1), char(20));
+
+    // The ratio block refused when the window opens.
+    FormSolar->hide();
+    sim.DefinirFalhaNoEndereco(Falha::Excecao, 2, -1, 3, 40001);
+    Mostrar(sim);
+    EXPECT_TRUE(FormSolar->EditTP->text().isEmpty());
+    EXPECT_TRUE(FormSolar->EditTC->text().isEmpty());
+    dialogos_.Limpar();
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("TP inválido!"));
+    FormSolar->SpeedButtonAlterarClick();
+    EXPECT_EQ(dialogos_.Pendentes(), 0);
+    EXPECT_FALSE(Escreveu(sim));
 }
 
 // A current device that is not the solar variant (a 176 that says so, another model) gets no
