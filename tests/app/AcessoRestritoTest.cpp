@@ -225,6 +225,7 @@ protected:
             return janela->result();
         }
         ++janelasVarridas_;
+        Fotografar(janela, QStringLiteral("-restrito"));
         VarrerJanela(janela);
         return QDialog::Rejected;
     }
