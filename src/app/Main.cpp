@@ -215,7 +215,13 @@ QList<QObject*> TFormMain::ControlesRestritos() const {
             HorosazonalDownload, ListaDispHorosazonalDownload, ConfigTarifacao1, ConfigTarifacao,
             ButtonConfigTarifacao, telacustomizada1, Telacustomizada2, ProgSupervisao, MenuListaProgSupervisao,
             MainMenuProgTipoEDP, PopMenuProgTipoEDP, MainMenuPresetdasentradasdigitais,
-            PopMenuPresetdasentradasdigitais, MultiTarifacaoConfig};
+            PopMenuPresetdasentradasdigitais, MultiTarifacaoConfig,
+            // The device commands: resets, the storage pause, link check and cloud send,
+            // and the erase entries of the quality menu's mass memory.
+            MenuMinimoseMaximos, Horimetro, Partidas, MenuFabrica, menuCoilLinkCheck, menuForcaEnvioNuvem,
+            BitBtnPausarArmazenamento, Apagar1,
+            // The administrator's own, which every other login is refused.
+            Int16Coravel1, FormatoInt16Coravel, DravikSocNovosComandos1, MenuCriptografia};
 }
 
 void TFormMain::DesabilitarControlesRestritos() {

@@ -79,6 +79,8 @@ void TFormAlterarIP::FormShow() {
     EditDescricao->setText(linha.Descricao);
     EditIP->setText(linha.IPClient);
     EditIP->setFocus();
+    // It rewrites the register: not offered to the read-only login.
+    BitBtnAlteraIP->setEnabled(!AcessoRestrito);
 }
 
 void TFormAlterarIP::BitBtnAlteraIPClick() {

@@ -138,6 +138,8 @@ TFormLeEventos::TFormLeEventos(QWidget* parent) : QDialog(parent) {
     Controle(GroupBoxComandos, BitBtnExportar, "BitBtnExportar", QStringLiteral("Exportar"))
         ->setGeometry(296, 12, 105, 25);
     BitBtnExportar->setEnabled(false);
+    // The stop acts on a record reading only: it is offered while one runs.
+    BitBtnPararLeitura->setEnabled(false);
     connect(BitBtnApagarMemoria, &QPushButton::clicked, this, [this] { BitBtnApagarMemoriaClick(); });
     connect(BitBtnPararLeitura, &QPushButton::clicked, this, [this] { BitBtnPararLeituraClick(); });
     connect(BitBtnExportar, &QPushButton::clicked, this, [this] { BitBtnExportarClick(); });
@@ -290,6 +292,9 @@ void TFormLeEventos::FormShow() {
     StringGrid->SetRowCount(2);
     for (int p = 0; p < 3; ++p) StatusBar->SetTexto(p, QString());
     BitBtnExportar->setEnabled(false);
+    // The read-only login never erases.
+    BitBtnApagarMemoria->setEnabled(!AcessoRestrito);
+    BitBtnPararLeitura->setEnabled(false);
     DefinirRegistrosStatusEventos(ModeloAtual, VersaoAtual);
     if (ModeloAtual == 161 && (VersaoAtual == 50 || VersaoAtual == 51)) {
         GroupBoxDataFatorDeImpacto->setEnabled(false);
@@ -656,6 +661,15 @@ void TFormLeEventos::PrepararGradeEventos() {
     StatusBar->SetTexto(2, principal::LerCabecalho().PainelStatus1);
 }
 
+int32_t TFormLeEventos::LerRegistros(uint8_t unidade, int total,
+                                     const std::function<void(int, const uint8_t*)>& aoLer,
+                                     const std::function<bool()>& parar) {
+    BitBtnPararLeitura->setEnabled(true);
+    const int32_t r = LerRegistrosEventos(unidade, ArquivoEventos, TamanhoRegistroEventos, total, aoLer, parar);
+    BitBtnPararLeitura->setEnabled(false);
+    return r;
+}
+
 bool TFormLeEventos::LerArquivoEventos() {
     plataforma::CursorEspera(true);
     StringGrid->SetRowCount(2);
@@ -691,7 +705,7 @@ bool TFormLeEventos::LerArquivoEventos() {
         plataforma::ProcessarEventos();
         return EstadoLeitura == 1;
     };
-    const int32_t r = LerRegistrosEventos(unidade, ArquivoEventos, TamanhoRegistroEventos, total, decodificar, parar);
+    const int32_t r = LerRegistros(unidade, total, decodificar, parar);
     StatusBar->SetPanel0Desenhado(false);
     StatusBar->SetGaugeVisivel(false);
     MostrarLedVermelho();
@@ -1044,8 +1058,7 @@ void TFormLeEventos::LerRegistrosEventosFI(int tipo, int total) {
         plataforma::ProcessarEventos();
         return EstadoLeitura == 1;
     };
-    const int32_t r = LerRegistrosEventos(static_cast<uint8_t>(EnderecoAtual), ArquivoEventos, TamanhoRegistroEventos,
-                                          total, guardar, parar);
+    const int32_t r = LerRegistros(static_cast<uint8_t>(EnderecoAtual), total, guardar, parar);
     StatusBar->SetPanel0Desenhado(false);
     plataforma::CursorEspera(false);
     // The rows read before a record that would not come stay.

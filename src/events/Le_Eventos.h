@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 class QCheckBox;
 class QDateEdit;
@@ -146,6 +147,9 @@ protected:
 private:
     void Posicionar();
     void DefinirOcupado(bool ocupado);
+    // The current file's records, with "Parar Leitura" offered while they are read.
+    int32_t LerRegistros(uint8_t unidade, int total, const std::function<void(int, const uint8_t*)>& aoLer,
+                         const std::function<bool()>& parar);
     void FecharSePedido();
     void ErroComunicacao();
     void Exportar(bool fatorImpacto);

@@ -250,6 +250,9 @@ void TFormLerMemoriaParticionada::FormShow() {
         LabelTempo->setText(c.Tempo);
     Timer->start();
     HabilitarBotoes(false, false, true);
+    // The timer offers the storage start and stop to the other logins once it knows the mode.
+    if (AcessoRestrito)
+        SpeedButtonStartStop->setEnabled(false);
     MostrarLedVermelho();
     StatusBar->SetGaugeProgresso(1);
     EditEnd->setText(QString::number(EnderecoAtual));
@@ -321,7 +324,8 @@ void TFormLerMemoriaParticionada::FormShow() {
 void TFormLerMemoriaParticionada::HabilitarBotoes(bool ler, bool exportar, bool apagar) {
     SpeedButtonLer->setEnabled(ler);
     SpeedButtonLerGravar->setEnabled(exportar);
-    SpeedButtonApagar->setEnabled(apagar);
+    // Erasing writes to the device: never offered to the read-only login.
+    SpeedButtonApagar->setEnabled(apagar && !AcessoRestrito);
 }
 
 void TFormLerMemoriaParticionada::MostrarLedVermelho() { StatusBar->LedParado(); }
@@ -442,7 +446,8 @@ void TFormLerMemoriaParticionada::TimerTimer() {
     if (!isVisible() || baixando_ || RequisicaoEmAndamento())
         return;
     const bool manual = ModoInicioManual();
-    SpeedButtonStartStop->setEnabled(manual);
+    // Starting or stopping the storage writes to the device.
+    SpeedButtonStartStop->setEnabled(manual && !AcessoRestrito);
     if (manual) {
         // A failed read has shown its message; the caption stays as it was.
         if (const std::optional<bool> parado = ArmazenamentoParado())

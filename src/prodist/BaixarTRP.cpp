@@ -60,6 +60,7 @@ private:
     void Parar();
     void Concluir();
     void Falhar(const QString& texto, bool registroTRP);
+    void DescartarLeituraIncompleta();
     void Encerrar();
 
     TFormLeituraProdist* j_;
@@ -76,6 +77,7 @@ private:
     int expurgadas_ = 0;        // entries of ExpurgadasTRP to merge
     std::vector<float> valores_;
     int i_ = 0, r_ = 0, k_ = 0;
+    bool emLaco_ = false;       // rows are being filled: a failure has a row to take back
 };
 
 bool BaixaTRP::QuantidadeAceita(int quantidade) {
@@ -237,6 +239,7 @@ bool BaixaTRP::LerEstadoDaSemana() {
 
 void BaixaTRP::Laco() {
     const bool mesclar = incluir_ && lerEstampa_;
+    emLaco_ = true;
     while (i_ < n_leituras_) {
         if (r_ < grade_->RowCount())
             grade_->setCurrentCell(r_, 0);
@@ -441,16 +444,28 @@ void BaixaTRP::Concluir() {
 }
 
 void BaixaTRP::Falhar(const QString& texto, bool registroTRP) {
-    if (registroTRP) {
+    if (registroTRP)
         plataforma::Bip();
-        for (QPushButton* b : {j_->ButtonGerarGraficoTRP, j_->ButtonGerarHistograma, j_->BitBtnExportar,
-                               j_->BitBtnGerarRelatorio})
-            b->setEnabled(false);
-    } else {
-        j_->BitBtnExportar->setEnabled(false);
-    }
+    // Whatever failed, the week was not read to its end: nothing is offered on it.
+    for (QPushButton* b : {j_->ButtonGerarGraficoTRP, j_->ButtonGerarHistograma, j_->BitBtnExportar,
+                           j_->BitBtnGerarRelatorio})
+        b->setEnabled(false);
+    DescartarLeituraIncompleta();
+    // The count the bar showed belongs to a download that did not end.
+    j_->DefinirPainelStatus(1, QString());
     plataforma::Mensagem(j_, kAtencao, texto, plataforma::Icone::Erro);
     Encerrar();
+}
+
+void BaixaTRP::DescartarLeituraIncompleta() {
+    if (!emLaco_)
+        return;
+    // The row of the reading that failed may hold its stamp and extremes without its voltages:
+    // it goes, with the empty rows made for the readings that never came.
+    const int incompleta = treze_ ? r_ : r_ + 1;
+    if (incompleta < grade_->RowCount())
+        for (int c = 0; c < grade_->ColCount(); ++c) grade_->SetCells(c, incompleta, QString());
+    grade_->SetRowCount(std::max(incompleta, 1));
 }
 
 void BaixaTRP::Encerrar() {

@@ -1156,13 +1156,21 @@ void TFormLeituraProdist::BaixarSemana(int modo) {
     LeituraStatusLiberada = false;
     if (modo == 1)
         TimerProdist->stop();
+    // While the download runs only its stop acts. What the last download offered goes with
+    // it: the download that ends, and only one that ends, offers its own.
     GroupBoxLeituras->setEnabled(false);
+    DesabilitarSaidas();
+    for (QPushButton* b : {BitBtnApagarMemoria, ButtonAbrirPasta}) b->setEnabled(false);
+    DefinirPainelStatus(1, QString());
     ModoTRP1008 = modo == 1;
     {
         Marca m(ocupado_);
         BaixarTRP1008(this, modo, sender());
     }
     GroupBoxLeituras->setEnabled(true);
+    ButtonAbrirPasta->setEnabled(true);
+    // The read-only login never erases.
+    BitBtnApagarMemoria->setEnabled(!AcessoRestrito);
 }
 
 void TFormLeituraProdist::ButtonTRP_LeiturasClick() {

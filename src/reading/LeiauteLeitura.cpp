@@ -36,6 +36,13 @@ const char* const kOutros[] = {
     "LabelERP", "EditERP", "LabelERPuni", "GroupBoxSupervisao", "GroupBoxAlarmes", "GroupBoxGMG", "GroupBoxDemanda",
     "SpeedButtonDelta", "Label18", "LabelESDUni", "EditPartidas"};
 
+// The buttons that leave a request for the polling loop (resets, digital outputs): each writes
+// to the device.
+const char* const kPedidos[] = {"ButtonEDP1Reset",           "ButtonEDP2Reset",           "ButtonEDP3Reset",
+                                "ButtonSD1Ligar",            "ButtonSD1Desligar",         "ButtonSD2Ligar",
+                                "ButtonSD2Desligar",         "SpeedButtonZerarHorimetro", "SpeedButtonZerarHorimetro2",
+                                "SpeedButtonZerarHorimetro3", "sbZerarParciais",          "SpeedButtonZerarMinMaxDC"};
+
 bool Edit(const QString& nome) { return nome.startsWith(QLatin1String("Edit")); }
 
 class Regras {
@@ -81,6 +88,7 @@ private:
     void Energias();
     void Demandas();
     void Acesso();
+    void SemPedidosNoAcessoRestrito();
 
     LeiauteLeitura& l_;
     const EntradaLeiauteLeitura& e_;
@@ -209,6 +217,7 @@ void Regras::Calcular() {
         // The read-only login never gets the change and reset buttons, whatever the model.
         if (e_.acessoRestrito)
             Habilitar({"SpeedButtonAlterar", "SpeedButtonZerar"}, false);
+        SemPedidosNoAcessoRestrito();
         return;
     }
     l_.completo = true;
@@ -442,7 +451,13 @@ void Regras::Demandas() {
 }
 
 // 19. The read-only login changes nothing on the device.
+void Regras::SemPedidosNoAcessoRestrito() {
+    if (e_.acessoRestrito)
+        for (const char* n : kPedidos) C(n).habilitado = false;
+}
+
 void Regras::Acesso() {
+    SemPedidosNoAcessoRestrito();
     Habilitar({"SpeedButtonAlterar"}, !e_.acessoRestrito);
     if (ModeloAnalisadorNG(e_.modelo))
         C("SpeedButtonZerar").habilitado = C("SpeedButtonZerar").habilitado && !e_.acessoRestrito;
@@ -471,6 +486,7 @@ const QStringList& ControlesLeiauteLeitura() {
         juntar(kGruposDeltasFase);
         juntar(kAbas);
         juntar(kOutros);
+        juntar(kPedidos);
         return n;
     }();
     return nomes;

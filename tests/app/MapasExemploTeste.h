@@ -135,9 +135,8 @@ protected:
         return {};
     }
 
-    // A menu item clicked through its menus: each menu above it opens first (what its opening
-    // prepares runs, top menu first).
-    static void Acionar(QAction* item) {
+    // Each menu above a menu item opens, top menu first (what its opening prepares runs).
+    static void AbrirMenusAcima(QAction* item) {
         std::vector<QMenu*> menus;
         for (QAction* a = item; a;) {
             QMenu* menu = nullptr;
@@ -151,6 +150,12 @@ protected:
         }
         for (QMenu* menu : menus)
             emit menu->aboutToShow();
+    }
+
+    // A menu item clicked through its menus: each menu above it opens first (what its opening
+    // prepares runs, top menu first).
+    static void Acionar(QAction* item) {
+        AbrirMenusAcima(item);
         const QString porque = Inalcancavel(item);
         ASSERT_TRUE(porque.isEmpty()) << qPrintable(porque);
         item->trigger();

@@ -150,7 +150,10 @@ TEST_F(Login, PalavraRestritaDesabilitaOsControlesDeEdicao) {
                                "MenuReiniciar",   "MenuMemoConfig",    "MenuMemoZerar",   "MenuSenha",
                                "BitBtnZerarTodos", "BitBtnZerarUm",    "BitBtnRelogio",   "PopupAlterar",
                                "PopupRemover",    "PopupZerar"};
-    const char* livres[] = {"MenuDispLer", "MenuCriptografia", "BitBtnLer", "BitBtnLerEnergia", "PopupLer"};
+    const char* livres[] = {"MenuDispLer", "BitBtnLer", "BitBtnLerEnergia", "PopupLer"};
+    // The export settings' command refuses every login but the administrator's: at the
+    // read-only level its item is greyed rather than offered to do nothing.
+    const char* doAdministrador[] = {"MenuCriptografia"};
     auto objetos = [](const auto& nomes) {
         QList<QObject*> lista;
         for (const char* nome : nomes) {
@@ -168,6 +171,7 @@ TEST_F(Login, PalavraRestritaDesabilitaOsControlesDeEdicao) {
     };
     const QList<QObject*> desabilitar = objetos(restritos);
     const QList<QObject*> manter = objetos(livres);
+    const QList<QObject*> administrador = objetos(doAdministrador);
     ASSERT_EQ(desabilitar.size(), 18);
 
     // A normal login disables nothing.
@@ -188,6 +192,9 @@ TEST_F(Login, PalavraRestritaDesabilitaOsControlesDeEdicao) {
     }
     for (QObject* o : manter) {
         EXPECT_TRUE(o->property("enabled").toBool()) << o->objectName().toStdString();
+    }
+    for (QObject* o : administrador) {
+        EXPECT_FALSE(o->property("enabled").toBool()) << o->objectName().toStdString();
     }
 
     // Without the windows the level is still set, and nothing breaks.

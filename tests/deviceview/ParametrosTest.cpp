@@ -122,16 +122,30 @@ TEST_F(VisaoDispositivo, AcessoRestritoNuncaReabilitaOQueOLoginDesabilitou) {
     // 148 enables the configuration item; 161 the commands; 176 the IP set-up and offers the
     // memory configuration; the restricted login wins. What that login cannot use is greyed,
     // never offered to do nothing.
-    // 152 shows the custom screen and the supervision programming.
-    for (int modelo : {148, 161, 176, 152}) {
+    // 152 shows the custom screen and the supervision programming; 161/50 the storage pause.
+    struct Caso {
+        int modelo, versao, firmware;
+    };
+    for (const Caso c : {Caso{148, 1, 10}, Caso{161, 2, 10}, Caso{176, 2, 50}, Caso{152, 2, 10}, Caso{161, 50, 15}}) {
+        const int modelo = c.modelo;
         SCOPED_TRACE(modelo);
+        SCOPED_TRACE(c.versao);
         simuladores_.clear();
         Conexao().ClientSocket->abort();
         DataModule1->Tablemedidor->First();
         AcessoRestrito = 1;
         FormMain->DesabilitarControlesRestritos();
-        Preparar(modelo, modelo == 148 ? 1 : 2, modelo == 176 ? 50 : 10);
+        Preparar(modelo, c.versao, c.firmware);
         MostrarParametros();
+        // Whatever the view shows, nothing the login greyed is enabled.
+        for (QObject* o : FormMain->ControlesRestritos()) {
+            const auto* a = qobject_cast<QAction*>(o);
+            const auto* w = qobject_cast<QWidget*>(o);
+            EXPECT_FALSE(a ? a->isEnabled() : w && w->isEnabled()) << o->objectName().toStdString();
+        }
+        if (modelo == 161 && c.versao == 50) {
+            EXPECT_FALSE(FormMain->BitBtnPausarArmazenamento->isHidden());
+        }
         for (QAction* a : {FormMain->MenuMemoConfig, FormMain->MenuMemoZerar, FormMain->MenuEnergias,
                            FormMain->MenuSincronizar, FormMain->MenuMaxUI, FormMain->MenuMMConfigurar,
                            FormMain->MenuAdicionaDisp, FormMain->MenuProgIP, FormMain->MenuProgIPviaMAC,

@@ -275,8 +275,12 @@ TEST_F(LeEventos, RegistroQueFalhaEParar) {
     LimparEntreCasos({&sim});
     sim.DefinirFalha(Falha::Reter, 0, 1, 20);
     bool outroIgnorado = false;
+    // "Parar Leitura" is offered while records are read, and only then.
+    EXPECT_FALSE(janela_->BitBtnPararLeitura->isEnabled());
+    bool pararNaLeitura = false;
     QuandoChegarem(sim, 8, [&] {
-        janela_->BitBtnPararLeituraClick();
+        pararNaLeitura = janela_->BitBtnPararLeitura->isEnabled();
+        janela_->BitBtnPararLeitura->click();
         const int antes = sim.QuantidadeRequisicoes();
         janela_->BaixarEventos(11);   // no second download inside the first
         outroIgnorado = sim.QuantidadeRequisicoes() == antes && janela_->Ocupado() &&
@@ -287,6 +291,8 @@ TEST_F(LeEventos, RegistroQueFalhaEParar) {
     const int bips = dialogos_.Bips();
     janela_->BaixarEventos(0);
     EXPECT_TRUE(outroIgnorado);
+    EXPECT_TRUE(pararNaLeitura);
+    EXPECT_FALSE(janela_->BitBtnPararLeitura->isEnabled());
     EXPECT_EQ(Registros(sim).size(), 1u);
     EXPECT_EQ(janela_->StringGrid->Cells(0, 1), QStringLiteral("1"));
     EXPECT_EQ(janela_->StringGrid->RowCount(), 2);
@@ -333,6 +339,10 @@ TEST_F(LeEventos, ApagarMemoriaECadastroVazio) {
     AcessoRestrito = 1;
     janela_->BitBtnApagarMemoriaClick();
     EXPECT_EQ(Coils(sim), 0);
+    // Shown at that level, the window offers no erase.
+    janela_->hide();
+    Mostrar();
+    EXPECT_FALSE(janela_->BitBtnApagarMemoria->isEnabled());
     AcessoRestrito = 0;
 
     // Empty register: the notice, and nothing sent.

@@ -16,7 +16,9 @@
 #include "prodist/ExpurgadasTRP.h"
 #include "prodist/LeiauteTRP.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -703,7 +705,10 @@ TEST_F(BaixaTRP, FalhaDaEstampa) {
             if (tentativa < 2) esperadas.push_back(500);
         }
         EXPECT_EQ(pausas, esperadas);
-        EXPECT_EQ(Celula(0, 1), QStringLiteral("2"));
+        // The reading whose stamp never came leaves no row, not even its number.
+        EXPECT_EQ(janela_->StringGridTRP->RowCount(), 1);
+        EXPECT_EQ(Celula(0, 0), QStringLiteral("1"));
+        EXPECT_EQ(Celula(0, 1), QString());
         EXPECT_EQ(Celula(12, 1), QString());
         EXPECT_TRUE(LeituraStatusLiberada);
         Fechar();
@@ -788,14 +793,75 @@ TEST_F(BaixaTRP, OitoSemanasFalhaNoRegistroTRP) {
     EXPECT_EQ(dialogos_.Mostrados().back().icone, plataforma::Icone::Erro);
     EXPECT_EQ(dialogos_.Bips(), bips + 1);
     EXPECT_EQ(Registros(sim, 20, 30).count(99), 3 * porLeitura);
-    EXPECT_EQ(janela_->StringGridTRP->RowCount(), 101);
-    EXPECT_EQ(Celula(0, 99), QStringLiteral("100"));
+    // The reading that failed leaves no row: its stamp and extremes without its voltages are
+    // no reading.
+    EXPECT_EQ(janela_->StringGridTRP->RowCount(), 99);
+    EXPECT_EQ(Celula(0, 98), QStringLiteral("99"));
     EXPECT_EQ(Celula(3, 98), V(Volts(98, 1)));
-    EXPECT_EQ(Celula(3, 99), QString());
-    EXPECT_EQ(Celula(0, 100), QString());
+    EXPECT_EQ(Celula(0, 99), QString());
+    EXPECT_EQ(Celula(1, 99), QString());
     EXPECT_EQ(Saidas(), (std::vector<bool>{false, false, false, false}));
     EXPECT_TRUE(LeituraStatusLiberada);
     EXPECT_FALSE(janela_->BitBtnPararLeitura->isEnabled());
+    Fechar();
+}
+
+// A finished week whose second reading fails, after a download of the week in progress ended
+// well: while the reply is awaited only the stop acts; afterwards the failed reading leaves no
+// row, nothing is offered on the week and the bar keeps no count of the download before.
+TEST_F(BaixaTRP, OitoSemanasFalhaNaSegundaLeitura) {
+    const uint8_t arquivos[8] = {14, 21, 28, 35, 42, 49, 56, 63};
+    Simulador& sim = Semanal(50, 0, 2, arquivos, 3);
+    MemoriaLeituras(sim, 3, 28, 30, 52, 8);   // the week in progress
+    MemoriaLeituras(sim, 3, 21, 29, 50, 8);   // finished week 2
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Leitura concluída"));
+    janela_->ButtonTRP_AndamentoClick();
+    ASSERT_EQ(dialogos_.Pendentes(), 0);
+    ASSERT_EQ(janela_->PainelStatus(1), QStringLiteral("Leituras: 3"));
+    ASSERT_EQ(Saidas(), (std::vector<bool>{true, false, true, true}));
+    dialogos_.Limpar();
+
+    // What the window offers while the second reading's minimum is awaited.
+    QStringList habilitados;
+    QString barra;
+    sim.DefinirFalhaNoRegistroArquivo(Falha::Reter, 0, 1, 50, 1);
+    QuandoChegar(
+        sim, [](const auto& r) { return RegistroArquivo(r, 50, 1); },
+        [&] {
+            for (QAbstractButton* b : janela_->findChildren<QAbstractButton*>())
+                // Our named controls (not the grids' own corner buttons).
+                if (!b->objectName().isEmpty() && !b->objectName().startsWith(QLatin1String("qt_")) &&
+                    b->isVisibleTo(janela_) && b->isEnabled())
+                    habilitados << b->objectName();
+            barra = janela_->PainelStatus(1);
+            // Clicks on the rest do nothing.
+            for (QPushButton* b : {janela_->BitBtnExportar, janela_->BitBtnGerarRelatorio,
+                                   janela_->ButtonGerarGraficoTRP, janela_->BitBtnApagarMemoria})
+                b->click();
+            // The reading's voltages never come.
+            sim.DefinirFalhaNosRegistros(Falha::Excecao, 2, 20, 29, {1});
+            sim.LiberarRetida();
+        });
+    janela_->RadioButtonSemana[1]->setChecked(true);
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Falha de comunicação - registroLeituraTRP"));
+    janela_->ButtonTRP_LeiturasClick();
+    EXPECT_EQ(dialogos_.Pendentes(), 0);
+    EXPECT_EQ(dialogos_.Mostrados().size(), 1);
+    EXPECT_EQ(habilitados, QStringList{QStringLiteral("BitBtnPararLeitura")});
+    EXPECT_EQ(barra, QStringLiteral("Leituras: 1008"));
+
+    // The first reading stays; the second, with its stamp and extremes read, is gone.
+    EXPECT_EQ(janela_->StringGridTRP->RowCount(), 1);
+    EXPECT_EQ(Celula(0, 0), QStringLiteral("1"));
+    EXPECT_EQ(Celula(3, 0), V(Volts(0, 1)));
+    for (int c : {0, 1, 2, 4, 12}) EXPECT_EQ(Celula(c, 1), QString()) << c;
+    EXPECT_EQ(Saidas(), (std::vector<bool>{false, false, false, false}));
+    EXPECT_EQ(janela_->PainelStatus(0), QString());
+    EXPECT_EQ(janela_->PainelStatus(1), QString());
+    EXPECT_FALSE(janela_->BitBtnPararLeitura->isEnabled());
+    EXPECT_TRUE(janela_->BitBtnApagarMemoria->isEnabled());
+    EXPECT_TRUE(janela_->ButtonAbrirPasta->isEnabled());
+    EXPECT_TRUE(janela_->GroupBoxLeituras->isEnabled());
     Fechar();
 }
 
