@@ -265,12 +265,13 @@ void TFormTestarTodos::FormShow() {
 
 void TFormTestarTodos::SpeedButtonPausaClick() {
     if (EstadoLeitura == kLeituraPausada) {
-        // A polling loop again: never inside another.
-        const LacoEmCurso emCurso("teste de comunicação");
-        if (emCurso.Recusado()) {
+        // The test's loop again, as the command that first ran it: never inside another loop,
+        // and checked to start outside any request.
+        if (LacoEmAndamento()) {
             SpeedButtonPausa->setChecked(true);
             return;
         }
+        plataforma::ConferirForaDeRequisicao("teste de comunicação");
         EstadoLeitura = kLeituraEmLaco;
         SpeedButtonPausa->setText(QStringLiteral("Pausa"));
         SpeedButtonPausa->setChecked(false);

@@ -1,7 +1,6 @@
 #include "platform/Controles.h"
 
 #include <QAction>
-#include <QMenu>
 #include <QPalette>
 #include <QStyle>
 #include <QWidget>
@@ -31,29 +30,11 @@ bool EhControle(const QObject* objeto) {
     return w && !w->isWindow();
 }
 
-namespace {
-
-// A menu item is reached through the menus that hold it; one that no menu holds, directly.
-bool ItemAcionavel(const QAction* item) {
-    if (!item->isEnabled() || !item->isVisible())
-        return false;
-    bool emMenu = false;
-    for (const QObject* o : item->associatedObjects()) {
-        const auto* menu = qobject_cast<const QMenu*>(o);
-        if (!menu)
-            continue;
-        emMenu = true;
-        if (menu->isEnabled() && ItemAcionavel(menu->menuAction()))
-            return true;
-    }
-    return !emMenu;
-}
-
-} // namespace
-
 bool ControleAcionavel(const QObject* controle) {
+    // A menu item by its own state: a device's view shows or hides whole menus, and greys the
+    // items it does not offer.
     if (const auto* item = qobject_cast<const QAction*>(controle))
-        return ItemAcionavel(item);
+        return item->isEnabled() && item->isVisible();
     const auto* w = qobject_cast<const QWidget*>(controle);
     return w && w->isEnabled() && w->isVisibleTo(w->window());
 }

@@ -42,7 +42,7 @@ void CorCampo(QWidget* campo, bool habilitado);
 // is none).
 bool EhControle(const QObject* objeto);
 // Whether control `controle` can be clicked now: enabled and shown within its window (whether
-// that window is on screen or not), a menu item also through the menus above it.
+// that window is on screen or not); a menu item enabled and shown.
 bool ControleAcionavel(const QObject* controle);
 
 } // namespace plataforma

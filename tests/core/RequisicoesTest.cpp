@@ -899,7 +899,7 @@ TEST_F(Requisicoes, ExecutarQuandoLivreRodaLogoAposARequisicaoEmCurso) {
 // its control was hidden or disabled, another device selection was asked, or that request
 // ended without a valid reply; an action given without a control runs whatever happened.
 TEST_F(Requisicoes, CliqueAdiadoDescartadoQuandoNaoValeMais) {
-    enum class Meio { Nada, Ocultar, Desabilitar, MenuDesabilitado, Selecao, Falha };
+    enum class Meio { Nada, Ocultar, Desabilitar, Selecao, Falha };
     const struct {
         const char* nome;
         bool comando;     // ExecutarComando, else ExecutarQuandoLivre
@@ -921,7 +921,7 @@ TEST_F(Requisicoes, CliqueAdiadoDescartadoQuandoNaoValeMais) {
         {"comando_selecao", true, false, true, Meio::Selecao, false},
         {"comando_menu_nada", true, true, true, Meio::Nada, true},
         {"comando_menu_oculto", true, true, true, Meio::Ocultar, false},
-        {"comando_menu_acima_desabilitado", true, true, true, Meio::MenuDesabilitado, false},
+        {"comando_menu_desabilitado", true, true, true, Meio::Desabilitar, false},
         {"comando_sem_controle_falha", true, false, false, Meio::Falha, true},
     };
     for (const auto& c : casos) {
@@ -954,8 +954,12 @@ TEST_F(Requisicoes, CliqueAdiadoDescartadoQuandoNaoValeMais) {
                               else
                                   botao->hide();
                               break;
-                          case Meio::Desabilitar: botao->setEnabled(false); break;
-                          case Meio::MenuDesabilitado: menu->menuAction()->setEnabled(false); break;
+                          case Meio::Desabilitar:
+                              if (c.menu)
+                                  item->setEnabled(false);
+                              else
+                                  botao->setEnabled(false);
+                              break;
                           case Meio::Selecao: NovaSelecaoDispositivo(); break;
                           case Meio::Falha:
                               // The device stops answering: the held reply goes with its connection.
