@@ -76,6 +76,7 @@ TEST_P(CliqueDuranteSelecao, ComandoDoAnteriorNaoAgeNoNovo) {
             EXPECT_FALSE(FormMain->BitBtnLer->isEnabled());
             EXPECT_FALSE(Inalcancavel(FormMain->MenuEventos).isEmpty());
             EXPECT_FALSE(Inalcancavel(FormMain->PopupLer).isEmpty());
+            Fotografar(FormMain.Existente(), QStringLiteral("_selecionando_") + QLatin1String(c.nome));
             CliqueDoMouse(botao);
             QCoreApplication::processEvents();
             alvo.LiberarRetida();
@@ -91,6 +92,7 @@ TEST_P(CliqueDuranteSelecao, ComandoDoAnteriorNaoAgeNoNovo) {
     EXPECT_EQ(NSerieAtual, QString::fromLatin1(kDispositivos[size_t(c.alvo)].serie).toInt());
     EXPECT_EQ(FormMain->EditSerie->text().toInt(), QString::fromLatin1(kDispositivos[size_t(c.alvo)].serie).toInt());
     EXPECT_FALSE(dialogos_.CursorEsperaLigado());
+    Fotografar(FormMain.Existente(), QStringLiteral("_") + QLatin1String(c.nome));
     EXPECT_TRUE(FormMain->BitBtnLer->isEnabled());
     EXPECT_TRUE(Inalcancavel(FormMain->PopupLer).isEmpty());
     for (const RequisicaoRegistrada& r : alvo.Requisicoes())
