@@ -23,6 +23,7 @@
 #include "reading/PomekLer.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -376,6 +377,15 @@ void TFormMain::CriarMenus() {
     Item(p, PopupZerar, "PopupZerar", T("Ze&rar"));
 
     connect(MenuDispSair, &QAction::triggered, this, &TFormMain::MenuDispSairClick);
+
+    // The menus of the device's commands and the grid's pop-up: greyed together while a
+    // selection runs, each item keeping its own state.
+    menusDispositivo_ = new QActionGroup(this);
+    menusDispositivo_->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
+    for (QAction* a : {MenuDisp, MenuComandos, MenuMM, qualidadedeenergia, MenuMultitarifacao})
+        menusDispositivo_->addAction(a);
+    for (QAction* a : PopupMenuListaDisp->actions())
+        menusDispositivo_->addAction(a);
 }
 
 void TFormMain::CriarControles() {
@@ -473,22 +483,29 @@ void TFormMain::CriarControles() {
     grade->addWidget(ScrollBoxMM, linha++, 0, 1, 4);
     horizontal->addWidget(GroupBoxParametros, 1);
 
-    // Selected-device buttons.
+    // Selected-device buttons, on a panel of their own so that a selection disables them
+    // together.
     auto* botoes = new QHBoxLayout();
-    Botao(central, BitBtnLer, "BitBtnLer", T("Ler"));
-    Botao(central, BitBtnZerarUm, "BitBtnZerarUm", T("Zerar"));
-    Botao(central, BitBtnLerMM, "BitBtnLerMM", T("Ler MM"));
-    Botao(central, BitBtnLerEventos, "BitBtnLerEventos", T("Eventos"));
-    Botao(central, BitBtnRelogio, "BitBtnRelogio", T("Relogio"));
-    Botao(central, BitBtnPausarArmazenamento, "BitBtnPausarArmazenamento", T("Pausar"));
-    Botao(central, ButtonConfigTarifacao, "ButtonConfigTarifacao", T("Configuração"));
-    Botao(central, ButtonDiagrama, "ButtonDiagrama", T("Diagrama"));
-    Botao(central, BitBtnEmulador, "BitBtnEmulador", T("Emulador"));
+    painelComandosDispositivo_ = new QWidget(central);
+    painelComandosDispositivo_->setObjectName(QStringLiteral("PainelComandosDispositivo"));
+    auto* comandos = new QHBoxLayout(painelComandosDispositivo_);
+    comandos->setContentsMargins(0, 0, 0, 0);
+    QWidget* painel = painelComandosDispositivo_;
+    Botao(painel, BitBtnLer, "BitBtnLer", T("Ler"));
+    Botao(painel, BitBtnZerarUm, "BitBtnZerarUm", T("Zerar"));
+    Botao(painel, BitBtnLerMM, "BitBtnLerMM", T("Ler MM"));
+    Botao(painel, BitBtnLerEventos, "BitBtnLerEventos", T("Eventos"));
+    Botao(painel, BitBtnRelogio, "BitBtnRelogio", T("Relogio"));
+    Botao(painel, BitBtnPausarArmazenamento, "BitBtnPausarArmazenamento", T("Pausar"));
+    Botao(painel, ButtonConfigTarifacao, "ButtonConfigTarifacao", T("Configuração"));
+    Botao(painel, ButtonDiagrama, "ButtonDiagrama", T("Diagrama"));
+    Botao(painel, BitBtnEmulador, "BitBtnEmulador", T("Emulador"));
     Botao(central, igHelpButton1, "igHelpButton1", T("?"));
     for (QPushButton* b : {BitBtnLer, BitBtnZerarUm, BitBtnLerMM, BitBtnLerEventos, BitBtnRelogio,
-                           BitBtnPausarArmazenamento, ButtonConfigTarifacao, ButtonDiagrama, BitBtnEmulador,
-                           igHelpButton1})
-        botoes->addWidget(b);
+                           BitBtnPausarArmazenamento, ButtonConfigTarifacao, ButtonDiagrama, BitBtnEmulador})
+        comandos->addWidget(b);
+    botoes->addWidget(painelComandosDispositivo_);
+    botoes->addWidget(igHelpButton1);
     // Shown by the selected-device view for the models that have them.
     for (QPushButton* b : {BitBtnRelogio, BitBtnPausarArmazenamento, ButtonConfigTarifacao, ButtonDiagrama,
                            BitBtnEmulador})

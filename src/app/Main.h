@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class QAction;
+class QActionGroup;
 class QCloseEvent;
 class QDialog;
 class QFrame;
@@ -268,8 +269,12 @@ public:
     // recreated).
     void LigarGradeCadastro();
     // Selects and loads the device of the register's current row (also called directly to
-    // select the grid's current row again).
-    void DBGridCadastroCellClick();
+    // select the grid's current row again). `selecaoPedida`: the grid's click counted the new
+    // selection when it was made (core/DispositivoAtual.h).
+    void DBGridCadastroCellClick(bool selecaoPedida = false);
+    // While a device selection runs: the device's commands (its buttons, its menus, the grid's
+    // pop-up) disabled, each back to its own state afterwards.
+    void SuspenderComandosDispositivo(bool suspender);
     // Loads the register's current row and the device's ratios into the current device.
     void CarregarDispositivo();
     // Reads model, sub-model and firmware from the device; corrects the register row.
@@ -408,6 +413,10 @@ private:
     void CriarControles();
     QLabel* painelStatus_[2] = {nullptr, nullptr};
     bool encerrando_ = false;
+    // The device's commands, disabled together during a selection.
+    QWidget* painelComandosDispositivo_ = nullptr;
+    QActionGroup* menusDispositivo_ = nullptr;
+    int suspensoes_ = 0;
 };
 
 extern plataforma::Instancia<TFormMain> FormMain;

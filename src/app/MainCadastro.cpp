@@ -30,6 +30,7 @@
 #include "reading/PomekLer.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QGroupBox>
@@ -165,13 +166,15 @@ void TFormMain::ConectarCadastro() {
     TimerAlertaVersaoFirmware->start();
 
     QPointer<TFormMain> eu(this);
-    // Makes the row the current device: never while another command is on the stack.
+    // Makes the row the current device: never while another command is on the stack. A click
+    // made meanwhile on a device's command is for the device of this row.
     const auto clicar = [eu](int linha) {
+        NovaSelecaoDispositivo();
         ExecutarComando([eu, linha] {
             if (!eu || !DataModule1 || !DataModule1->DataSource1)
                 return;
             DataModule1->DataSource1->IrParaLinha(linha);
-            eu->DBGridCadastroCellClick();
+            eu->DBGridCadastroCellClick(true);
         });
     };
     connect(DBGridCadastro, &QAbstractItemView::clicked, this,
@@ -217,7 +220,7 @@ void TFormMain::LigarGradeCadastro() {
 
 // ---- Selection and loading ------------------------------------------------------------------
 
-void TFormMain::DBGridCadastroCellClick() {
+void TFormMain::DBGridCadastroCellClick(bool selecaoPedida) {
     TTabela* t = Medidor();
     if (!t || t->IsEmpty()) {
         AvisarNenhumMedidor(this);
@@ -229,6 +232,18 @@ void TFormMain::DBGridCadastroCellClick() {
     // The current device stays what it was: nothing is taken from an unreadable row.
     if (!cadastro::LinhaLegivel(this, t, escolhida))
         return;
+    if (!selecaoPedida)
+        NovaSelecaoDispositivo();
+    // Until the new device's view is laid out (or the selection has failed), nothing of the
+    // previous device's can be clicked.
+    SuspenderComandosDispositivo(true);
+    const struct Retomar {
+        QPointer<TFormMain> janela;
+        ~Retomar() {
+            if (janela)
+                janela->SuspenderComandosDispositivo(false);
+        }
+    } retomar{this};
     plataforma::CursorEspera(true);
     MenuMM->setEnabled(false);
     LimparCamposDispositivo();
@@ -314,6 +329,13 @@ void TFormMain::DBGridCadastroCellClick() {
     CarregarDispositivo();
     plataforma::CursorEspera(false);
     MenuMM->setEnabled(true);
+}
+
+void TFormMain::SuspenderComandosDispositivo(bool suspender) {
+    suspensoes_ = std::max(0, suspensoes_ + (suspender ? 1 : -1));
+    const bool livres = suspensoes_ == 0;
+    painelComandosDispositivo_->setEnabled(livres);
+    menusDispositivo_->setEnabled(livres);
 }
 
 void TFormMain::CarregarDispositivo() {

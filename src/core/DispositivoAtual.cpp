@@ -24,6 +24,8 @@ int32_t TipoLigacao = 0;
 float FCAtual = 0;
 
 namespace {
+uint64_t selecoes = 0;
+
 plataforma::RegistroReset reset([] {
     ModeloAtual = VersaoAtual = FirmwareAtual = NSerieAtual = 0;
     IPAtual.clear();
@@ -35,5 +37,9 @@ plataforma::RegistroReset reset([] {
     std::memset(CanaisMMNGAtual, 0, sizeof CanaisMMNGAtual);
     TPAtual = TCAtual = FCAtual = 0;
     KEAtual = TIAtual = TipoLigacao = 0;
+    selecoes = 0;
 });
 } // namespace
+
+uint64_t SelecoesDispositivo() { return selecoes; }
+void NovaSelecaoDispositivo() { ++selecoes; }

@@ -25,3 +25,9 @@ extern int32_t KEAtual;
 extern int32_t TIAtual;
 extern int32_t TipoLigacao;       // connection type
 extern float FCAtual;
+
+// Device selections asked so far: one more each time the operator asks for another device
+// (a click on the register's grid, even while it waits for its turn, or a selection run
+// directly). A deferred click is made for the device of the last selection asked before it.
+uint64_t SelecoesDispositivo();
+void NovaSelecaoDispositivo();

@@ -3,6 +3,7 @@
 #include "core/Conexao.h"
 #include "core/DispositivoAtual.h"
 #include "core/RegrasModelo.h"
+#include "platform/Controles.h"
 #include "platform/Dialogos.h"
 #include "platform/Estado.h"
 #include "platform/Eventos.h"
@@ -10,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QPointer>
 
 #include <algorithm>
 #include <bit>
@@ -30,16 +32,57 @@ namespace {
 
 int requisicoesEmCurso = 0;
 int esperasEmCurso = 0;
-std::deque<std::function<void()>> pendentes;
 bool executandoPendentes = false;
 bool ultimaRecusada = false;
+
+// The outermost request in progress, numbered from 1 (0: none), and whether its last exchange
+// ended without a valid reply.
+uint64_t requisicoesIniciadas = 0;
+uint64_t requisicaoAtual = 0;
+bool semRespostaValida = false;
+
+// What a deferred click was made for, looked at again as it would run.
+class Clique {
+public:
+    explicit Clique(const QObject* chave)
+        : controle_(plataforma::EhControle(chave) ? chave : nullptr), eControle_(controle_),
+          selecao_(SelecoesDispositivo()), requisicao_(requisicaoAtual) {}
+
+    // The request it waited behind has ended without a valid reply.
+    void AoFalhar(uint64_t requisicao) {
+        if (requisicao != 0 && requisicao == requisicao_)
+            falhou_ = true;
+    }
+
+    bool Vale() const {
+        if (!eControle_)
+            return true;
+        return controle_ && plataforma::ControleAcionavel(controle_) && selecao_ == SelecoesDispositivo() &&
+               !falhou_;
+    }
+
+private:
+    QPointer<const QObject> controle_;
+    bool eControle_;
+    uint64_t selecao_;
+    uint64_t requisicao_;
+    bool falhou_ = false;
+};
+
+// Exchanges waiting for the outermost request in progress to return.
+struct Pendente {
+    std::function<void()> acao;
+    Clique clique;
+};
+std::deque<Pendente> pendentes;
 
 // Commands that open a window or start a loop, waiting for the window they were asked in to
 // be driven by its own event loop again.
 struct Comando {
     std::function<void()> acao;
-    uint64_t quadro;      // plataforma::QuadroModalAtivo() when asked
-    const void* chave;    // the same control asked twice waits once
+    uint64_t quadro;        // plataforma::QuadroModalAtivo() when asked
+    const QObject* chave;   // the same control asked twice waits once
+    Clique clique;
 };
 std::deque<Comando> comandos;
 bool drenoAgendado = false;
@@ -63,7 +106,17 @@ plataforma::RegistroReset reset([] {
     comandos.clear();
     entreRequisicoes.clear();
     ultimaRecusada = false;
+    semRespostaValida = false;
 });
+
+// The clicks that waited behind request `requisicao`, which has just ended without a valid reply.
+void FalhouRequisicao(uint64_t requisicao) {
+    for (Pendente& p : pendentes)
+        p.clique.AoFalhar(requisicao);
+    for (std::deque<Comando>* fila : {&comandos, &entreRequisicoes})
+        for (Comando& c : *fila)
+            c.clique.AoFalhar(requisicao);
+}
 
 // The dialog facade and the loops ask here whether a request is in progress below them.
 const bool consultaDefinida = [] {
@@ -76,9 +129,10 @@ void ExecutarPendentes() {
         return;
     executandoPendentes = true;
     while (!pendentes.empty() && requisicoesEmCurso == 0) {
-        std::function<void()> acao = std::move(pendentes.front());
+        Pendente p = std::move(pendentes.front());
         pendentes.pop_front();
-        acao();
+        if (p.clique.Vale())
+            p.acao();
     }
     executandoPendentes = false;
 }
@@ -92,7 +146,7 @@ void ExecutarEntreRequisicoesPendentes() {
         Comando c = std::move(entreRequisicoes.front());
         entreRequisicoes.pop_front();
         // A click in a window that has closed (or is closing) meanwhile is dropped.
-        if (plataforma::NivelQuadroModal(c.quadro) >= 0)
+        if (plataforma::NivelQuadroModal(c.quadro) >= 0 && c.clique.Vale())
             c.acao();
     }
     executandoEntreRequisicoes = false;
@@ -143,8 +197,10 @@ void DrenarComandos() {
     for (auto it = comandos.begin(); it != comandos.end(); ++it) {
         if (PodeExecutarComando(it->quadro)) {
             std::function<void()> acao = std::move(it->acao);
+            const bool vale = it->clique.Vale();
             comandos.erase(it);
-            acao();
+            if (vale)
+                acao();
             // One a turn: the next starts from the event loop again.
             AgendarComandos();
             return;
@@ -159,14 +215,21 @@ void DrenarComandos() {
 // A loop whose window has closed sends nothing more: it is refused until it reaches its check.
 RequisicaoEmCurso::RequisicaoEmCurso() : recusada_(esperasEmCurso > 0 || plataforma::LacoDeJanelaFechada()) {
     ultimaRecusada = recusada_;
-    if (!recusada_)
-        ++requisicoesEmCurso;
+    if (recusada_)
+        return;
+    if (requisicoesEmCurso++ == 0) {
+        requisicaoAtual = ++requisicoesIniciadas;
+        semRespostaValida = false;
+    }
 }
 
 RequisicaoEmCurso::~RequisicaoEmCurso() {
     if (recusada_)
         return;
     if (--requisicoesEmCurso == 0) {
+        if (semRespostaValida)
+            FalhouRequisicao(requisicaoAtual);
+        requisicaoAtual = 0;
         ExecutarPendentes();
         ExecutarEntreRequisicoesPendentes();
         AgendarComandos();
@@ -179,17 +242,17 @@ EsperaEmCurso::~EsperaEmCurso() { --esperasEmCurso; }
 bool RequisicaoEmAndamento() { return requisicoesEmCurso > 0; }
 bool EsperaEmAndamento() { return esperasEmCurso > 0; }
 
-void ExecutarQuandoLivre(std::function<void()> acao) {
+void ExecutarQuandoLivre(std::function<void()> acao, const QObject* controle) {
     if (!acao)
         return;
     if (requisicoesEmCurso == 0 && pendentes.empty() && !executandoPendentes) {
         acao();
         return;
     }
-    pendentes.push_back(std::move(acao));
+    pendentes.push_back({std::move(acao), Clique(controle)});
 }
 
-void ExecutarComando(std::function<void()> acao, const void* chave) {
+void ExecutarComando(std::function<void()> acao, const QObject* chave) {
     if (!acao)
         return;
     const uint64_t quadro = plataforma::QuadroModalAtivo();
@@ -202,13 +265,15 @@ void ExecutarComando(std::function<void()> acao, const void* chave) {
             if (c.chave == chave && c.quadro == quadro)
                 return;
     ObservarAninhamento();
-    comandos.push_back({std::move(acao), quadro, chave});
+    comandos.push_back({std::move(acao), quadro, chave, Clique(chave)});
     AgendarComandos();
 }
 
-LacoEmCurso::LacoEmCurso() : recusado_(lacosEmCurso > 0) {
-    if (!recusado_)
-        ++lacosEmCurso;
+LacoEmCurso::LacoEmCurso(const char* oque) : recusado_(lacosEmCurso > 0) {
+    if (recusado_)
+        return;
+    ++lacosEmCurso;
+    plataforma::ConferirForaDeRequisicao(oque);
 }
 
 LacoEmCurso::~LacoEmCurso() {
@@ -225,7 +290,7 @@ LacoEmCurso::~LacoEmCurso() {
 
 bool LacoEmAndamento() { return lacosEmCurso > 0; }
 
-void ExecutarEntreRequisicoes(std::function<void()> acao, const void* chave) {
+void ExecutarEntreRequisicoes(std::function<void()> acao, const QObject* chave) {
     if (!acao)
         return;
     if (lacosEmCurso == 0) {
@@ -241,7 +306,7 @@ void ExecutarEntreRequisicoes(std::function<void()> acao, const void* chave) {
         for (const Comando& c : entreRequisicoes)
             if (c.chave == chave)
                 return;
-    entreRequisicoes.push_back({std::move(acao), quadro, chave});
+    entreRequisicoes.push_back({std::move(acao), quadro, chave, Clique(chave)});
 }
 
 bool ComandoImediato() { return comandos.empty() && PodeExecutarComando(plataforma::QuadroModalAtivo()); }
@@ -653,6 +718,7 @@ bool Trocar(const QByteArray& quadro, int esperado, int pausaMs, int timeoutMs, 
     TamanhoRespostaEsperado = esperado;
     RespostaRecebida = 0;
     BytesRecebidos = 0;
+    semRespostaValida = true;   // until a reply passes its check
     const int32_t enviado = EnviarQuadro(quadro);
     if (enviado == kLinhaSemSilencio)
         return false;
@@ -675,7 +741,8 @@ int TimeoutAtual() { return Conexao().IntervaloTimeout; }
 
 // The result of a reply's check. A reply that failed it may be one meant for another request.
 int32_t Conferida(int32_t resultado) {
-    if (resultado == kSemResposta)
+    semRespostaValida = resultado == kSemResposta;
+    if (semRespostaValida)
         RenovarConexaoAntesDoProximoEnvio();
     return resultado;
 }
@@ -839,6 +906,7 @@ int32_t ReqLerEnderecoPorSerie(uint32_t serie) {
     if (emCurso.Recusada())
         return kSemResposta;
     RespostaRecebida = 0;
+    semRespostaValida = true;   // until a reply passes its check
     if (EnviarQuadro(QuadroLerEnderecoPorSerie(serie)) == kLinhaSemSilencio)
         return kSemResposta;
     plataforma::Esperar(kPausaPadrao);

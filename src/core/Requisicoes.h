@@ -21,6 +21,8 @@
 #include <cstdint>
 #include <functional>
 
+class QObject;
+
 // ---- Result codes ------------------------------------------------------------------------
 
 constexpr int32_t kFeito = 1;                    // write or command done
@@ -81,29 +83,40 @@ private:
 bool RequisicaoEmAndamento();   // some request is in progress
 bool EsperaEmAndamento();       // and it is processing events in its wait
 
+// A click that has to wait (below) is dropped when, as it would run, its control
+// (plataforma::EhControle) is hidden or disabled or gone, the current device is not the one
+// it was clicked for (another device selection was asked since, core/DispositivoAtual.h), or
+// the request in progress when it was clicked ended without a valid reply: that failure's
+// message answers the click. An action given without a control (a timer's, the window's own
+// follow-up) is never dropped for these.
+
 // Runs `acao` now when no request is in progress; otherwise right after the outermost
 // request in progress returns, in the order given, on the GUI thread. Event handlers that
-// talk to a device while another window's loop may be waiting go through this.
-void ExecutarQuandoLivre(std::function<void()> acao);
+// talk to a device while another window's loop may be waiting go through this; `controle`:
+// the control clicked, if any.
+void ExecutarQuandoLivre(std::function<void()> acao, const QObject* controle = nullptr);
 
 // Commands that open a window or start a loop (the main window's commands, a window's button
 // that opens another) never run nested inside another command's stack: `acao` runs at once
 // when nothing of ours is running above the event loop of the window it is asked in (the
 // innermost modal window still shown, or the application's own loop); otherwise it waits,
 // in order, and runs from that event loop once every request, wait, pause and dialog above
-// it has returned. It is dropped when that window closes first. `chave` (a control, say)
-// keeps a command asked twice meanwhile from running twice.
-void ExecutarComando(std::function<void()> acao, const void* chave = nullptr);
+// it has returned. It is dropped when that window closes first. `chave` (the control clicked,
+// or the window or timer that asks) keeps a command asked twice meanwhile from running twice.
+void ExecutarComando(std::function<void()> acao, const QObject* chave = nullptr);
 // True when a command asked now would run at once.
 bool ComandoImediato();
 
 // A polling loop (a loop that sends request after request until it is stopped: the reading
-// window's switch) marks itself for its scope. A loop never
+// window's switch, the motor module's "Read") marks itself for its scope. A loop never
 // starts while another is on the stack: the second is refused (check Recusado() first; it
-// sends nothing and changes nothing).
+// sends nothing and changes nothing). One that starts is checked to start outside any
+// request (plataforma::ConferirForaDeRequisicao): a click handler starts it through
+// ExecutarComando.
 class LacoEmCurso {
 public:
-    LacoEmCurso();
+    // `oque`: the loop, named for the check's report.
+    explicit LacoEmCurso(const char* oque = "laço");
     ~LacoEmCurso();
     LacoEmCurso(const LacoEmCurso&) = delete;
     LacoEmCurso& operator=(const LacoEmCurso&) = delete;
@@ -123,7 +136,7 @@ bool LacoEmAndamento();   // a polling loop is on the stack
 // The loop waits for it and then goes on; the requests `acao` makes meanwhile go out at once.
 // With no loop on the stack it runs as ExecutarComando; one still waiting when the loop ends
 // goes on waiting there, for the window it was asked in. `chave` as for ExecutarComando.
-void ExecutarEntreRequisicoes(std::function<void()> acao, const void* chave = nullptr);
+void ExecutarEntreRequisicoes(std::function<void()> acao, const QObject* chave = nullptr);
 
 // `metodo` of `janela`, dropped when the window has gone by the time it runs: what the
 // deferring functions above are given for a window's command.
@@ -139,7 +152,7 @@ std::function<void()> ChamadaDaJanela(Janela* janela, R (Classe::*metodo)()) {
 // The slot of a control whose handler opens a dialog: the handler runs through
 // ExecutarEntreRequisicoes, while `janela` exists; `controle` is the key.
 template <class Janela>
-auto EntreRequisicoes(Janela* janela, void (Janela::*metodo)(), const void* controle) {
+auto EntreRequisicoes(Janela* janela, void (Janela::*metodo)(), const QObject* controle) {
     return [chamada = ChamadaDaJanela(janela, metodo), controle] { ExecutarEntreRequisicoes(chamada, controle); };
 }
 

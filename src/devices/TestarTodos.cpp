@@ -224,13 +224,17 @@ TFormTestarTodos::TFormTestarTodos(QWidget* parent) : QDialog(parent) {
     botoes->addWidget(igHelpButton1);
     vertical->addLayout(botoes);
 
-    // Pausing reads the start counter: it waits for a request in progress to finish.
+    // Pausing reads the start counter: it waits for a request in progress to finish. Restarting
+    // starts the test's loop again: it waits until every command beneath has returned.
     QPointer<TFormTestarTodos> eu(this);
     connect(SpeedButtonPausa, &QToolButton::clicked, this, [eu] {
-        ExecutarQuandoLivre([eu] {
-            if (eu)
-                eu->SpeedButtonPausaClick();
-        });
+        if (!eu)
+            return;
+        const auto clique = ChamadaDaJanela(eu.data(), &TFormTestarTodos::SpeedButtonPausaClick);
+        if (EstadoLeitura == kLeituraPausada)
+            ExecutarComando(clique, eu->SpeedButtonPausa);
+        else
+            ExecutarQuandoLivre(clique);
     });
     connect(SpeedButtonFechar, &QToolButton::clicked, this, &TFormTestarTodos::SpeedButtonFecharClick);
     connect(igHelpButton1, &QPushButton::clicked, this, [this] {
@@ -261,6 +265,13 @@ void TFormTestarTodos::FormShow() {
 
 void TFormTestarTodos::SpeedButtonPausaClick() {
     if (EstadoLeitura == kLeituraPausada) {
+        // The test's loop again, as the command that first ran it: never inside another loop,
+        // and checked to start outside any request.
+        if (LacoEmAndamento()) {
+            SpeedButtonPausa->setChecked(true);
+            return;
+        }
+        plataforma::ConferirForaDeRequisicao("teste de comunicação");
         EstadoLeitura = kLeituraEmLaco;
         SpeedButtonPausa->setText(QStringLiteral("Pausa"));
         SpeedButtonPausa->setChecked(false);

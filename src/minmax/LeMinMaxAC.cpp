@@ -3,6 +3,7 @@
 #include "core/DispositivoAtual.h"
 #include "core/RegrasModelo.h"
 #include "core/Requisicoes.h"
+#include "core/Selecao.h"
 #include "minmax/GrandezasMinMax.h"
 #include "platform/Eventos.h"
 #include "reading/BlocosLeitura.h"
@@ -52,6 +53,13 @@ void LeMinMaxAC(TFormPomekLer* j) {
     const auto unidade = static_cast<uint8_t>(EnderecoCadastro);
     // These models keep no neutral current.
     const bool semNeutro = Em(m, {243, 245, 246, 248, 249, 250});
+    // Communication switched off meanwhile, whichever way (the switch, the reset window's
+    // "Cancelar", a change of parameters, the window closing): the rest of the blocks would
+    // only delay the end of the loop. A single pass asked with the switch off reads them all.
+    const bool continuo = EstadoLeitura == kLeituraEmLaco;
+    const auto Desligada = [continuo] {
+        return (ComunicacaoDesligada == 1 && LacoEmAndamento()) || (continuo && EstadoLeitura != kLeituraEmLaco);
+    };
     for (bool maximos : {false, true}) {
         const DestinoMinMax destino{j, maximos, false};
         const int deslocamento = maximos ? 1000 : 0;
@@ -62,17 +70,17 @@ void LeMinMaxAC(TFormPomekLer* j) {
             const Resultado r = Ler(j, b.registro + deslocamento, b.quantidade, dados, sizeof dados);
             if (r == Resultado::Parar)
                 return;
-            if (r == Resultado::Pulado)
-                continue;
-            EscreverBlocoMinMax(destino, b, TipoLigacao, dados);
-            plataforma::ProcessarEventos();
-            // Switched off (the switch, a change of parameters, the window closing): the
-            // rest of the blocks would only delay the end of the loop.
-            if (ComunicacaoDesligada == 1 && LacoEmAndamento())
+            if (r == Resultado::Lido) {
+                EscreverBlocoMinMax(destino, b, TipoLigacao, dados);
+                plataforma::ProcessarEventos();
+            }
+            if (Desligada())
                 return;
         }
         if (!TemResolucaoCentesimal(j, unidade) && m != 176)
             continue;
+        if (Desligada())
+            return;
         uint8_t dados[16] = {};
         const Resultado r = Ler(j, kTHD.registro + (maximos ? 200 : 0), kTHD.quantidade, dados, sizeof dados);
         if (r == Resultado::Parar)

@@ -84,8 +84,6 @@ QCheckBox* Marca(QWidget* pai, const char* nome, const QString& texto, QRect geo
     return c;
 }
 
-bool lacoEmCurso = false;
-
 } // namespace
 
 TFormDravik::TFormDravik(QWidget* parent) : QDialog(parent) {
@@ -349,12 +347,17 @@ void TFormDravik::StatusBarDrawPanel(int painel, const QRect& retangulo) {
 }
 
 void TFormDravik::ButtonReadClick() {
-    // One polling loop at a time, whichever window started it.
-    if (lacoEmCurso)
-        return;
+    // A polling loop: it starts from this window's event loop once every command beneath (the
+    // reading window's loop waiting for its reply, say) has returned, never inside one.
+    ::ExecutarComando(ChamadaDaJanela(this, &TFormDravik::LerEmLaco), ButtonRead);
+}
+
+void TFormDravik::LerEmLaco() {
+    QPointer<TFormDravik> janela(this);
     ButtonRead->setEnabled(false);
     LacoStatusDravik(this);
-    ButtonRead->setEnabled(true);
+    if (janela)
+        ButtonRead->setEnabled(true);
 }
 
 void TFormDravik::ButtonStopClick() { LeituraEmCurso = 0; }
@@ -509,9 +512,12 @@ void LerStatusDravik(TFormDravik* j) {
 }
 
 void LacoStatusDravik(TFormDravik* j) {
-    if (!j || lacoEmCurso)
+    if (!j)
         return;
-    lacoEmCurso = true;
+    // One polling loop at a time, whichever window started it.
+    const LacoEmCurso emCurso("laço do módulo do motor");
+    if (emCurso.Recusado())
+        return;
     QPointer<TFormDravik> janela(j);
     j->LeituraEmCurso = 1;
     while (janela && janela->LeituraEmCurso) {
@@ -520,7 +526,6 @@ void LacoStatusDravik(TFormDravik* j) {
     }
     if (janela)
         PiscaLedDravik(janela, 0);
-    lacoEmCurso = false;
 }
 
 #include "moc_dravik.cpp"

@@ -110,6 +110,7 @@ protected:
 private:
     void CriarControles();
     void PreencherComandos();
+    void LerEmLaco();   // "Read"'s loop
     void PosicionarPaineis();
     // "Send Version" / "Send Iterations": the coil, the 2 s wait and the echo check.
     QString EnviarPedidoLeitura(int coil, int registro, int quantidade, QLabel* campo1, QLabel* campo2,
@@ -126,5 +127,7 @@ extern plataforma::Instancia<TFormDravik> FormDravik;
 void LerStatusDravik(TFormDravik* janela);
 // flag 1: the two LEDs swap; 0: red.
 void PiscaLedDravik(TFormDravik* janela, int flag);
-// The reading window's loop on this window (normal login, reading window not polling).
+// The reading window's loop on this window (normal login, reading window not polling). A
+// polling loop (LacoEmCurso): refused while another is on the stack; a click starts it through
+// ExecutarComando.
 void LacoStatusDravik(TFormDravik* janela);

@@ -1,5 +1,6 @@
 #include "platform/Controles.h"
 
+#include <QAction>
 #include <QPalette>
 #include <QStyle>
 #include <QWidget>
@@ -20,6 +21,22 @@ void CorCampo(QWidget* campo, bool habilitado) {
     QPalette p = campo->palette();
     p.setColor(QPalette::Base, campo->style()->standardPalette().color(habilitado ? QPalette::Base : QPalette::Button));
     campo->setPalette(p);
+}
+
+bool EhControle(const QObject* objeto) {
+    if (qobject_cast<const QAction*>(objeto))
+        return true;
+    const auto* w = qobject_cast<const QWidget*>(objeto);
+    return w && !w->isWindow();
+}
+
+bool ControleAcionavel(const QObject* controle) {
+    // A menu item by its own state: a device's view shows or hides whole menus, and greys the
+    // items it does not offer.
+    if (const auto* item = qobject_cast<const QAction*>(controle))
+        return item->isEnabled() && item->isVisible();
+    const auto* w = qobject_cast<const QWidget*>(controle);
+    return w && w->isEnabled() && w->isVisibleTo(w->window());
 }
 
 } // namespace plataforma

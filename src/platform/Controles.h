@@ -6,6 +6,7 @@
 
 #include <initializer_list>
 
+class QObject;
 class QWidget;
 
 namespace plataforma {
@@ -36,5 +37,12 @@ void Habilitados(std::initializer_list<QWidget*> controles, bool habilitado);
 
 // An editable field's background: the window colour when enabled, the button face when not.
 void CorCampo(QWidget* campo, bool habilitado);
+
+// A control an operator clicks: a widget inside a window, or a menu item (a window or a timer
+// is none).
+bool EhControle(const QObject* objeto);
+// Whether control `controle` can be clicked now: enabled and shown within its window (whether
+// that window is on screen or not); a menu item enabled and shown.
+bool ControleAcionavel(const QObject* controle);
 
 } // namespace plataforma

@@ -1467,8 +1467,9 @@ void TFormPomekLer::SpeedButtonDravikClick() {
     plataforma::ProcessarEventos();
     if (LoginNormal == 1 && EstadoLeitura != kLeituraEmLaco) {
         LimpaTelaLeitura(this);
-        // The module window polls until it is stopped, closed or a read fails.
-        LacoStatusDravik(FormDravik);
+        // The module window polls until it is stopped, closed or a read fails: a loop, so it
+        // starts once every command beneath has returned.
+        ExecutarComando([] { LacoStatusDravik(FormDravik); }, SpeedButtonDravik);
     } else if (LoginNormal == 0) {
         // The module window reads alone: a running loop stops.
         EstadoLeitura = kLeituraSemComunicacao;

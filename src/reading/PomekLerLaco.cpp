@@ -1005,9 +1005,8 @@ void TFormPomekLer::BOT_DESLIGADOClick() {
     }
     // A loop told to stop that has not returned yet (or any other loop on the stack): no
     // second one inside it; the switch stays as it is shown.
-    const LacoEmCurso emCurso;
+    const LacoEmCurso emCurso("laço da janela de leitura");
     if (emCurso.Recusado())
         return;
-    plataforma::ConferirForaDeRequisicao("laço da janela de leitura");
     Execucao(this).Executar();
 }

@@ -355,6 +355,47 @@ TEST_F(LacoAposFechar, ZerarDeJanelaLateralEntreDuasRequisicoes) {
         EXPECT_NE(depois[i].funcao, 5);
 }
 
+// The 176's minima and maxima block, with the reset window opened between two of its requests
+// and left with "Cancelar", which switches communication off: the loop leaves after the request
+// in progress, as the switch makes it leave.
+TEST_F(LacoAposFechar, CancelarDoZerarEncerraOBlocoDeMinimosEMaximos) {
+    Simulador& a = Servir({"lumbra-176.txt", 17676}, 2);
+    IniciarPrograma();
+    ASSERT_NO_FATAL_FAILURE(Adicionar(17676, a.Endereco()));
+    static constexpr int kMinimos = 31011;   // the block's first read
+    int aoCancelar = -1, aoParar = -1;
+    dialogos_.EsperarModal([&](QDialog*) {
+        dialogos_.EsperarModal([&](QDialog* janela) {
+            EXPECT_EQ(janela, static_cast<QDialog*>(FormZerarUm));
+            aoCancelar = a.QuantidadeRequisicoes();
+            // Should the loop go on polling, the switch ends it some requests later.
+            teste::QuandoChegarem(a, aoCancelar + 40, [] {
+                if (ComunicacaoDesligada == 0)
+                    FormPomekLer->BOT_DESLIGADOClick();
+            });
+            FormZerarUm->BitBtnCancelar->click();
+            return janela->result();
+        });
+        a.LimparRequisicoes();
+        a.DefinirFalhaNoEndereco(Falha::Reter, 0, 1, 4, kMinimos);
+        teste::QuandoChegar(
+            a, [](const RequisicaoRegistrada& r) { return r.funcao == 4 && r.endereco == kMinimos - 30001; },
+            [&] {
+                FormPomekLer->SpeedButtonZerarClick();
+                a.LiberarRetida();
+            });
+        FormPomekLer->BOT_DESLIGADOClick();
+        aoParar = a.QuantidadeRequisicoes();
+        return FecharLeitura();
+    });
+    FormMain->BitBtnLer->click();
+    EXPECT_EQ(dialogos_.Pendentes(), 0);
+    ASSERT_GE(aoCancelar, 1);
+    EXPECT_LE(aoParar - aoCancelar, 1);
+    EXPECT_EQ(ComunicacaoDesligada, 1);
+    SoJanelas();
+}
+
 } // namespace
 
 // ---- The reading window's own commands while its loop polls --------------------------------

@@ -185,6 +185,50 @@ TEST_F(ProdistNaAtualizacao, BotoesEsperamALeituraDeStatus) {
     });
 }
 
+// "TRP em andamento" clicked while the status tick's read waits, and that read then fails: its
+// message answers the click, and the download does not start by itself afterwards. Clicked
+// again with the device back, it downloads.
+TEST_F(ProdistNaAtualizacao, CliqueAtrasDeLeituraQueFalhouNaoRoda) {
+    ASSERT_NO_FATAL_FAILURE(Servir(QStringLiteral("analisador-161.txt"), 0, QStringLiteral("22161")));
+    AbrirModal([] { Acionar(FormMain->MenuProdist); }, FormLeituraProdist, [&] {
+        TFormLeituraProdist* j = FormLeituraProdist;
+        j->TimerProdistTimer();
+        ASSERT_TRUE(j->ButtonTRP_Andamento->isEnabled());
+        dialogos_.Limpar();
+        dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Não foi possível comunicar com o medidor!"));
+        sim_->LimparRequisicoes();
+        sim_->DefinirFalhaNoEndereco(Falha::Reter, 0, 1, 4, kContagemFinalizada);
+        bool clicado = false;
+        teste::QuandoChegar(
+            *sim_, [](const RequisicaoRegistrada& r) { return Leitura4(r, kContagemFinalizada); },
+            [&] {
+                Clicar(j->ButtonTRP_Andamento);
+                clicado = true;
+                // The device stops answering: the held reply is lost with its connection.
+                sim_->DefinirFalhaNoEndereco(Falha::Derrubar, 0, -1, 4, kContagemFinalizada);
+                sim_->ReiniciarConexoes();
+                sim_->LiberarRetida();
+            });
+        j->TimerProdistTimer();
+        ASSERT_TRUE(clicado);
+        EXPECT_TRUE(teste::EsperarAte([] { return ComandoImediato(); }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialogos_.Pendentes(), 0);
+        // Only the failed status read reached the device: no download.
+        for (const RequisicaoRegistrada& r : sim_->Requisicoes())
+            EXPECT_TRUE(Leitura4(r, kContagemFinalizada)) << int(r.funcao) << " " << r.endereco;
+        EXPECT_EQ(dialogos_.TextosMensagens().size(), 1) << qPrintable(dialogos_.TextosMensagens().join(u'|'));
+
+        sim_->LimparFalha();
+        dialogos_.Limpar();
+        dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Leitura concluída"));
+        Clicar(j->ButtonTRP_Andamento);
+        EXPECT_TRUE(teste::EsperarAte([&] { return dialogos_.Pendentes() == 0 && !j->Ocupado(); }));
+        EXPECT_EQ(j->StringGridTRP->RowCount(), 4);
+        dialogos_.Limpar();
+    });
+}
+
 // "Leitura Finalizada" of the TRP minima and maxima clicked while the window's count read
 // waits: the download starts from the window's event loop once that read has returned.
 TEST_F(ProdistNaAtualizacao, MinimosMaximosTrpDepoisDaContagem) {

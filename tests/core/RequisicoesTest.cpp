@@ -8,12 +8,17 @@
 #include "support/Espera.h"
 #include "support/Simulador.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
 #include <QElapsedTimer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <functional>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/resource.h>
@@ -888,6 +893,117 @@ TEST_F(Requisicoes, ExecutarQuandoLivreRodaLogoAposARequisicaoEmCurso) {
     EXPECT_EQ(log[0].endereco, 0);
     EXPECT_EQ(log[1].endereco, 100);
     EXPECT_EQ(log[2].endereco, 200);
+}
+
+// A click that waits behind a request (held by the device) is dropped when, as it would run,
+// its control was hidden or disabled, another device selection was asked, or that request
+// ended without a valid reply; an action given without a control runs whatever happened.
+TEST_F(Requisicoes, CliqueAdiadoDescartadoQuandoNaoValeMais) {
+    enum class Meio { Nada, Ocultar, Desabilitar, Selecao, Falha };
+    const struct {
+        const char* nome;
+        bool comando;     // ExecutarComando, else ExecutarQuandoLivre
+        bool menu;        // the control is a menu item, else a button
+        bool controle;    // given with its control
+        Meio meio;        // what happens while it waits
+        bool roda;
+    } casos[] = {
+        {"quando_livre_nada", false, false, true, Meio::Nada, true},
+        {"quando_livre_oculto", false, false, true, Meio::Ocultar, false},
+        {"quando_livre_desabilitado", false, false, true, Meio::Desabilitar, false},
+        {"quando_livre_selecao", false, false, true, Meio::Selecao, false},
+        {"quando_livre_falha", false, false, true, Meio::Falha, false},
+        {"quando_livre_sem_controle_falha", false, false, false, Meio::Falha, true},
+        {"quando_livre_sem_controle_selecao", false, false, false, Meio::Selecao, true},
+        {"comando_nada", true, false, true, Meio::Nada, true},
+        {"comando_desabilitado", true, false, true, Meio::Desabilitar, false},
+        {"comando_falha", true, false, true, Meio::Falha, false},
+        {"comando_selecao", true, false, true, Meio::Selecao, false},
+        {"comando_menu_nada", true, true, true, Meio::Nada, true},
+        {"comando_menu_oculto", true, true, true, Meio::Ocultar, false},
+        {"comando_menu_desabilitado", true, true, true, Meio::Desabilitar, false},
+        {"comando_sem_controle_falha", true, false, false, Meio::Falha, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QWidget janela;
+        auto* botao = new QPushButton(QStringLiteral("Ler"), &janela);
+        QMenuBar barra(&janela);
+        QMenu* menu = barra.addMenu(QStringLiteral("Dispositivo"));
+        QAction* item = menu->addAction(QStringLiteral("Ler"));
+        QObject* controle = c.menu ? static_cast<QObject*>(item) : botao;
+        bool rodou = false;
+        sim_.LimparFalha();
+        sim_.LimparRequisicoes();
+        sim_.DefinirFalha(Falha::Reter, 0, 1, 3);
+        bool clicado = false;
+        teste::Quando([this] { return sim_.QuantidadeRequisicoes() >= 1; },
+                      [&] {
+                          clicado = true;
+                          const auto acao = [&rodou] { rodou = true; };
+                          const QObject* chave = c.controle ? controle : nullptr;
+                          if (c.comando)
+                              ExecutarComando(acao, chave);
+                          else
+                              ExecutarQuandoLivre(acao, chave);
+                          switch (c.meio) {
+                          case Meio::Nada: break;
+                          case Meio::Ocultar:
+                              if (c.menu)
+                                  item->setVisible(false);
+                              else
+                                  botao->hide();
+                              break;
+                          case Meio::Desabilitar:
+                              if (c.menu)
+                                  item->setEnabled(false);
+                              else
+                                  botao->setEnabled(false);
+                              break;
+                          case Meio::Selecao: NovaSelecaoDispositivo(); break;
+                          case Meio::Falha:
+                              // The device stops answering: the held reply goes with its connection.
+                              sim_.DefinirFalha(Falha::Derrubar, 0, -1, 3);
+                              sim_.ReiniciarConexoes();
+                              break;
+                          }
+                          sim_.LiberarRetida();
+                      },
+                      &sim_);
+        uint8_t b[2] = {};
+        const int32_t r = LerHoldingRegisters(1, 40001, 1, b, sizeof b);
+        ASSERT_TRUE(clicado);
+        EXPECT_EQ(r == 1, c.meio != Meio::Falha);
+        EXPECT_TRUE(EsperarCondicao([] { return ComandoImediato(); }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(rodou, c.roda);
+        sim_.LimparFalha();
+        if (!SocketAtivo())
+            ConectarDispositivo();
+    }
+}
+
+// A loop started inside a request's wait (a click handler that starts it itself) fails the
+// running test; started outside any request, it passes unremarked.
+TEST_F(Requisicoes, LacoIniciadoDentroDeUmaRequisicaoFalhaOTeste) {
+    sim_.DefinirFalha(Falha::Reter, 0, 1, 3);
+    bool iniciado = false;
+    teste::Quando([this] { return sim_.QuantidadeRequisicoes() >= 1; },
+                  [&] {
+                      EXPECT_NONFATAL_FAILURE(
+                          {
+                              const LacoEmCurso rascunho("laço de rascunho");
+                              iniciado = !rascunho.Recusado();
+                          },
+                          "laço de rascunho");
+                      sim_.LiberarRetida();
+                  },
+                  &sim_);
+    uint8_t b[2] = {};
+    EXPECT_EQ(LerHoldingRegisters(1, 40001, 1, b, sizeof b), 1);
+    EXPECT_TRUE(iniciado);
+    const LacoEmCurso fora("laço fora de requisição");
+    EXPECT_FALSE(fora.Recusado());
 }
 
 // ---- Reply checks as plain functions -----------------------------------------------------

@@ -4,7 +4,9 @@
 
 #include "core/Emulador.h"
 #include "motor/StatusDravik.h"
+#include "platform/Eventos.h"
 #include "platform/Tempo.h"
+#include "support/Espera.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,6 +19,7 @@
 namespace {
 
 using teste::MotorTeste;
+using teste::RequisicaoRegistrada;
 
 class Dravik : public MotorTeste {
 protected:
@@ -309,6 +312,44 @@ TEST_F(Dravik, ReadLoopPollsUntilStopped) {
     EXPECT_TRUE(J()->PainelStatus(0).isEmpty());
     EXPECT_EQ(J()->Lampada(1)->Cor(), dravik::kPreto);
     EXPECT_TRUE(J()->ImageLedVermelho->isVisible());
+    J()->hide();
+}
+
+// "Read" clicked while another polling loop's request waits for its reply: nothing of the
+// module is read inside that wait nor between that loop's requests; the module's loop starts
+// from the event loop once the other has returned.
+TEST_F(Dravik, ReadWaitsForTheRunningLoopToReturn) {
+    LoginNormal = 0;
+    J()->show();
+    sim_->DefinirInput(1, 30207, 0x0013);
+    int lidasNoOutroLaco = -1;
+    {
+        const LacoEmCurso outro("laço da janela de leitura");
+        sim_->DefinirFalha(teste::Falha::Reter, 0, 1, 3);
+        teste::QuandoChegar(
+            *sim_, [](const RequisicaoRegistrada& r) { return r.funcao == 3; },
+            [&] {
+                J()->ButtonRead->click();
+                QCoreApplication::processEvents();
+                sim_->LiberarRetida();
+            });
+        uint8_t b[2] = {};
+        EXPECT_EQ(LerHoldingRegisters(1, 40001, 1, b, sizeof b), 1);
+        // The other loop goes on: its next pass processes events.
+        plataforma::ProcessarEventos();
+        lidasNoOutroLaco = Leituras(30207);
+    }
+    QTimer relogio;
+    QObject::connect(&relogio, &QTimer::timeout, [&] {
+        if (Leituras(30207) >= 3)
+            J()->ButtonStopClick();
+    });
+    relogio.start(1);
+    EXPECT_TRUE(teste::EsperarAte([&] { return Leituras(30207) >= 3 && J()->LeituraEmCurso == 0; }));
+    relogio.stop();
+    EXPECT_EQ(lidasNoOutroLaco, 0);
+    EXPECT_TRUE(J()->ButtonRead->isEnabled());
+    EXPECT_FALSE(LacoEmAndamento());
     J()->hide();
 }
 
