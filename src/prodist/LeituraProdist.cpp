@@ -488,10 +488,9 @@ TFormLeituraProdist::TFormLeituraProdist(QWidget* parent) : QDialog(parent) {
     const auto AoClicar = [this](QPushButton* botao, std::function<void(TFormLeituraProdist*)> acao) {
         connect(botao, &QPushButton::clicked, this, [this, botao, acao] {
             QPointer<TFormLeituraProdist> janela(this);
-            QPointer<QPushButton> b(botao);
             ExecutarComando(
-                [janela, b, acao] {
-                    if (janela && b && b->isEnabled())
+                [janela, acao] {
+                    if (janela)
                         acao(janela);
                 },
                 botao);
