@@ -6,6 +6,7 @@
 #include "core/DispositivoAtual.h"
 #include "core/EscritaConfirmada.h"
 #include "core/Geral.h"
+#include "core/IdentificacaoDispositivo.h"
 #include "core/Password.h"
 #include "core/Principal.h"
 #include "core/Requisicoes.h"
@@ -488,23 +489,30 @@ bool TFormAlterar::ProgramarMedidor() {
     if (lidos != 2)
         return FalhaRequisicao(lidos < 0 ? lidos : kSemResposta);
     if (LerInt32BE(s) != nserie) {
-        plataforma::Bip();
-        plataforma::Mensagem(this, kAtencao, QStringLiteral("Número de série inválido!"), plataforma::Icone::Erro);
-        plataforma::CursorEspera(false);
+        AvisarSerieInvalida(this);
         return false;
     }
 
     uint8_t b[256] = {};
     int32_t r = 0;
-    if (ModeloAtual == 147 || ModeloAtual == 148) {
+    uint8_t unidade = u;
+    if (ModeloAtual == 147 || ModeloAtual == 148)
         r = LerSlaveId(u, b, sizeof b);
-    } else {
-        uint8_t unidade = u;
+    else
         r = LerIdentificacaoPorSerie(static_cast<uint32_t>(NSerieAtual), b, sizeof b, unidade);
-        if (r > 0)
-            u = unidade;
+    // No answer leaves the model as it was; an answer that does not say what the meter is
+    // ends the change before anything is written.
+    if (r >= 0 && !IdentificacaoReconhecida(r, b)) {
+        AvisarIdentificacaoInvalida(this);
+        return false;
     }
-    if (r >= 2) {
+    if (r > 0 && unidade != u) {
+        // Another unit answered: believed only once it answers with this meter's serial.
+        if (!SerieConfirmadaNaUnidade(this, unidade, nserie))
+            return false;
+        u = unidade;
+    }
+    if (r > 0) {
         ModeloAtual = b[0];
         VersaoAtual = b[1];
     }
