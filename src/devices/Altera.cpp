@@ -370,15 +370,25 @@ void TFormAlterar::FormShow() {
     EditEnd->setText(linha.IPClient);
     EditDescr->setText(linha.Descricao);
     // A row that cannot be read is not used (the operator is told why), nor a null field; a
-    // value the fields cannot show as it is (TI 300, 15.7, a ratio beyond 9999.99) is refused,
-    // never cut: the field stays empty and "Alterar" asks for one.
+    // value the fields cannot show as it is (TI 300, 15.7, a ratio beyond 9999.99 or with
+    // more than two decimals) is refused, never cut or rounded: the field stays empty and
+    // "Alterar" asks for one.
     const bool legivel = cadastro::LinhaLegivel(this, Medidor(), linha);
     const auto usavel = [&](cadastro::Coluna c, double v, double maximo, bool inteiro) {
         return legivel && linha.Ok(c) && !linha.Nulo(c) && std::isfinite(v) && v >= 0 && v <= maximo &&
                (!inteiro || v == std::floor(v));
     };
-    EditTP->setText(usavel(cadastro::Coluna::TP, linha.TP, kRelacaoMaxima, false) ? TextoDecimal(linha.TP, 2) : QString());
-    EditTC->setText(usavel(cadastro::Coluna::TC, linha.TC, kRelacaoMaxima, false) ? TextoDecimal(linha.TC, 2) : QString());
+    // The meter holds a ratio as a 32-bit float: its two-decimal text must give that float back.
+    const auto relacao = [&](cadastro::Coluna c, double v) {
+        if (!usavel(c, v, kRelacaoMaxima, false))
+            return QString();
+        const QString texto = TextoDecimal(v, 2);
+        bool ok = false;
+        const double mostrado = QLocale().toDouble(texto, &ok);
+        return ok && static_cast<float>(mostrado) == static_cast<float>(v) ? texto : QString();
+    };
+    EditTP->setText(relacao(cadastro::Coluna::TP, linha.TP));
+    EditTC->setText(relacao(cadastro::Coluna::TC, linha.TC));
     EditTI->setText(usavel(cadastro::Coluna::TI, linha.TI, kTIMaximo, true) ? QString::number(static_cast<int>(linha.TI))
                                                                            : QString());
 

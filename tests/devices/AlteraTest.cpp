@@ -294,9 +294,9 @@ TEST_F(Alterar, AbreComALinhaOTipoDeLigacaoEAMascaraDaInterface) {
 // ---- The change window: refusals ---------------------------------------------------------------
 
 // The row's ratios as the window can show them, or not at all: a row that cannot be read (with
-// its message), a null field, or a value the fields would cut (TI 300 as "30", 15.7 as "16",
-// a TP beyond 9999.99) leaves the field empty, and "Alterar" unchanged refuses it and sends
-// nothing.
+// its message), a null field, or a value the fields would cut or round (TI 300 as "30", 15.7
+// as "16", a TP beyond 9999.99, TP 0.0004 or TC 2.345 with more decimals than the field keeps)
+// leaves the field empty, and "Alterar" unchanged refuses it and sends nothing.
 TEST_F(Alterar, RelacoesQueAJanelaNaoMostraNaoSaoUsadas) {
     struct Caso {
         const char* nome;
@@ -312,6 +312,8 @@ TEST_F(Alterar, RelacoesQueAJanelaNaoMostraNaoSaoUsadas) {
         {"TI 15.7", "TI = 15.7", QStringLiteral("100,00"), QStringLiteral("5,00"), {}, kTI},
         {"TP nulo", "TP = NULL", {}, QStringLiteral("5,00"), QStringLiteral("15"), kTP},
         {"TP 12345.5", "TP = 12345.5", {}, QStringLiteral("5,00"), QStringLiteral("15"), kTP},
+        {"TP 0.0004", "TP = 0.0004", {}, QStringLiteral("5,00"), QStringLiteral("15"), kTP},
+        {"TC 2.345", "TC = 2.345", QStringLiteral("100,00"), {}, QStringLiteral("15"), QStringLiteral("TC inválido!")},
         {"TP em texto", "TP = 'abc'", {}, {}, {}, kTP, true},
     };
     teste::LocaleFixo br(QLocale(QLocale::Portuguese, QLocale::Brazil));
