@@ -473,6 +473,7 @@ TEST_F(Alterar, IdentificacaoQueNaoIdentificaOMedidorNaoProgramaNada) {
         QByteArray (*resposta)(const QByteArray& propria);   // from the meter's own identity
         bool outraUnidade;
         const char* mensagem;   // nullptr: the change goes through
+        int modeloNaLinha = 0;  // the model the 146 window's row takes; 0: the row's own
     };
     const char* const kInvalida = "identificação válida";
     const Caso casos[] = {
@@ -482,6 +483,10 @@ TEST_F(Alterar, IdentificacaoQueNaoIdentificaOMedidorNaoProgramaNada) {
         {"modelo 44", [](const QByteArray& p) { return QByteArray(1, char(44)) + p.mid(1); }, false, kInvalida},
         {"outra unidade", [](const QByteArray& p) { return p; }, true, "Número de série inválido!"},
         {"a do medidor", [](const QByteArray& p) { return p; }, false, nullptr},
+        // A known model other than the row's: the 146 window's row takes it (the 147/148
+        // window writes no model to its row).
+        {"outro modelo conhecido", [](const QByteArray& p) { return QByteArray(1, char(145)) + p.mid(1); }, false,
+         nullptr, 145},
     };
     FormAlteraOld = new TFormAlteraOld();
     const auto fim = qScopeGuard([] {
@@ -555,7 +560,7 @@ TEST_F(Alterar, IdentificacaoQueNaoIdentificaOMedidorNaoProgramaNada) {
             // Refused: nothing at all; programmed: the ratio typed reached the meter.
             EXPECT_EQ(escritas == 0, c.mensagem != nullptr) << escritas;
             EXPECT_EQ(relacao, c.mensagem == nullptr);
-            EXPECT_EQ(Linha(static_cast<int>(serie)).Modelo, modelo);
+            EXPECT_EQ(Linha(static_cast<int>(serie)).Modelo, old && c.modeloNaLinha ? c.modeloNaLinha : modelo);
         }
     }
 }
