@@ -13,6 +13,7 @@
 #include "core/DataModule.h"
 #include "core/DispositivoAtual.h"
 #include "core/Geral.h"
+#include "core/IdentificacaoDispositivo.h"
 #include "core/LacoLeitura.h"
 #include "core/Modelos.h"
 #include "core/Password.h"
@@ -404,7 +405,7 @@ void TFormMain::AtualizarIdentificacao() {
             EnderecoCadastro = unidade;
     }
     // Model, sub-model and firmware are the first three bytes: a shorter answer corrects nothing.
-    if (r < 3)
+    if (!IdentificacaoCompleta(r))
         return;
     ModeloAtual = b[0];
     VersaoAtual = b[1];

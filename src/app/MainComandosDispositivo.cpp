@@ -290,8 +290,8 @@ void TFormMain::Todos2Click() {
 // ---- Current device ----------------------------------------------------------------------------
 
 void TFormMain::MenuFabricaClick() {
-    // The factory reset belongs to the administrator.
-    if (LoginNormal != 0)
+    // Its warning question guards it; only the read-only login may not reset a device.
+    if (AcessoRestrito)
         return;
     Executar([this] {
         if (plataforma::Mensagem(this, kAtencaoMaiusculas, TextoRestauracaoFabrica(), plataforma::Icone::Aviso,

@@ -47,14 +47,22 @@ constexpr NomesDoModelo kNomes[] = {
     {250, "Lumbra Vistor RW", "Lumbra_Vistor_RW"},
 };
 
+const NomesDoModelo* Nomes(int32_t modelo) {
+    for (const NomesDoModelo& n : kNomes)
+        if (n.codigo == modelo)
+            return &n;
+    return nullptr;
+}
+
 } // namespace
 
 QString NomeModelo(bool exibicao, int32_t modelo) {
-    for (const NomesDoModelo& n : kNomes)
-        if (n.codigo == modelo)
-            return QString::fromUtf8(exibicao ? n.exibicao : n.arquivo);
+    if (const NomesDoModelo* n = Nomes(modelo))
+        return QString::fromUtf8(exibicao ? n->exibicao : n->arquivo);
     return QStringLiteral("NSerie");
 }
+
+bool ModeloConhecido(int32_t modelo) { return Nomes(modelo) != nullptr; }
 
 bool FirmwareMaisRecente(int32_t modelo, int32_t firmware) {
     switch (modelo & 0xFF) {

@@ -8,6 +8,8 @@
 // The model's display name (`exibicao` set) or its file-name form; "NSerie" for a code the
 // program does not know.
 QString NomeModelo(bool exibicao, int32_t modelo);
+// True for a model code that has a name here.
+bool ModeloConhecido(int32_t modelo);
 
 // True when `firmware` is newer than the newest firmware known for the model (compared
 // through the model code's low 8 bits).

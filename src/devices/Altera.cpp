@@ -6,6 +6,7 @@
 #include "core/DispositivoAtual.h"
 #include "core/EscritaConfirmada.h"
 #include "core/Geral.h"
+#include "core/IdentificacaoDispositivo.h"
 #include "core/Password.h"
 #include "core/Principal.h"
 #include "core/Requisicoes.h"
@@ -369,15 +370,25 @@ void TFormAlterar::FormShow() {
     EditEnd->setText(linha.IPClient);
     EditDescr->setText(linha.Descricao);
     // A row that cannot be read is not used (the operator is told why), nor a null field; a
-    // value the fields cannot show as it is (TI 300, 15.7, a ratio beyond 9999.99) is refused,
-    // never cut: the field stays empty and "Alterar" asks for one.
+    // value the fields cannot show as it is (TI 300, 15.7, a ratio beyond 9999.99 or with
+    // more than two decimals) is refused, never cut or rounded: the field stays empty and
+    // "Alterar" asks for one.
     const bool legivel = cadastro::LinhaLegivel(this, Medidor(), linha);
     const auto usavel = [&](cadastro::Coluna c, double v, double maximo, bool inteiro) {
         return legivel && linha.Ok(c) && !linha.Nulo(c) && std::isfinite(v) && v >= 0 && v <= maximo &&
                (!inteiro || v == std::floor(v));
     };
-    EditTP->setText(usavel(cadastro::Coluna::TP, linha.TP, kRelacaoMaxima, false) ? TextoDecimal(linha.TP, 2) : QString());
-    EditTC->setText(usavel(cadastro::Coluna::TC, linha.TC, kRelacaoMaxima, false) ? TextoDecimal(linha.TC, 2) : QString());
+    // The meter holds a ratio as a 32-bit float: its two-decimal text must give that float back.
+    const auto relacao = [&](cadastro::Coluna c, double v) {
+        if (!usavel(c, v, kRelacaoMaxima, false))
+            return QString();
+        const QString texto = TextoDecimal(v, 2);
+        bool ok = false;
+        const double mostrado = QLocale().toDouble(texto, &ok);
+        return ok && static_cast<float>(mostrado) == static_cast<float>(v) ? texto : QString();
+    };
+    EditTP->setText(relacao(cadastro::Coluna::TP, linha.TP));
+    EditTC->setText(relacao(cadastro::Coluna::TC, linha.TC));
     EditTI->setText(usavel(cadastro::Coluna::TI, linha.TI, kTIMaximo, true) ? QString::number(static_cast<int>(linha.TI))
                                                                            : QString());
 
@@ -488,23 +499,30 @@ bool TFormAlterar::ProgramarMedidor() {
     if (lidos != 2)
         return FalhaRequisicao(lidos < 0 ? lidos : kSemResposta);
     if (LerInt32BE(s) != nserie) {
-        plataforma::Bip();
-        plataforma::Mensagem(this, kAtencao, QStringLiteral("Número de série inválido!"), plataforma::Icone::Erro);
-        plataforma::CursorEspera(false);
+        AvisarSerieInvalida(this);
         return false;
     }
 
     uint8_t b[256] = {};
     int32_t r = 0;
-    if (ModeloAtual == 147 || ModeloAtual == 148) {
+    uint8_t unidade = u;
+    if (ModeloAtual == 147 || ModeloAtual == 148)
         r = LerSlaveId(u, b, sizeof b);
-    } else {
-        uint8_t unidade = u;
+    else
         r = LerIdentificacaoPorSerie(static_cast<uint32_t>(NSerieAtual), b, sizeof b, unidade);
-        if (r > 0)
-            u = unidade;
+    // No answer leaves the model as it was; an answer that does not say what the meter is
+    // ends the change before anything is written.
+    if (r >= 0 && !IdentificacaoReconhecida(r, b)) {
+        AvisarIdentificacaoInvalida(this);
+        return false;
     }
-    if (r >= 2) {
+    if (r > 0 && unidade != u) {
+        // Another unit answered: believed only once it answers with this meter's serial.
+        if (!SerieConfirmadaNaUnidade(this, unidade, nserie))
+            return false;
+        u = unidade;
+    }
+    if (r > 0) {
         ModeloAtual = b[0];
         VersaoAtual = b[1];
     }

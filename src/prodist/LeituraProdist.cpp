@@ -505,6 +505,8 @@ TFormLeituraProdist::TFormLeituraProdist(QWidget* parent) : QDialog(parent) {
         const QByteArray nome = "RadioButtonSemana" + QByteArray::number(s + 1);
         Controle(GroupBoxSemanas, RadioButtonSemana[s], nome.constData(), QStringLiteral("Semana %1").arg(s + 1))
             ->setGeometry(8 + 88 * (s / 3), 16 + 16 * (s % 3), 86, 16);
+        // Only a status reading that counted the finished weeks enables them.
+        RadioButtonSemana[s]->setEnabled(false);
     }
 
     Controle(this, GroupBoxBotoes, "GroupBoxBotoes");

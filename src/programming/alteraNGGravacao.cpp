@@ -9,6 +9,7 @@
 #include "core/DispositivoAtual.h"
 #include "core/EscritaConfirmada.h"
 #include "core/Geral.h"
+#include "core/IdentificacaoDispositivo.h"
 #include "core/Password.h"
 #include "core/Principal.h"
 #include "core/Requisicoes.h"
@@ -535,13 +536,10 @@ bool ConfirmarSerie(int u) {
     int32_t r = kSemResposta;
     for (int tentativa = 1; tentativa <= kTentativasSerie; ++tentativa) {
         DefinirEnderecoPorSerie(static_cast<uint32_t>(NSerieAtual), static_cast<uint8_t>(u));
-        const int32_t anterior = SemReordenar;
-        SemReordenar = 85;
-        uint8_t b[4] = {};
-        r = LerInputRegisters(static_cast<uint8_t>(u), 30001, 2, b, sizeof b);
-        SemReordenar = anterior;
+        int32_t serie = 0;
+        r = LerSerieNaUnidade(static_cast<uint8_t>(u), serie);
         if (r > 0) {
-            if (LerInt32BE(b) == NSerieAtual)
+            if (serie == NSerieAtual)
                 return true;
             plataforma::CursorEspera(false);
             plataforma::ProcessarEventos();

@@ -9,6 +9,7 @@
 #include "core/DispositivoAtual.h"
 #include "core/EscritaConfirmada.h"
 #include "core/Geral.h"
+#include "core/IdentificacaoDispositivo.h"
 #include "core/Password.h"
 #include "core/Principal.h"
 #include "core/RegrasModelo.h"
@@ -272,18 +273,12 @@ bool ConfirmarDispositivo(const cadastro::LinhaMedidor& linha) {
         IPAtual = cadastro::LerLinha(Medidor()).IPClient;
         if (!SocketAtivo())
             ConectarDispositivo();
-        const int32_t anterior = SemReordenar;
-        SemReordenar = 85;
-        uint8_t b[4] = {};
-        resultado = LerInputRegisters(static_cast<uint8_t>(EnderecoCadastro), 30001, 2, b, sizeof b);
-        SemReordenar = anterior;
+        int32_t serie = 0;
+        resultado = LerSerieNaUnidade(static_cast<uint8_t>(EnderecoCadastro), serie);
         if (resultado > 0) {
-            if (LerInt32BE(b) == NSerieAtual)
+            if (serie == NSerieAtual)
                 return true;
-            plataforma::CursorEspera(false);
-            plataforma::Bip();
-            plataforma::Mensagem(nullptr, QStringLiteral("Atenção"), QStringLiteral("Número de série inválido!"),
-                                 plataforma::Icone::Erro);
+            AvisarSerieInvalida(nullptr);
             return false;
         }
         plataforma::Esperar(AtrasoReconexao);
@@ -362,6 +357,14 @@ void TFormAlteraOld::BitBtnAlterarClick() {
         MostrarErro(id < 0 ? id : kSemResposta);
         return;
     }
+    // Only a reply that says what the device is, from the device whose serial was just
+    // confirmed, decides what is written and where.
+    if (!IdentificacaoReconhecida(id, identidade)) {
+        AvisarIdentificacaoInvalida(this);
+        return;
+    }
+    if (unidade != EnderecoCadastro && !SerieConfirmadaNaUnidade(this, unidade, NSerieAtual))
+        return;
     ModeloAtual = identidade[0];
     VersaoAtual = identidade[1];
     EnderecoCadastro = unidade;

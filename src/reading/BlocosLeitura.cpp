@@ -58,11 +58,16 @@ const PedidoSaida kPedidosSaidas[7] = {
      "ao tentar desligar saída digital"},
 };
 
+bool PedidoDeSaida(uint8_t PedidosLeitura::*pedido) {
+    return pedido == &PedidosLeitura::LigarSD1 || pedido == &PedidosLeitura::DesligarSD1 ||
+           pedido == &PedidosLeitura::LigarSD2 || pedido == &PedidosLeitura::DesligarSD2;
+}
+
 bool TomarPedido(uint8_t PedidosLeitura::*pedido) {
     if (PedidosTelaLeitura.*pedido != 1)
         return false;
     PedidosTelaLeitura.*pedido = 0;
-    return AcessoRestrito == 0;
+    return AcessoRestrito == 0 || PedidoDeSaida(pedido);
 }
 
 void ErroPedidoLeitura(TFormPomekLer* j, int codigo, const QString& acao, int sufixo) {

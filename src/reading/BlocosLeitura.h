@@ -24,8 +24,11 @@ bool LeConsumoParcial(TFormPomekLer* janela);
 // the models and firmware versions that have the register. The device's word order is kept.
 bool TemResolucaoCentesimal(TFormPomekLer* janela, uint8_t unidade);
 
+// The digital-output requests (SD1/SD2 on and off), which every login may make; the resets
+// are not for the read-only login.
+bool PedidoDeSaida(uint8_t PedidosLeitura::*pedido);
 // Takes a pending request of the window's buttons: the flag is cleared, and true when it is
-// to be carried out (the read-only login only drops it).
+// to be carried out (the read-only login only drops a reset).
 bool TomarPedido(uint8_t PedidosLeitura::*pedido);
 
 // The counter-reset and output requests of the inputs/outputs tab, in the order the loops

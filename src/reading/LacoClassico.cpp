@@ -327,10 +327,11 @@ PreparoEntradasSaidas CalcularEntradasSaidas(int m, int v, int fw, bool restrito
     mostrar({"GroupBoxLargura"}, largura);
     if (reset3)
         mostrar({"ButtonEDP3Reset"}, true);
-    // The read-only login writes nothing to the device: every request button is greyed.
-    habilitar({"ButtonEDP1Reset", "ButtonEDP2Reset", "ButtonEDP3Reset", "ButtonSD1Ligar", "ButtonSD1Desligar",
-               "ButtonSD2Ligar", "ButtonSD2Desligar", "SpeedButtonZerarHorimetro", "SpeedButtonZerarHorimetro2",
-               "SpeedButtonZerarHorimetro3", "sbZerarParciais", "SpeedButtonZerarMinMaxDC"},
+    // The read-only login resets nothing on the device; the output buttons act at every login.
+    habilitar({"ButtonEDP1Reset", "ButtonEDP2Reset", "ButtonEDP3Reset", "SpeedButtonZerarHorimetro",
+               "SpeedButtonZerarHorimetro2", "SpeedButtonZerarHorimetro3", "sbZerarParciais",
+               "SpeedButtonZerarMinMaxDC"},
               !restrito);
+    habilitar({"ButtonSD1Ligar", "ButtonSD1Desligar", "ButtonSD2Ligar", "ButtonSD2Desligar"}, true);
     return p;
 }

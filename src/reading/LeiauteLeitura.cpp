@@ -36,12 +36,14 @@ const char* const kOutros[] = {
     "LabelERP", "EditERP", "LabelERPuni", "GroupBoxSupervisao", "GroupBoxAlarmes", "GroupBoxGMG", "GroupBoxDemanda",
     "SpeedButtonDelta", "Label18", "LabelESDUni", "EditPartidas"};
 
-// The buttons that leave a request for the polling loop (resets, digital outputs): each writes
-// to the device.
-const char* const kPedidos[] = {"ButtonEDP1Reset",           "ButtonEDP2Reset",           "ButtonEDP3Reset",
-                                "ButtonSD1Ligar",            "ButtonSD1Desligar",         "ButtonSD2Ligar",
-                                "ButtonSD2Desligar",         "SpeedButtonZerarHorimetro", "SpeedButtonZerarHorimetro2",
-                                "SpeedButtonZerarHorimetro3", "sbZerarParciais",          "SpeedButtonZerarMinMaxDC"};
+// The buttons that leave a request for the polling loop, each a write to the device: the
+// resets, which the read-only login may not use, and the digital outputs, which every login
+// may.
+const char* const kBotoesZerar[] = {"ButtonEDP1Reset",           "ButtonEDP2Reset",
+                                     "ButtonEDP3Reset",           "SpeedButtonZerarHorimetro",
+                                     "SpeedButtonZerarHorimetro2", "SpeedButtonZerarHorimetro3",
+                                     "sbZerarParciais",           "SpeedButtonZerarMinMaxDC"};
+const char* const kBotoesSaidas[] = {"ButtonSD1Ligar", "ButtonSD1Desligar", "ButtonSD2Ligar", "ButtonSD2Desligar"};
 
 bool Edit(const QString& nome) { return nome.startsWith(QLatin1String("Edit")); }
 
@@ -450,10 +452,10 @@ void Regras::Demandas() {
     Ligar(kDemandaS, !(m == 96 || m == 115));
 }
 
-// 19. The read-only login changes nothing on the device.
+// 19. The read-only login resets nothing on the device.
 void Regras::SemPedidosNoAcessoRestrito() {
     if (e_.acessoRestrito)
-        for (const char* n : kPedidos) C(n).habilitado = false;
+        for (const char* n : kBotoesZerar) C(n).habilitado = false;
 }
 
 void Regras::Acesso() {
@@ -486,7 +488,8 @@ const QStringList& ControlesLeiauteLeitura() {
         juntar(kGruposDeltasFase);
         juntar(kAbas);
         juntar(kOutros);
-        juntar(kPedidos);
+        juntar(kBotoesZerar);
+        juntar(kBotoesSaidas);
         return n;
     }();
     return nomes;

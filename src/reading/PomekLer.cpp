@@ -27,6 +27,7 @@
 #include "platform/Eventos.h"
 #include "platform/Grade.h"
 #include "platform/Tempo.h"
+#include "reading/BlocosLeitura.h"
 #include "reading/Delta.h"
 #include "reading/LeiauteLeitura.h"
 #include "reading/Periodo.h"
@@ -1023,7 +1024,7 @@ void TFormPomekLer::LigarBotoes() {
     ligar(BitBtnAlarmes, &TFormPomekLer::BitBtnAlarmesClick);
 
     // Request buttons only leave their request for the polling loop; the read-only login
-    // asks the device for nothing.
+    // asks the device for no reset.
     const std::pair<QAbstractButton*, uint8_t PedidosLeitura::*> pedidos[] = {
         {ButtonEDP1Reset, &PedidosLeitura::ZerarEDP1},
         {ButtonEDP2Reset, &PedidosLeitura::ZerarEDP2},
@@ -1040,7 +1041,7 @@ void TFormPomekLer::LigarBotoes() {
     };
     for (const auto& [botao, campo] : pedidos)
         connect(botao, &QAbstractButton::clicked, this, [campo] {
-            if (!AcessoRestrito)
+            if (!AcessoRestrito || PedidoDeSaida(campo))
                 PedidosTelaLeitura.*campo = 1;
         });
 }

@@ -529,62 +529,72 @@ TEST_F(ComandosDispositivo, ApagarMemoriaDeTodosDifundeParaAUnidadeZero) {
 
 // ---- Current device ----------------------------------------------------------------------------
 
-TEST_F(ComandosDispositivo, RestauracaoDeFabricaSoComAdministrador) {
+// The factory reset has no login gate of its own: its warning question guards it at the
+// normal and the administrator login alike; the read-only login, which resets no device, is
+// refused even when the handler is reached.
+TEST_F(ComandosDispositivo, RestauracaoDeFabricaPerguntaEEscreveForaDoAcessoRestrito) {
     Simulador& sim = Registrado(2, 777, 243, 0, 0, 5);
     ConectarA(sim);
     ModeloAtual = 243;
     NSerieAtual = 777;
     EnderecoAtual = EnderecoCadastro = 5;
 
-    // A normal login does nothing at all.
-    FormMain->MenuFabrica->trigger();
+    AcessoRestrito = 1;
+    FormMain->MenuFabricaClick();
     EXPECT_EQ(sim.QuantidadeRequisicoes(), 0);
+    AcessoRestrito = 0;
 
-    LoginNormal = 0;
-    // No: nothing goes out.
-    dialogos_.EsperarMensagem(BotaoNao, QStringLiteral("Deseja realizar o reset de fábrica no Dispositivo?"));
-    FormMain->MenuFabrica->trigger();
-    EXPECT_EQ(sim.QuantidadeRequisicoes(), 0);
+    for (const int login : {1, 0}) {
+        SCOPED_TRACE(login == 1 ? "normal" : "administrador");
+        LoginNormal = login;
+        sim.LimparRequisicoes();
+        dialogos_.Limpar();
+        // No: nothing goes out.
+        dialogos_.EsperarMensagem(BotaoNao, QStringLiteral("Deseja realizar o reset de fábrica no Dispositivo?"));
+        FormMain->MenuFabrica->trigger();
+        EXPECT_EQ(dialogos_.Pendentes(), 0);
+        EXPECT_EQ(sim.QuantidadeRequisicoes(), 0);
 
-    const int conexoes = Conexoes(sim, 1);
-    dialogos_.Limpar();
-    dialogos_.EsperarMensagem(BotaoSim, QStringLiteral("Senha: 9462\n\nSNTP:\nFuso: -3\nIntervalo: 12h\nServidor: "));
-    dialogos_.EsperarMensagem(BotaoOk, QStringLiteral("Reset de Fabrica executado no Dispositivo!"));
-    FormMain->MenuFabrica->trigger();
-    const auto mostrados = dialogos_.Mostrados();
-    ASSERT_EQ(mostrados.size(), 2);
-    for (const auto& m : mostrados) {
-        EXPECT_EQ(m.titulo, QStringLiteral("ATENÇÃO"));
-        EXPECT_EQ(m.icone, Icone::Aviso);
-    }
-    EXPECT_EQ(mostrados[0].botoes, BotaoSim | BotaoNao);
-    EXPECT_EQ(dialogos_.Bips(), 0);
-    EXPECT_FALSE(dialogos_.CursorEsperaLigado());
-
-    // Nothing answers the unit-id command: the device may take the last ones after the
-    // program has moved on.
-    const auto PorSerie = [&sim] {
-        int n = 0;
-        for (const auto& r : sim.Requisicoes())
-            n += r.funcao == 0x42;
-        return n;
-    };
-    while (PorSerie() < 6 && sim.EsperarRequisicoes(sim.QuantidadeRequisicoes() + 1, 10000)) {
-    }
-    const auto reqs = sim.Requisicoes();
-    ASSERT_FALSE(reqs.isEmpty());
-    EXPECT_EQ(reqs[0].funcao, 5);
-    EXPECT_EQ(Coils(sim), Ligados(5, {90}));
-    // Then the unit id by the serial number, six times, and a fresh connection.
-    int porSerie = 0;
-    for (const auto& r : reqs)
-        if (r.funcao == 0x42) {
-            ++porSerie;
-            EXPECT_EQ(r.unidade, 0);
-            EXPECT_EQ(static_cast<uint8_t>(r.bytes[12]), 5);
+        const int conexoes = Conexoes(sim, 1);
+        dialogos_.Limpar();
+        dialogos_.EsperarMensagem(BotaoSim, QStringLiteral("Senha: 9462\n\nSNTP:\nFuso: -3\nIntervalo: 12h\nServidor: "));
+        dialogos_.EsperarMensagem(BotaoOk, QStringLiteral("Reset de Fabrica executado no Dispositivo!"));
+        FormMain->MenuFabrica->trigger();
+        const auto mostrados = dialogos_.Mostrados();
+        ASSERT_EQ(mostrados.size(), 2);
+        for (const auto& m : mostrados) {
+            EXPECT_EQ(m.titulo, QStringLiteral("ATENÇÃO"));
+            EXPECT_EQ(m.icone, Icone::Aviso);
         }
-    EXPECT_EQ(porSerie, 6);
-    EXPECT_GT(Conexoes(sim, conexoes + 1), conexoes);
+        EXPECT_EQ(mostrados[0].botoes, BotaoSim | BotaoNao);
+        EXPECT_EQ(dialogos_.Bips(), 0);
+        EXPECT_FALSE(dialogos_.CursorEsperaLigado());
+
+        // Nothing answers the unit-id command: the device may take the last ones after the
+        // program has moved on.
+        const auto PorSerie = [&sim] {
+            int n = 0;
+            for (const auto& r : sim.Requisicoes())
+                n += r.funcao == 0x42;
+            return n;
+        };
+        while (PorSerie() < 6 && sim.EsperarRequisicoes(sim.QuantidadeRequisicoes() + 1, 10000)) {
+        }
+        const auto reqs = sim.Requisicoes();
+        ASSERT_FALSE(reqs.isEmpty());
+        EXPECT_EQ(reqs[0].funcao, 5);
+        EXPECT_EQ(Coils(sim), Ligados(5, {90}));
+        // Then the unit id by the serial number, six times, and a fresh connection.
+        int porSerie = 0;
+        for (const auto& r : reqs)
+            if (r.funcao == 0x42) {
+                ++porSerie;
+                EXPECT_EQ(r.unidade, 0);
+                EXPECT_EQ(static_cast<uint8_t>(r.bytes[12]), 5);
+            }
+        EXPECT_EQ(porSerie, 6);
+        EXPECT_GT(Conexoes(sim, conexoes + 1), conexoes);
+    }
 }
 
 TEST_F(ComandosDispositivo, LinkCheckENuvemAvisamOuMostramOErroDoDispositivo) {

@@ -18,6 +18,7 @@
 #include "devices/DescobrirNSerie.h"
 #include "devices/Serial.h"
 #include "devices/UdpSearch.h"
+#include "programming/alteraOld.h"
 #include "platform/Ambiente.h"
 #include "platform/Tempo.h"
 
@@ -293,9 +294,9 @@ TEST_F(Alterar, AbreComALinhaOTipoDeLigacaoEAMascaraDaInterface) {
 // ---- The change window: refusals ---------------------------------------------------------------
 
 // The row's ratios as the window can show them, or not at all: a row that cannot be read (with
-// its message), a null field, or a value the fields would cut (TI 300 as "30", 15.7 as "16",
-// a TP beyond 9999.99) leaves the field empty, and "Alterar" unchanged refuses it and sends
-// nothing.
+// its message), a null field, or a value the fields would cut or round (TI 300 as "30", 15.7
+// as "16", a TP beyond 9999.99, TP 0.0004 or TC 2.345 with more decimals than the field keeps)
+// leaves the field empty, and "Alterar" unchanged refuses it and sends nothing.
 TEST_F(Alterar, RelacoesQueAJanelaNaoMostraNaoSaoUsadas) {
     struct Caso {
         const char* nome;
@@ -311,6 +312,8 @@ TEST_F(Alterar, RelacoesQueAJanelaNaoMostraNaoSaoUsadas) {
         {"TI 15.7", "TI = 15.7", QStringLiteral("100,00"), QStringLiteral("5,00"), {}, kTI},
         {"TP nulo", "TP = NULL", {}, QStringLiteral("5,00"), QStringLiteral("15"), kTP},
         {"TP 12345.5", "TP = 12345.5", {}, QStringLiteral("5,00"), QStringLiteral("15"), kTP},
+        {"TP 0.0004", "TP = 0.0004", {}, QStringLiteral("5,00"), QStringLiteral("15"), kTP},
+        {"TC 2.345", "TC = 2.345", QStringLiteral("100,00"), {}, QStringLiteral("15"), QStringLiteral("TC inválido!")},
         {"TP em texto", "TP = 'abc'", {}, {}, {}, kTP, true},
     };
     teste::LocaleFixo br(QLocale(QLocale::Portuguese, QLocale::Brazil));
@@ -453,6 +456,112 @@ TEST_F(Alterar, MedidorComOutraSerieOuLeituraDiferenteNaoEProgramado) {
         EXPECT_FALSE(sim.Coil(1, 6));
         EXPECT_TRUE(SetIps().isEmpty());
         EXPECT_EQ(Linha(kSerie).IPClient, sim.Endereco());
+    }
+}
+
+// Both parameter windows believe an identification only when it says what the meter is and
+// comes from the meter whose serial was confirmed: a short reply, model 0, a model this
+// program does not know, or another meter (serial 9999) answering as unit 2 at the same
+// address ends the press with a message, nothing written and the row's model as it was; the
+// meter's own reply still programs it. The 147/148 window asks its identification at the
+// confirmed unit (function 17), where a reply from another unit is no reply at all: that
+// case is the other window's only.
+TEST_F(Alterar, IdentificacaoQueNaoIdentificaOMedidorNaoProgramaNada) {
+    enum class Janela { Old146, Alterar148 };
+    struct Caso {
+        const char* nome;
+        QByteArray (*resposta)(const QByteArray& propria);   // from the meter's own identity
+        bool outraUnidade;
+        const char* mensagem;   // nullptr: the change goes through
+        int modeloNaLinha = 0;  // the model the 146 window's row takes; 0: the row's own
+    };
+    const char* const kInvalida = "identificação válida";
+    const Caso casos[] = {
+        {"1 byte", [](const QByteArray& p) { return p.left(1); }, false, kInvalida},
+        {"2 bytes", [](const QByteArray& p) { return p.left(2); }, false, kInvalida},
+        {"zeros", [](const QByteArray&) { return QByteArray(3, '\0'); }, false, kInvalida},
+        {"modelo 44", [](const QByteArray& p) { return QByteArray(1, char(44)) + p.mid(1); }, false, kInvalida},
+        {"outra unidade", [](const QByteArray& p) { return p; }, true, "Número de série inválido!"},
+        {"a do medidor", [](const QByteArray& p) { return p; }, false, nullptr},
+        // A known model other than the row's: the 146 window's row takes it (the 147/148
+        // window writes no model to its row).
+        {"outro modelo conhecido", [](const QByteArray& p) { return QByteArray(1, char(145)) + p.mid(1); }, false,
+         nullptr, 145},
+    };
+    FormAlteraOld = new TFormAlteraOld();
+    const auto fim = qScopeGuard([] {
+        delete FormAlteraOld;
+        FormAlteraOld = nullptr;
+    });
+    teste::LocaleFixo br(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    for (const Janela janela : {Janela::Old146, Janela::Alterar148}) {
+        for (const Caso& c : casos) {
+            const bool old = janela == Janela::Old146;
+            if (c.outraUnidade && !old)
+                continue;
+            SCOPED_TRACE(std::string(old ? "146: " : "148: ") + c.nome);
+            LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro);
+            simuladores_.clear();
+            respondedor_.LimparRecebidos();
+            dialogos_.Limpar();
+            const int modelo = old ? 146 : 148;
+            const QByteArray propria = QByteArray::fromHex(old ? "921228" : "940C0C");
+            Simulador* sim = nullptr;
+            const uint32_t serie = kSerie;
+            if (old) {
+                sim = &DispositivoAtual(1, static_cast<int>(serie), modelo, 255, 40);
+                sim->DefinirInputBytes(1, 30001, SerieBE(serie));
+                FormAlteraOld->setModal(true);
+                FormAlteraOld->show();
+                FormAlteraOld->TimerIniciaLeituras->stop();
+                sim->DefinirIdentificacao(1, c.resposta(propria));
+            } else {
+                sim = &Medidor148();
+                sim->DefinirSlaveId(1, c.resposta(propria));
+            }
+            if (c.outraUnidade) {
+                sim->AdicionarUnidade(2, 9999);
+                sim->DefinirInputBytes(2, 30001, SerieBE(9999));
+                sim->DefinirFalha(teste::Falha::UnidadeErrada, 0, -1, 0x76);
+            }
+            sim->LimparRequisicoes();
+            const QString mensagem = QString::fromUtf8(c.mensagem ? c.mensagem : "Dispositivo alterado!");
+            if (old) {
+                FormAlteraOld->EditTP->setText(QStringLiteral("2"));
+                dialogos_.EsperarMensagem(plataforma::BotaoOk, mensagem);
+                FormAlteraOld->BitBtnAlterarClick();
+                EXPECT_EQ(dialogos_.Pendentes(), 0) << qPrintable(dialogos_.TextosMensagens().join(u'|'));
+                EXPECT_EQ(FormAlteraOld->isVisible(), c.mensagem != nullptr);
+                FormAlteraOld->hide();
+            } else {
+                Abrir([&] {
+                    Preencher(QStringLiteral("12,5"), QStringLiteral("5"), QStringLiteral("7"),
+                              QStringLiteral("127.0.0.9"));
+                    // The interface's acknowledgement is awaited for up to this time-out.
+                    teste::TimeoutsCurtos(1000);
+                    dialogos_.EsperarMensagem(plataforma::BotaoOk, mensagem);
+                    FormAlterar->BitBtnAlterarClick();
+                    EXPECT_TRUE(EsperarAte([&] { return dialogos_.Pendentes() == 0 && !dialogos_.CursorEsperaLigado(); }));
+                    // A refused press leaves only "Cancelar".
+                    if (c.mensagem && FormAlterar->isVisible()) {
+                        EXPECT_FALSE(FormAlterar->BitBtnAlterar->isEnabled());
+                        FormAlterar->BitBtnCancelarClick();
+                    }
+                });
+                EXPECT_EQ(dialogos_.Pendentes(), 0) << qPrintable(dialogos_.TextosMensagens().join(u'|'));
+                EXPECT_EQ(SetIps().isEmpty(), c.mensagem != nullptr);
+            }
+            int escritas = 0;
+            bool relacao = false;
+            for (const auto& r : sim->Requisicoes()) {
+                escritas += r.funcao == 5 || r.funcao == 6 || r.funcao == 16;
+                relacao = relacao || (r.funcao == 16 && r.unidade == 1 && r.endereco == 0);
+            }
+            // Refused: nothing at all; programmed: the ratio typed reached the meter.
+            EXPECT_EQ(escritas == 0, c.mensagem != nullptr) << escritas;
+            EXPECT_EQ(relacao, c.mensagem == nullptr);
+            EXPECT_EQ(Linha(static_cast<int>(serie)).Modelo, old && c.modeloNaLinha ? c.modeloNaLinha : modelo);
+        }
     }
 }
 

@@ -623,6 +623,8 @@ bool Habilitadas(TFormLeituraProdist* janela, int n) {
 }
 
 TEST_F(LeituraProdist, StatusDasSemanas) {
+    // A new window offers no week until a status reading has counted the finished ones.
+    EXPECT_TRUE(Habilitadas(janela_, 0));
     const uint8_t arquivos[8] = {14, 21, 28, 35, 42, 49, 56, 63};
     Simulador& sim = Preparar(161, 50);
     Mostrar();

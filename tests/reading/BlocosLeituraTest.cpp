@@ -124,21 +124,28 @@ TEST_F(BlocosLeitura, FalhaDaSaidaUmAvisaUmaVezSemRepetir) {
     EXPECT_GE(ultimoPedido, 1) << "no pass after the failed write";
 }
 
-TEST_F(BlocosLeitura, AcessoRestritoDescartaPedidosEApagaBotoes) {
+// The read-only login resets nothing: a pending reset is dropped and the reset buttons are
+// greyed. The output buttons are not affected by the login: SD1 "Ligar" writes its coil.
+TEST_F(BlocosLeitura, AcessoRestritoDescartaZerarEApagaSeusBotoesMasAcionaSaidas) {
     Simulador& sim = TresEntradas();
     TFormPomekLer* j = FormPomekLer;
     AcessoRestrito = 1;
-    PedidosTelaLeitura.LigarSD1 = 1;
     PedidosTelaLeitura.ZerarEDP1 = 1;
     Rodar(sim, 20);
     EXPECT_TRUE(Coils(sim).isEmpty());
-    EXPECT_EQ(PedidosTelaLeitura.LigarSD1, 0);
     EXPECT_EQ(PedidosTelaLeitura.ZerarEDP1, 0);
-    for (QWidget* w : std::initializer_list<QWidget*>{j->ButtonSD1Ligar, j->ButtonSD1Desligar, j->ButtonEDP1Reset,
-                                                      j->ButtonEDP3Reset, j->sbZerarParciais,
+    for (QWidget* w : std::initializer_list<QWidget*>{j->ButtonEDP1Reset, j->ButtonEDP3Reset, j->sbZerarParciais,
                                                       j->SpeedButtonZerarHorimetro})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
-    // The normal login gets them back at the next switch-on.
+    for (QWidget* w : std::initializer_list<QWidget*>{j->ButtonSD1Ligar, j->ButtonSD1Desligar})
+        EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+    j->ButtonSD1Ligar->click();
+    EXPECT_EQ(PedidosTelaLeitura.LigarSD1, 1);
+    Rodar(sim, 20);
+    EXPECT_EQ(Coils(sim), QList<int>{31});
+    EXPECT_TRUE(sim.Coil(kUnidade, 31));
+    EXPECT_EQ(PedidosTelaLeitura.LigarSD1, 0);
+    // The normal login gets the resets back at the next switch-on.
     AcessoRestrito = 0;
     Rodar(sim, 3);
     EXPECT_TRUE(j->ButtonSD1Ligar->isEnabled());
@@ -356,10 +363,13 @@ TEST(EntradasSaidasLeitura, GruposPorModeloEPonto) {
               QStringLiteral("EDP3"));
     EXPECT_EQ(CalcularEntradasSaidas(146, 255, 1, false, 0).textos.value(QStringLiteral("GroupBoxSD2")),
               QStringLiteral("SD2"));
+    // The read-only login greys the resets; the output buttons stay as at every login.
     const PreparoEntradasSaidas restrito = CalcularEntradasSaidas(146, 255, 1, true, 0);
-    for (const char* n : {"ButtonEDP1Reset", "ButtonEDP2Reset", "ButtonEDP3Reset", "ButtonSD1Ligar", "ButtonSD2Desligar",
-                          "SpeedButtonZerarHorimetro", "sbZerarParciais"})
+    for (const char* n : {"ButtonEDP1Reset", "ButtonEDP2Reset", "ButtonEDP3Reset", "SpeedButtonZerarHorimetro",
+                          "sbZerarParciais"})
         EXPECT_FALSE(restrito.habilitados.value(QString::fromLatin1(n), true)) << n;
+    for (const char* n : {"ButtonSD1Ligar", "ButtonSD1Desligar", "ButtonSD2Ligar", "ButtonSD2Desligar"})
+        EXPECT_TRUE(restrito.habilitados.value(QString::fromLatin1(n), false)) << n;
     EXPECT_EQ(ItemConfiguracaoPonto(244), 48);
     EXPECT_EQ(ItemConfiguracaoPonto(243), 72);
     EXPECT_EQ(ItemConfiguracaoPonto(242), 0);

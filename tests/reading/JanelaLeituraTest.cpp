@@ -452,12 +452,17 @@ TEST_F(JanelaLeitura, NivelRestritoNaoAlteraNemZeraEmNenhumModelo) {
         EXPECT_FALSE(J()->SpeedButtonZerar->isEnabled());
         J()->Timer1->stop();
     }
-    // The handlers check the level themselves: nothing opens, no request is left.
+    // The handlers check the level themselves: nothing opens, no reset is left; an output
+    // button, which the login does not affect, leaves its request.
     dialogos_.Limpar();
     J()->SpeedButtonZerarClick();
     J()->SpeedButtonAlterarClick();
+    J()->ButtonEDP1Reset->setEnabled(true);
+    J()->ButtonEDP1Reset->click();
+    EXPECT_EQ(PedidosTelaLeitura.ZerarEDP1, 0);
     J()->ButtonSD1Ligar->click();
-    EXPECT_EQ(PedidosTelaLeitura.LigarSD1, 0);
+    EXPECT_EQ(PedidosTelaLeitura.LigarSD1, 1);
+    PedidosTelaLeitura.LigarSD1 = 0;
     EXPECT_TRUE(dialogos_.Mostrados().isEmpty());
 
     // The full login gets them back on the older models; 160 and 161 follow the sub-model.

@@ -267,8 +267,9 @@ TEST_F(LacoNovo, FalhaDaBobina53NoLacoAC) {
     EXPECT_EQ(passe.last().endereco + 1, 53);
 }
 
-// At the restricted level the DC meter's min/max reset, load switching and hour-meter resets
-// are greyed and a pending request is dropped without a question or a write.
+// At the restricted level the DC meter's min/max and hour-meter resets are greyed and a
+// pending reset is dropped without a question or a write; its outputs are not affected by the
+// login and switch as at every other.
 TEST_F(LacoNovo, AcessoRestritoNoMedidorDC) {
     struct Restaurar {
         ~Restaurar() { AcessoRestrito = 0; }
@@ -279,24 +280,32 @@ TEST_F(LacoNovo, AcessoRestritoNoMedidorDC) {
     // A click at this level asks nothing.
     j->SpeedButtonZerarMinMaxDC->click();
     EXPECT_EQ(PedidosTelaLeitura.ZerarMinMax, 0);
-    // Requests left pending from before are dropped by the loop.
-    uint8_t PedidosLeitura::* const pedidos[] = {&PedidosLeitura::ZerarMinMax,     &PedidosLeitura::LigarSD1,
-                                                &PedidosLeitura::DesligarSD2,     &PedidosLeitura::ZerarHorimetro1,
-                                                &PedidosLeitura::ZerarHorimetro2, &PedidosLeitura::ZerarHorimetro3};
-    for (auto p : pedidos)
+    // Requests left pending from before: the resets are dropped by the loop, the outputs go out.
+    uint8_t PedidosLeitura::* const zerar[] = {&PedidosLeitura::ZerarMinMax, &PedidosLeitura::ZerarHorimetro1,
+                                              &PedidosLeitura::ZerarHorimetro2, &PedidosLeitura::ZerarHorimetro3};
+    for (auto p : zerar)
         PedidosTelaLeitura.*p = 1;
+    PedidosTelaLeitura.LigarSD1 = 1;
+    PedidosTelaLeitura.DesligarSD2 = 1;
     Rodar(sim, 45);
     EXPECT_TRUE(dialogos_.Mostrados().isEmpty());
+    QList<int> coils;
     for (const auto& q : sim.Requisicoes())
-        EXPECT_NE(q.funcao, 5) << q.endereco + 1;
-    for (auto p : pedidos)
+        if (q.funcao == 5)
+            coils << q.endereco + 1;
+    EXPECT_EQ(coils, (QList<int>{31, 32}));
+    EXPECT_TRUE(sim.Coil(kUnidade, 31));
+    for (auto p : zerar)
         EXPECT_EQ(PedidosTelaLeitura.*p, 0);
+    EXPECT_EQ(PedidosTelaLeitura.LigarSD1, 0);
+    EXPECT_EQ(PedidosTelaLeitura.DesligarSD2, 0);
     // The minima and maxima were read all the same.
     EXPECT_TRUE(Leituras(sim).contains(32003));
-    for (QWidget* w : std::initializer_list<QWidget*>{j->SpeedButtonZerarMinMaxDC, j->ButtonSD1Ligar, j->ButtonSD2Desligar,
-                                                      j->SpeedButtonZerarHorimetro, j->SpeedButtonZerarHorimetro2,
-                                                      j->SpeedButtonZerarHorimetro3})
+    for (QWidget* w : std::initializer_list<QWidget*>{j->SpeedButtonZerarMinMaxDC, j->SpeedButtonZerarHorimetro,
+                                                      j->SpeedButtonZerarHorimetro2, j->SpeedButtonZerarHorimetro3})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    for (QWidget* w : std::initializer_list<QWidget*>{j->ButtonSD1Ligar, j->ButtonSD2Desligar})
+        EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
 }
 
 // The status step of both new loops: the meter's word, then the module's, or with LoRa the
