@@ -403,6 +403,14 @@ void TForm_Ler_MM::ButtonPararLeituraClick() {
 
 void TForm_Ler_MM::CheckBoxAllSemanasClick() { MarcarCaixasSemanas(CheckBoxSemana, CheckBoxAllSemanas->isChecked()); }
 
+void TForm_Ler_MM::EsquecerContagens() {
+    StatusBar_MM->SetTexto(0, QString());
+    if (!SemanasAgregacao(ModeloAtual, VersaoAtual))
+        StatusBar_MM->SetTexto(1, QString());
+    for (QPushButton* b : {LeAndamento, ButtonExportCSVAndamento, LerFinalizadas, ButtonExportCSVFinalizada})
+        b->setEnabled(false);
+}
+
 void TForm_Ler_MM::ButtonApagar_MemoriaClick() {
     if (AcessoRestrito || DownloadEmCurso())
         return;
@@ -414,7 +422,8 @@ void TForm_Ler_MM::ButtonApagar_MemoriaClick() {
     StringGrid_MM->SetRowCount(1);
     if (EscreverCoil(static_cast<uint8_t>(EnderecoAtual), 107, 1) == kFeito) {
         // The device erases meanwhile; nothing is sent nor handled until it is done.
-        plataforma::Esperar(21000);
+        plataforma::EsperarOcupado(this, 21000);
+        EsquecerContagens();
         plataforma::CursorEspera(false);
         plataforma::Bip();
         plataforma::Mensagem(this, kAviso, QStringLiteral("Memória Apagada!"), plataforma::Icone::Aviso);

@@ -102,6 +102,9 @@ private:
     void AplicarLeiaute(LeiauteAgregacao grupo);
     void Posicionar();
     void ExportarPeriodo(int modo);
+    // After an erase the counts read before are not the device's any more: they are not shown
+    // as current, nor offered for reading, until the next status read.
+    void EsquecerContagens();
     bool pollEmCurso_ = false;
     int alturaFaixa_ = 161;
     int downloads_ = 0;

@@ -422,14 +422,19 @@ void TFormMain::CriarControles() {
             [this](const QPoint& pos) { PopupMenuListaDisp->popup(DBGridCadastro->viewport()->mapToGlobal(pos)); });
     laySistema->addWidget(DBGridCadastro, 1);
     Controle(GroupBoxSistema, ListBoxCadastro, "ListBoxCadastro")->hide();   // lies under the grid, never filled
-    auto* botoesSistema = new QHBoxLayout();
-    Botao(GroupBoxSistema, BitBtnTestarTodos, "BitBtnTestarTodos", T("Testar"));
-    Botao(GroupBoxSistema, BitBtnLerEnergia, "BitBtnLerEnergia", T("Energia"));
-    Botao(GroupBoxSistema, BitBtnZerarTodos, "BitBtnZerarTodos", T("Zerar"));
+    // The buttons under the grid talk to the devices too: on a panel of their own, greyed with
+    // the device's commands during a selection, each keeping its own state.
+    painelComandosCadastro_ = new QWidget(GroupBoxSistema);
+    painelComandosCadastro_->setObjectName(QStringLiteral("PainelComandosCadastro"));
+    auto* botoesSistema = new QHBoxLayout(painelComandosCadastro_);
+    botoesSistema->setContentsMargins(0, 0, 0, 0);
+    Botao(painelComandosCadastro_, BitBtnTestarTodos, "BitBtnTestarTodos", T("Testar"));
+    Botao(painelComandosCadastro_, BitBtnLerEnergia, "BitBtnLerEnergia", T("Energia"));
+    Botao(painelComandosCadastro_, BitBtnZerarTodos, "BitBtnZerarTodos", T("Zerar"));
     botoesSistema->addWidget(BitBtnTestarTodos);
     botoesSistema->addWidget(BitBtnLerEnergia);
     botoesSistema->addWidget(BitBtnZerarTodos);
-    laySistema->addLayout(botoesSistema);
+    laySistema->addWidget(painelComandosCadastro_);
     horizontal->addWidget(GroupBoxSistema, 1);
 
     // Parameter group of the selected device.

@@ -415,6 +415,7 @@ private:
     bool encerrando_ = false;
     // The device's commands, disabled together during a selection.
     QWidget* painelComandosDispositivo_ = nullptr;
+    QWidget* painelComandosCadastro_ = nullptr;   // the buttons under the grid
     QActionGroup* menusDispositivo_ = nullptr;
     int suspensoes_ = 0;
 };

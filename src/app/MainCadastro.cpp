@@ -57,6 +57,10 @@ const QString kDesconectado = QStringLiteral("Dispositivo desconectado, verifiqu
 // for the operator's.
 bool sincronizandoGrade = false;
 
+// Grid clicks so far: only the newest one's selection is carried out, and a selection in
+// progress gives way to a newer click after its current request.
+uint64_t cliquesGrade = 0;
+
 
 QString Numero(double valor, int casas) {
     QLocale local;
@@ -84,7 +88,8 @@ bool ConectarPassagens() {
     // This bounds a wait for the network rather than pacing a device: never below the
     // time-out floor.
     const int limite = std::max(plataforma::PausaEfetiva(200 * 5), plataforma::TimeoutEfetivo(200 * 5));
-    for (int passe = 0; passe < 3; ++passe) {
+    // A selection that has given way starts no further pass.
+    for (int passe = 0; passe < 3 && (passe == 0 || SequenciaContinua()); ++passe) {
         s->abort();
         plataforma::ConectarTcp(s, IPAtual, plataforma::PortaModbus(IPAtual));
         plataforma::Esperar(250);
@@ -171,7 +176,11 @@ void TFormMain::ConectarCadastro() {
     // made meanwhile on a device's command is for the device of this row.
     const auto clicar = [eu](int linha) {
         NovaSelecaoDispositivo();
-        ExecutarComando([eu, linha] {
+        const uint64_t clique = ++cliquesGrade;
+        ExecutarComando([eu, linha, clique] {
+            // A newer click replaces this one while it waits.
+            if (clique != cliquesGrade)
+                return;
             if (!eu || !DataModule1 || !DataModule1->DataSource1)
                 return;
             DataModule1->DataSource1->IrParaLinha(linha);
@@ -253,9 +262,32 @@ void TFormMain::DBGridCadastroCellClick(bool selecaoPedida) {
     IPAtual = escolhida.IPClient;
     NSerieAtual = escolhida.NSerie;
 
+    // What the selection is doing, in the status bar. It gives way to a newer grid click after
+    // the request it is in, and ends at its failure message: nothing more is sent for it.
+    const uint64_t clique = cliquesGrade;
+    const uint64_t erros = ErrosMostrados();
+    const auto continua = [clique, erros] { return clique == cliquesGrade && erros == ErrosMostrados(); };
+    const QString dispositivo = QStringLiteral("Selecionando o medidor %1 (%2)")
+                                    .arg(QString::asprintf("%.7d", escolhida.NSerie), escolhida.IPClient);
+    DefinirPainelStatus(0, dispositivo + QStringLiteral("..."));
+    QPointer<TFormMain> eu(this);
+    const SequenciaInterrompivel sequencia(continua, [eu, dispositivo](int tentativa) {
+        if (eu)
+            eu->DefinirPainelStatus(0, tentativa == 1 ? dispositivo + QStringLiteral("...")
+                                                      : dispositivo + QStringLiteral(": tentativa %1 de 6").arg(tentativa));
+    });
+    const struct LimparStatus {
+        QPointer<TFormMain> janela;
+        ~LimparStatus() {
+            if (janela)
+                janela->DefinirPainelStatus(0, QString());
+        }
+    } limparStatus{this};
+
     if (!ConectarPassagens()) {
         plataforma::CursorEspera(false);
-        plataforma::Mensagem(this, QStringLiteral("AVISO"), kDesconectado, plataforma::Icone::Aviso);
+        if (continua())
+            plataforma::Mensagem(this, QStringLiteral("AVISO"), kDesconectado, plataforma::Icone::Aviso);
         return;
     }
 
@@ -274,7 +306,9 @@ void TFormMain::DBGridCadastroCellClick(bool selecaoPedida) {
         const int32_t confirmado = LerEnderecoPorSerie(static_cast<uint32_t>(NSerieAtual));
         if (confirmado < 0) {
             // EnderecoCadastro keeps its value: a negative unit id must never reach a caller.
-            plataforma::Mensagem(this, QStringLiteral("AVISO"), falha, plataforma::Icone::Aviso);
+            // A look-up refused unsent (the selection gave way) is no failure to show.
+            if (!RequisicaoRecusada())
+                plataforma::Mensagem(this, QStringLiteral("AVISO"), falha, plataforma::Icone::Aviso);
             DefinirPainelStatus(1, QStringLiteral("Desconectado"));
             plataforma::CursorEspera(false);
             return false;
@@ -299,6 +333,12 @@ void TFormMain::DBGridCadastroCellClick(bool selecaoPedida) {
         }
     }
 
+    // A newer grid click: this selection ends here, the newer one follows.
+    const auto cedeu = [clique] { return clique != cliquesGrade; };
+    if (cedeu()) {
+        plataforma::CursorEspera(false);
+        return;
+    }
     t = Medidor();
     const cadastro::LinhaMedidor agora = cadastro::LerLinha(t);
     const bool mesmaLinha = t && !t->IsEmpty() && agora.Modelo == ModeloAtual && agora.IPClient == IPAtual;
@@ -323,6 +363,10 @@ void TFormMain::DBGridCadastroCellClick(bool selecaoPedida) {
         SalvarUltimoIP();
     }
 
+    if (cedeu()) {
+        plataforma::CursorEspera(false);
+        return;
+    }
     MenuFabrica->setVisible(ModeloEnderecoProprio(ModeloAtual));
     SalvarUltimoIP();
     AtualizarMenusCadastro();
@@ -336,6 +380,7 @@ void TFormMain::SuspenderComandosDispositivo(bool suspender) {
     suspensoes_ = std::max(0, suspensoes_ + (suspender ? 1 : -1));
     const bool livres = suspensoes_ == 0;
     painelComandosDispositivo_->setEnabled(livres);
+    painelComandosCadastro_->setEnabled(livres);
     menusDispositivo_->setEnabled(livres);
 }
 
@@ -577,7 +622,7 @@ void TFormMain::MenuDispRemoverSelecionarClick() {
             // The device gives up its unit id before it leaves the register.
             ReqDefinirEnderecoPorSerie(static_cast<uint32_t>(NSerieAtual), 255);
             EnderecoCadastro = EnderecoAtual = 255;
-            plataforma::Esperar(10000);
+            plataforma::EsperarOcupado(this, 10000);
         }
         if ((t = Medidor())) {
             if (!t->Delete())

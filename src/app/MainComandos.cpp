@@ -227,7 +227,7 @@ void TFormMain::ConectarComandos() {
     Ligar(MenuLog, &TFormMain::MenuLogClick);
     Ligar(MenuCriptografia, &TFormMain::MenuCriptografiaClick);
     for (QAction* a : {MenuConteudo, MenuUsando, MenuOQue})
-        connect(a, &QAction::triggered, this, &TFormMain::AjudaClick);
+        Ligar(a, &TFormMain::AjudaClick);
     Ligar(MenuSobre, &TFormMain::MenuSobreClick);
 
     // Pop-up menu of the grid.
@@ -255,8 +255,11 @@ void TFormMain::ConectarComandos() {
     LigarBotao(ButtonDiagrama, &TFormMain::ButtonDiagramaClick);
     ImageLogo2->installEventFilter(new CliqueComoBotao(ImageLogo2, QuandoLivre(this, &TFormMain::MenuSobreClick)));
     // The context-help button and its frame: no help system here, the same notice as the menu.
-    connect(igHelpButton1, &QPushButton::clicked, this, &TFormMain::AjudaClick);
-    PanelQuadroWhatThisIs->installEventFilter(new CliqueComoBotao(PanelQuadroWhatThisIs, [this] { AjudaClick(); }));
+    // The notice is a dialog: like every command that opens one, it waits for a selection or
+    // a loop running beneath instead of opening inside its wait.
+    LigarBotao(igHelpButton1, &TFormMain::AjudaClick);
+    PanelQuadroWhatThisIs->installEventFilter(new CliqueComoBotao(
+        PanelQuadroWhatThisIs, QuandoLivre(this, &TFormMain::AjudaClick, PanelQuadroWhatThisIs)));
 
     // The closing scheduler: its tick arms the switch-on delay, which runs once.
     connect(TimerFechamento, &QTimer::timeout, this, &TFormMain::TimerFechamentoTimer);

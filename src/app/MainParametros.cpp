@@ -389,6 +389,9 @@ void MostrarParametros() {
             e.falhaPausa = true;
             Aplicar(m, CalcularItens(LerItens(m), e));
             plataforma::CursorEspera(false);
+            // Refused unsent (a selection that gave way to a newer one): no failure to show.
+            if (RequisicaoRecusada())
+                return;
             MostrarErro(pausa.resultado);
             plataforma::Mensagem(m, QStringLiteral("AVISO"),
                                  QStringLiteral("Falha na leitura do Pausar armazenamento!"), plataforma::Icone::Erro);

@@ -258,6 +258,12 @@ QString FormatarValorEscala(double valor, QString& codigoEscala) {
 
 // ---- Request errors
 
+namespace {
+uint64_t errosMostrados = 0;
+}
+
+uint64_t ErrosMostrados() { return errosMostrados; }
+
 void MostrarErro(int codigo) {
     QString texto;
     switch (codigo) {
@@ -281,8 +287,10 @@ void MostrarErro(int codigo) {
 
     plataforma::CursorEspera(false);
     plataforma::Bip();
-    if (!texto.isEmpty())
+    if (!texto.isEmpty()) {
+        ++errosMostrados;
         plataforma::Mensagem(nullptr, QStringLiteral("Erro"), texto, plataforma::Icone::Erro);
+    }
 }
 
 double DecimalDoFloat(float valor) {

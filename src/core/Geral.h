@@ -96,3 +96,6 @@ QString FormatarValorEscala(double valor, QString& codigoEscala);
 // "Código <n>: <nome>!" and for -2 the two-line "cannot communicate" text, in a box
 // captioned "Erro" with the error icon. Other codes only restore the cursor and beep.
 void MostrarErro(int codigo);
+// How many of those boxes have been shown so far: a sequence that ends at its failure message
+// (a device selection) looks whether one came.
+uint64_t ErrosMostrados();

@@ -213,7 +213,9 @@ void DrenarComandos() {
 // ---- One request at a time --------------------------------------------------------------
 
 // A loop whose window has closed sends nothing more: it is refused until it reaches its check.
-RequisicaoEmCurso::RequisicaoEmCurso() : recusada_(esperasEmCurso > 0 || plataforma::LacoDeJanelaFechada()) {
+RequisicaoEmCurso::RequisicaoEmCurso()
+    : recusada_(esperasEmCurso > 0 || plataforma::LacoDeJanelaFechada() ||
+                (requisicoesEmCurso == 0 && !SequenciaContinua())) {
     ultimaRecusada = recusada_;
     if (recusada_)
         return;
@@ -312,6 +314,24 @@ void ExecutarEntreRequisicoes(std::function<void()> acao, const QObject* chave) 
 bool ComandoImediato() { return comandos.empty() && PodeExecutarComando(plataforma::QuadroModalAtivo()); }
 
 bool RequisicaoRecusada() { return ultimaRecusada; }
+
+namespace {
+SequenciaInterrompivel* sequenciaAtual = nullptr;
+}
+
+SequenciaInterrompivel::SequenciaInterrompivel(std::function<bool()> continuar, std::function<void(int)> aoTentar)
+    : continuar_(std::move(continuar)), aoTentar_(std::move(aoTentar)), anterior_(sequenciaAtual) {
+    sequenciaAtual = this;
+}
+
+SequenciaInterrompivel::~SequenciaInterrompivel() { sequenciaAtual = anterior_; }
+
+bool SequenciaContinua() { return !sequenciaAtual || !sequenciaAtual->continuar_ || sequenciaAtual->continuar_(); }
+
+void SequenciaTentativa(int tentativa) {
+    if (sequenciaAtual && sequenciaAtual->aoTentar_)
+        sequenciaAtual->aoTentar_(tentativa);
+}
 
 // ---- Frames -----------------------------------------------------------------------------
 
@@ -997,6 +1017,12 @@ int32_t Repetir(const Preparo& preparo, bool reconectarAntesDaSexta, Tentativa t
         return kSemResposta;
     Preparar(preparo);
     for (int feitas = 1;; ++feitas) {
+        // A sequence that has ended sends no further attempt.
+        if (feitas > 1 && !SequenciaContinua()) {
+            ultimaRecusada = true;
+            return kSemResposta;
+        }
+        SequenciaTentativa(feitas);
         const int32_t r = tentativa();
         // A refused attempt is refused again at once: nothing to wait for.
         if (sucesso(r) || feitas == 6 || ultimaRecusada)

@@ -156,6 +156,30 @@ auto EntreRequisicoes(Janela* janela, void (Janela::*metodo)(), const QObject* c
     return [chamada = ChamadaDaJanela(janela, metodo), controle] { ExecutarEntreRequisicoes(chamada, controle); };
 }
 
+// A sequence of exchanges that may end early (a device selection, which gives way to a newer
+// one and ends after its failure message). For its scope, `continuar` is asked before each
+// outermost request and before each further attempt of a wrapper: once it says no, they are
+// refused unsent (RequisicaoRecusada(), never a communication failure). `aoTentar`, when given,
+// hears each attempt of a wrapper (1 to 6) before it goes out. Scopes nest; the innermost rules.
+class SequenciaInterrompivel {
+public:
+    explicit SequenciaInterrompivel(std::function<bool()> continuar, std::function<void(int)> aoTentar = {});
+    ~SequenciaInterrompivel();
+    SequenciaInterrompivel(const SequenciaInterrompivel&) = delete;
+    SequenciaInterrompivel& operator=(const SequenciaInterrompivel&) = delete;
+
+private:
+    std::function<bool()> continuar_;
+    std::function<void(int)> aoTentar_;
+    SequenciaInterrompivel* anterior_;
+    friend bool SequenciaContinua();
+    friend void SequenciaTentativa(int tentativa);
+};
+// Asked by the request layer: whether the innermost sequence (if any) lets a request go out,
+// and each attempt of a wrapper.
+bool SequenciaContinua();
+void SequenciaTentativa(int tentativa);
+
 // True when the last request started was refused, unsent, because another was in progress
 // or because the loop it belongs to lost its window: not a communication failure, never
 // shown as one.

@@ -347,6 +347,10 @@ void TFormDravik::StatusBarDrawPanel(int painel, const QRect& retangulo) {
 }
 
 void TFormDravik::ButtonReadClick() {
+    // The module window reads alone: a polling reading window is switched off, as its switch
+    // does, so that its loop returns after the request it is in.
+    if (ComunicacaoDesligada == 0 && FormPomekLer)
+        FormPomekLer->BOT_DESLIGADOClick();
     // A polling loop: it starts from this window's event loop once every command beneath (the
     // reading window's loop waiting for its reply, say) has returned, never inside one.
     ::ExecutarComando(ChamadaDaJanela(this, &TFormDravik::LerEmLaco), ButtonRead);

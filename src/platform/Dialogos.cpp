@@ -2,6 +2,7 @@
 #include "platform/FiltroDialogo.h"
 
 #include "platform/Eventos.h"
+#include "platform/Tempo.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -15,6 +16,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QPointer>
 #include <QPushButton>
 #include <QTranslator>
 #include <QVBoxLayout>
@@ -419,5 +421,21 @@ bool InstalarTraducoesQt(QObject* dono) {
 FachadaDialogos& Dialogos() { return Contada(); }
 void DefinirDialogos(FachadaDialogos* fachada) { atual = fachada == &Contada() ? nullptr : fachada; }
 FachadaDialogos* DialogosDefinidos() { return atual; }
+
+void EsperarOcupado(QWidget* janela, int ms) {
+    QPointer<QWidget> j(janela);
+    // Its own state: a window greyed by someone else stays greyed.
+    const bool habilitada = j && !j->testAttribute(Qt::WA_ForceDisabled);
+    CursorEspera(true);
+    if (j) {
+        j->setEnabled(false);
+        // Nothing is drawn during the pause: the greyed window is drawn before it.
+        if (j->isVisible())
+            j->repaint();
+    }
+    Esperar(ms);
+    if (j && habilitada)
+        j->setEnabled(true);
+}
 
 } // namespace plataforma

@@ -107,6 +107,10 @@ inline void AvisarAnalisadorIndisponivel(QWidget* pai) {
     AvisarProgramaIndisponivel(pai, QStringLiteral("O programa analisador não está disponível neste sistema."));
 }
 inline void CursorEspera(bool ligado) { Dialogos().CursorEspera(ligado); }
+// A pause the device needs after a command, taken without processing messages (Esperar): for
+// its length `janela`'s commands are greyed, drawn so before the pause, and the wait cursor is
+// on. The window's commands come back as they were; the cursor stays on for the caller to end.
+void EsperarOcupado(QWidget* janela, int ms);
 // What MostrarModal returns, without showing anything, for a window whose modal show is
 // already on the stack.
 constexpr int kModalRecusado = -1;

@@ -849,6 +849,21 @@ void TFormLeituraProdist::LimparGradesProdist() {
     plataforma::ProcessarEventos();
 }
 
+void TFormLeituraProdist::LimparContagensStatus() {
+    for (GrupoSemana& g : Semana) {
+        for (QLineEdit* e : {g.Qtd, g.QtdExp, g.DRPTotal, g.DRCTotal}) e->clear();
+        for (int f = 0; f < 3; ++f) {
+            g.DRP[f]->clear();
+            g.DRC[f]->clear();
+        }
+    }
+    for (ClasseVTCD* c : {&Momentaneo, &Temporario, &Longa})
+        for (int q = 0; q < 3; ++q) {
+            c->Total[q]->clear();
+            for (int f = 0; f < 3; ++f) c->Fase[q][f]->clear();
+        }
+}
+
 void TFormLeituraProdist::DesabilitarSaidas() {
     for (QPushButton* b : {ButtonGerarGraficoTRP, ButtonGerarHistograma, BitBtnGerarRelatorio, BitBtnExportar})
         b->setEnabled(false);
@@ -867,18 +882,7 @@ void TFormLeituraProdist::FormShow() {
     LeituraStatusLiberada = true;
     setFixedSize(1011, 534);
     for (QLineEdit* e : {EditSerie, EditEndereco, EditDescricao}) e->clear();
-    for (GrupoSemana& g : Semana) {
-        for (QLineEdit* e : {g.Qtd, g.QtdExp, g.DRPTotal, g.DRCTotal}) e->clear();
-        for (int f = 0; f < 3; ++f) {
-            g.DRP[f]->clear();
-            g.DRC[f]->clear();
-        }
-    }
-    for (ClasseVTCD* c : {&Momentaneo, &Temporario, &Longa})
-        for (int q = 0; q < 3; ++q) {
-            c->Total[q]->clear();
-            for (int f = 0; f < 3; ++f) c->Fase[q][f]->clear();
-        }
+    LimparContagensStatus();
 
     const auto Terminar = [] { plataforma::CursorEspera(false); };
     uint8_t b[12] = {};
@@ -1231,10 +1235,13 @@ void TFormLeituraProdist::BitBtnApagarMemoriaClick() {
         plataforma::Mensagem(this, kAtencao, QStringLiteral("O Prodist não foi zerado."), plataforma::Icone::Erro);
         return;
     }
-    // The downloaded week goes only once the device has accepted the erase.
+    // The downloaded week goes only once the device has accepted the erase; so do the counts
+    // read before it and the downloads they offered: the next status read shows what is left.
     const GrupoProdist grupo = GrupoModeloProdist(ModeloAtual, VersaoAtual);
     LimparContagensHistograma(QStringLiteral(" "));
     LimparGradeTRP(grupo);
+    LimparContagensStatus();
+    for (QPushButton* b : {ButtonTRP_Leituras, ButtonTRP_Andamento}) b->setEnabled(false);
     // The device clears its memory meanwhile: the window repaints but takes no clicks. The
     // wait sleeps between events (the timed processEvents would spin a core all along).
     if (const int pausa = plataforma::PausaEfetiva(SemanalProdist(grupo) ? 25000 : 7000); pausa > 0) {

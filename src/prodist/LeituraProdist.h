@@ -250,6 +250,8 @@ private:
     void LeiauteVTCD(bool porFase);
     void TitulosTRP(GrupoProdist grupo, int tipo);
     void DesabilitarSaidas();
+    // Empties the week counts, indicators and VTCD counters a status read shows.
+    void LimparContagensStatus();
     void BaixarSemana(int modo);
     bool ocupado_ = false;
     QLabel* paineis_[2] = {};

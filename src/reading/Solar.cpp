@@ -603,7 +603,8 @@ void TFormSolar::ProgramaSolar() {
     plataforma::CursorEspera(true);
     int32_t res = EscreverRegisters(u, 40001, 4, r);
     if (res == kFeito) {
-        plataforma::Esperar(4000);
+        // The device applies the ratios meanwhile.
+        plataforma::EsperarOcupado(this, 4000);
         res = EscreverRegisters(u, 40005, 2, r + 8);
     }
     if (res == kFeito) {

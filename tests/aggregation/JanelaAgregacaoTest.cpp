@@ -348,7 +348,15 @@ TEST_F(JanelaAgregacao, ApagarMemoria) {
             sim.DefinirFalhaNoEndereco(Falha::Excecao, 4, -1, 5, 107);
         sim.LimparRequisicoes();
         QList<int> pausas;
-        plataforma::ObservarPausas([&](int ms) { pausas << ms; });
+        // The erase's wait processes no messages: meanwhile the window's commands are greyed
+        // and the wait cursor is on.
+        bool ocupada = false;
+        plataforma::ObservarPausas([&](int ms) {
+            pausas << ms;
+            if (ms == 21000)
+                ocupada = dialogos_.CursorEsperaLigado() && !janela_->ButtonApagar_Memoria->isEnabled() &&
+                          !janela_->ButtonExportar->isEnabled() && !janela_->ButtonAbrirPasta->isEnabled();
+        });
         if (c.resposta)
             dialogos_.EsperarMensagem(c.resposta, QStringLiteral("Deseja apagar toda a Memória de Agregação do dispositivo?"));
         if (c.mensagem)
@@ -374,8 +382,54 @@ TEST_F(JanelaAgregacao, ApagarMemoria) {
         }
         const bool apagou = c.escreve && !c.recusa;
         EXPECT_EQ(pausas.contains(21000), apagou) << c.nome;
+        EXPECT_EQ(ocupada, apagou) << c.nome;
+        // The window's commands come back, each as it was left.
+        EXPECT_EQ(janela_->ButtonApagar_Memoria->isEnabled(), !c.restrito) << c.nome;
         EXPECT_EQ(janela_->ButtonExportar->isEnabled(), !apagou) << c.nome;
         EXPECT_EQ(janela_->ButtonPararLeitura->isEnabled(), !apagou) << c.nome;
+        Fechar();
+        LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro);
+    }
+}
+
+// After a confirmed erase the counts read before it are not the device's: a status read that
+// then fails leaves nothing of them shown as current, nor a read button on for them.
+TEST_F(JanelaAgregacao, ApagarEsqueceAsContagensAnteriores) {
+    for (int versao : {39, 50}) {
+        SCOPED_TRACE(versao);
+        Simulador& sim = Preparar(versao);
+        if (versao == 39)
+            DefinirStatusPeriodos(sim, 40, 3, 1008);
+        else
+            DefinirStatusSemanas(sim, 8, versao, 1, 3);
+        Mostrar();
+        janela_->Timer1->stop();
+        janela_->Timer1Timer();
+        ASSERT_EQ(janela_->StatusBar_MM->Texto(0), QStringLiteral("Em Andamento: 3"));
+        ASSERT_TRUE(janela_->LeAndamento->isEnabled());
+
+        dialogos_.EsperarMensagem(plataforma::BotaoSim, QStringLiteral("Deseja apagar"));
+        dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Memória Apagada!"));
+        janela_->ButtonApagar_MemoriaClick();
+        ASSERT_EQ(dialogos_.Pendentes(), 0);
+        sim.DefinirFalha(Falha::Excecao, 2, -1, 4);
+        janela_->Timer1Timer();
+        EXPECT_FALSE(janela_->StatusBar_MM->Texto(0).contains(QLatin1Char('3')))
+            << qPrintable(janela_->StatusBar_MM->Texto(0));
+        EXPECT_FALSE(janela_->StatusBar_MM->Texto(1).contains(QStringLiteral("1008")));
+        for (QPushButton* b : {janela_->LerFinalizadas, janela_->LeAndamento, janela_->ButtonExportCSVFinalizada,
+                               janela_->ButtonExportCSVAndamento})
+            EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+
+        // The next status read that goes well shows the device's counts again.
+        sim.LimparFalha();
+        if (versao == 39)
+            DefinirStatusPeriodos(sim, 40, 2, 0);
+        else
+            DefinirStatusSemanas(sim, 8, versao, 0, 2);
+        janela_->Timer1Timer();
+        EXPECT_EQ(janela_->StatusBar_MM->Texto(0), QStringLiteral("Em Andamento: 2"));
+        EXPECT_TRUE(janela_->LeAndamento->isEnabled());
         Fechar();
         LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro);
     }

@@ -21,16 +21,6 @@ namespace {
 using teste::DispositivoDeMapa;
 using teste::RequisicaoRegistrada;
 
-// The operator's mouse pressed and released over `w`: a disabled control takes nothing.
-void CliqueDoMouse(QWidget* w) {
-    const QPointF ponto = QRectF(w->rect()).center();
-    for (QEvent::Type tipo : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent evento(tipo, ponto, w->mapToGlobal(ponto), Qt::LeftButton,
-                           tipo == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(w, &evento);
-    }
-}
-
 bool Escrita(const RequisicaoRegistrada& r) { return r.funcao == 5 || r.funcao == 6 || r.funcao == 15 || r.funcao == 16; }
 
 // Rows 0, 1, 2 of the register.

@@ -1,6 +1,8 @@
 // "Apagar Memória" on the devices of the example maps (tools/mapas/) served by the simulator
 // command, pressed as an operator presses it and its question answered "Sim"; then the same
 // memory downloaded: the device answers as an erased memory, and the window shows it empty.
+// The aggregation and PRODIST windows offer no download of an erased memory: their counts read
+// before the erase go with it, and the next status read shows none.
 #include "app/MapasExemploTeste.h"
 
 #include "aggregation/NovaLeituraMM_2.h"
@@ -12,9 +14,9 @@
 #include "prodist/LeituraProdist.h"
 
 #include <QComboBox>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QToolButton>
 
 namespace {
@@ -89,8 +91,9 @@ protected:
         return visto;
     }
 
-    // "Apagar Memória" of the aggregation window, the period (week) in progress read, then a
-    // tick of the status poll: the grid's rows after the reading, the counts and the reading
+    // "Apagar Memória" of the aggregation window, then a tick of the status poll: the grid's
+    // rows and the reading button right after the erase (the memory erased is not offered for
+    // reading on the strength of the counts read before), then the counts and the reading
     // buttons.
     QStringList Agregacao() {
         QStringList visto;
@@ -106,19 +109,20 @@ protected:
             dialogos_.EsperarMensagem(plataforma::BotaoSim, QStringLiteral("Deseja apagar toda a Memória de Agregação"));
             dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Memória Apagada!"));
             Clicar(j->ButtonApagar_Memoria);
-            Clicar(j->LeAndamento);
-            visto << QString::number(j->StringGrid_MM->RowCount() - 1);
+            const auto Estado = [](QPushButton* b) {
+                return b->objectName() + (b->isEnabled() ? QStringLiteral(" habilitado") : QStringLiteral(" desabilitado"));
+            };
+            visto << QString::number(j->StringGrid_MM->RowCount() - 1) << Estado(j->LeAndamento);
             j->Timer1Timer();
             visto << j->StatusBar_MM->Texto(0);
             for (QPushButton* b : {j->LeAndamento, j->LerFinalizadas})
-                visto << b->objectName() + (b->isEnabled() ? QStringLiteral(" habilitado") : QStringLiteral(" desabilitado"));
+                visto << Estado(b);
         });
         return visto;
     }
 
-    // "Apagar Memória" of the PRODIST window, a tick of its status timer, then the week in
-    // progress downloaded: each week's reading count, whether the finished week can be
-    // downloaded, and the downloaded rows that hold a voltage.
+    // "Apagar Memória" of the PRODIST window, then a tick of its status timer: each week's
+    // reading count and whether the finished week and the week in progress can be downloaded.
     QStringList Prodist() {
         QStringList visto;
         AbrirModal([] { Acionar(FormMain->MenuProdist); }, FormLeituraProdist, [&] {
@@ -135,15 +139,19 @@ protected:
                     contagens << s.Qtd->text();
             contagens.removeDuplicates();
             visto << contagens.join(QLatin1Char(','));
-            visto << j->ButtonTRP_Leituras->objectName() +
-                         (j->ButtonTRP_Leituras->isEnabled() ? QStringLiteral(" habilitado") : QStringLiteral(" desabilitado"));
-            dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Leitura concluída"));
-            Clicar(j->ButtonTRP_Andamento);
-            static const QRegularExpression tensao(QStringLiteral("^\\d+,\\d+ V$"));
-            int comTensao = 0;
-            for (int l = 0; l < j->StringGridTRP->RowCount(); ++l)
-                comTensao += Linha(j->StringGridTRP, l).indexOf(tensao) >= 0 ? 1 : 0;
-            visto << UltimaMensagem() << QStringLiteral("%1 leituras").arg(comTensao);
+            for (QPushButton* b : {j->ButtonTRP_Leituras, j->ButtonTRP_Andamento})
+                visto << b->objectName() + (b->isEnabled() ? QStringLiteral(" habilitado") : QStringLiteral(" desabilitado"));
+            // The week models offer the week in progress on a count below a full week, none
+            // included: downloaded, it is empty.
+            if (j->ButtonTRP_Andamento->isEnabled()) {
+                dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Leitura concluída"));
+                Clicar(j->ButtonTRP_Andamento);
+                static const QRegularExpression tensao(QStringLiteral("^\\d+,\\d+ V$"));
+                int comTensao = 0;
+                for (int l = 0; l < j->StringGridTRP->RowCount(); ++l)
+                    comTensao += Linha(j->StringGridTRP, l).indexOf(tensao) >= 0 ? 1 : 0;
+                visto << UltimaMensagem() << QStringLiteral("%1 leituras").arg(comTensao);
+            }
         });
         return visto;
     }
@@ -188,9 +196,14 @@ TEST_P(ApagarMemoria, DownloadDepoisDeApagarMostraMemoriaVazia) {
 
 const std::vector<const char*> kMassaVazia = {"Memória de massa vazia!\n\nAguarde intervalo de armazenamento.", "1", "",
                                               "Total: 0"};
-const std::vector<const char*> kAgregacaoPeriodos = {"0", "Em Andamento: 0", "LeAndamento desabilitado",
+const std::vector<const char*> kAgregacaoPeriodos = {"0", "LeAndamento desabilitado", "Em Andamento: 0",
+                                                     "LeAndamento desabilitado",
                                                      "LerFinalizadas desabilitado"};
-const std::vector<const char*> kProdistVazio = {"0", "ButtonTRP_Leituras desabilitado", "Leitura concluída", "0 leituras"};
+const std::vector<const char*> kProdistVazio = {"0", "ButtonTRP_Leituras desabilitado",
+                                                "ButtonTRP_Andamento desabilitado"};
+const std::vector<const char*> kProdistSemanasVazio = {"0", "ButtonTRP_Leituras desabilitado",
+                                                       "ButtonTRP_Andamento habilitado", "Leitura concluída",
+                                                       "0 leituras"};
 
 INSTANTIATE_TEST_SUITE_P(
     MapasExemplo, ApagarMemoria,
@@ -218,9 +231,9 @@ INSTANTIATE_TEST_SUITE_P(
         CasoApagar{"prodist_161_49", "analisador-161-submodelos.txt", "16149", "127.0.0.4", Memoria::Prodist,
                    kProdistVazio},
         CasoApagar{"prodist_161_50_oito_semanas", "analisador-161-submodelos.txt", "16150", "127.0.0.5",
-                   Memoria::Prodist, kProdistVazio},
+                   Memoria::Prodist, kProdistSemanasVazio},
         CasoApagar{"prodist_161_51_quatro_semanas", "analisador-161-submodelos.txt", "16151", "127.0.0.6",
-                   Memoria::Prodist, kProdistVazio},
+                   Memoria::Prodist, kProdistSemanasVazio},
         CasoApagar{"eventos_161", "analisador-161.txt", "22161", "127.0.0.1", Memoria::Eventos,
                    {"Não foram gerados Eventos do tipo 'Afundamento'!", "1", ""}}),
     [](const ::testing::TestParamInfo<CasoApagar>& info) { return std::string(info.param.nome); });

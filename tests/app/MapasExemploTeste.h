@@ -24,6 +24,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCoreApplication>
+#include <QMouseEvent>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -160,6 +161,16 @@ protected:
         ASSERT_TRUE(porque.isEmpty()) << qPrintable(porque);
         item->trigger();
         QCoreApplication::processEvents();
+    }
+
+    // The operator's mouse pressed and released over `w`: a disabled control takes nothing.
+    static void CliqueDoMouse(QWidget* w) {
+        const QPointF ponto = QRectF(w->rect()).center();
+        for (QEvent::Type tipo : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent evento(tipo, ponto, w->mapToGlobal(ponto), Qt::LeftButton,
+                               tipo == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(w, &evento);
+        }
     }
 
     // A button clicked: shown in a window on screen, and enabled.

@@ -202,7 +202,14 @@ TEST_F(Navegacao, RemoverUm176LiberaOEnderecoEsperaEApagaALinha) {
 
     // What the command does, in order: the pauses it asks for and the row leaving.
     QStringList passos;
-    plataforma::ObservarPausas([&passos](int ms) { passos << QStringLiteral("pausa %1").arg(ms); });
+    // The 10 s wait processes nothing: the main window is greyed meanwhile, the wait cursor on.
+    bool ocupada = false;
+    plataforma::ObservarPausas([this, &passos, &ocupada](int ms) {
+        passos << QStringLiteral("pausa %1").arg(ms);
+        if (ms == 10000)
+            ocupada = !FormMain->BitBtnLer->isEnabled() && !FormMain->DBGridCadastro->isEnabled() &&
+                      dialogos_.CursorEsperaLigado();
+    });
     const auto ligacao = QObject::connect(Medidor(), &plataforma::TTabela::dadosAlterados, FormMain, [this, &passos] {
         if (Medidor()->RecordCount() == 1)
             passos << QStringLiteral("apagada");
@@ -237,6 +244,8 @@ TEST_F(Navegacao, RemoverUm176LiberaOEnderecoEsperaEApagaALinha) {
     // The row leaves only after the 10 s wait.
     const qsizetype espera = passos.indexOf(QStringLiteral("pausa 10000"));
     ASSERT_GE(espera, 0) << passos.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(ocupada);
+    EXPECT_TRUE(FormMain->isEnabled());
     EXPECT_FALSE(passos.mid(0, espera).contains(QStringLiteral("apagada"))) << "a linha só sai depois da espera";
     EXPECT_TRUE(passos.mid(espera).contains(QStringLiteral("apagada")));
     EXPECT_EQ(Medidor()->RecordCount(), 1);

@@ -353,6 +353,51 @@ TEST_F(Dravik, ReadWaitsForTheRunningLoopToReturn) {
     J()->hide();
 }
 
+// "Read" clicked while the reading window polls, one of its requests held: the module window
+// reads alone, so the reading window's switch goes off at once and its loop returns after the
+// request it is in; the module's loop starts right then, not when the operator next touches the
+// reading window.
+TEST_F(Dravik, ReadSwitchesThePollingReadingWindowOffAndStartsAfterItsRequest) {
+    LoginNormal = 0;
+    sim_->DefinirInput(1, 30207, 0x0013);
+    FormPomekLer->show();
+    J()->show();
+    int retida = -1;   // the held request's place in the log
+    bool clicado = false;
+    teste::QuandoChegarem(*sim_, 6, [&] {
+        retida = sim_->QuantidadeRequisicoes();
+        sim_->DefinirFalha(teste::Falha::Reter, 0, 1);
+        teste::QuandoChegarem(*sim_, retida + 1, [&] {
+            J()->ButtonRead->click();
+            clicado = true;
+            // The switch is off at once; nothing of the module is sent inside the held wait.
+            EXPECT_EQ(ComunicacaoDesligada, 1);
+            EXPECT_FALSE(FormPomekLer->BOT_DESLIGADO->isHidden());
+            EXPECT_EQ(Leituras(30207), 0);
+            sim_->LiberarRetida();
+        });
+    });
+    teste::Quando([&] { return Leituras(30207) >= 2; }, [&] { J()->ButtonStopClick(); });
+    FormPomekLer->BOT_DESLIGADOClick();
+    ASSERT_TRUE(clicado);
+    EXPECT_EQ(EstadoLeitura, kLeituraSemComunicacao);
+    EXPECT_TRUE(teste::EsperarAte([&] { return Leituras(30207) >= 2 && J()->LeituraEmCurso == 0; }));
+
+    // Between the held request and the module's first read, at most two of the reading loop's.
+    const QList<RequisicaoRegistrada> log = sim_->Requisicoes();
+    int primeira = -1;
+    for (int i = 0; i < log.size() && primeira < 0; ++i)
+        if (log[i].funcao == 4 && log[i].endereco + 30001 == 30207)
+            primeira = i;
+    ASSERT_GT(primeira, retida);
+    EXPECT_LE(primeira - retida - 1, 2);
+    EXPECT_TRUE(J()->ButtonRead->isEnabled());
+    EXPECT_FALSE(LacoEmAndamento());
+    EXPECT_TRUE(dialogos_.Mostrados().isEmpty()) << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
+    J()->hide();
+    FormPomekLer->hide();
+}
+
 TEST_F(Dravik, FailedStatusReadStopsOnlyWithParaLeitura) {
     sim_->DefinirInput(1, 30207, 0x0013);
     // Normal login, reading window not polling: its "&DravikSoC" button runs the loop.

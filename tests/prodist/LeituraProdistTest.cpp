@@ -382,6 +382,51 @@ TEST_F(LeituraProdist, FecharDuranteAAtualizacaoNaoApagaOPainel) {
     FormMain->hide();
 }
 
+// After a confirmed erase the counts read before it are not the device's: when the next status
+// read fails, neither the old counts nor the downloads they offered are left as current.
+TEST_F(LeituraProdist, ApagarEsqueceAsContagensAnteriores) {
+    struct Caso {
+        int versao;
+        int contagem[2];   // the finished and the in-progress count registers
+    };
+    for (const Caso& c : {Caso{39, {30608, 31608}}, Caso{51, {30608, 30628}}}) {
+        SCOPED_TRACE(c.versao);
+        Simulador& sim = Preparar(161, c.versao);
+        Mostrar();
+        janela_->TimerProdist->stop();
+        sim.DefinirInput(kUnidade, c.contagem[0], 1008);
+        sim.DefinirInput(kUnidade, c.contagem[1], 3);
+        janela_->TimerProdistTimer();
+        ASSERT_EQ(janela_->Semana[0].Qtd->text(), QStringLiteral("1008"));
+        ASSERT_EQ(janela_->Semana[1].Qtd->text(), QStringLiteral("3"));
+        ASSERT_TRUE(janela_->ButtonTRP_Leituras->isEnabled());
+        ASSERT_TRUE(janela_->ButtonTRP_Andamento->isEnabled());
+
+        dialogos_.EsperarMensagem(plataforma::BotaoSim).EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Memória Apagada!"));
+        janela_->BitBtnApagarMemoriaClick();
+        sim.DefinirFalha(Falha::Excecao, 2, -1, 4);
+        dialogos_.EsperarMensagem(plataforma::BotaoOk);
+        janela_->TimerProdistTimer();
+        ASSERT_EQ(dialogos_.Pendentes(), 0) << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
+        EXPECT_EQ(janela_->Semana[0].Qtd->text(), QString());
+        EXPECT_EQ(janela_->Semana[1].Qtd->text(), QString());
+        EXPECT_FALSE(janela_->ButtonTRP_Leituras->isEnabled());
+        EXPECT_FALSE(janela_->ButtonTRP_Andamento->isEnabled());
+
+        // The next status read that goes well shows the device's counts again.
+        sim.LimparFalha();
+        sim.DefinirInput(kUnidade, c.contagem[0], 0);
+        sim.DefinirInput(kUnidade, c.contagem[1], 2);
+        janela_->TimerProdistTimer();
+        EXPECT_EQ(janela_->Semana[0].Qtd->text(), QStringLiteral("0"));
+        EXPECT_EQ(janela_->Semana[1].Qtd->text(), QStringLiteral("2"));
+        EXPECT_FALSE(janela_->ButtonTRP_Leituras->isEnabled());
+        EXPECT_TRUE(janela_->ButtonTRP_Andamento->isEnabled());
+        Fechar();
+        LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro);
+    }
+}
+
 TEST_F(LeituraProdist, ApagarMemoria) {
     Simulador& sim = Preparar(161, 51);
     Mostrar();

@@ -97,6 +97,10 @@ protected:
         plataforma::ObservarPausas([this, &sim](int ms) {
             if (ms == 400 || ms == 600 || ms == 1000 || ms == 4000)
                 pausas_.append({sim.QuantidadeRequisicoes(), ms});
+            // The device applies the ratios while nothing is processed: the window is greyed,
+            // the wait cursor on.
+            if (ms == 4000)
+                ocupadaNaPausa_ = !FormSolar->SpeedButtonAlterar->isEnabled() && dialogos_.CursorEsperaLigado();
         });
     }
     // Requests and pauses merged in order.
@@ -132,6 +136,7 @@ protected:
     std::atomic<Simulador*> alvo_{nullptr};
     std::function<void(Simulador&, const teste::RequisicaoRegistrada&)> aoEscrever_;
     QList<std::pair<int, int>> pausas_;
+    bool ocupadaNaPausa_ = false;
 };
 
 TEST_F(JanelaSolar, LeiturasPorTipoDeLigacao) {
@@ -333,6 +338,8 @@ TEST_F(JanelaSolar, ProgramacaoCompleta) {
     EXPECT_EQ(FormSolar->EditTP->text(), QStringLiteral("2,50"));
     EXPECT_EQ(FormSolar->EditTC->text(), QStringLiteral("100,25"));
     EXPECT_FALSE(dialogos_.CursorEsperaLigado());
+    EXPECT_TRUE(ocupadaNaPausa_);
+    EXPECT_TRUE(FormSolar->SpeedButtonAlterar->isEnabled());
     EXPECT_TRUE(SocketAtivo());
 }
 

@@ -1,0 +1,256 @@
+// A grid selection that cannot finish, over devices of the example maps each on its own loopback
+// address: the status bar says which device and which attempt; a newer grid click replaces every
+// selection still waiting and the one in progress gives way after its current request; after its
+// failure message a selection sends nothing more. And no control of the main window opens a
+// dialog inside a selection's wait: each is greyed or waits its turn.
+#include "app/MapasServidosTeste.h"
+
+#include "core/DispositivoAtual.h"
+#include "core/Requisicoes.h"
+#include "platform/Eventos.h"
+#include "support/Espera.h"
+#include "support/JanelaPrincipalTeste.h"
+#include "support/TimeoutsTeste.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <functional>
+
+namespace {
+
+using teste::DispositivoDeMapa;
+using teste::RequisicaoRegistrada;
+
+// Forwards every dialog to the test's script and runs `aoMostrar` first: what the test looks at
+// the moment a dialog opens.
+class DialogosObservados final : public plataforma::FachadaDialogos {
+public:
+    DialogosObservados(plataforma::FachadaDialogos& roteiro, std::function<void()> aoMostrar)
+        : roteiro_(roteiro), aoMostrar_(std::move(aoMostrar)), anterior_(plataforma::DialogosDefinidos()) {
+        plataforma::DefinirDialogos(this);
+    }
+    ~DialogosObservados() override { plataforma::DefinirDialogos(anterior_); }
+
+    int Mensagem(QWidget* pai, const QString& titulo, const QString& texto, plataforma::Icone icone,
+                 int botoes) override {
+        aoMostrar_();
+        return roteiro_.Mensagem(pai, titulo, texto, icone, botoes);
+    }
+    void Bip() override { roteiro_.Bip(); }
+    QString AbrirArquivo(QWidget* pai, const QString& titulo, const QString& pasta, const QString& filtro) override {
+        aoMostrar_();
+        return roteiro_.AbrirArquivo(pai, titulo, pasta, filtro);
+    }
+    QString SalvarArquivo(QWidget* pai, const QString& titulo, const QString& caminho, const QString& filtro,
+                          const QString& sufixo) override {
+        aoMostrar_();
+        return roteiro_.SalvarArquivo(pai, titulo, caminho, filtro, sufixo);
+    }
+    QString EscolherPasta(QWidget* pai, const QString& titulo, const QString& pasta) override {
+        aoMostrar_();
+        return roteiro_.EscolherPasta(pai, titulo, pasta);
+    }
+    bool PerguntarTexto(QWidget* pai, const QString& titulo, const QString& rotulo, QString& valor,
+                        bool senha) override {
+        aoMostrar_();
+        return roteiro_.PerguntarTexto(pai, titulo, rotulo, valor, senha);
+    }
+    int MostrarModal(QDialog* janela) override {
+        aoMostrar_();
+        return roteiro_.MostrarModal(janela);
+    }
+    void CursorEspera(bool ligado) override { roteiro_.CursorEspera(ligado); }
+    plataforma::ResultadoImpressao VisualizarEImprimir(QWidget* pai, const QString& titulo, const QPageLayout& layout,
+                                                       const plataforma::DesenhoDocumento& desenhar) override {
+        aoMostrar_();
+        return roteiro_.VisualizarEImprimir(pai, titulo, layout, desenhar);
+    }
+    plataforma::ResultadoImpressao ImprimirSemDialogo(QWidget* pai, const QString& titulo, const QPageLayout& layout,
+                                                      const plataforma::DesenhoDocumento& desenhar) override {
+        return roteiro_.ImprimirSemDialogo(pai, titulo, layout, desenhar);
+    }
+
+private:
+    plataforma::FachadaDialogos& roteiro_;
+    std::function<void()> aoMostrar_;
+    plataforma::FachadaDialogos* anterior_;
+};
+
+// Answers every dialog as the operator who closes it: whatever a swept control opens.
+class DialogosFechados final : public plataforma::FachadaDialogos {
+public:
+    int Mensagem(QWidget*, const QString&, const QString&, plataforma::Icone, int botoes) override {
+        return plataforma::RespostaSemEscolha(botoes);
+    }
+    void Bip() override {}
+    QString AbrirArquivo(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    QString SalvarArquivo(QWidget*, const QString&, const QString&, const QString&, const QString&) override {
+        return {};
+    }
+    QString EscolherPasta(QWidget*, const QString&, const QString&) override { return {}; }
+    bool PerguntarTexto(QWidget*, const QString&, const QString&, QString&, bool) override { return false; }
+    int MostrarModal(QDialog*) override { return QDialog::Rejected; }
+    void CursorEspera(bool) override {}
+    plataforma::ResultadoImpressao VisualizarEImprimir(QWidget*, const QString&, const QPageLayout&,
+                                                       const plataforma::DesenhoDocumento&) override {
+        return plataforma::ResultadoImpressao::Cancelada;
+    }
+    plataforma::ResultadoImpressao ImprimirSemDialogo(QWidget*, const QString&, const QPageLayout&,
+                                                      const plataforma::DesenhoDocumento&) override {
+        return plataforma::ResultadoImpressao::Cancelada;
+    }
+};
+
+// Rows 0, 1, 2 of the register: three devices of models without a unit id of their own.
+const std::vector<DispositivoDeMapa> kDispositivos = {
+    {"analisador-161.txt", 1, "16060"},    // 160
+    {"medidor-145-146.txt", 0, "14518"},   // 145
+    {"gmg-68.txt", 0, "6801"},             // 68
+};
+
+class SelecaoQueCede : public teste::MapasServidosTeste {
+protected:
+    // The selection of the row clicked last is done: its device current and shown, the
+    // commands back.
+    bool Mostrado(int serie) const {
+        return teste::EsperarAte([serie] {
+            return ComandoImediato() && NSerieAtual == serie && FormMain->EditSerie->text().toInt() == serie &&
+                   FormMain->BitBtnLer->isEnabled();
+        });
+    }
+};
+
+// The silent 160 selected: the status bar names the device and, from the second attempt on,
+// which attempt it is. Another row clicked meanwhile: the 160's selection gives way after the
+// request it is in, without a word, and the 145 is shown.
+TEST_F(SelecaoQueCede, NovoCliqueSubstituiUmaSelecaoSemResposta) {
+    ASSERT_NO_FATAL_FAILURE(ServirEAdicionar(kDispositivos));
+    ASSERT_NO_FATAL_FAILURE(ClicarNaGrade(2));
+    teste::Simulador& silencioso = *simuladores_[0];
+    silencioso.LimparRequisicoes();
+    silencioso.DefinirFalha(teste::Falha::Silencio);
+    dialogos_.Limpar();
+    QString statusPrimeira, statusSegunda;
+    int recebidasAoClicar = -1;
+    teste::QuandoChegarem(silencioso, 1, [&] { statusPrimeira = FormMain->PainelStatus(0); });
+    teste::QuandoChegarem(silencioso, 2, [&] {
+        statusSegunda = FormMain->PainelStatus(0);
+        recebidasAoClicar = silencioso.QuantidadeRequisicoes();
+        ClicarNaGrade(1);
+    });
+    ASSERT_NO_FATAL_FAILURE(ClicarNaGrade(0));
+    ASSERT_TRUE(Mostrado(14518));
+    EXPECT_TRUE(statusPrimeira.contains(QStringLiteral("Selecionando o medidor 0016060"))) << qPrintable(statusPrimeira);
+    EXPECT_TRUE(statusSegunda.contains(QStringLiteral("0016060"))) << qPrintable(statusSegunda);
+    EXPECT_TRUE(statusSegunda.contains(QStringLiteral("tentativa 2 de 6"))) << qPrintable(statusSegunda);
+    // Nothing more after the request it was in.
+    EXPECT_EQ(silencioso.QuantidadeRequisicoes(), recebidasAoClicar);
+    EXPECT_TRUE(dialogos_.Mostrados().isEmpty()) << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
+    EXPECT_TRUE(FormMain->PainelStatus(0).isEmpty()) << qPrintable(FormMain->PainelStatus(0));
+    EXPECT_FALSE(dialogos_.CursorEsperaLigado());
+}
+
+// Ten rows clicked while the first selection's request is held: once it is released, one
+// selection runs after it, the last row's; the rows in between are never asked anything.
+TEST_F(SelecaoQueCede, DezCliquesUmaSelecao) {
+    ASSERT_NO_FATAL_FAILURE(ServirEAdicionar(kDispositivos));
+    ASSERT_NO_FATAL_FAILURE(ClicarNaGrade(2));
+    for (auto& sim : simuladores_)
+        sim->LimparRequisicoes();
+    teste::Simulador& primeiro = *simuladores_[0];
+    primeiro.DefinirFalha(teste::Falha::Reter, 0, 1);
+    int recebidasAoSoltar = -1;
+    teste::QuandoChegarem(primeiro, 1, [&] {
+        for (int i = 0; i < 10; ++i)
+            ClicarNaGrade(i % 2 == 0 ? 1 : 2);
+        recebidasAoSoltar = primeiro.QuantidadeRequisicoes();
+        primeiro.LiberarRetida();
+    });
+    ASSERT_NO_FATAL_FAILURE(ClicarNaGrade(0));
+    ASSERT_TRUE(Mostrado(6801));
+    EXPECT_EQ(primeiro.QuantidadeRequisicoes(), recebidasAoSoltar);
+    EXPECT_EQ(simuladores_[1]->QuantidadeRequisicoes(), 0);
+    EXPECT_GT(simuladores_[2]->QuantidadeRequisicoes(), 0);
+    EXPECT_TRUE(dialogos_.Mostrados().isEmpty()) << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
+}
+
+// Left to run, the silent 160's selection makes its attempts and shows its failure message;
+// from then on nothing more is sent for it and its commands are back when it returns.
+TEST_F(SelecaoQueCede, TerminaNaMensagemDeFalha) {
+    ASSERT_NO_FATAL_FAILURE(ServirEAdicionar(kDispositivos));
+    ASSERT_NO_FATAL_FAILURE(ClicarNaGrade(2));
+    teste::Simulador& silencioso = *simuladores_[0];
+    silencioso.LimparRequisicoes();
+    silencioso.DefinirFalha(teste::Falha::Silencio);
+    // Its many attempts time out quickly; the other devices keep the program's time-out.
+    teste::TimeoutsCurtosSemResposta({&silencioso});
+    dialogos_.Limpar();
+    int recebidasNaMensagem = -1;
+    DialogosObservados observados(dialogos_, [&] {
+        if (recebidasNaMensagem < 0)
+            recebidasNaMensagem = silencioso.QuantidadeRequisicoes();
+    });
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Não foi possível comunicar com o medidor!"));
+    ASSERT_NO_FATAL_FAILURE(ClicarNaGrade(0));
+    EXPECT_EQ(dialogos_.Pendentes(), 0);
+    EXPECT_EQ(dialogos_.Mostrados().size(), 1) << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
+    // Every request of the selection made its six attempts before the message.
+    EXPECT_GE(recebidasNaMensagem, 6);
+    EXPECT_EQ(silencioso.QuantidadeRequisicoes(), recebidasNaMensagem);
+    EXPECT_TRUE(ComandoImediato());
+    EXPECT_TRUE(FormMain->BitBtnLer->isEnabled());
+    EXPECT_FALSE(dialogos_.CursorEsperaLigado());
+}
+
+// Every enabled control of the main window clicked while a selection's request is held: none
+// opens anything inside the selection (the test build fails a dialog opened while a request is
+// in progress); what opens a dialog waits and opens it from the event loop afterwards.
+TEST_F(SelecaoQueCede, NenhumControleAbreDialogoDentroDaSelecao) {
+    ASSERT_NO_FATAL_FAILURE(ServirEAdicionar(kDispositivos));
+    ASSERT_NO_FATAL_FAILURE(ClicarNaGrade(2));
+    teste::Simulador& alvo = *simuladores_[1];
+    alvo.LimparRequisicoes();
+    alvo.DefinirFalha(teste::Falha::Reter, 0, 1);
+    DialogosFechados fechados;
+    QStringList aninhados, abertos;
+    DialogosObservados observados(fechados, [&] {
+        // The facade counts the dialog itself as one level.
+        (plataforma::Aninhamento() > 1 ? aninhados : abertos) << QStringLiteral("dialogo");
+    });
+    QStringList clicados;
+    const auto Tocar = [&](const QObject* controle, const std::function<void()>& clique) {
+        clicados << controle->objectName();
+        clique();
+        QCoreApplication::processEvents();
+    };
+    teste::QuandoChegarem(alvo, 1, [&] {
+        for (QAbstractButton* b : FormMain->findChildren<QAbstractButton*>())
+            if (b->isVisible() && b->isEnabled())
+                Tocar(b, [b] { b->click(); });
+        for (QAction* a : FormMain->findChildren<QAction*>())
+            if (!a->menu() && !a->isSeparator() && !a->text().isEmpty() && Inalcancavel(a).isEmpty())
+                Tocar(a, [a] { a->trigger(); });
+        // Frames that take a click as a button does.
+        for (QWidget* w : {static_cast<QWidget*>(FormMain->PanelQuadroWhatThisIs),
+                           static_cast<QWidget*>(FormMain->ImageLogo2)})
+            if (w->isVisible() && w->isEnabled())
+                Tocar(w, [w] { CliqueDoMouse(w); });
+        EXPECT_TRUE(aninhados.isEmpty() && abertos.isEmpty()) << qPrintable(clicados.join(QLatin1Char(' ')));
+        alvo.LiberarRetida();
+    });
+    ASSERT_NO_FATAL_FAILURE(ClicarNaGrade(1));
+    // "?" was among them, and its notice came afterwards, from the event loop.
+    EXPECT_TRUE(clicados.contains(QStringLiteral("igHelpButton1"))) << qPrintable(clicados.join(QLatin1Char(' ')));
+    EXPECT_TRUE(teste::EsperarAte([&] { return ComandoImediato() && !abertos.isEmpty(); }));
+    EXPECT_TRUE(aninhados.isEmpty()) << aninhados.size();
+    // The buttons under the grid were greyed with the device's commands.
+    for (QPushButton* b : {FormMain->BitBtnTestarTodos, FormMain->BitBtnLerEnergia, FormMain->BitBtnZerarTodos})
+        EXPECT_FALSE(clicados.contains(b->objectName())) << b->objectName().toStdString();
+    EXPECT_TRUE(FormMain->BitBtnLerEnergia->isEnabled());
+}
+
+} // namespace
