@@ -457,7 +457,13 @@ TEST_F(MapasFamilias, Medidores145e146) {
                [&] {
                    ASSERT_NO_FATAL_FAILURE(Clicar(FormPomekLer->SpeedButtonPeriodo));
                    ASSERT_TRUE(FormPeriodo->isVisible());
-                   LigarAte([] { return !FormPeriodo->StringGridP1P2->Cells(9, 6).isEmpty(); });
+                   // The loop writes DA (row 6) before MDA (row 5): all six totals.
+                   LigarAte([] {
+                       for (int l = 1; l <= 6; ++l)
+                           if (FormPeriodo->StringGridP1P2->Cells(9, l).isEmpty())
+                               return false;
+                       return true;
+                   });
                    for (int l = 0; l <= 6; ++l)
                        periodo.push_back(Linha(FormPeriodo->StringGridP1P2, l));
                    Fotografar(FormPeriodo);
