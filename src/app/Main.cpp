@@ -199,6 +199,7 @@ void TFormMain::RegistrarGanchos() {
     };
     g.MostrarDica = [](const QString& dica) { MostrarDica(dica); };
     g.OcultarBotaoEventos = [this] { BitBtnLerEventos->setVisible(false); };
+    g.EscolhaDispositivoAberta = [this](bool aberta) { EscolhaDispositivoAberta(aberta); };
     g.IdentidadeDispositivo = [this] {
         return principal::Identidade{EditSerie->text(), EditEndereco->text(), EditDescricao->text()};
     };
@@ -485,6 +486,9 @@ void TFormMain::CriarControles() {
     ScrollBoxMM->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ScrollBoxMM->setMinimumWidth(ScrollBoxMMConteudo->width() + ScrollBoxMM->verticalScrollBar()->sizeHint().width() +
                                  2 * ScrollBoxMM->frameWidth());
+    // The height left over goes to the channels, or below the fields when a model has none:
+    // the fields stay packed at the top.
+    grade->setRowStretch(linha, 1);
     grade->addWidget(ScrollBoxMM, linha++, 0, 1, 4);
     horizontal->addWidget(GroupBoxParametros, 1);
 

@@ -4,6 +4,7 @@
 
 #include "platform/Instancia.h"
 
+#include <QPoint>
 #include <QList>
 #include <QMainWindow>
 #include <QString>
@@ -268,6 +269,10 @@ public:
     // Binds the device grid to the register once the data module exists (again after it was
     // recreated).
     void LigarGradeCadastro();
+    // A device-choice dialog opened (true) or closed (false): meanwhile the grid does not
+    // follow the register's cursor; afterwards it is back at its scroll and highlights the
+    // cursor's row, so that a click lands on the row the operator sees.
+    void EscolhaDispositivoAberta(bool aberta);
     // Selects and loads the device of the register's current row (also called directly to
     // select the grid's current row again). `selecaoPedida`: the grid's click counted the new
     // selection when it was made (core/DispositivoAtual.h).
@@ -418,6 +423,9 @@ private:
     QWidget* painelComandosCadastro_ = nullptr;   // the buttons under the grid
     QActionGroup* menusDispositivo_ = nullptr;
     int suspensoes_ = 0;
+    // Device-choice dialogs open, and the grid's scroll when the first one opened.
+    int escolhasAbertas_ = 0;
+    QPoint rolagemGrade_;
 };
 
 extern plataforma::Instancia<TFormMain> FormMain;

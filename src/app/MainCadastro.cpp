@@ -42,6 +42,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTcpSocket>
 #include <QTimer>
@@ -223,9 +224,26 @@ void TFormMain::LigarGradeCadastro() {
                     m->IrParaLinha(atual.row());
             });
     QPointer<QTableView> grade(DBGridCadastro);
-    connect(DataModule1->Tablemedidor, &TTabela::linhaAtualAlterada, DBGridCadastro,
-            [grade](int linha) { SelecionarLinhaGrade(grade, linha); });
+    connect(DataModule1->Tablemedidor, &TTabela::linhaAtualAlterada, DBGridCadastro, [this, grade](int linha) {
+        if (escolhasAbertas_ == 0)
+            SelecionarLinhaGrade(grade, linha);
+    });
     SelecionarLinhaGrade(DBGridCadastro, DataModule1->Tablemedidor->RecNo() - 1);
+}
+
+void TFormMain::EscolhaDispositivoAberta(bool aberta) {
+    if (aberta) {
+        if (escolhasAbertas_++ == 0)
+            rolagemGrade_ = {DBGridCadastro->horizontalScrollBar()->value(), DBGridCadastro->verticalScrollBar()->value()};
+        return;
+    }
+    if (escolhasAbertas_ == 0 || --escolhasAbertas_ > 0)
+        return;
+    DBGridCadastro->horizontalScrollBar()->setValue(rolagemGrade_.x());
+    DBGridCadastro->verticalScrollBar()->setValue(rolagemGrade_.y());
+    // Scrolls only when the cursor's row is out of sight from there.
+    const TTabela* t = Medidor();
+    SelecionarLinhaGrade(DBGridCadastro, t ? t->RecNo() - 1 : -1);
 }
 
 // ---- Selection and loading ------------------------------------------------------------------

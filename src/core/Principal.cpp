@@ -40,6 +40,7 @@ void Fechar() { Chamar(Atuais().Fechar); }
 void FocarGrade() { Chamar(Atuais().FocarGrade); }
 void CarregarDispositivo() { Chamar(Atuais().CarregarDispositivo); }
 void SelecionarLinhaAtual() { Chamar(Atuais().SelecionarLinhaAtual); }
+void EscolhaDispositivoAberta(bool aberta) { Chamar(Atuais().EscolhaDispositivoAberta, aberta); }
 void AtualizarMenusCadastro() { Chamar(Atuais().AtualizarMenusCadastro); }
 void MostrarDispositivoSelecionado() { Chamar(Atuais().MostrarDispositivoSelecionado); }
 void HabilitarMenus(bool habilitar) { Chamar(Atuais().HabilitarMenus, habilitar); }

@@ -68,6 +68,10 @@ struct Ganchos {
     std::function<void(const QString&)> MostrarDica;   // the main window's own hint handler
     std::function<void()> OcultarBotaoEventos;          // hides the "Eventos" button
     std::function<Identidade()> IdentidadeDispositivo;
+    // A device-choice dialog walks the register's cursor: true while one is open (the grid
+    // keeps its highlight and scroll), false when it has closed (the grid shows the cursor's
+    // row again from where it was).
+    std::function<void(bool)> EscolhaDispositivoAberta;
 };
 
 // Registers the main window's side; an empty member keeps the default.
@@ -106,6 +110,7 @@ void DefinirDicaCanalMM(int slot, const QString& dica);
 void MostrarCanaisMM(const std::optional<QString>& intervalo, const std::optional<QString>& unidade, int canais);
 void OcultarBotaoEventos();
 Identidade IdentidadeDispositivo();   // empty without a main window
+void EscolhaDispositivoAberta(bool aberta);
 
 // The program's hint handler, which the main window and the windows that follow it send
 // their controls' hints to. An empty handler puts the main window's back.

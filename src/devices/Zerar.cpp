@@ -65,6 +65,9 @@ TFormZerarUm::TFormZerarUm(QWidget* parent) : QDialog(parent) {
     zerar::AoClicarQuandoLivre(BitBtnZerar, this, [this] { BitBtnZerarClick(); });
     connect(BitBtnCancelar, &QPushButton::clicked, this, &TFormZerarUm::BitBtnCancelarClick);
     FormCreate();
+    // Sized once, with every group shown: the groups a model hides leave the window as it is,
+    // so it opens at one size for every device.
+    setFixedSize(sizeHint());
 }
 
 TFormZerarUm::~TFormZerarUm() = default;
@@ -133,7 +136,6 @@ void TFormZerarUm::FormShow() {
         GroupBoxDemandaTavik->setVisible(true);
         CheckBoxES->setVisible(true);
     }
-    adjustSize();
 }
 
 void TFormZerarUm::BitBtnTodosClick() { zerar::AlternarTodos(Tag, CaixasDoTodos()); }

@@ -604,6 +604,8 @@ void TFormLeEventos::PrepararGradeEventos() {
         StringGrid->SetCells(col, 0, texto);
         if (largura > 0)
             StringGrid->SetColWidths(col, largura);
+        // The program's font is wider than the one these widths were made for.
+        StringGrid->AlargarParaTexto(col, texto);
     };
     Titulo(0, QStringLiteral("Evento"), 45);
     const QString estampa = QStringLiteral("Estampa de tempo");

@@ -15,10 +15,13 @@ namespace {
 
 constexpr int kEsperaCodigos = 100;   // ms the device needs between record and code reads
 
-// A cell of the record's row, never "CS" (the last column) nor past the grid.
+// A cell of the record's row, never "CS" (the last column) nor past the grid; a value wider
+// than its column widens it, so that no digit is cut.
 void Escrever(TStringGrid* g, int coluna, int linha, const QString& texto) {
-    if (coluna >= 1 && coluna < g->ColCount() - 1)
+    if (coluna >= 1 && coluna < g->ColCount() - 1) {
         g->SetCells(coluna, linha, texto);
+        g->AlargarParaTexto(coluna, texto);
+    }
 }
 
 void DataHora(TStringGrid* g, const uint8_t* registro, int linha) {

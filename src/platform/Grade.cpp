@@ -1,6 +1,7 @@
 #include "platform/Grade.h"
 
 #include <QHeaderView>
+#include <QStyle>
 
 namespace {
 // The grey of fixed cells (the classic button face).
@@ -88,6 +89,29 @@ void TStringGrid::SetDefaultRowHeight(int altura) {
     verticalHeader()->setDefaultSectionSize(altura);
     for (int r = 0; r < rowCount(); ++r)
         setRowHeight(r, altura);
+}
+
+int TStringGrid::LarguraParaTexto(const QString& texto) const {
+    // The style draws a cell's text inside a margin on each side; the grid line takes a pixel.
+    const int margem = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    return fontMetrics().horizontalAdvance(texto) + 2 * margem + (showGrid() ? 1 : 0);
+}
+
+void TStringGrid::AlargarParaTexto(int col, const QString& texto) {
+    if (col < 0 || col >= columnCount())
+        return;
+    if (medidas_.size() < columnCount())
+        medidas_.resize(columnCount());
+    Medida& m = medidas_[col];
+    // Digits are equally wide in the program's fonts: a text no longer than one that fitted
+    // fits, as long as the column has not been narrowed since.
+    const bool estreitada = columnWidth(col) < m.largura;
+    if (!estreitada && texto.size() <= m.caracteres)
+        return;
+    const int necessaria = LarguraParaTexto(texto);
+    if (necessaria > columnWidth(col))
+        setColumnWidth(col, necessaria);
+    m = {estreitada ? texto.size() : std::max(texto.size(), m.caracteres), columnWidth(col)};
 }
 
 void TStringGrid::SetEditavel(bool ligado) {

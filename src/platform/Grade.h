@@ -31,6 +31,11 @@ public:
 
     int ColWidths(int col) const { return columnWidth(col); }
     void SetColWidths(int col, int largura) { setColumnWidth(col, largura); }
+    // Width a column needs to show `texto` whole: its text, the cell's margins and the grid line.
+    int LarguraParaTexto(const QString& texto) const;
+    // Widens column `col` when `texto` would be cut there; never narrows it. Cheap for a column
+    // of texts of one length (the values of a download): those are measured once.
+    void AlargarParaTexto(int col, const QString& texto);
     // Setting a default size resizes every column (row) to it, as new ones get.
     int DefaultColWidth() const;
     void SetDefaultColWidth(int largura);
@@ -69,4 +74,10 @@ private:
     int fixedRows_ = 0;
     int fixedCols_ = 0;
     int suspensoes_ = 0;
+    // Per column: the longest text known to fit and the width it fitted in.
+    struct Medida {
+        qsizetype caracteres = -1;
+        int largura = 0;
+    };
+    QList<Medida> medidas_;
 };

@@ -61,6 +61,9 @@ private:
     void Concluir();
     void Falhar(const QString& texto, bool registroTRP);
     void DescartarLeituraIncompleta();
+    // The grid cut to the rows of the readings kept (a grid keeps one row, empty when none
+    // was kept, and then without the highlight the loop gave it).
+    void CortarGrade(int linhas);
     void Encerrar();
 
     TFormLeituraProdist* j_;
@@ -410,7 +413,7 @@ void BaixaTRP::Parar() {
     // The reading under way when the stop came wrote its progress after the stop had cleared it.
     j_->DefinirPainelStatus(0, QString());
     j_->DefinirPainelStatus(1, QString());
-    grade_->SetRowCount(std::max(treze_ ? r_ : i_ + 1, 1));
+    CortarGrade(treze_ ? r_ : i_ + 1);
     const bool alguma = i_ > 0;
     j_->ButtonGerarGraficoTRP->setEnabled(alguma);
     j_->BitBtnExportar->setEnabled(alguma);
@@ -465,7 +468,15 @@ void BaixaTRP::DescartarLeituraIncompleta() {
     const int incompleta = treze_ ? r_ : r_ + 1;
     if (incompleta < grade_->RowCount())
         for (int c = 0; c < grade_->ColCount(); ++c) grade_->SetCells(c, incompleta, QString());
-    grade_->SetRowCount(std::max(incompleta, 1));
+    CortarGrade(incompleta);
+}
+
+void BaixaTRP::CortarGrade(int linhas) {
+    grade_->SetRowCount(std::max(linhas, 1));
+    if (linhas > 0)
+        return;
+    grade_->setCurrentIndex({});
+    grade_->clearSelection();
 }
 
 void BaixaTRP::Encerrar() {

@@ -287,6 +287,8 @@ TFormSolar::TFormSolar(QWidget* parent) : QDialog(parent) {
     connect(CSpinEditIniciodeDiclo, &QSpinBox::valueChanged, this, &TFormSolar::CSpinEditIniciodeDicloChange);
     connect(CSpinEditTempoDesligamento, &QSpinBox::valueChanged, this, &TFormSolar::CSpinEditTempoDesligamentoChange);
     connect(CSpinEdit3, &QSpinBox::valueChanged, this, &TFormSolar::CSpinEdit3Change);
+    // Sized now, with every reading shown, rather than by whatever the first opening shows.
+    adjustSize();
 }
 
 TFormSolar::~TFormSolar() = default;

@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QToolButton>
+#include <optional>
 
 namespace {
 
@@ -276,12 +277,17 @@ TEST_F(JanelasZerar, ZerarUmMostraOsGruposDoModelo) {
         {242, 14, false, true, false, 12},
         {247, 15, false, true, true, 13},
     };
+    // One size for every model, the same at every opening.
+    std::optional<QSize> tamanho;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.modelo);
         ModeloAtual = c.modelo;
         FirmwareAtual = c.firmware;
         FormZerarUm->CheckBoxDA->setChecked(true);
         FormZerarUm->show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(FormZerarUm->size(), tamanho.value_or(FormZerarUm->size()));
+        tamanho = FormZerarUm->size();
         EXPECT_EQ(FormZerarUm->GroupBoxMaximos->isVisible(), c.maximos);
         EXPECT_EQ(FormZerarUm->GroupBoxDemandaTavik->isVisible(), c.tavik);
         EXPECT_EQ(FormZerarUm->CheckBoxES->isVisible(), c.tavik);

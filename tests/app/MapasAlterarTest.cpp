@@ -1,7 +1,7 @@
 // Every device of every example map (tools/mapas/) programmed through its change window as a
 // newcomer tries it: selected, "Dispositivo > Alterar" opened and pressed with nothing
 // changed (the meter keeps what it held), then with a new TC (the meter takes it and the
-// window reads it back).
+// window reads it back). Its panel shows a KE that is the product of its TP and TC.
 #include "app/MapasServidosTeste.h"
 
 #include "core/DispositivoAtual.h"
@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <map>
@@ -203,6 +204,16 @@ TEST_P(MapasAlterar, SemMudancaGuardaOQueOMedidorTinhaENovoTCChegaEVolta) {
     for (const auto& r : Sim().Requisicoes())
         identificacoes += r.funcao == 0x76;
     EXPECT_LE(identificacoes, 1);
+    // The map's KE is the product of its TP and TC, as a meter keeps them.
+    if (FormMain->EditKE->isVisible() && !FormMain->EditKE->text().isEmpty()) {
+        bool ok[3] = {};
+        const double tp = QLocale().toDouble(FormMain->EditTPFC->text(), &ok[0]);
+        const double tc = QLocale().toDouble(FormMain->EditTC->text(), &ok[1]);
+        const int ke = FormMain->EditKE->text().toInt(&ok[2]);
+        ASSERT_TRUE(ok[0] && ok[1] && ok[2]) << qPrintable(FormMain->EditTPFC->text() + QLatin1Char('|') + FormMain->EditTC->text()
+                                                           + QLatin1Char('|') + FormMain->EditKE->text());
+        EXPECT_EQ(ke, qRound(tp * tc));
+    }
 
     // Nothing changed: no erase question, "Dispositivo alterado!", the meter as it was.
     QString relacao;

@@ -222,6 +222,9 @@ TEST_F(MapasExemplo, Analisador161) {
         Clicar(FormLeEventos->ButtonAfundamento);
         for (int l = 0; l < FormLeEventos->StringGrid->RowCount(); ++l)
             eventos.push_back(Linha(FormLeEventos->StringGrid, l));
+        // Headings and values whole, "Afundamento" too.
+        EXPECT_EQ(L(Cortadas(FormLeEventos->StringGrid)), "");
+        Fotografar(FormLeEventos, QStringLiteral("Afundamento"));
         data = FormLeEventos->EditData->text() + QLatin1Char(' ') + FormLeEventos->EditHora->text();
         dialogos_.EsperarArquivo(arquivoEventos);
         dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Arquivo salvo com sucesso!"));

@@ -28,13 +28,17 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <functional>
 #include <ostream>
 #include <utility>
@@ -346,6 +350,36 @@ protected:
         for (int c = 0; c < grade->ColCount(); ++c)
             r << grade->Cells(c, linha);
         return r;
+    }
+
+    // The largest step between two rows of fields that the device panel shows, over the
+    // height of one field: a panel packed at the top steps by little more than a field.
+    static double PassoPainel() {
+        QCoreApplication::processEvents();
+        QList<int> topos;
+        for (QLineEdit* e : FormMain->GroupBoxParametros->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly))
+            if (e->isVisibleTo(FormMain->GroupBoxParametros) && !topos.contains(e->y()))
+                topos << e->y();
+        std::sort(topos.begin(), topos.end());
+        int passo = 0;
+        for (int i = 1; i < topos.size(); ++i)
+            passo = std::max(passo, topos[i] - topos[i - 1]);
+        return topos.size() < 2 ? 0.0 : double(passo) / FormMain->EditModelo->height();
+    }
+
+    // The cells of a grid whose text is cut by its column: wider than the column less the
+    // style's text margin on each side and the grid line ("col,linha: texto").
+    static QStringList Cortadas(TStringGrid* grade) {
+        const int margem = grade->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grade) + 1;
+        const QFontMetrics medidas(grade->font());
+        QStringList cortadas;
+        for (int l = 0; l < grade->RowCount(); ++l)
+            for (int c = 0; c < grade->ColCount(); ++c) {
+                const QString texto = grade->Cells(c, l);
+                if (medidas.horizontalAdvance(texto) > grade->ColWidths(c) - 1 - 2 * margem)
+                    cortadas << QStringLiteral("%1,%2: %3").arg(c).arg(l).arg(texto);
+            }
+        return cortadas;
     }
 
     // The export file, read whole as ISO-8859-1 text.

@@ -82,10 +82,15 @@ TEST_F(MapasFamilias, Lumbra176) {
         relogio << FormClock->EditDate->text() << FormClock->EditTime->text();
     });
     EXPECT_EQ(L(relogio), L({"20/06/25", "09:40:15"}));
-    AbrirModal([] { Clicar(FormMain->BitBtnZerarUm); }, FormZerarUm, [&] {
-        EXPECT_TRUE(FormZerarUm->CheckBoxEAPos->isEnabled());
-        Clicar(FormZerarUm->BitBtnCancelar);
-    });
+    // The reset window opens at one size, the first time as every other.
+    QSize zerar[2];
+    for (QSize& tamanho : zerar)
+        AbrirModal([] { Clicar(FormMain->BitBtnZerarUm); }, FormZerarUm, [&] {
+            EXPECT_TRUE(FormZerarUm->CheckBoxEAPos->isEnabled());
+            tamanho = FormZerarUm->size();
+            Clicar(FormZerarUm->BitBtnCancelar);
+        });
+    EXPECT_EQ(zerar[1], zerar[0]);
 
     // The solar variant, on the next address.
     ASSERT_NO_FATAL_FAILURE(Adicionar(QStringLiteral("17650"), QStringLiteral("127.0.0.2")));
@@ -101,11 +106,17 @@ TEST_F(MapasFamilias, Lumbra176) {
 
                    ASSERT_NO_FATAL_FAILURE(Clicar(FormPomekLer->SpeedButtonSolar));
                    ASSERT_TRUE(FormSolar->isVisible());
+                   const QSize primeira = FormSolar->size();
                    FormSolar->PageControl->setCurrentWidget(FormSolar->TabSheetLeitura);
                    FormSolar->Timer1Timer();
                    solar << FormSolar->EditUFN0->text() << FormSolar->EditConsumo->text()
                          << FormSolar->EditCiclo2->text() << FormSolar->EditTempoFinalizarCicloAtual->text();
                    Fotografar(FormSolar);
+                   Clicar(FormSolar->SpeedButtonFechar);
+                   // Opened again, after its readings filled it: the same size.
+                   ASSERT_NO_FATAL_FAILURE(Clicar(FormPomekLer->SpeedButtonSolar));
+                   ASSERT_TRUE(FormSolar->isVisible());
+                   EXPECT_EQ(FormSolar->size(), primeira);
                    Clicar(FormSolar->SpeedButtonFechar);
                });
     EXPECT_EQ(L(thd), L({"U1 THD", "2,500 %", "2,500 %", "2,500 %", "I3 THD", "9,000 %", "9,000 %", "9,000 %"}));
@@ -171,7 +182,7 @@ TEST_F(MapasFamilias, Xelor242) {
         dialogos_.EsperarMensagem(plataforma::BotaoNao, QStringLiteral("Deseja alterar parâmetros de outro medidor?"));
         Clicar(FormAlteraOld->BitBtnCancelar);
     });
-    EXPECT_EQ(L(alterar), L({"Xelor 100", "6.2", "100,00", "1"}));
+    EXPECT_EQ(L(alterar), L({"Xelor 100", "6.2", "100,00", "100"}));
 
     // The model 247, on the next address.
     ASSERT_NO_FATAL_FAILURE(Adicionar(QStringLiteral("24747"), QStringLiteral("127.0.0.2")));
@@ -319,7 +330,7 @@ TEST_F(MapasFamilias, LumbraAC) {
                 dialogos_.EsperarMensagem(plataforma::BotaoNao, QStringLiteral("Deseja alterar parâmetros de outro medidor?"));
                 Clicar(FormAlteraOld->BitBtnCancelar);
             });
-            EXPECT_EQ(L(alterar), L({"Xelor 110", "3.0", "50,00", "1", "0,50"}));
+            EXPECT_EQ(L(alterar), L({"Xelor 110", "3.0", "50,00", "50", "0,50"}));
         }
     }
     EXPECT_EQ(comando_.Terminar(), 0);
@@ -332,6 +343,9 @@ TEST_F(MapasFamilias, LumbraAC) {
 TEST_F(MapasFamilias, Supervisao152) {
     ASSERT_NO_FATAL_FAILURE(Iniciar(QStringLiteral("supervisao-152.txt"), true));
     ASSERT_NO_FATAL_FAILURE(Adicionar(QStringLiteral("15201")));
+    Fotografar(FormMain.Existente(), QStringLiteral("152"));
+    // A panel without mass-memory channels stays packed at the top.
+    EXPECT_LT(PassoPainel(), 1.6);
     QStringList leitura, minMax, alarmes;
     UmaPassada([] {
                    return Campos{{FormPomekLer->EditUFN1, QStringLiteral("220,400")},
@@ -443,19 +457,28 @@ TEST_F(MapasFamilias, Medidores145e146) {
                [&] {
                    ASSERT_NO_FATAL_FAILURE(Clicar(FormPomekLer->SpeedButtonPeriodo));
                    ASSERT_TRUE(FormPeriodo->isVisible());
-                   LigarAte([] { return !FormPeriodo->StringGridP1P2->Cells(9, 6).isEmpty(); });
-                   for (int l : {0, 1, 2, 6})
+                   // The loop writes DA (row 6) before MDA (row 5): all six totals.
+                   LigarAte([] {
+                       for (int l = 1; l <= 6; ++l)
+                           if (FormPeriodo->StringGridP1P2->Cells(9, l).isEmpty())
+                               return false;
+                       return true;
+                   });
+                   for (int l = 0; l <= 6; ++l)
                        periodo.push_back(Linha(FormPeriodo->StringGridP1P2, l));
                    Fotografar(FormPeriodo);
                    Clicar(FormPeriodo->ButtonFechar);
                });
-    // The totals column: EA+, ER+ and DA as the energies read them; the periods' own columns
-    // stay empty (nothing reads them).
-    ASSERT_EQ(periodo.size(), 4u);
+    // The totals column: its six totals as the energies and demands read them; the periods' own
+    // columns stay empty (nothing reads them).
+    ASSERT_EQ(periodo.size(), 7u);
     EXPECT_EQ(L(periodo[0].mid(8)), L({"TOTALIZADOR", "", ""}));
     EXPECT_EQ(L(periodo[1]), L({"1P1", "EA+P", "", "", "1P2", "EA+PTP", "", "", "EA+", "12870,500", "kWh"}));
     EXPECT_EQ(L(periodo[2].mid(8)), L({"ER+", "2240,250", "kVArh"}));
-    EXPECT_EQ(L(periodo[3].mid(8)), L({"DA", "7,700", "kW"}));
+    EXPECT_EQ(L(periodo[3].mid(8)), L({"EA-", "5,500", "kWh"}));
+    EXPECT_EQ(L(periodo[4].mid(8)), L({"ER-", "30,750", "kVArh"}));
+    EXPECT_EQ(L(periodo[5].mid(8)), L({"MDA", "8,900", "kW"}));
+    EXPECT_EQ(L(periodo[6].mid(8)), L({"DA", "7,700", "kW"}));
 
     // The period resets: positive active energy of period 2 (coil 57).
     AbrirModal([] { Clicar(FormMain->BitBtnZerarUm); }, FormZerarumP1P2, [&] {
@@ -473,6 +496,9 @@ TEST_F(MapasFamilias, Medidores145e146) {
         Clicar(FormLerMM->SpeedButtonLer);
         for (int l = 0; l < FormLerMM->StringGrid->RowCount(); ++l)
             registros.push_back(Linha(FormLerMM->StringGrid, l));
+        // The five-digit energies whole.
+        EXPECT_EQ(L(Cortadas(FormLerMM->StringGrid)), "");
+        Fotografar(FormLerMM, QStringLiteral("146"));
     });
     QStringList memoria;
     AbrirModal([] { Acionar(FormMain->MenuMMConfigurar); }, FormMemoria, [&] {

@@ -37,6 +37,9 @@ TEST_F(MapasSubmodelos, Analisador161Submodelo39) {
     ASSERT_NO_FATAL_FAILURE(Iniciar(QStringLiteral("analisador-161-submodelos.txt"), true));
     ASSERT_NO_FATAL_FAILURE(Adicionar(QStringLiteral("16139")));
     EXPECT_EQ(FormMain->EditModelo->text().toStdString(), "QUADRIX NG");
+    // Without mass-memory channels the panel stays packed at the top.
+    Fotografar(FormMain.Existente(), QStringLiteral("16139"));
+    EXPECT_LT(PassoPainel(), 1.6);
     EXPECT_FALSE(FormMain->MenuMemo->isEnabled());
 
     // "Memória de Agregação": the status poll, then both periods.
@@ -198,11 +201,19 @@ TEST_F(MapasSubmodelos, Analisador161Submodelo48) {
 TEST_F(MapasSubmodelos, Analisador161Submodelo49) {
     ASSERT_NO_FATAL_FAILURE(Iniciar(QStringLiteral("analisador-161-submodelos.txt"), true));
     ASSERT_NO_FATAL_FAILURE(Adicionar(QStringLiteral("16149"), QStringLiteral("127.0.0.4")));
+    Fotografar(FormMain.Existente(), QStringLiteral("16149"));
+    EXPECT_LT(PassoPainel(), 1.6);
 
     std::vector<QStringList> memoria;
-    QStringList areas;
+    QStringList areas, armazenamento;
     AbrirModal([] { Acionar(FormMain->MenuMemoLer); }, FormLerMemoriaParticionada, [&] {
         TFormLerMemoriaParticionada* j = FormLerMemoriaParticionada;
+        // The storage status and, started by hand, its command for the administrator: a
+        // running storage is stopped (coil 82).
+        j->TimerTimer();
+        armazenamento << j->EditStatusMM->text() << j->SpeedButtonStartStop->text()
+                      << (j->SpeedButtonStartStop->isEnabled() ? QStringLiteral("habilitado") : QStringLiteral("cinza"));
+        Clicar(j->SpeedButtonStartStop);
         for (int i = 0; i < j->ComboBoxAreas->count(); ++i)
             areas << j->ComboBoxAreas->itemText(i);
         dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Leitura concluída com sucesso."));
@@ -217,6 +228,9 @@ TEST_F(MapasSubmodelos, Analisador161Submodelo49) {
         });
         Clicar(j->SpeedButtonLerGravar);
     });
+    EXPECT_EQ(L(armazenamento), L({"Gravando Área 1", "Parar armazenamento da área", "habilitado"}));
+    EXPECT_TRUE(comando_.EsperarSaida("127.0.0.4 unidade 1 função 0x05: 00 00 00 00 00 06 01 05 00 51 ff 00"))
+        << comando_.Saida().right(600).constData();
     EXPECT_EQ(L(areas.mid(0, 2)), L({"Área 1 - 3 Blocos - TAG CT - 12300", "Área 2 - 2 Blocos - TAG ET - 45600"}));
     ASSERT_EQ(memoria.size(), 4u);
     EXPECT_EQ(L(memoria[0]), L({"Bloco", "Data", "Hora", "U1", "U1 Min.", "U1 Máx.", "I1", "I1 Min.", "I1 Máx.", "CS"}));

@@ -717,6 +717,22 @@ TEST_F(BaixaTRP, FalhaDaEstampa) {
     plataforma::ObservarPausas({});
 }
 
+// A download whose first reading fails keeps no reading: the one row a grid keeps is empty and
+// not highlighted, so nothing suggests a reading is there.
+TEST_F(BaixaTRP, FalhaNaPrimeiraLeituraNaoDeixaLinhaDestacada) {
+    Simulador& sim = DuasSemanas(161, 39, 0, 3);
+    sim.DefinirFalhaNosRegistros(Falha::Excecao, 2, 0x64, 11, {0});
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Falha de comunicação, impossível ler os registros!"));
+    janela_->ButtonTRP_LeiturasClick();
+    EXPECT_EQ(dialogos_.Pendentes(), 0);
+    ASSERT_EQ(janela_->StringGridTRP->RowCount(), 1);
+    for (int c = 0; c < janela_->StringGridTRP->ColCount(); ++c)
+        EXPECT_EQ(Celula(c, 0), QString()) << c;
+    EXPECT_TRUE(janela_->StringGridTRP->selectedItems().isEmpty());
+    EXPECT_FALSE(janela_->StringGridTRP->currentIndex().isValid());
+    Fechar();
+}
+
 // ---- Week models -------------------------------------------------------------------------------
 
 TEST_F(BaixaTRP, OitoSemanasArquivosDaSemana) {

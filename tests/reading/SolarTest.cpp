@@ -195,6 +195,26 @@ TEST_F(JanelaSolar, LeiturasPorTipoDeLigacao) {
         EXPECT_EQ(q.unidade, kUnidade);
 }
 
+// Whatever the last opening showed (a voltage in kV, the third voltage of a two-phase
+// connection, the readings tab), the window opens at the size it first had.
+TEST_F(JanelaSolar, AbreSempreDoMesmoTamanho) {
+    Simulador& sim = Preparar(1);
+    sim.DefinirInputBytes(kUnidade, 30011, Floats({13800.0f}));
+    sim.DefinirInputBytes(kUnidade, 30015, Floats({13850.0f}));
+    FormSolar->show();
+    const QSize primeiro = FormSolar->size();
+    FormSolar->PageControl->setCurrentWidget(FormSolar->TabSheetLeitura);
+    FormSolar->LeLeiturasSolar();
+    ASSERT_EQ(FormSolar->LabelUFN0->text(), QStringLiteral("kV"));
+    QCoreApplication::processEvents();
+    FormSolar->SpeedButtonFecharClick();
+    stDisp[kUnidade].TipoLigacao = 0;
+    FormSolar->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(FormSolar->size(), primeiro);
+    FormSolar->SpeedButtonFecharClick();
+}
+
 TEST_F(JanelaSolar, ConfiguracaoAoMostrarELimitesDosCampos) {
     teste::LocaleFixo br(QLocale(QLocale::Portuguese, QLocale::Brazil));
     // The record says TC 200 and type 48; the meter holds TC 5 and type 49: the meter's shown.
