@@ -2,6 +2,10 @@
 
 #include "platform/Estado.h"
 
+#include <QEvent>
+#include <QVariant>
+#include <QWidget>
+
 #include <cstring>
 
 int32_t ModeloAtual = 0;
@@ -43,3 +47,50 @@ plataforma::RegistroReset reset([] {
 
 uint64_t SelecoesDispositivo() { return selecoes; }
 void NovaSelecaoDispositivo() { ++selecoes; }
+
+namespace {
+
+constexpr const char* kMarcaDispositivo = "xelSelecaoDispositivo";
+constexpr const char* kSegueDispositivo = "xelSegueDispositivo";
+
+// A marked window shown again, whichever way, lays out the current device.
+class RemarcarAoMostrar final : public QObject {
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (evento->type() == QEvent::Show && !evento->spontaneous())
+            objeto->setProperty(kMarcaDispositivo, QVariant::fromValue<qulonglong>(selecoes));
+        return false;
+    }
+};
+
+RemarcarAoMostrar* Remarcador() {
+    static RemarcarAoMostrar* filtro = new RemarcarAoMostrar;
+    return filtro;
+}
+
+} // namespace
+
+void JanelaMostraDispositivo(QWidget* janela) {
+    if (!janela)
+        return;
+    janela->setProperty(kMarcaDispositivo, QVariant::fromValue<qulonglong>(selecoes));
+    janela->removeEventFilter(Remarcador());
+    janela->installEventFilter(Remarcador());
+}
+
+void JanelaSegueDispositivo(QWidget* janela) {
+    if (janela)
+        janela->setProperty(kSegueDispositivo, true);
+}
+
+std::optional<uint64_t> SelecaoDoClique(const QObject* objeto) {
+    // The nearest marked window among the object's parents (a menu item's, a button's).
+    for (const QObject* o = objeto; o; o = o->parent()) {
+        if (o->property(kSegueDispositivo).toBool())
+            return std::nullopt;
+        const QVariant marca = o->property(kMarcaDispositivo);
+        if (marca.isValid())
+            return marca.toULongLong();
+    }
+    return selecoes;
+}

@@ -385,7 +385,7 @@ void TFormDravik::ButtonEnviarClick() {
             return;
         janela->enviando_ = false;
         janela->StaticTextResposta->setText(resposta);
-    });
+    }, ButtonEnviar);
 }
 
 QString TFormDravik::ExecutarComando(int item) {

@@ -220,6 +220,7 @@ struct Quadro {
 };
 std::vector<Quadro> quadros;
 uint64_t proximoQuadro = 1;
+uint64_t mensagensMostradas = 0;
 
 // The hourglass the program asked for last; a closed window's loop keeps it on besides.
 bool cursorPedido = false;
@@ -272,6 +273,7 @@ public:
         if (RegraDeJanelaFechada())
             return RespostaSemEscolha(botoes);
         ConferirForaDeRequisicao("caixa de mensagem");
+        ++mensagensMostradas;
         Aninhar escopo;
         return Real().Mensagem(pai, titulo, texto, icone, botoes);
     }
@@ -419,5 +421,7 @@ bool InstalarTraducoesQt(QObject* dono) {
 FachadaDialogos& Dialogos() { return Contada(); }
 void DefinirDialogos(FachadaDialogos* fachada) { atual = fachada == &Contada() ? nullptr : fachada; }
 FachadaDialogos* DialogosDefinidos() { return atual; }
+
+uint64_t MensagensMostradas() { return mensagensMostradas; }
 
 } // namespace plataforma

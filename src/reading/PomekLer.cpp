@@ -18,6 +18,7 @@
 #include "grouping/SelReg_THDHarmonicos.h"
 #include "minmax/MinMax.h"
 #include "minmax/MinMaxNG.h"
+#include "minmax/Minmaxharmonicas.h"
 #include "motor/DravikSocContadorErro.h"
 #include "motor/LeituraLog.h"
 #include "motor/dravik.h"
@@ -1214,6 +1215,14 @@ void TFormPomekLer::FormClose() {
         FormLeituraLog->close();
     FecharJanela(FormDravikSocContadorErro);
     FecharJanela(FormMinMax);
+    // The side windows that command this device go with its showing too: left open, they
+    // would still show it while the next device is read, or the main window selects another.
+    for (QWidget* w : {static_cast<QWidget*>(FormMinMax_NG.Existente()),
+                       static_cast<QWidget*>(FormMinMax_Harm.Existente()),
+                       static_cast<QWidget*>(FormSPV_Alarmes.Existente()),
+                       static_cast<QWidget*>(FormAgrupAgreg.Existente()), static_cast<QWidget*>(FormDravik.Existente())})
+        if (Visivel(w))
+            w->close();
     TimerDataHora->stop();
     BOT_LIGADO->hide();
     BOT_DESLIGADO->show();
@@ -1360,6 +1369,8 @@ void TFormPomekLer::MostrarAoLado(QDialog* janela) {
     janela->winId();
     winId();
     janela->windowHandle()->setTransientParent(windowHandle());
+    // What it commands is for the device this window shows now.
+    JanelaMostraDispositivo(janela);
     janela->show();
     janela->raise();
     janela->activateWindow();
@@ -1542,6 +1553,7 @@ void TFormPomekLer::SpeedButtonSolarClick() {
     // This window steps aside while the solar window is open: its showing and its loop go on.
     dispositivoSolar_ = dispositivoAnterior_;
     plataforma::AfastarModal(this);
+    JanelaMostraDispositivo(FormSolar);
     FormSolar->show();
     FormSolar->raise();
     FormSolar->activateWindow();
