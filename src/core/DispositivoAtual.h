@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 
 class QObject;
@@ -43,6 +44,13 @@ void NovaSelecaoDispositivo();
 // current device has begun to change (the window still showing, or last having shown, the
 // previous one) is told apart. Each later showing of the window marks it again.
 void JanelaMostraDispositivo(QWidget* janela);
+// The commands of a window left open across a device change that act on its device: greyed
+// from the change until the window is marked again for the device it then shows.
+void ComandosDoDispositivo(QWidget* janela, std::initializer_list<QWidget*> comandos);
+// Closes a window that goes with the showing of its device: a click still waiting in it is
+// answered as not carried out (one the operator left by closing the window himself is not).
+void FecharComODispositivo(QWidget* janela);
+bool FechadaComODispositivo(const QWidget* janela);
 // The window of a walk through the register follows the current device from one to the next:
 // its clicks are made for no one device.
 void JanelaSegueDispositivo(QWidget* janela);

@@ -58,7 +58,8 @@ QWidget* JanelaVisivel(const QObject* controle) {
 }
 
 // Why a deferred click no longer holds.
-enum class Descarte { Nenhum, Dispositivo, Falha, Controle };
+// JanelaFechada: its window was closed by the operator, which answers it.
+enum class Descarte { Nenhum, Dispositivo, Falha, Controle, JanelaFechada };
 
 // What a deferred click was made for, looked at again as it would run.
 class Clique {
@@ -70,9 +71,14 @@ public:
 
     // The request it waited behind has ended without a valid reply.
     void AoFalhar(uint64_t requisicao) {
-        if (requisicao != 0 && requisicao == requisicao_)
+        if (requisicao != 0 && requisicao == requisicao_ && !falhou_) {
             falhou_ = true;
+            mensagensNaFalha_ = plataforma::MensagensMostradas();
+        }
     }
+
+    // Message boxes shown when the request it waited behind failed (when it did).
+    uint64_t MensagensNaFalha() const { return mensagensNaFalha_; }
 
     Descarte Motivo() const {
         if (!eControle_)
@@ -82,7 +88,9 @@ public:
         if (falhou_)
             return Descarte::Falha;
         // Its window closed meanwhile takes it with it.
-        if (!controle_ || !plataforma::ControleAcionavel(controle_) || (naJanela_ && !(janela_ && janela_->isVisible())))
+        if (naJanela_ && !(janela_ && janela_->isVisible()))
+            return FechadaComODispositivo(janela_) ? Descarte::Controle : Descarte::JanelaFechada;
+        if (!controle_ || !plataforma::ControleAcionavel(controle_))
             return Descarte::Controle;
         return Descarte::Nenhum;
     }
@@ -97,6 +105,7 @@ private:
     std::optional<uint64_t> selecao_;
     uint64_t requisicao_;
     bool falhou_ = false;
+    uint64_t mensagensNaFalha_ = 0;
 };
 
 // Exchanges waiting for the outermost request in progress to return.
@@ -124,7 +133,7 @@ uint64_t geracaoRespostas = 0;
 // A dropped click's answer on its way.
 struct RespostaDescarte {
     Descarte motivo;
-    uint64_t mensagens;   // message boxes shown when it was dropped
+    uint64_t mensagens;   // message boxes shown when the request it waited behind failed
     uint64_t geracao;
     QPointer<QWidget> janela;
 };
@@ -204,10 +213,10 @@ void RetomarRespostas() {
 void Descartar(const Clique& clique) {
     const Descarte motivo = clique.Motivo();
     const unsigned bit = 1u << static_cast<unsigned>(motivo);
-    if ((respostasPendentes & bit) || !QCoreApplication::instance())
+    if (motivo == Descarte::JanelaFechada || (respostasPendentes & bit) || !QCoreApplication::instance())
         return;
     respostasPendentes |= bit;
-    PostarResposta({motivo, plataforma::MensagensMostradas(), geracaoRespostas, JanelaVisivel(clique.Controle())});
+    PostarResposta({motivo, clique.MensagensNaFalha(), geracaoRespostas, JanelaVisivel(clique.Controle())});
 }
 
 // The clicks that waited behind request `requisicao`, which has just ended without a valid reply.

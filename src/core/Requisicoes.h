@@ -87,9 +87,10 @@ bool EsperaEmAndamento();       // and it is processing events in its wait
 // not the one it was clicked for (another device selection was asked since, or its window was
 // marked as showing an earlier device: core/DispositivoAtual.h), the request in progress when
 // it was clicked ended without a valid reply, or its control (plataforma::EhControle) is hidden
-// or disabled or gone. A dropped click is answered once: by the failed request's own message
-// when the command that made it shows one, otherwise by a message saying the command was not
-// carried out and why. An action given without a control (a timer's, the window's own
+// or disabled or gone, or its window has closed. A dropped click is answered once: by the
+// failed request's own message when the command that made it shows one, otherwise by a
+// message saying the command was not carried out and why; a click in a window the operator
+// closed himself is answered by that. An action given without a control (a timer's, the window's own
 // follow-up, the selection a grid click asks for) is never dropped for these.
 
 // Runs `acao` now when no request is in progress; otherwise right after the outermost

@@ -201,10 +201,8 @@ QIcon DesenharChave(bool ligado) {
 
 bool Visivel(QWidget* w) { return w && w->isVisible(); }
 
-void FecharJanela(QWidget* w) {
-    if (w)
-        w->close();
-}
+// The side windows go with this window's device.
+void FecharJanela(QWidget* w) { FecharComODispositivo(w); }
 
 template <class T>
 T* Filho(QObject* janela, const char* nome) {
@@ -1217,12 +1215,12 @@ void TFormPomekLer::FormClose() {
     FecharJanela(FormMinMax);
     // The side windows that command this device go with its showing too: left open, they
     // would still show it while the next device is read, or the main window selects another.
+    // The motor module stays open: its device commands grey until it shows the next device.
     for (QWidget* w : {static_cast<QWidget*>(FormMinMax_NG.Existente()),
                        static_cast<QWidget*>(FormMinMax_Harm.Existente()),
                        static_cast<QWidget*>(FormSPV_Alarmes.Existente()),
-                       static_cast<QWidget*>(FormAgrupAgreg.Existente()), static_cast<QWidget*>(FormDravik.Existente())})
-        if (Visivel(w))
-            w->close();
+                       static_cast<QWidget*>(FormAgrupAgreg.Existente())})
+        FecharJanela(w);
     TimerDataHora->stop();
     BOT_LIGADO->hide();
     BOT_DESLIGADO->show();
