@@ -12,12 +12,14 @@
 #include "core/Selecao.h"
 #include "grouping/AgrupAgreg.h"
 #include "minmax/MinMaxNG.h"
+#include "motor/dravik.h"
 #include "reading/PomekLer.h"
 #include "supervision/Supervisao_alarmes.h"
 #include "support/Espera.h"
 #include "support/JanelaPrincipalTeste.h"
 
 #include <QAction>
+#include <QPushButton>
 #include <QToolButton>
 #include <functional>
 
@@ -51,6 +53,7 @@ const DispositivoDeMapa k161{"analisador-161.txt", 0, "0022161"};
 const DispositivoDeMapa k160{"analisador-161.txt", 1, "16060"};
 const DispositivoDeMapa k152{"supervisao-152.txt", 0, "15201"};
 const DispositivoDeMapa k145{"medidor-145-146.txt", 0, "14518"};
+const DispositivoDeMapa k148{"medidor-148.txt", 0, "0012345"};
 
 QWidget* MinMaxNG() { return FormMinMax_NG.Existente(); }
 QWidget* Agrupamento() { return FormAgrupAgreg.Existente(); }
@@ -147,6 +150,52 @@ INSTANTIATE_TEST_SUITE_P(
         JanelaLateral{"Alarmes_Grade", k152, k145, &TFormPomekLer::SpeedButtonSupervisaoClick, Alarmes,
                       ResetarAlarmes, Troca::GradeAposSair}),
     [](const ::testing::TestParamInfo<JanelaLateral>& info) { return std::string(info.param.nome); });
+
+// The motor module's window stays open when the reading window moves on or is left: its "Read"
+// and "Enviar" grey from the device change (the navigation, a grid click) until the window is
+// shown for a device again; its "Stop" and "Exit" stay usable.
+TEST_F(JanelaLateralNaTroca, ModuloDoMotorFicaAbertoComSeusComandosCinzas) {
+    ASSERT_NO_FATAL_FAILURE(ServirEAdicionar({k148, k161}, true));
+    ASSERT_NO_FATAL_FAILURE(ClicarNaGrade(0));
+    ASSERT_EQ(NSerieAtual, 12345);
+    // Read and Enviar clickable, Stop and Exit clickable, in that order.
+    const auto estado = [] {
+        std::vector<bool> e;
+        for (QPushButton* b : {FormDravik->ButtonRead, FormDravik->ButtonEnviar, FormDravik->ButtonStop,
+                               FormDravik->ButtonExit})
+            e.push_back(FormDravik->isVisible() && b->isEnabled());
+        return e;
+    };
+    const std::vector<bool> usavel{true, true, true, true}, cinza{false, false, true, true};
+    std::vector<std::vector<bool>> vistos;
+    dialogos_.EsperarModal([&](QDialog*) {
+        FormPomekLer->SpeedButtonDravikClick();
+        vistos.push_back(estado());
+        FormPomekLer->SpeedButtonProximoClick();
+        return int(QDialog::Rejected);
+    });
+    dialogos_.EsperarModal([&](QDialog*) {
+        EXPECT_EQ(NSerieAtual, 22161);
+        vistos.push_back(estado());
+        FormPomekLer->SpeedButtonAnteriorClick();
+        return int(QDialog::Rejected);
+    });
+    dialogos_.EsperarModal([&](QDialog*) {
+        EXPECT_EQ(NSerieAtual, 12345);
+        vistos.push_back(estado());
+        FormPomekLer->SpeedButtonDravikClick();
+        vistos.push_back(estado());
+        FormPomekLer->SpeedButtonFecharClick();
+        return int(QDialog::Rejected);
+    });
+    Clicar(FormMain->BitBtnLer);
+    EXPECT_EQ(dialogos_.Pendentes(), 0) << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
+    vistos.push_back(estado());
+    ASSERT_NO_FATAL_FAILURE(ClicarNaGrade(1));
+    vistos.push_back(estado());
+    EXPECT_EQ(vistos, (std::vector<std::vector<bool>>{usavel, cinza, cinza, usavel, usavel, cinza}));
+    FormDravik->close();
+}
 
 // The 161's reading window polling, its minima and maxima window open; that window's "Zerar"
 // clicked while a request of the loop waits, then "Próximo", which moves to the 160 (its first
