@@ -140,7 +140,6 @@ struct RespostaDescarte {
 // Answers waiting for a loop whose window has closed to leave: its message boxes are not shown.
 std::deque<RespostaDescarte> respostasAdiadas;
 
-
 // Commands waiting for the running loop's next point between two requests.
 std::deque<Comando> entreRequisicoes;
 bool executandoEntreRequisicoes = false;

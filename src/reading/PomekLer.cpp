@@ -1219,7 +1219,8 @@ void TFormPomekLer::FormClose() {
     for (QWidget* w : {static_cast<QWidget*>(FormMinMax_NG.Existente()),
                        static_cast<QWidget*>(FormMinMax_Harm.Existente()),
                        static_cast<QWidget*>(FormSPV_Alarmes.Existente()),
-                       static_cast<QWidget*>(FormAgrupAgreg.Existente())})
+                       static_cast<QWidget*>(FormAgrupAgreg.Existente()), static_cast<QWidget*>(FormDelta.Existente()),
+                       static_cast<QWidget*>(FormPeriodo.Existente())})
         FecharJanela(w);
     TimerDataHora->stop();
     BOT_LIGADO->hide();
