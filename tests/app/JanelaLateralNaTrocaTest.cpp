@@ -152,8 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<JanelaLateral>& info) { return std::string(info.param.nome); });
 
 // The motor module's window stays open when the reading window moves on or is left: its "Read"
-// and "Enviar" grey from the device change (the navigation, a grid click) until the window is
-// shown for a device again; its "Stop" and "Exit" stay usable.
+// and "Enviar" grey from the device change (the navigation, the selection dialog, a grid click)
+// until the window is shown for a device again; its "Stop" and "Exit" stay usable.
 TEST_F(JanelaLateralNaTroca, ModuloDoMotorFicaAbertoComSeusComandosCinzas) {
     ASSERT_NO_FATAL_FAILURE(ServirEAdicionar({k148, k161}, true));
     ASSERT_NO_FATAL_FAILURE(ClicarNaGrade(0));
@@ -191,9 +191,21 @@ TEST_F(JanelaLateralNaTroca, ModuloDoMotorFicaAbertoComSeusComandosCinzas) {
     Clicar(FormMain->BitBtnLer);
     EXPECT_EQ(dialogos_.Pendentes(), 0) << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
     vistos.push_back(estado());
+    // "Ler" from the menu: the device chosen in the selection dialog (the 148 again) is another
+    // selection.
+    EsperarSelecao();
+    dialogos_.EsperarModal([&](QDialog*) {
+        vistos.push_back(estado());
+        FormPomekLer->SpeedButtonDravikClick();
+        vistos.push_back(estado());
+        FormPomekLer->SpeedButtonFecharClick();
+        return int(QDialog::Rejected);
+    });
+    ASSERT_NO_FATAL_FAILURE(Acionar(FormMain->MenuDispLer));
+    EXPECT_EQ(dialogos_.Pendentes(), 0) << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
     ASSERT_NO_FATAL_FAILURE(ClicarNaGrade(1));
     vistos.push_back(estado());
-    EXPECT_EQ(vistos, (std::vector<std::vector<bool>>{usavel, cinza, cinza, usavel, usavel, cinza}));
+    EXPECT_EQ(vistos, (std::vector<std::vector<bool>>{usavel, cinza, cinza, usavel, usavel, cinza, usavel, cinza}));
     FormDravik->close();
 }
 
