@@ -60,7 +60,7 @@ TFormLeituraConcessionaria::TFormLeituraConcessionaria(QWidget* parent) : QDialo
 
     // The reading is a download: it waits until every other command has returned.
     connect(LerFinalizadas, &QPushButton::clicked, this,
-            [this] { ExecutarComando(ChamadaDaJanela(this, &TFormLeituraConcessionaria::LerFinalizadasClick)); });
+            [this] { ExecutarComando(ChamadaDaJanela(this, &TFormLeituraConcessionaria::LerFinalizadasClick), LerFinalizadas); });
     connect(ButtonPararLeitura, &QPushButton::clicked, this, [this] { ButtonPararLeituraClick(); });
     connect(CheckBoxAllSemanas, &QCheckBox::clicked, this, [this] { CheckBoxAllSemanasClick(); });
     FormCreate();

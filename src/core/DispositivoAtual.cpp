@@ -2,7 +2,14 @@
 
 #include "platform/Estado.h"
 
+#include <QEvent>
+#include <QPointer>
+#include <QVariant>
+#include <QWidget>
+
 #include <cstring>
+#include <utility>
+#include <vector>
 
 int32_t ModeloAtual = 0;
 int32_t VersaoAtual = 0;
@@ -42,4 +49,115 @@ plataforma::RegistroReset reset([] {
 } // namespace
 
 uint64_t SelecoesDispositivo() { return selecoes; }
-void NovaSelecaoDispositivo() { ++selecoes; }
+namespace {
+
+constexpr const char* kMarcaDispositivo = "xelSelecaoDispositivo";
+constexpr const char* kSegueDispositivo = "xelSegueDispositivo";
+constexpr const char* kFechadaComDispositivo = "xelFechadaComDispositivo";
+
+// A window's device commands, and those of them the last device change greyed.
+struct ComandosJanela {
+    QPointer<QWidget> janela;
+    std::vector<QPointer<QWidget>> comandos;
+    std::vector<QPointer<QWidget>> acinzentados;
+};
+std::vector<ComandosJanela> comandosJanelas;
+
+plataforma::RegistroReset resetComandos([] {
+    for (ComandosJanela& c : comandosJanelas)
+        for (const QPointer<QWidget>& w : std::exchange(c.acinzentados, {}))
+            if (w)
+                w->setEnabled(true);
+});
+
+void Marcar(QObject* janela) {
+    janela->setProperty(kMarcaDispositivo, QVariant::fromValue<qulonglong>(selecoes));
+    janela->setProperty(kFechadaComDispositivo, QVariant());
+    for (ComandosJanela& c : comandosJanelas)
+        if (c.janela == janela)
+            for (const QPointer<QWidget>& w : std::exchange(c.acinzentados, {}))
+                if (w)
+                    w->setEnabled(true);
+}
+
+} // namespace
+
+void NovaSelecaoDispositivo() {
+    ++selecoes;
+    // An open window still shows the previous device: what it commands waits for the next.
+    for (ComandosJanela& c : comandosJanelas) {
+        if (!c.janela || !c.janela->isVisible())
+            continue;
+        for (const QPointer<QWidget>& w : c.comandos)
+            if (w && w->isEnabled()) {
+                w->setEnabled(false);
+                c.acinzentados.push_back(w);
+            }
+    }
+}
+
+void ComandosDoDispositivo(QWidget* janela, std::initializer_list<QWidget*> comandos) {
+    if (!janela)
+        return;
+    std::erase_if(comandosJanelas, [](const ComandosJanela& c) { return !c.janela; });
+    ComandosJanela c{janela, {}, {}};
+    for (QWidget* w : comandos)
+        c.comandos.emplace_back(w);
+    comandosJanelas.push_back(std::move(c));
+}
+
+void FecharComODispositivo(QWidget* janela) {
+    if (!janela)
+        return;
+    if (janela->isVisible())
+        janela->setProperty(kFechadaComDispositivo, true);
+    janela->close();
+}
+
+bool FechadaComODispositivo(const QWidget* janela) {
+    return janela && !janela->isVisible() && janela->property(kFechadaComDispositivo).toBool();
+}
+
+namespace {
+
+// A marked window shown again, whichever way, lays out the current device.
+class RemarcarAoMostrar final : public QObject {
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (evento->type() == QEvent::Show && !evento->spontaneous())
+            Marcar(objeto);
+        return false;
+    }
+};
+
+RemarcarAoMostrar* Remarcador() {
+    static RemarcarAoMostrar* filtro = new RemarcarAoMostrar;
+    return filtro;
+}
+
+} // namespace
+
+void JanelaMostraDispositivo(QWidget* janela) {
+    if (!janela)
+        return;
+    Marcar(janela);
+    janela->removeEventFilter(Remarcador());
+    janela->installEventFilter(Remarcador());
+}
+
+void JanelaSegueDispositivo(QWidget* janela) {
+    if (janela)
+        janela->setProperty(kSegueDispositivo, true);
+}
+
+std::optional<uint64_t> SelecaoDoClique(const QObject* objeto) {
+    // The nearest marked window among the object's parents (a menu item's, a button's).
+    for (const QObject* o = objeto; o; o = o->parent()) {
+        if (o->property(kSegueDispositivo).toBool())
+            return std::nullopt;
+        const QVariant marca = o->property(kMarcaDispositivo);
+        if (marca.isValid())
+            return marca.toULongLong();
+    }
+    return selecoes;
+}

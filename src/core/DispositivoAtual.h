@@ -3,6 +3,11 @@
 
 #include <QString>
 #include <cstdint>
+#include <initializer_list>
+#include <optional>
+
+class QObject;
+class QWidget;
 
 extern int32_t ModeloAtual;       // model code
 extern int32_t VersaoAtual;       // sub-model
@@ -26,8 +31,30 @@ extern int32_t TIAtual;
 extern int32_t TipoLigacao;       // connection type
 extern float FCAtual;
 
-// Device selections asked so far: one more each time the operator asks for another device
-// (a click on the register's grid, even while it waits for its turn, or a selection run
-// directly). A deferred click is made for the device of the last selection asked before it.
+// Device selections asked so far: one more each time the current device changes or another is
+// asked for (a click on the register's grid, even while it waits for its turn, a selection run
+// directly, the reading window's navigation, each device of a walk through the register, the
+// device chosen for "outro medidor"). A deferred click is made for the device of the last
+// selection asked before it, or for the one its window shows (below).
 uint64_t SelecoesDispositivo();
 void NovaSelecaoDispositivo();
+
+// A window that stays open beside the device's windows marks, as it lays out the current
+// device, that it shows that device: a click in it is made for it, so a click made once the
+// current device has begun to change (the window still showing, or last having shown, the
+// previous one) is told apart. Each later showing of the window marks it again.
+void JanelaMostraDispositivo(QWidget* janela);
+// The commands of a window left open across a device change that act on its device: greyed
+// from the change until the window is marked again for the device it then shows.
+void ComandosDoDispositivo(QWidget* janela, std::initializer_list<QWidget*> comandos);
+// Closes a window that goes with the showing of its device: a click still waiting in it is
+// answered as not carried out (one the operator left by closing the window himself is not).
+void FecharComODispositivo(QWidget* janela);
+bool FechadaComODispositivo(const QWidget* janela);
+// The window of a walk through the register follows the current device from one to the next:
+// its clicks are made for no one device.
+void JanelaSegueDispositivo(QWidget* janela);
+// The selection a click on `objeto` (a control, or a window) is made for: that of the window it
+// belongs to when the window is marked, else the current one; nullopt for a window that
+// follows the current device.
+std::optional<uint64_t> SelecaoDoClique(const QObject* objeto);

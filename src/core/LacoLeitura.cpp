@@ -127,6 +127,9 @@ bool Mover(Movimento movimento, int32_t codigo) {
                            codigo == kLeituraProximo || codigo == kLeituraUltimo;
     if (!navegacao)
         return true;
+    // From here the window's device is no longer the current one: a click still meant for it
+    // is not carried out on the next.
+    NovaSelecaoDispositivo();
     switch (movimento) {
     case Movimento::RegistrosUsados:
         MoverRegistroUsado(codigo);
@@ -216,6 +219,7 @@ Fim Ciclo(const Laco& laco) {
             if (laco.aoRecomecar)
                 laco.aoRecomecar();
         }
+        NovaSelecaoDispositivo();
         IPAtual = ips[size_t(k)];
         Posicionar(k, IPAtual);
         Conexao().ClientSocket->close();
@@ -230,6 +234,8 @@ Fim LacoDePassos(const Laco& laco) {
         return Fim::Cancelado;
     if (laco.disponivel && !laco.disponivel())
         return Fim::SemJanela;
+    // The steps' window commands the steps, which may go from device to device.
+    JanelaSegueDispositivo(laco.janela);
     MostrarJanela(laco, false);
     if (laco.estadoInicial)
         EstadoLeitura = *laco.estadoInicial;

@@ -10,13 +10,17 @@
 #include "platform/Tempo.h"
 
 #include <QCoreApplication>
+#include <QMenu>
 #include <QMetaObject>
 #include <QPointer>
+#include <QWidget>
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
 #include <deque>
+#include <optional>
+#include <utility>
 
 uint8_t BufferRecepcao[kTamanhoBufferRecepcao] = {};
 int32_t BytesRecebidos = 0;
@@ -41,32 +45,67 @@ uint64_t requisicoesIniciadas = 0;
 uint64_t requisicaoAtual = 0;
 bool semRespostaValida = false;
 
+// The window a control belongs to, while it is on screen (a menu item's: the menu's owner).
+QWidget* JanelaVisivel(const QObject* controle) {
+    for (const QObject* o = controle; o; o = o->parent()) {
+        const auto* w = qobject_cast<const QWidget*>(o);
+        if (w && !qobject_cast<const QMenu*>(w)) {
+            QWidget* janela = w->window();
+            return janela->isVisible() ? janela : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+// Why a deferred click no longer holds.
+// JanelaFechada: its window was closed by the operator, which answers it.
+enum class Descarte { Nenhum, Dispositivo, Falha, Controle, JanelaFechada };
+
 // What a deferred click was made for, looked at again as it would run.
 class Clique {
 public:
     explicit Clique(const QObject* chave)
         : controle_(plataforma::EhControle(chave) ? chave : nullptr), eControle_(controle_),
-          selecao_(SelecoesDispositivo()), requisicao_(requisicaoAtual) {}
+          janela_(JanelaVisivel(controle_)), naJanela_(janela_),
+          selecao_(eControle_ ? SelecaoDoClique(chave) : std::nullopt), requisicao_(requisicaoAtual) {}
 
     // The request it waited behind has ended without a valid reply.
     void AoFalhar(uint64_t requisicao) {
-        if (requisicao != 0 && requisicao == requisicao_)
+        if (requisicao != 0 && requisicao == requisicao_ && !falhou_) {
             falhou_ = true;
+            mensagensNaFalha_ = plataforma::MensagensMostradas();
+        }
     }
 
-    bool Vale() const {
+    // Message boxes shown when the request it waited behind failed (when it did).
+    uint64_t MensagensNaFalha() const { return mensagensNaFalha_; }
+
+    Descarte Motivo() const {
         if (!eControle_)
-            return true;
-        return controle_ && plataforma::ControleAcionavel(controle_) && selecao_ == SelecoesDispositivo() &&
-               !falhou_;
+            return Descarte::Nenhum;
+        if (selecao_ && *selecao_ != SelecoesDispositivo())
+            return Descarte::Dispositivo;
+        if (falhou_)
+            return Descarte::Falha;
+        // Its window closed meanwhile takes it with it.
+        if (naJanela_ && !(janela_ && janela_->isVisible()))
+            return FechadaComODispositivo(janela_) ? Descarte::Controle : Descarte::JanelaFechada;
+        if (!controle_ || !plataforma::ControleAcionavel(controle_))
+            return Descarte::Controle;
+        return Descarte::Nenhum;
     }
+
+    const QObject* Controle() const { return controle_; }
 
 private:
     QPointer<const QObject> controle_;
     bool eControle_;
-    uint64_t selecao_;
+    QPointer<QWidget> janela_;   // its window, when on screen at the click
+    bool naJanela_;
+    std::optional<uint64_t> selecao_;
     uint64_t requisicao_;
     bool falhou_ = false;
+    uint64_t mensagensNaFalha_ = 0;
 };
 
 // Exchanges waiting for the outermost request in progress to return.
@@ -86,6 +125,20 @@ struct Comando {
 };
 std::deque<Comando> comandos;
 bool drenoAgendado = false;
+
+// Answers of dropped clicks not shown yet, one bit a reason; a reset forgets those on their way.
+unsigned respostasPendentes = 0;
+uint64_t geracaoRespostas = 0;
+
+// A dropped click's answer on its way.
+struct RespostaDescarte {
+    Descarte motivo;
+    uint64_t mensagens;   // message boxes shown when the request it waited behind failed
+    uint64_t geracao;
+    QPointer<QWidget> janela;
+};
+// Answers waiting for a loop whose window has closed to leave: its message boxes are not shown.
+std::deque<RespostaDescarte> respostasAdiadas;
 
 // Commands waiting for the running loop's next point between two requests.
 std::deque<Comando> entreRequisicoes;
@@ -107,7 +160,63 @@ plataforma::RegistroReset reset([] {
     entreRequisicoes.clear();
     ultimaRecusada = false;
     semRespostaValida = false;
+    respostasPendentes = 0;
+    respostasAdiadas.clear();
+    ++geracaoRespostas;
 });
+
+QString TextoDescarte(Descarte motivo) {
+    switch (motivo) {
+    case Descarte::Dispositivo: return QStringLiteral("Comando não executado: o dispositivo selecionado mudou.");
+    case Descarte::Falha: return QStringLiteral("Comando não executado: o dispositivo não respondeu.");
+    default: return QStringLiteral("Comando não executado: o comando não está mais disponível.");
+    }
+}
+
+void ObservarAninhamento();
+void PostarResposta(const RespostaDescarte& r);
+
+void Responder(const RespostaDescarte& r) {
+    if (r.geracao != geracaoRespostas)
+        return;
+    if (plataforma::LacoDeJanelaFechada()) {
+        ObservarAninhamento();
+        respostasAdiadas.push_back(r);
+        return;
+    }
+    respostasPendentes &= ~(1u << static_cast<unsigned>(r.motivo));
+    if (r.motivo == Descarte::Falha && plataforma::MensagensMostradas() != r.mensagens)
+        return;
+    QWidget* pai = r.janela && r.janela->isVisible() ? r.janela.data() : nullptr;
+    plataforma::Mensagem(pai, QStringLiteral("Atenção"), TextoDescarte(r.motivo), plataforma::Icone::Aviso);
+}
+
+// Once the stack that dropped the click has had its say, outside any request.
+void PostarResposta(const RespostaDescarte& r) {
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [r] { ExecutarQuandoLivre([r] { Responder(r); }); }, Qt::QueuedConnection);
+}
+
+// The answers that waited for a closed window's loop, once it has left.
+void RetomarRespostas() {
+    if (respostasAdiadas.empty() || plataforma::LacoDeJanelaFechada() || !QCoreApplication::instance())
+        return;
+    for (const RespostaDescarte& r : std::exchange(respostasAdiadas, {}))
+        PostarResposta(r);
+}
+
+// A dropped click is answered once. Behind a failed request, the failure's own message answers
+// it when the command that made the request shows one; otherwise one message says why nothing
+// was done. The answer comes once that command has had its say, outside any request; clicks
+// dropped for the same reason before it is shown share it.
+void Descartar(const Clique& clique) {
+    const Descarte motivo = clique.Motivo();
+    const unsigned bit = 1u << static_cast<unsigned>(motivo);
+    if (motivo == Descarte::JanelaFechada || (respostasPendentes & bit) || !QCoreApplication::instance())
+        return;
+    respostasPendentes |= bit;
+    PostarResposta({motivo, clique.MensagensNaFalha(), geracaoRespostas, JanelaVisivel(clique.Controle())});
+}
 
 // The clicks that waited behind request `requisicao`, which has just ended without a valid reply.
 void FalhouRequisicao(uint64_t requisicao) {
@@ -131,8 +240,10 @@ void ExecutarPendentes() {
     while (!pendentes.empty() && requisicoesEmCurso == 0) {
         Pendente p = std::move(pendentes.front());
         pendentes.pop_front();
-        if (p.clique.Vale())
+        if (p.clique.Motivo() == Descarte::Nenhum)
             p.acao();
+        else
+            Descartar(p.clique);
     }
     executandoPendentes = false;
 }
@@ -145,9 +256,14 @@ void ExecutarEntreRequisicoesPendentes() {
     while (!entreRequisicoes.empty() && requisicoesEmCurso == 0 && lacosEmCurso > 0) {
         Comando c = std::move(entreRequisicoes.front());
         entreRequisicoes.pop_front();
-        // A click in a window that has closed (or is closing) meanwhile is dropped.
-        if (plataforma::NivelQuadroModal(c.quadro) >= 0 && c.clique.Vale())
+        // A click in a window that has closed (or is closing) meanwhile is dropped: the
+        // operator left it.
+        if (plataforma::NivelQuadroModal(c.quadro) < 0)
+            continue;
+        if (c.clique.Motivo() == Descarte::Nenhum)
             c.acao();
+        else
+            Descartar(c.clique);
     }
     executandoEntreRequisicoes = false;
 }
@@ -187,7 +303,10 @@ void AgendarComandos() {
 // Each event-processing scope that ends may free a waiting command.
 void ObservarAninhamento() {
     static const bool observando = [] {
-        plataforma::AoSairDeAninhamento([] { AgendarComandos(); });
+        plataforma::AoSairDeAninhamento([] {
+            AgendarComandos();
+            RetomarRespostas();
+        });
         return true;
     }();
     (void)observando;
@@ -197,10 +316,12 @@ void DrenarComandos() {
     for (auto it = comandos.begin(); it != comandos.end(); ++it) {
         if (PodeExecutarComando(it->quadro)) {
             std::function<void()> acao = std::move(it->acao);
-            const bool vale = it->clique.Vale();
+            const Clique clique = it->clique;
             comandos.erase(it);
-            if (vale)
+            if (clique.Motivo() == Descarte::Nenhum)
                 acao();
+            else
+                Descartar(clique);
             // One a turn: the next starts from the event loop again.
             AgendarComandos();
             return;

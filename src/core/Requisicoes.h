@@ -83,12 +83,15 @@ private:
 bool RequisicaoEmAndamento();   // some request is in progress
 bool EsperaEmAndamento();       // and it is processing events in its wait
 
-// A click that has to wait (below) is dropped when, as it would run, its control
-// (plataforma::EhControle) is hidden or disabled or gone, the current device is not the one
-// it was clicked for (another device selection was asked since, core/DispositivoAtual.h), or
-// the request in progress when it was clicked ended without a valid reply: that failure's
-// message answers the click. An action given without a control (a timer's, the window's own
-// follow-up) is never dropped for these.
+// A click that has to wait (below) is dropped when, as it would run, the current device is
+// not the one it was clicked for (another device selection was asked since, or its window was
+// marked as showing an earlier device: core/DispositivoAtual.h), the request in progress when
+// it was clicked ended without a valid reply, or its control (plataforma::EhControle) is hidden
+// or disabled or gone, or its window has closed. A dropped click is answered once: by the
+// failed request's own message when the command that made it shows one, otherwise by a
+// message saying the command was not carried out and why; a click in a window the operator
+// closed himself is answered by that. An action given without a control (a timer's, the window's own
+// follow-up, the selection a grid click asks for) is never dropped for these.
 
 // Runs `acao` now when no request is in progress; otherwise right after the outermost
 // request in progress returns, in the order given, on the GUI thread. Event handlers that

@@ -55,7 +55,7 @@ TFormSelecioneDisp::TFormSelecioneDisp(QWidget* parent) : QDialog(parent) {
         ExecutarQuandoLivre([eu] {
             if (eu)
                 eu->BitBtnSelecionarClick();
-        });
+        }, eu->BitBtnSelecionar);
     });
     connect(BitBtnCancelar, &QPushButton::clicked, this, &TFormSelecioneDisp::BitBtnCancelarClick);
     connect(BitBtnAjuda, &QPushButton::clicked, this, [this] {
@@ -131,6 +131,7 @@ void TFormSelecioneDisp::BitBtnSelecionarClick() {
         return;
     }
     plataforma::CursorEspera(true);
+    NovaSelecaoDispositivo();
     const cadastro::LinhaMedidor linha = cadastro::LerLinha(t);
     ModeloAtual = linha.Modelo;
     NSerieAtual = linha.NSerie;

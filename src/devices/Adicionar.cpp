@@ -612,7 +612,7 @@ TFormAdicionar::TFormAdicionar(QWidget* parent) : QDialog(parent) {
         ExecutarQuandoLivre([eu] {
             if (eu && eu->isVisible())
                 eu->BitBtnAdicionarClick();
-        });
+        }, eu->BitBtnAdicionar);
     });
     connect(BitBtnCancelar, &QPushButton::clicked, this, [this] { BitBtnCancelarClick(); });
     connect(igHelpButton1, &QPushButton::clicked, this, [this] {

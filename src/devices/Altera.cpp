@@ -283,7 +283,7 @@ TFormAlterar::TFormAlterar(QWidget* parent) : QDialog(parent) {
         ExecutarQuandoLivre([eu] {
             if (eu && eu->isVisible())
                 eu->BitBtnAlterarClick();
-        });
+        }, eu->BitBtnAlterar);
     });
     connect(BitBtnCancelar, &QPushButton::clicked, this, [this] { BitBtnCancelarClick(); });
     connect(igHelpButton1, &QPushButton::clicked, this, [this] { plataforma::AvisarAjudaIndisponivel(this); });

@@ -152,7 +152,7 @@ TFormBuscaDisp::TFormBuscaDisp(QWidget* parent) : QDialog(parent) {
         ExecutarQuandoLivre([eu] {
             if (eu && eu->isVisible())
                 eu->UdpSearchStringGridClick();
-        });
+        }, eu->UdpSearchStringGrid);
     };
     connect(UdpSearchStringGrid, &QTableWidget::cellClicked, this, clique);
     connect(UdpSearchStringGrid, &QTableWidget::cellDoubleClicked, this, clique);
@@ -160,7 +160,7 @@ TFormBuscaDisp::TFormBuscaDisp(QWidget* parent) : QDialog(parent) {
         ExecutarQuandoLivre([eu] {
             if (eu && eu->isVisible())
                 eu->BitBtnAdicionarClick();
-        });
+        }, eu->BitBtnAdicionar);
     });
     FormCreate();
 }

@@ -119,7 +119,7 @@ TFormDescobrirNSerie::TFormDescobrirNSerie(QWidget* parent) : QDialog(parent) {
         ExecutarQuandoLivre([eu] {
             if (eu && eu->isVisible())
                 eu->BitBtnDescobrirClick();
-        });
+        }, eu->BitBtnDescobrir);
     });
     connect(BitBtnFechar, &QPushButton::clicked, this, [this] { BitBtnFecharClick(); });
     for (int i = 0; i < RadioGroupOrdem->Quantidade(); ++i)

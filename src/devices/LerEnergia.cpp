@@ -168,6 +168,7 @@ void LerEnergiaTodos(TFormLerEnergia* janela) {
                 break;
             const QString ip = ListaIPsEnergia[size_t(i)];
             LinhasEnergia << ip;
+            NovaSelecaoDispositivo();
             IPAtual = ip;
             plataforma::TTabela* t = Medidor();
             if (!t || !cadastro::LocalizarIP(t, ip)) {

@@ -116,7 +116,7 @@ TFormProgIP_Mask_Gw::TFormProgIP_Mask_Gw(QWidget* parent) : QDialog(parent) {
         ExecutarQuandoLivre([eu] {
             if (eu && eu->isVisible())
                 eu->UdpSearchStringGridClick();
-        });
+        }, eu->UdpSearchStringGrid);
     });
     connect(ProgDispButton, &QPushButton::clicked, this, [this] { ProgDispButtonClick(); });
     connect(BotoesMascSubRede, &QButtonGroup::idClicked, this, [this] { RadioGroupMascSubRedeClick(); });

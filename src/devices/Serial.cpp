@@ -174,7 +174,7 @@ void TFormSerial::BitBtnOKClick() {
     ExecutarQuandoLivre([janela] {
         if (janela && janela->isVisible())
             janela->Aplicar();
-    });
+    }, BitBtnOK);
 }
 
 void TFormSerial::Aplicar() {

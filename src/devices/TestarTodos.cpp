@@ -234,7 +234,7 @@ TFormTestarTodos::TFormTestarTodos(QWidget* parent) : QDialog(parent) {
         if (EstadoLeitura == kLeituraPausada)
             ExecutarComando(clique, eu->SpeedButtonPausa);
         else
-            ExecutarQuandoLivre(clique);
+            ExecutarQuandoLivre(clique, eu->SpeedButtonPausa);
     });
     connect(SpeedButtonFechar, &QToolButton::clicked, this, &TFormTestarTodos::SpeedButtonFecharClick);
     connect(igHelpButton1, &QPushButton::clicked, this, [this] {

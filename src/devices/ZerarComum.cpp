@@ -90,12 +90,12 @@ QCheckBox* NovaCaixa(QWidget* pai, QLayout* layout, const char* nome, const char
 
 void AoClicarQuandoLivre(QAbstractButton* botao, QWidget* janela, std::function<void()> acao) {
     QPointer<QWidget> alvo(janela);
-    QObject::connect(botao, &QAbstractButton::clicked, janela, [alvo, acao] {
+    QObject::connect(botao, &QAbstractButton::clicked, janela, [alvo, acao, botao] {
         ExecutarQuandoLivre([alvo, acao] {
             // A window cancelled or closed before the click could run takes it with it.
             if (alvo && alvo->isVisible())
                 acao();
-        });
+        }, botao);
     });
 }
 

@@ -544,7 +544,7 @@ void TFormAgrupAgreg::mnuTHDdeAgrupamentoClick() {
     ExecutarQuandoLivre([janela] {
         if (janela)
             janela->VistaTHDAgrupamento();
-    });
+    }, mnuTHDdeAgrupamento);
 }
 
 void TFormAgrupAgreg::VistaTHDAgrupamento() {
@@ -802,7 +802,7 @@ void TFormAgrupAgreg::mnuExportar_QEnergiaClick() {
                          LinhasExportacaoQEnergia(
                              cabecalho, [valores](int c, int l) { return valores->Cells(c, l); },
                              [horarios](int c, int l) { return horarios->Cells(c, l); }));
-    });
+    }, mnuExportar_QEnergia);
 }
 
 void TFormAgrupAgreg::mnuExportar_THDeHarmonicosClick() {
@@ -812,7 +812,7 @@ void TFormAgrupAgreg::mnuExportar_THDeHarmonicosClick() {
     ExecutarQuandoLivre([janela] {
         if (janela)
             janela->ExportarTHDeHarmonicos();
-    });
+    }, mnuExportar_THDeHarmonicos);
 }
 
 void TFormAgrupAgreg::ExportarTHDeHarmonicos() {

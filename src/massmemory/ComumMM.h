@@ -73,11 +73,11 @@ QToolButton* BotaoBarraMM(QWidget* pai, QToolButton*& membro, const char* nome, 
 // request another window has in progress, and does nothing once the window was closed.
 template <class Janela>
 void LigarProgramacao(QPushButton* botao, Janela* janela, void (Janela::*programar)()) {
-    QObject::connect(botao, &QPushButton::clicked, janela, [janela, programar] {
+    QObject::connect(botao, &QPushButton::clicked, janela, [janela, programar, botao] {
         QPointer<Janela> alvo(janela);
         ExecutarQuandoLivre([alvo, programar] {
             if (alvo && alvo->isVisible())
                 (alvo.data()->*programar)();
-        });
+        }, botao);
     });
 }

@@ -185,22 +185,25 @@ TFormLerMemoriaParticionada::TFormLerMemoriaParticionada(QWidget* parent) : QDia
     Timer->setInterval(kIntervaloStatus);
 
     // The download and the erase are long: they wait until every other command has returned.
-    const auto QuandoLivre = [this](void (TFormLerMemoriaParticionada::*acao)()) {
-        return [this, acao] {
+    const auto QuandoLivre = [this](void (TFormLerMemoriaParticionada::*acao)(), const QObject* botao) {
+        return [this, acao, botao] {
             QPointer<TFormLerMemoriaParticionada> janela(this);
-            ExecutarComando([janela, acao] {
-                if (janela && janela->isVisible())
-                    (janela.data()->*acao)();
-            });
+            ExecutarComando(
+                [janela, acao] {
+                    if (janela && janela->isVisible())
+                        (janela.data()->*acao)();
+                },
+                botao);
         };
     };
-    connect(SpeedButtonLer, &QToolButton::clicked, this, QuandoLivre(&TFormLerMemoriaParticionada::SpeedButtonLerClick));
+    connect(SpeedButtonLer, &QToolButton::clicked, this,
+            QuandoLivre(&TFormLerMemoriaParticionada::SpeedButtonLerClick, SpeedButtonLer));
     connect(SpeedButtonParar, &QToolButton::clicked, this, [this] { SpeedButtonPararClick(); });
     connect(SpeedButtonLerGravar, &QToolButton::clicked, this, [this] { SpeedButtonLerGravarClick(); });
     connect(SpeedButtonApagar, &QToolButton::clicked, this,
-            QuandoLivre(&TFormLerMemoriaParticionada::SpeedButtonApagarClick));
+            QuandoLivre(&TFormLerMemoriaParticionada::SpeedButtonApagarClick, SpeedButtonApagar));
     connect(SpeedButtonStartStop, &QToolButton::clicked, this,
-            QuandoLivre(&TFormLerMemoriaParticionada::SpeedButtonStartStopClick));
+            QuandoLivre(&TFormLerMemoriaParticionada::SpeedButtonStartStopClick, SpeedButtonStartStop));
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
     connect(SpeedButtonFechar, &QPushButton::clicked, this, [this] { SpeedButtonFecharClick(); });
     connect(ButtonAbrirPasta, &QPushButton::clicked, this, [this] { ButtonAbrirPastaClick(); });

@@ -338,7 +338,7 @@ void TFormMinMax::SpeedButtonZerarClick() {
     ExecutarQuandoLivre([janela] {
         if (janela && AcessoRestrito == 0)
             EnviarZerarMinMax(janela);
-    });
+    }, SpeedButtonZerar);
 }
 
 bool EnviarZerarMinMax(QWidget* janela) {

@@ -154,11 +154,12 @@ void TFormMinMax_NG::FormShow() {
     SpeedButtonZerar->setEnabled(AcessoRestrito == 0);
 }
 
-void TFormMinMax_NG::SpeedButtonZerarClick() { ZerarMinMaxNG(this); }
+void TFormMinMax_NG::SpeedButtonZerarClick() { ZerarMinMaxNG(this, SpeedButtonZerar); }
 
 void TFormMinMax_NG::SpeedButtonHarmonicasClick() {
     if (!FormMinMax_Harm)
         return;
+    JanelaMostraDispositivo(FormMinMax_Harm);
     FormMinMax_Harm->show();
     FormMinMax_Harm->raise();
     FormMinMax_Harm->activateWindow();
@@ -178,7 +179,7 @@ void PrepararJanelaMinMaxNG(QDialog* janela, const char* nome, const QString& ti
     janela->resize(largura, altura);
 }
 
-void ZerarMinMaxNG(QWidget* janela) {
+void ZerarMinMaxNG(QWidget* janela, const QObject* controle) {
     // The read-only level writes nothing to the device.
     if (AcessoRestrito)
         return;
@@ -189,7 +190,7 @@ void ZerarMinMaxNG(QWidget* janela) {
         plataforma::Bip();
         plataforma::Mensagem(alvo, QStringLiteral("Aviso"), QStringLiteral("Comando enviado para o dispositivo!"),
                              plataforma::Icone::Aviso);
-    });
+    }, controle);
 }
 
 #include "moc_MinMaxNG.cpp"

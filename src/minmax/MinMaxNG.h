@@ -48,7 +48,7 @@ void PrepararJanelaMinMaxNG(QDialog* janela, const char* nome, const QString& ti
 // to the current device, then "Comando enviado para o dispositivo!" or the failure message.
 // Refused at the read-only level; a click during a request of the reading loop runs once that
 // request has ended.
-void ZerarMinMaxNG(QWidget* janela);
+void ZerarMinMaxNG(QWidget* janela, const QObject* controle);
 
 // Reads the newer analysers' minima and maxima into FormMinMax_NG and, while it is visible,
 // the harmonic minima and maxima into FormMinMax_Harm. A failed block is skipped, or, with

@@ -63,7 +63,7 @@ void TFormMinMax_Harm::showEvent(QShowEvent* evento) {
     QDialog::showEvent(evento);
 }
 
-void TFormMinMax_Harm::SpeedButtonZerarClick() { ZerarMinMaxNG(this); }
+void TFormMinMax_Harm::SpeedButtonZerarClick() { ZerarMinMaxNG(this, SpeedButtonZerar); }
 
 void TFormMinMax_Harm::SpeedButtonFecharClick() { close(); }
 

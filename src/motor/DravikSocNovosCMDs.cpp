@@ -352,7 +352,7 @@ void TFormDravikSocNovos_CMD::LerComando(const ParametrosComando& comando,
         if (!janela || lidos != comando.quantidade)
             return;
         (janela->*mostrar)(bloco.data());
-    });
+    }, sender());
 }
 
 void TFormDravikSocNovos_CMD::MostrarPSD86(const uint8_t* b) { MostrarPSD(b, {}); }

@@ -200,6 +200,8 @@ void TFormDravik::CriarControles() {
     connect(ButtonStop, &QPushButton::clicked, this, [this] { ButtonStopClick(); });
     connect(ButtonExit, &QPushButton::clicked, this, [this] { ButtonExitClick(); });
     connect(ButtonEnviar, &QPushButton::clicked, this, [this] { ButtonEnviarClick(); });
+    // The window stays open when the reading window moves on: these wait for the next device.
+    ComandosDoDispositivo(this, {ButtonRead, ButtonEnviar});
 }
 
 bool TFormDravik::eventFilter(QObject* objeto, QEvent* evento) {
@@ -389,7 +391,7 @@ void TFormDravik::ButtonEnviarClick() {
             return;
         janela->enviando_ = false;
         janela->StaticTextResposta->setText(resposta);
-    });
+    }, ButtonEnviar);
 }
 
 QString TFormDravik::ExecutarComando(int item) {

@@ -72,9 +72,9 @@ TFormConfigPercentil::TFormConfigPercentil(QWidget* parent) : QDialog(parent) {
         b->setGeometry(x, 90, 74, 28);
         x += 82;
     }
-    connect(Button1, &QPushButton::clicked, this, [this] { HandlerQuandoLivre(this, &TFormConfigPercentil::Button1Click); });
+    connect(Button1, &QPushButton::clicked, this, [this] { HandlerQuandoLivre(this, &TFormConfigPercentil::Button1Click, Button1); });
     connect(ButtonAlterar, &QPushButton::clicked, this,
-            [this] { HandlerQuandoLivre(this, &TFormConfigPercentil::ButtonAlterarClick); });
+            [this] { HandlerQuandoLivre(this, &TFormConfigPercentil::ButtonAlterarClick, ButtonAlterar); });
     connect(ButtonFechar, &QPushButton::clicked, this, &TFormConfigPercentil::ButtonFecharClick);
 }
 

@@ -58,7 +58,7 @@ TFormConfigFlicker::TFormConfigFlicker(QWidget* parent) : QDialog(parent) {
     Controle(this, ButtonAlterar, "ButtonAlterar", QStringLiteral("Alterar"));
     ButtonAlterar->setGeometry(166, 24, 78, 28);
     connect(ButtonAlterar, &QPushButton::clicked, this,
-            [this] { HandlerQuandoLivre(this, &TFormConfigFlicker::ButtonAlterarClick); });
+            [this] { HandlerQuandoLivre(this, &TFormConfigFlicker::ButtonAlterarClick, ButtonAlterar); });
 }
 
 TFormConfigFlicker::~TFormConfigFlicker() = default;

@@ -101,8 +101,8 @@ TFormFundoDeEscala::TFormFundoDeEscala(QWidget* parent) : QDialog(parent) {
     setTabOrder(EditCorrente, EditPotencias);
     setTabOrder(EditPotencias, Button1);
     setTabOrder(Button1, ButtonLer);
-    connect(ButtonLer, &QPushButton::clicked, this, [this] { HandlerQuandoLivre(this, &TFormFundoDeEscala::ButtonLerClick); });
-    connect(Button1, &QPushButton::clicked, this, [this] { HandlerQuandoLivre(this, &TFormFundoDeEscala::Button1Click); });
+    connect(ButtonLer, &QPushButton::clicked, this, [this] { HandlerQuandoLivre(this, &TFormFundoDeEscala::ButtonLerClick, ButtonLer); });
+    connect(Button1, &QPushButton::clicked, this, [this] { HandlerQuandoLivre(this, &TFormFundoDeEscala::Button1Click, Button1); });
 }
 
 TFormFundoDeEscala::~TFormFundoDeEscala() = default;

@@ -293,7 +293,7 @@ void TFormPercentil::Exportar(SemanaPercentil semana) {
             return e ? e->text() : QString();
         }));
         arquivo.Fechar();   // a failure is reported by the writer
-    });
+    }, semana == SemanaPercentil::Andamento ? Button1 : Button4);
 }
 
 void TFormPercentil::Button2Click() {
@@ -309,7 +309,7 @@ void TFormPercentil::Button2Click() {
         Ocupacao ocupacao(janela, Ocupacao::Timer::ComoEstava);
         plataforma::CursorEspera(true);
         ApagarMemoriasAnalisador(janela);
-    });
+    }, Button2);
 }
 
 bool ConfirmarApagarMemorias(QWidget* janela) {

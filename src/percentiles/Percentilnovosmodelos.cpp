@@ -108,9 +108,9 @@ TFormPercentilNovosModelos::TFormPercentilNovosModelos(QWidget* parent) : QDialo
     Controle(this, ButtonFechar, "ButtonFechar", QStringLiteral("Fechar"));
     connect(Button1, &QPushButton::clicked, this, &TFormPercentilNovosModelos::Button1Click);
     connect(ButtonExportar, &QPushButton::clicked, this,
-            [this] { HandlerQuandoLivre(this, &TFormPercentilNovosModelos::ButtonExportarClick); });
+            [this] { HandlerQuandoLivre(this, &TFormPercentilNovosModelos::ButtonExportarClick, ButtonExportar); });
     connect(ButtonApagar, &QPushButton::clicked, this,
-            [this] { HandlerQuandoLivre(this, &TFormPercentilNovosModelos::ButtonApagarClick); });
+            [this] { HandlerQuandoLivre(this, &TFormPercentilNovosModelos::ButtonApagarClick, ButtonApagar); });
     connect(ButtonFechar, &QPushButton::clicked, this, &TFormPercentilNovosModelos::ButtonFecharClick);
 
     auto* pasta = new QHBoxLayout();

@@ -34,12 +34,12 @@ private:
 // Runs a handler that talks to the device once no other request waits (another window's loop
 // may be waiting when a button is clicked or a timer fires), and only while the window exists.
 template <class Janela>
-void HandlerQuandoLivre(Janela* janela, void (Janela::*handler)()) {
+void HandlerQuandoLivre(Janela* janela, void (Janela::*handler)(), const QObject* controle = nullptr) {
     QPointer<Janela> alvo(janela);
     ExecutarQuandoLivre([alvo, handler] {
         if (alvo)
             (alvo.data()->*handler)();
-    });
+    }, controle);
 }
 
 // The unit id a request takes, or nothing for an address outside 0..255.

@@ -222,6 +222,7 @@ struct Quadro {
 };
 std::vector<Quadro> quadros;
 uint64_t proximoQuadro = 1;
+uint64_t mensagensMostradas = 0;
 
 // The hourglass the program asked for last; a closed window's loop keeps it on besides.
 bool cursorPedido = false;
@@ -274,6 +275,7 @@ public:
         if (RegraDeJanelaFechada())
             return RespostaSemEscolha(botoes);
         ConferirForaDeRequisicao("caixa de mensagem");
+        ++mensagensMostradas;
         Aninhar escopo;
         return Real().Mensagem(pai, titulo, texto, icone, botoes);
     }
@@ -437,5 +439,7 @@ void EsperarOcupado(QWidget* janela, int ms) {
     if (j && habilitada)
         j->setEnabled(true);
 }
+
+uint64_t MensagensMostradas() { return mensagensMostradas; }
 
 } // namespace plataforma

@@ -78,6 +78,9 @@ public:
 // The facade in use. The program's default shows real Qt dialogs. What it returns counts
 // each dialog as a level of event processing (platform/Eventos.h) around the facade set.
 FachadaDialogos& Dialogos();
+// Message boxes shown so far (those answered unshown, for a closed window's loop, not counted):
+// tells whether something has spoken to the operator since.
+uint64_t MensagensMostradas();
 // Replaces the facade (tests); nullptr goes back to the Qt facade. Not owned.
 void DefinirDialogos(FachadaDialogos* fachada);
 // The facade set by DefinirDialogos (nullptr: the Qt facade), to put it back later.

@@ -395,7 +395,7 @@ void TFormAlteraOld::CriarControles() {
         ComboBoxPlataformaIOT->addItems({T("Habilitado"), T("Desabilitado")});
         // A choice made while a request waits is taken once it is done.
         connect(ComboBoxPlataformaIOT, &QComboBox::activated, this,
-                [this] { ExecutarQuandoLivre([this] { ComboBoxPlataformaIOTClick(); }); });
+                [this] { ExecutarQuandoLivre([this] { ComboBoxPlataformaIOTClick(); }, ComboBoxPlataformaIOT); });
         Controle(p, cbHoraCheia, "cbHoraCheia", T("Envio em hora cheia"));
         auto* topo = new QHBoxLayout;
         topo->addWidget(Label17);

@@ -147,7 +147,7 @@ void TFormDelta::ButtonExportarClick() {
         for (const QString& linha : LinhasExportacaoDelta(*janela->StringGrid, c))
             arquivo.EscreverLinha(linha);
         arquivo.Fechar();   // a failure is reported by the writer
-    });
+    }, ButtonExportar);
 }
 
 void PrepararGradeExibicao(TStringGrid* g) {

@@ -18,6 +18,7 @@
 #include "grouping/SelReg_THDHarmonicos.h"
 #include "minmax/MinMax.h"
 #include "minmax/MinMaxNG.h"
+#include "minmax/Minmaxharmonicas.h"
 #include "motor/DravikSocContadorErro.h"
 #include "motor/LeituraLog.h"
 #include "motor/dravik.h"
@@ -201,10 +202,8 @@ QIcon DesenharChave(bool ligado) {
 
 bool Visivel(QWidget* w) { return w && w->isVisible(); }
 
-void FecharJanela(QWidget* w) {
-    if (w)
-        w->close();
-}
+// The side windows go with this window's device.
+void FecharJanela(QWidget* w) { FecharComODispositivo(w); }
 
 template <class T>
 T* Filho(QObject* janela, const char* nome) {
@@ -1215,6 +1214,15 @@ void TFormPomekLer::FormClose() {
         FormLeituraLog->close();
     FecharJanela(FormDravikSocContadorErro);
     FecharJanela(FormMinMax);
+    // The side windows that command this device go with its showing too: left open, they
+    // would still show it while the next device is read, or the main window selects another.
+    // The motor module stays open: its device commands grey until it shows the next device.
+    for (QWidget* w : {static_cast<QWidget*>(FormMinMax_NG.Existente()),
+                       static_cast<QWidget*>(FormMinMax_Harm.Existente()),
+                       static_cast<QWidget*>(FormSPV_Alarmes.Existente()),
+                       static_cast<QWidget*>(FormAgrupAgreg.Existente()), static_cast<QWidget*>(FormDelta.Existente()),
+                       static_cast<QWidget*>(FormPeriodo.Existente())})
+        FecharJanela(w);
     TimerDataHora->stop();
     BOT_LIGADO->hide();
     BOT_DESLIGADO->show();
@@ -1361,6 +1369,8 @@ void TFormPomekLer::MostrarAoLado(QDialog* janela) {
     janela->winId();
     winId();
     janela->windowHandle()->setTransientParent(windowHandle());
+    // What it commands is for the device this window shows now.
+    JanelaMostraDispositivo(janela);
     janela->show();
     janela->raise();
     janela->activateWindow();
@@ -1543,6 +1553,7 @@ void TFormPomekLer::SpeedButtonSolarClick() {
     // This window steps aside while the solar window is open: its showing and its loop go on.
     dispositivoSolar_ = dispositivoAnterior_;
     plataforma::AfastarModal(this);
+    JanelaMostraDispositivo(FormSolar);
     FormSolar->show();
     FormSolar->raise();
     FormSolar->activateWindow();

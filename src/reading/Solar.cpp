@@ -342,12 +342,17 @@ void TFormSolar::CSpinEdit3Change() { CSpinEdit3->setValue(std::clamp(CSpinEdit3
 // ---- One operation at a time -------------------------------------------------------------------
 
 void TFormSolar::Comando(std::function<void()> acao) {
-    pendentes_.push_back(std::move(acao));
     QPointer<TFormSolar> janela(this);
-    ExecutarQuandoLivre([janela] {
-        if (janela)
+    // Queued here only once it may run, so that a dropped click leaves nothing behind; the
+    // button clicked, when it is a click, is judged as it would run.
+    ExecutarQuandoLivre(
+        [janela, acao = std::move(acao)] {
+            if (!janela)
+                return;
+            janela->pendentes_.push_back(acao);
             janela->ExecutarPendentes();
-    });
+        },
+        sender());
 }
 
 void TFormSolar::ExecutarPendentes() {

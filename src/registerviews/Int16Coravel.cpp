@@ -225,7 +225,7 @@ void TFormInt16Coravel::SpeedButtonZerarClick() {
         janela->UltimoResultado = Ler(39035, 12, janela->buffer_, sizeof janela->buffer_);
         if (janela->UltimoResultado <= 0)
             janela->ErroComunicacaoCoravel(janela->UltimoResultado);
-    });
+    }, SpeedButtonZerar);
 }
 
 #include "moc_Int16Coravel.cpp"

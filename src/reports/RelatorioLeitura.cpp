@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QTabWidget>
+#include <QToolButton>
 
 QString LinhaFormatada(QStringView formato, std::initializer_list<QString> argumentos) {
     QString linha;
@@ -423,7 +424,7 @@ void ImprimirRelatorioLeitura(TFormPomekLer* janela) {
             FormImprime->SequenciaSaida(FormImprime->QuickRep2);
         }
         CtrlPressionado = 0;
-    });
+    }, janela ? janela->SpeedButtonImprimir : nullptr);
 }
 
 void LigarImpressaoLeitura(TFormPomekLer* janela) {

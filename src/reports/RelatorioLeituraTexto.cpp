@@ -15,6 +15,7 @@
 #include <QDateTime>
 #include <QListWidget>
 #include <QPointer>
+#include <QToolButton>
 
 namespace {
 
@@ -426,7 +427,7 @@ void SalvarRelatorioLeitura(TFormPomekLer* janela) {
         for (const QString& linha : LinhasTextoLeitura(j))
             arquivo.EscreverLinha(linha);
         arquivo.Fechar();
-    });
+    }, janela ? janela->SpeedButtonSalvar : nullptr);
 }
 
 void LigarSalvamentoLeitura(TFormPomekLer* janela) {

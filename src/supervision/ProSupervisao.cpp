@@ -834,7 +834,7 @@ void TFormProg_Supervisao::SpeedButtonEscritaClick() {
     ExecutarQuandoLivre([janela] {
         if (janela)
             janela->ProgramarDispositivo();
-    });
+    }, SpeedButtonEscrita);
 }
 
 void TFormProg_Supervisao::ProgramarDispositivo() {
@@ -885,7 +885,7 @@ void TFormProg_Supervisao::SpeedButtonAlterar_todosClick() {
     if (AcessoRestrito)
         return;
     // A loop over the register: never inside another command's.
-    ExecutarComando(ChamadaDaJanela(this, &TFormProg_Supervisao::ProgramarTodos));
+    ExecutarComando(ChamadaDaJanela(this, &TFormProg_Supervisao::ProgramarTodos), SpeedButtonAlterar_todos);
 }
 
 void TFormProg_Supervisao::ProgramarTodos() {

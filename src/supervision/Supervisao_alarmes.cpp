@@ -131,7 +131,7 @@ void TFormSPV_Alarmes::SpeedButtonResetClick() {
     ExecutarQuandoLivre([janela] {
         if (janela)
             janela->Resetar();
-    });
+    }, SpeedButtonReset);
 }
 
 void TFormSPV_Alarmes::Resetar() {

@@ -531,7 +531,7 @@ void TFormConfPeriodo::BitBtnConfigPeriodosLerClick() {
     ExecutarQuandoLivre([janela] {
         if (janela)
             janela->LerPeriodos();
-    });
+    }, BitBtnConfigPeriodosLer);
 }
 
 void TFormConfPeriodo::LerPeriodos() {
@@ -571,7 +571,7 @@ void TFormConfPeriodo::BitBtnConfigPeriodoAlterarClick() {
         if (janela && !RecusarSemDispositivo(janela))
             janela->Programar(static_cast<uint8_t>(EnderecoAtual),
                               QStringLiteral("Alterada a Programação do Medidor"));
-    });
+    }, BitBtnConfigPeriodoAlterar);
 }
 
 void TFormConfPeriodo::BitBtn1Click() {
@@ -582,7 +582,7 @@ void TFormConfPeriodo::BitBtn1Click() {
     ExecutarQuandoLivre([janela] {
         if (janela)
             janela->Programar(0, QStringLiteral("Alterada a Programação dos Medidores"));
-    });
+    }, BitBtn1);
 }
 
 bool TFormConfPeriodo::RecusarDiaSemBCD(const ConteudoPeriodos& conteudo) {

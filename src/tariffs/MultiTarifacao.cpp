@@ -424,7 +424,7 @@ void TFormMultiTarifacao::BitBtnLerClick() {
         if (lida)
             plataforma::Mensagem(janela, QStringLiteral("Aviso"), QStringLiteral("Leitura Concluída!"),
                              plataforma::Icone::Informacao);
-    });
+    }, BitBtnLer);
 }
 
 void TFormMultiTarifacao::BitBtnAlterarClick() {
@@ -466,7 +466,7 @@ void TFormMultiTarifacao::BitBtnAlterarClick() {
         plataforma::Mensagem(janela, QStringLiteral("Aviso"), QStringLiteral("Dispositivo alterado!"),
                              plataforma::Icone::Informacao);
         janela->HabilitarComandos(true);
-    });
+    }, BitBtnAlterar);
 }
 
 void TFormMultiTarifacao::ConfigPeriodoSalvarComoClick() {

@@ -527,7 +527,7 @@ void TFormParametros::BitBtnAlterarClick() {
         plataforma::Mensagem(janela, QStringLiteral("Aviso"), QStringLiteral("Alarmes programados!"),
                              plataforma::Icone::Aviso);
         janela->accept();
-    });
+    }, BitBtnAlterar);
 }
 
 #include "moc_Parametros.cpp"

@@ -3,6 +3,7 @@
 #include "core/DispositivoAtual.h"
 #include "core/Requisicoes.h"
 #include "platform/Ambiente.h"
+#include "platform/Dialogos.h"
 #include "platform/Tempo.h"
 #include "support/AmbienteTeste.h"
 #include "support/Espera.h"
@@ -899,7 +900,12 @@ TEST_F(Requisicoes, ExecutarQuandoLivreRodaLogoAposARequisicaoEmCurso) {
 // its control was hidden or disabled, another device selection was asked, or that request
 // ended without a valid reply; an action given without a control runs whatever happened.
 TEST_F(Requisicoes, CliqueAdiadoDescartadoQuandoNaoValeMais) {
-    enum class Meio { Nada, Ocultar, Desabilitar, Selecao, Falha };
+    // SelecaoAntes: the device changes before the click, while the click's window still shows
+    // the previous one (it marked it).
+    enum class Meio { Nada, Ocultar, Desabilitar, Selecao, SelecaoAntes, Falha };
+    const QString kMudou = QStringLiteral("o dispositivo selecionado mudou");
+    const QString kNaoRespondeu = QStringLiteral("o dispositivo não respondeu");
+    const QString kIndisponivel = QStringLiteral("o comando não está mais disponível");
     const struct {
         const char* nome;
         bool comando;     // ExecutarComando, else ExecutarQuandoLivre
@@ -907,32 +913,43 @@ TEST_F(Requisicoes, CliqueAdiadoDescartadoQuandoNaoValeMais) {
         bool controle;    // given with its control
         Meio meio;        // what happens while it waits
         bool roda;
+        QString resposta;            // the one message that answers a dropped click
+        int cliques = 1;             // the same click made that many times
+        bool mensagemPropria = false;   // the failed command shows its own message
     } casos[] = {
-        {"quando_livre_nada", false, false, true, Meio::Nada, true},
-        {"quando_livre_oculto", false, false, true, Meio::Ocultar, false},
-        {"quando_livre_desabilitado", false, false, true, Meio::Desabilitar, false},
-        {"quando_livre_selecao", false, false, true, Meio::Selecao, false},
-        {"quando_livre_falha", false, false, true, Meio::Falha, false},
-        {"quando_livre_sem_controle_falha", false, false, false, Meio::Falha, true},
-        {"quando_livre_sem_controle_selecao", false, false, false, Meio::Selecao, true},
-        {"comando_nada", true, false, true, Meio::Nada, true},
-        {"comando_desabilitado", true, false, true, Meio::Desabilitar, false},
-        {"comando_falha", true, false, true, Meio::Falha, false},
-        {"comando_selecao", true, false, true, Meio::Selecao, false},
-        {"comando_menu_nada", true, true, true, Meio::Nada, true},
-        {"comando_menu_oculto", true, true, true, Meio::Ocultar, false},
-        {"comando_menu_desabilitado", true, true, true, Meio::Desabilitar, false},
-        {"comando_sem_controle_falha", true, false, false, Meio::Falha, true},
+        {"quando_livre_nada", false, false, true, Meio::Nada, true, {}},
+        {"quando_livre_oculto", false, false, true, Meio::Ocultar, false, kIndisponivel},
+        {"quando_livre_desabilitado", false, false, true, Meio::Desabilitar, false, kIndisponivel},
+        {"quando_livre_selecao", false, false, true, Meio::Selecao, false, kMudou},
+        {"quando_livre_janela_mostra_o_anterior", false, false, true, Meio::SelecaoAntes, false, kMudou},
+        {"quando_livre_falha", false, false, true, Meio::Falha, false, kNaoRespondeu},
+        {"quando_livre_falha_duas_vezes", false, false, true, Meio::Falha, false, kNaoRespondeu, 2},
+        {"quando_livre_falha_com_mensagem_propria", false, false, true, Meio::Falha, false, {}, 1, true},
+        {"quando_livre_sem_controle_falha", false, false, false, Meio::Falha, true, {}},
+        {"quando_livre_sem_controle_selecao", false, false, false, Meio::Selecao, true, {}},
+        {"comando_nada", true, false, true, Meio::Nada, true, {}},
+        {"comando_desabilitado", true, false, true, Meio::Desabilitar, false, kIndisponivel},
+        {"comando_falha", true, false, true, Meio::Falha, false, kNaoRespondeu},
+        {"comando_selecao", true, false, true, Meio::Selecao, false, kMudou},
+        {"comando_janela_mostra_o_anterior", true, false, true, Meio::SelecaoAntes, false, kMudou},
+        {"comando_menu_nada", true, true, true, Meio::Nada, true, {}},
+        {"comando_menu_oculto", true, true, true, Meio::Ocultar, false, kIndisponivel},
+        {"comando_menu_desabilitado", true, true, true, Meio::Desabilitar, false, kIndisponivel},
+        {"comando_menu_janela_mostra_o_anterior", true, true, true, Meio::SelecaoAntes, false, kMudou},
+        {"comando_sem_controle_falha", true, false, false, Meio::Falha, true, {}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
+        dialogos_.Limpar();
         QWidget janela;
         auto* botao = new QPushButton(QStringLiteral("Ler"), &janela);
         QMenuBar barra(&janela);
         QMenu* menu = barra.addMenu(QStringLiteral("Dispositivo"));
         QAction* item = menu->addAction(QStringLiteral("Ler"));
         QObject* controle = c.menu ? static_cast<QObject*>(item) : botao;
-        bool rodou = false;
+        janela.show();
+        JanelaMostraDispositivo(&janela);
+        int rodou = 0;
         sim_.LimparFalha();
         sim_.LimparRequisicoes();
         sim_.DefinirFalha(Falha::Reter, 0, 1, 3);
@@ -940,14 +957,19 @@ TEST_F(Requisicoes, CliqueAdiadoDescartadoQuandoNaoValeMais) {
         teste::Quando([this] { return sim_.QuantidadeRequisicoes() >= 1; },
                       [&] {
                           clicado = true;
-                          const auto acao = [&rodou] { rodou = true; };
+                          if (c.meio == Meio::SelecaoAntes)
+                              NovaSelecaoDispositivo();
+                          const auto acao = [&rodou] { ++rodou; };
                           const QObject* chave = c.controle ? controle : nullptr;
-                          if (c.comando)
-                              ExecutarComando(acao, chave);
-                          else
-                              ExecutarQuandoLivre(acao, chave);
+                          for (int i = 0; i < c.cliques; ++i) {
+                              if (c.comando)
+                                  ExecutarComando(acao, chave);
+                              else
+                                  ExecutarQuandoLivre(acao, chave);
+                          }
                           switch (c.meio) {
-                          case Meio::Nada: break;
+                          case Meio::Nada:
+                          case Meio::SelecaoAntes: break;
                           case Meio::Ocultar:
                               if (c.menu)
                                   item->setVisible(false);
@@ -970,13 +992,26 @@ TEST_F(Requisicoes, CliqueAdiadoDescartadoQuandoNaoValeMais) {
                           sim_.LiberarRetida();
                       },
                       &sim_);
+        if (c.mensagemPropria)
+            dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Falha de comunicação"));
+        if (!c.resposta.isEmpty())
+            dialogos_.EsperarMensagem(plataforma::BotaoOk, c.resposta);
         uint8_t b[2] = {};
         const int32_t r = LerHoldingRegisters(1, 40001, 1, b, sizeof b);
         ASSERT_TRUE(clicado);
         EXPECT_EQ(r == 1, c.meio != Meio::Falha);
+        // The command that made the request says itself that it failed.
+        if (c.mensagemPropria)
+            plataforma::Mensagem(nullptr, QStringLiteral("Erro"), QStringLiteral("Falha de comunicação"),
+                                 plataforma::Icone::Erro);
         EXPECT_TRUE(EsperarCondicao([] { return ComandoImediato(); }));
+        EXPECT_TRUE(EsperarCondicao([this] { return dialogos_.Pendentes() == 0; }))
+            << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
         QCoreApplication::processEvents();
-        EXPECT_EQ(rodou, c.roda);
+        EXPECT_EQ(rodou, c.roda ? c.cliques : 0);
+        // Each dropped click answered once: the scripted messages and nothing more.
+        EXPECT_EQ(dialogos_.TextosMensagens().size(), int(!c.resposta.isEmpty()) + int(c.mensagemPropria))
+            << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
         sim_.LimparFalha();
         if (!SocketAtivo())
             ConectarDispositivo();

@@ -1,0 +1,297 @@
+// The windows that stay open beside a device's reading window, while the current device
+// changes under them (the reading window's navigation, or the main window's grid once the
+// reading window is left): they close with the reading window, and a click on one of their
+// device commands that was still waiting when the device changed does nothing on the next
+// device and is answered. And a click behind a request that never gets its reply is answered
+// too, though the polling loop that waited says nothing of its time-out. Devices of the
+// example maps, each on a loopback address of its own.
+#include "app/MapasServidosTeste.h"
+
+#include "core/DispositivoAtual.h"
+#include "core/Requisicoes.h"
+#include "core/Selecao.h"
+#include "grouping/AgrupAgreg.h"
+#include "minmax/MinMaxNG.h"
+#include "motor/dravik.h"
+#include "reading/PomekLer.h"
+#include "supervision/Supervisao_alarmes.h"
+#include "support/Espera.h"
+#include "support/JanelaPrincipalTeste.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QToolButton>
+#include <functional>
+
+namespace {
+
+using teste::DispositivoDeMapa;
+using teste::Falha;
+using teste::RequisicaoRegistrada;
+using teste::Simulador;
+
+const QString kNaoExecutado = QStringLiteral("Comando não executado");
+
+bool Escrita(const RequisicaoRegistrada& r) { return r.funcao == 5 || r.funcao == 6 || r.funcao == 15 || r.funcao == 16; }
+
+// How the current device changes while the side window is open.
+enum class Troca { Proximo, GradeAposSair };
+
+struct JanelaLateral {
+    const char* nome;
+    DispositivoDeMapa anterior;   // row 0: the device whose reading window opens it
+    DispositivoDeMapa proximo;    // row 1: the next device
+    void (TFormPomekLer::*abrir)();
+    std::function<QWidget*()> janela;
+    std::function<void()> comando;   // a device command of the window, clicked
+    Troca troca;
+};
+
+void PrintTo(const JanelaLateral& j, std::ostream* saida) { *saida << j.nome; }
+
+const DispositivoDeMapa k161{"analisador-161.txt", 0, "0022161"};
+const DispositivoDeMapa k160{"analisador-161.txt", 1, "16060"};
+const DispositivoDeMapa k152{"supervisao-152.txt", 0, "15201"};
+const DispositivoDeMapa k145{"medidor-145-146.txt", 0, "14518"};
+const DispositivoDeMapa k148{"medidor-148.txt", 0, "0012345"};
+
+QWidget* MinMaxNG() { return FormMinMax_NG.Existente(); }
+QWidget* Agrupamento() { return FormAgrupAgreg.Existente(); }
+QWidget* Alarmes() { return FormSPV_Alarmes.Existente(); }
+void ZerarMinMax() { FormMinMax_NG->SpeedButtonZerar->click(); }
+void LerAgrupamento() { FormAgrupAgreg->mnuTHDdeAgrupamento->trigger(); }
+void ResetarAlarmes() { FormSPV_Alarmes->SpeedButtonReset->click(); }
+
+class JanelaLateralNaTroca : public teste::MapasServidosTeste {
+protected:
+    Simulador& Sim(int i) { return *simuladores_[size_t(i)]; }
+
+    // The first request `sim` gets from now on is held; `aoReter` runs while it waits, then it
+    // is released.
+    static void ReterPrimeira(Simulador& sim, bool& retida, std::function<void()> aoReter) {
+        sim.LimparRequisicoes();
+        sim.DefinirFalha(Falha::Reter, 0, 1);
+        teste::QuandoChegar(
+            sim, [](const RequisicaoRegistrada&) { return true; },
+            [&sim, &retida, aoReter] {
+                retida = true;
+                aoReter();
+                sim.LiberarRetida();
+            });
+    }
+};
+
+class JanelaLateralNaTrocaTabela : public JanelaLateralNaTroca, public ::testing::WithParamInterface<JanelaLateral> {};
+
+TEST_P(JanelaLateralNaTrocaTabela, FechaComALeituraEOCliqueQueEsperavaNaoAgeNoProximo) {
+    const JanelaLateral& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(ServirEAdicionar({c.anterior, c.proximo}));
+    ASSERT_NO_FATAL_FAILURE(ClicarNaGrade(0));
+    ASSERT_EQ(NSerieAtual, QString::fromLatin1(c.anterior.serie).toInt());
+    Simulador& proximo = Sim(1);
+    bool retida = false, abertaAntes = false, fechadaNaTroca = false;
+    const auto clicarNaTroca = [&] {
+        fechadaNaTroca = c.janela() && !c.janela()->isVisible();
+        // A click the window took before it closed, still waiting for the next device's request.
+        c.comando();
+    };
+    dialogos_.EsperarModal([&](QDialog*) {
+        (FormPomekLer.Existente()->*c.abrir)();
+        abertaAntes = c.janela() && c.janela()->isVisible();
+        if (c.troca == Troca::Proximo) {
+            ReterPrimeira(proximo, retida, clicarNaTroca);
+            FormPomekLer->SpeedButtonProximoClick();
+        } else {
+            FormPomekLer->SpeedButtonFecharClick();
+        }
+        return int(QDialog::Rejected);
+    });
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("o dispositivo selecionado mudou"));
+    if (c.troca == Troca::Proximo)
+        dialogos_.EsperarModal([](QDialog*) {
+            EstadoLeitura = kLeituraSair;
+            return int(QDialog::Rejected);
+        });
+    Sim(0).LimparRequisicoes();
+    Clicar(FormMain->BitBtnLer);
+    if (c.troca == Troca::GradeAposSair) {
+        fechadaNaTroca = c.janela() && !c.janela()->isVisible();
+        ReterPrimeira(proximo, retida, [&] { c.comando(); });
+        ASSERT_NO_FATAL_FAILURE(ClicarNaGrade(1));
+    }
+    EXPECT_TRUE(abertaAntes);
+    EXPECT_TRUE(retida);
+    EXPECT_TRUE(fechadaNaTroca);
+    EXPECT_TRUE(Aguardar([this] { return dialogos_.Pendentes() == 0 && ComandoImediato(); }))
+        << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(NSerieAtual, QString::fromLatin1(c.proximo.serie).toInt());
+    // Answered once, and nothing written to either device.
+    EXPECT_EQ(dialogos_.TextosMensagens().filter(kNaoExecutado).size(), 1)
+        << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
+    for (int i : {0, 1})
+        for (const RequisicaoRegistrada& r : Sim(i).Requisicoes())
+            EXPECT_FALSE(Escrita(r)) << i << ": " << int(r.funcao) << " " << r.endereco;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Janelas, JanelaLateralNaTrocaTabela,
+    ::testing::Values(
+        JanelaLateral{"MinMax_Proximo", k161, k160, &TFormPomekLer::SpeedButtonMinMaxClick, MinMaxNG, ZerarMinMax,
+                      Troca::Proximo},
+        JanelaLateral{"MinMax_Grade", k161, k160, &TFormPomekLer::SpeedButtonMinMaxClick, MinMaxNG, ZerarMinMax,
+                      Troca::GradeAposSair},
+        JanelaLateral{"Agrupamento_Proximo", k161, k160, &TFormPomekLer::SpeedButtonAgregAgrupClick, Agrupamento,
+                      LerAgrupamento, Troca::Proximo},
+        JanelaLateral{"Agrupamento_Grade", k161, k160, &TFormPomekLer::SpeedButtonAgregAgrupClick, Agrupamento,
+                      LerAgrupamento, Troca::GradeAposSair},
+        JanelaLateral{"Alarmes_Proximo", k152, k145, &TFormPomekLer::SpeedButtonSupervisaoClick, Alarmes,
+                      ResetarAlarmes, Troca::Proximo},
+        JanelaLateral{"Alarmes_Grade", k152, k145, &TFormPomekLer::SpeedButtonSupervisaoClick, Alarmes,
+                      ResetarAlarmes, Troca::GradeAposSair}),
+    [](const ::testing::TestParamInfo<JanelaLateral>& info) { return std::string(info.param.nome); });
+
+// The motor module's window stays open when the reading window moves on or is left: its "Read"
+// and "Enviar" grey from the device change (the navigation, the selection dialog, a grid click)
+// until the window is shown for a device again; its "Stop" and "Exit" stay usable.
+TEST_F(JanelaLateralNaTroca, ModuloDoMotorFicaAbertoComSeusComandosCinzas) {
+    ASSERT_NO_FATAL_FAILURE(ServirEAdicionar({k148, k161}, true));
+    ASSERT_NO_FATAL_FAILURE(ClicarNaGrade(0));
+    ASSERT_EQ(NSerieAtual, 12345);
+    // Read and Enviar clickable, Stop and Exit clickable, in that order.
+    const auto estado = [] {
+        std::vector<bool> e;
+        for (QPushButton* b : {FormDravik->ButtonRead, FormDravik->ButtonEnviar, FormDravik->ButtonStop,
+                               FormDravik->ButtonExit})
+            e.push_back(FormDravik->isVisible() && b->isEnabled());
+        return e;
+    };
+    const std::vector<bool> usavel{true, true, true, true}, cinza{false, false, true, true};
+    std::vector<std::vector<bool>> vistos;
+    dialogos_.EsperarModal([&](QDialog*) {
+        FormPomekLer->SpeedButtonDravikClick();
+        vistos.push_back(estado());
+        FormPomekLer->SpeedButtonProximoClick();
+        return int(QDialog::Rejected);
+    });
+    dialogos_.EsperarModal([&](QDialog*) {
+        EXPECT_EQ(NSerieAtual, 22161);
+        vistos.push_back(estado());
+        FormPomekLer->SpeedButtonAnteriorClick();
+        return int(QDialog::Rejected);
+    });
+    dialogos_.EsperarModal([&](QDialog*) {
+        EXPECT_EQ(NSerieAtual, 12345);
+        vistos.push_back(estado());
+        FormPomekLer->SpeedButtonDravikClick();
+        vistos.push_back(estado());
+        FormPomekLer->SpeedButtonFecharClick();
+        return int(QDialog::Rejected);
+    });
+    Clicar(FormMain->BitBtnLer);
+    EXPECT_EQ(dialogos_.Pendentes(), 0) << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
+    vistos.push_back(estado());
+    // "Ler" from the menu: the device chosen in the selection dialog (the 148 again) is another
+    // selection.
+    EsperarSelecao();
+    dialogos_.EsperarModal([&](QDialog*) {
+        vistos.push_back(estado());
+        FormPomekLer->SpeedButtonDravikClick();
+        vistos.push_back(estado());
+        FormPomekLer->SpeedButtonFecharClick();
+        return int(QDialog::Rejected);
+    });
+    ASSERT_NO_FATAL_FAILURE(Acionar(FormMain->MenuDispLer));
+    EXPECT_EQ(dialogos_.Pendentes(), 0) << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
+    ASSERT_NO_FATAL_FAILURE(ClicarNaGrade(1));
+    vistos.push_back(estado());
+    EXPECT_EQ(vistos, (std::vector<std::vector<bool>>{usavel, cinza, cinza, usavel, usavel, cinza, usavel, cinza}));
+    FormDravik->close();
+}
+
+// The 161's reading window polling, its minima and maxima window open; that window's "Zerar"
+// clicked while a request of the loop waits, then "Próximo", which moves to the 160 (its first
+// request held): coil 53 is written to neither device, and the click is answered.
+TEST_F(JanelaLateralNaTroca, ZerarClicadoAntesDaNavegacaoNaoZeraO160) {
+    ASSERT_NO_FATAL_FAILURE(ServirEAdicionar({k161, k160}));
+    ASSERT_NO_FATAL_FAILURE(ClicarNaGrade(0));
+    ASSERT_EQ(NSerieAtual, 22161);
+    Simulador& s161 = Sim(0);
+    Simulador& s160 = Sim(1);
+    bool retida = false;
+    dialogos_.EsperarModal([&](QDialog*) {
+        FormPomekLer->SpeedButtonMinMaxClick();
+        // The 161's loop request in progress when "Zerar" is clicked: the click waits behind
+        // it, and "Próximo" is clicked before it returns.
+        s161.LimparRequisicoes();
+        s161.DefinirFalha(Falha::Reter, 0, 1, 4);
+        teste::QuandoChegar(
+            s161, [](const RequisicaoRegistrada& r) { return r.funcao == 4; },
+            [&] {
+                FormMinMax_NG->SpeedButtonZerar->click();
+                ReterPrimeira(s160, retida, [] {});
+                FormPomekLer->SpeedButtonProximoClick();
+                s161.LiberarRetida();
+            });
+        // The switch: the loop polls until the navigation ends it.
+        FormPomekLer->BOT_DESLIGADOClick();
+        return int(QDialog::Rejected);
+    });
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, kNaoExecutado);
+    dialogos_.EsperarModal([](QDialog*) {
+        EstadoLeitura = kLeituraSair;
+        return int(QDialog::Rejected);
+    });
+    Clicar(FormMain->BitBtnLer);
+    EXPECT_TRUE(retida);
+    EXPECT_TRUE(Aguardar([this] { return dialogos_.Pendentes() == 0 && ComandoImediato(); }))
+        << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
+    EXPECT_EQ(NSerieAtual, 16060);
+    EXPECT_FALSE(s160.Coil(1, 53));
+    EXPECT_FALSE(s161.Coil(1, 53));
+    for (Simulador* s : {&s161, &s160})
+        for (const RequisicaoRegistrada& r : s->Requisicoes())
+            EXPECT_FALSE(Escrita(r)) << int(r.funcao) << " " << r.endereco;
+}
+
+// "Zerar" of the minima and maxima window clicked while the reading window's polling loop waits
+// on a device that has gone silent: the loop says nothing of its time-out, the reset is not
+// sent, and one message says why.
+TEST_F(JanelaLateralNaTroca, ZerarAtrasDeUmDispositivoMudoERespondido) {
+    ASSERT_NO_FATAL_FAILURE(ServirEAdicionar({k161}));
+    ASSERT_NO_FATAL_FAILURE(ClicarNaGrade(0));
+    Simulador& s161 = Sim(0);
+    bool clicado = false;
+    dialogos_.EsperarModal([&](QDialog*) {
+        FormPomekLer->SpeedButtonMinMaxClick();
+        s161.LimparRequisicoes();
+        s161.DefinirFalha(Falha::Silencio, 0, -1, 4);
+        teste::QuandoChegar(
+            s161, [](const RequisicaoRegistrada& r) { return r.funcao == 4; },
+            [&] {
+                clicado = true;
+                FormMinMax_NG->SpeedButtonZerar->click();
+            });
+        // Switched off once the click has been answered.
+        teste::Quando([this] { return dialogos_.Pendentes() == 0; },
+                      [] {
+                          if (ComunicacaoDesligada == 0)
+                              FormPomekLer->BOT_DESLIGADOClick();
+                      });
+        FormPomekLer->BOT_DESLIGADOClick();
+        EstadoLeitura = kLeituraSair;
+        return int(QDialog::Rejected);
+    });
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("o dispositivo não respondeu"));
+    Clicar(FormMain->BitBtnLer);
+    s161.LimparFalha();
+    EXPECT_TRUE(clicado);
+    EXPECT_TRUE(Aguardar([this] { return dialogos_.Pendentes() == 0 && ComandoImediato(); }))
+        << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
+    EXPECT_EQ(dialogos_.TextosMensagens().size(), 1) << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
+    EXPECT_FALSE(s161.Coil(1, 53));
+    for (const RequisicaoRegistrada& r : s161.Requisicoes())
+        EXPECT_FALSE(Escrita(r)) << int(r.funcao) << " " << r.endereco;
+}
+
+} // namespace
