@@ -467,8 +467,9 @@ void TFormMain::AtualizarIdentificacao() {
         if (r >= 0)
             EnderecoCadastro = unidade;
     }
-    // Model, sub-model and firmware are the first three bytes: a shorter answer corrects nothing.
-    if (!IdentificacaoCompleta(r))
+    // Model, sub-model and firmware are the first three bytes: a shorter answer, or one naming
+    // no model the program knows (zeros, say), corrects nothing, so the row keeps its layout.
+    if (!IdentificacaoReconhecida(r, b))
         return;
     ModeloAtual = b[0];
     VersaoAtual = b[1];

@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -104,6 +105,25 @@ void ComandosDoDispositivo(QWidget* janela, std::initializer_list<QWidget*> coma
     for (QWidget* w : comandos)
         c.comandos.emplace_back(w);
     comandosJanelas.push_back(std::move(c));
+}
+
+void HabilitarComandoDoDispositivo(QWidget* comando) {
+    if (!comando)
+        return;
+    for (ComandosJanela& c : comandosJanelas) {
+        if (!c.janela || std::find(c.comandos.begin(), c.comandos.end(), comando) == c.comandos.end())
+            continue;
+        const std::optional<uint64_t> mostrado = SelecaoDoClique(c.janela);
+        if (mostrado && *mostrado != selecoes) {
+            // Its window still shows the previous device: greyed with its other commands
+            // until the window is marked again.
+            if (std::find(c.acinzentados.begin(), c.acinzentados.end(), comando) == c.acinzentados.end())
+                c.acinzentados.emplace_back(comando);
+            comando->setEnabled(false);
+            return;
+        }
+    }
+    comando->setEnabled(true);
 }
 
 void FecharComODispositivo(QWidget* janela) {

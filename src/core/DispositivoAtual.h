@@ -47,6 +47,9 @@ void JanelaMostraDispositivo(QWidget* janela);
 // The commands of a window left open across a device change that act on its device: greyed
 // from the change until the window is marked again for the device it then shows.
 void ComandosDoDispositivo(QWidget* janela, std::initializer_list<QWidget*> comandos);
+// Enables one of those commands again (after its own work greyed it) unless a device change
+// greyed it meanwhile: then it waits for the window to show the new device like the others.
+void HabilitarComandoDoDispositivo(QWidget* comando);
 // Closes a window that goes with the showing of its device: a click still waiting in it is
 // answered as not carried out (one the operator left by closing the window himself is not).
 void FecharComODispositivo(QWidget* janela);

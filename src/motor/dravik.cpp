@@ -363,7 +363,7 @@ void TFormDravik::LerEmLaco() {
     ButtonRead->setEnabled(false);
     LacoStatusDravik(this);
     if (janela)
-        ButtonRead->setEnabled(true);
+        HabilitarComandoDoDispositivo(ButtonRead);
 }
 
 void TFormDravik::ButtonStopClick() { LeituraEmCurso = 0; }

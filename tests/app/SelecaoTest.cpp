@@ -96,6 +96,29 @@ TEST_F(Selecao, EnderecoConfirmadoPelaSeriePrevaleceNoCaminhoNormal) {
     EXPECT_EQ(FormMain->EditTL->text(), QStringLiteral("48"));
 }
 
+TEST_F(Selecao, IdentificacaoQueNaoNomeiaUmModeloConhecidoNaoCorrigeOCadastro) {
+    // Registered as a 146: only a reply naming a model the program knows rewrites the row.
+    const struct {
+        QByteArray identidade;
+        int modeloNaLinha;
+    } casos[] = {
+        {QByteArray(3, '\0'), 146},
+        {QByteArray("\x2c\x01\x05", 3), 146},   // model 44: unknown
+        {QByteArray("\x91\x12\x05", 3), 145},   // another known model: the row takes it
+    };
+    int linha = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.identidade.toHex().toStdString());
+        const int serie = 3101 + linha;
+        auto& sim = Dispositivo(4 + linha, 1, uint32_t(serie), 146, 16, 5);
+        sim.DefinirIdentificacao(1, c.identidade);
+        Cadastrar({serie, sim.Endereco(), 146, 16, 5, 1});
+        Clicar(linha++);
+        EXPECT_EQ(CampoDaLinha(serie, "Modelo"), c.modeloNaLinha);
+        EXPECT_EQ(ModeloAtual, c.modeloNaLinha);
+    }
+}
+
 TEST_F(Selecao, CaminhoLentoReescreveOEnderecoConfirmado) {
     // The connection drops on every attempt of the own-address read, so the click takes the
     // slower path: it connects again, asks the unit id again and corrects the register.

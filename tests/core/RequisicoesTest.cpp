@@ -1018,6 +1018,36 @@ TEST_F(Requisicoes, CliqueAdiadoDescartadoQuandoNaoValeMais) {
     }
 }
 
+// A window left open across a device change: its device commands grey at the change and come
+// back when the window shows the new device; one its own work had greyed (a loop's button)
+// comes back through HabilitarComandoDoDispositivo only if no change happened meanwhile.
+TEST_F(Requisicoes, ComandosDaJanelaQueFicaAbertaNaTrocaDeDispositivo) {
+    QWidget janela;
+    auto* ler = new QPushButton(QStringLiteral("Ler"), &janela);
+    auto* enviar = new QPushButton(QStringLiteral("Enviar"), &janela);
+    ComandosDoDispositivo(&janela, {ler, enviar});
+    janela.show();
+    JanelaMostraDispositivo(&janela);
+
+    // Its own loop greys "Ler" and, no device change meanwhile, enables it again.
+    ler->setEnabled(false);
+    HabilitarComandoDoDispositivo(ler);
+    EXPECT_TRUE(ler->isEnabled());
+
+    // The device changes while the loop runs: "Enviar" greys at once, "Ler" when the loop ends.
+    ler->setEnabled(false);
+    NovaSelecaoDispositivo();
+    EXPECT_FALSE(enviar->isEnabled());
+    HabilitarComandoDoDispositivo(ler);
+    EXPECT_FALSE(ler->isEnabled());
+
+    // Shown for the new device: both back.
+    janela.hide();
+    janela.show();
+    EXPECT_TRUE(ler->isEnabled());
+    EXPECT_TRUE(enviar->isEnabled());
+}
+
 // A loop started inside a request's wait (a click handler that starts it itself) fails the
 // running test; started outside any request, it passes unremarked.
 TEST_F(Requisicoes, LacoIniciadoDentroDeUmaRequisicaoFalhaOTeste) {
