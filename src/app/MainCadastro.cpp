@@ -261,7 +261,7 @@ void TFormMain::DBGridCadastroCellClick(bool selecaoPedida) {
     if (!cadastro::LinhaLegivel(this, t, escolhida))
         return;
     if (!selecaoPedida)
-        NovaSelecaoDispositivo();
+        NovaSelecaoDispositivo(escolhida.NSerie, escolhida.IPClient);
     // Until the new device's view is laid out (or the selection has failed), nothing of the
     // previous device's can be clicked.
     SuspenderComandosDispositivo(true);
@@ -668,6 +668,7 @@ void TFormMain::MenuDispRemoverSelecionarClick() {
         return;
     t->First();
     const cadastro::LinhaMedidor primeira = cadastro::LerLinha(t);
+    NovaSelecaoDispositivo(primeira.NSerie, primeira.IPClient);
     IPAtual = primeira.IPClient;
     // The first row's own serial number and unit id, not the removed device's.
     NSerieAtual = primeira.NSerie;

@@ -260,6 +260,10 @@ void TFormMain::ConectarComandos() {
     LigarBotao(igHelpButton1, &TFormMain::AjudaClick);
     PanelQuadroWhatThisIs->installEventFilter(new CliqueComoBotao(
         PanelQuadroWhatThisIs, QuandoLivre(this, &TFormMain::AjudaClick, PanelQuadroWhatThisIs)));
+    // Help and "Sobre" talk to no device: a device asked for meanwhile does not drop them.
+    for (QObject* o : std::initializer_list<QObject*>{igHelpButton1, PanelQuadroWhatThisIs, ImageLogo2, MenuConteudo,
+                                                      MenuUsando, MenuOQue, MenuSobre})
+        JanelaSegueDispositivo(o);
 
     // The closing scheduler: its tick arms the switch-on delay, which runs once.
     connect(TimerFechamento, &QTimer::timeout, this, &TFormMain::TimerFechamentoTimer);

@@ -107,6 +107,11 @@ void ComandosDoDispositivo(QWidget* janela, std::initializer_list<QWidget*> coma
     comandosJanelas.push_back(std::move(c));
 }
 
+void NovaSelecaoDispositivo(int32_t serie, const QString& ip) {
+    if (serie != NSerieAtual || ip != IPAtual)
+        NovaSelecaoDispositivo();
+}
+
 void HabilitarComandoDoDispositivo(QWidget* comando) {
     if (!comando)
         return;
@@ -165,7 +170,7 @@ void JanelaMostraDispositivo(QWidget* janela) {
     janela->installEventFilter(Remarcador());
 }
 
-void JanelaSegueDispositivo(QWidget* janela) {
+void JanelaSegueDispositivo(QObject* janela) {
     if (janela)
         janela->setProperty(kSegueDispositivo, true);
 }

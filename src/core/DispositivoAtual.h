@@ -38,6 +38,9 @@ extern float FCAtual;
 // selection asked before it, or for the one its window shows (below).
 uint64_t SelecoesDispositivo();
 void NovaSelecaoDispositivo();
+// The same for a selection of the device with this serial number and address: none when it is
+// the current device again (its row clicked once more, a reconnection that selects it anew).
+void NovaSelecaoDispositivo(int32_t serie, const QString& ip);
 
 // A window that stays open beside the device's windows marks, as it lays out the current
 // device, that it shows that device: a click in it is made for it, so a click made once the
@@ -55,8 +58,9 @@ void HabilitarComandoDoDispositivo(QWidget* comando);
 void FecharComODispositivo(QWidget* janela);
 bool FechadaComODispositivo(const QWidget* janela);
 // The window of a walk through the register follows the current device from one to the next:
-// its clicks are made for no one device.
-void JanelaSegueDispositivo(QWidget* janela);
+// its clicks are made for no one device. So are those of a control (or a window) whose command
+// talks to no device (help, "Sobre"): a device change does not drop them.
+void JanelaSegueDispositivo(QObject* janela);
 // The selection a click on `objeto` (a control, or a window) is made for: that of the window it
 // belongs to when the window is marked, else the current one; nullopt for a window that
 // follows the current device.

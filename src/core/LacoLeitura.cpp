@@ -199,6 +199,7 @@ Fim Ciclo(const Laco& laco) {
     if (!t || t->IsEmpty())
         return Fim::SemMedidor;
     t->First();
+    NovaSelecaoDispositivo();
     IPAtual = IPDaLinha(t);
     ConectarDispositivo();
     std::vector<QString> ips;

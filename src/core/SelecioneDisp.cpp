@@ -131,8 +131,8 @@ void TFormSelecioneDisp::BitBtnSelecionarClick() {
         return;
     }
     plataforma::CursorEspera(true);
-    NovaSelecaoDispositivo();
     const cadastro::LinhaMedidor linha = cadastro::LerLinha(t);
+    NovaSelecaoDispositivo(linha.NSerie, linha.IPClient);
     ModeloAtual = linha.Modelo;
     NSerieAtual = linha.NSerie;
     VersaoAtual = linha.Versao;

@@ -122,6 +122,7 @@ void Percorrer(QWidget* janela, const Percurso& p, Ampulheta& cursor) {
             continue;
         // Each device at its own unit id, whichever device was selected before the walk.
         const int32_t unidade = UnidadeDaLinha(linha);
+        NovaSelecaoDispositivo();
         IPAtual = ListaIPsEnergia[i];
         EnderecoAtual = unidade;
         ConectarDispositivo();

@@ -1242,6 +1242,7 @@ void TFormLeituraProdist::BitBtnApagarMemoriaClick() {
     LimparGradeTRP(grupo);
     LimparContagensStatus();
     for (QPushButton* b : {ButtonTRP_Leituras, ButtonTRP_Andamento}) b->setEnabled(false);
+    AtualizarSemanasFinalizadas(this, 0);
     // The device clears its memory meanwhile: the window repaints but takes no clicks. The
     // wait sleeps between events (the timed processEvents would spin a core all along).
     if (const int pausa = plataforma::PausaEfetiva(SemanalProdist(grupo) ? 25000 : 7000); pausa > 0) {

@@ -639,14 +639,17 @@ FimPassagem ExecutarPassagem(TFormAlterarNG* j, int u) {
         }
     }
     uint8_t id[16] = {};
-    if (const int32_t r = LerSlaveId(UnidadeModbus(), id, sizeof id); r > 0) {
-        ModeloAtual = id[0];
-        VersaoAtual = id[1];
-        FirmwareAtual = id[2];
-    } else {
+    if (const int32_t r = LerSlaveId(UnidadeModbus(), id, sizeof id); r <= 0) {
         Falhou(r);
         return FimPassagem::Interrompida;
+    } else if (!IdentificacaoReconhecida(r, id)) {
+        // Nothing is written on a reply that does not say what the meter is.
+        AvisarIdentificacaoInvalida(j);
+        return FimPassagem::Interrompida;
     }
+    ModeloAtual = id[0];
+    VersaoAtual = id[1];
+    FirmwareAtual = id[2];
 
     if (!GravarGerais(j))
         return FimPassagem::Interrompida;

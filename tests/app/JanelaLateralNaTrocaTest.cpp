@@ -92,7 +92,9 @@ TEST_P(JanelaLateralNaTrocaTabela, FechaComALeituraEOCliqueQueEsperavaNaoAgeNoPr
     bool retida = false, abertaAntes = false, fechadaNaTroca = false;
     const auto clicarNaTroca = [&] {
         fechadaNaTroca = c.janela() && !c.janela()->isVisible();
-        // A click the window took before it closed, still waiting for the next device's request.
+        // Its command run after the change (the window closed by then, so only a click queued
+        // before could arrive now): judged as the closed window's, never the next device's.
+        // The click made before the change, on a window still open, is the test below.
         c.comando();
     };
     dialogos_.EsperarModal([&](QDialog*) {
@@ -152,8 +154,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<JanelaLateral>& info) { return std::string(info.param.nome); });
 
 // The motor module's window stays open when the reading window moves on or is left: its "Read"
-// and "Enviar" grey from the device change (the navigation, the selection dialog, a grid click)
-// until the window is shown for a device again; its "Stop" and "Exit" stay usable.
+// and "Enviar" grey from the device change (the navigation, a grid click) until the window is
+// shown for a device again; its "Stop" and "Exit" stay usable. The device it shows chosen again
+// (in the selection dialog) is no change.
 TEST_F(JanelaLateralNaTroca, ModuloDoMotorFicaAbertoComSeusComandosCinzas) {
     ASSERT_NO_FATAL_FAILURE(ServirEAdicionar({k148, k161}, true));
     ASSERT_NO_FATAL_FAILURE(ClicarNaGrade(0));
@@ -191,8 +194,8 @@ TEST_F(JanelaLateralNaTroca, ModuloDoMotorFicaAbertoComSeusComandosCinzas) {
     Clicar(FormMain->BitBtnLer);
     EXPECT_EQ(dialogos_.Pendentes(), 0) << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
     vistos.push_back(estado());
-    // "Ler" from the menu: the device chosen in the selection dialog (the 148 again) is another
-    // selection.
+    // "Ler" from the menu: the device chosen in the selection dialog is the 148 again, the
+    // device the window shows, so its commands stay usable.
     EsperarSelecao();
     dialogos_.EsperarModal([&](QDialog*) {
         vistos.push_back(estado());
@@ -205,7 +208,7 @@ TEST_F(JanelaLateralNaTroca, ModuloDoMotorFicaAbertoComSeusComandosCinzas) {
     EXPECT_EQ(dialogos_.Pendentes(), 0) << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
     ASSERT_NO_FATAL_FAILURE(ClicarNaGrade(1));
     vistos.push_back(estado());
-    EXPECT_EQ(vistos, (std::vector<std::vector<bool>>{usavel, cinza, cinza, usavel, usavel, cinza, usavel, cinza}));
+    EXPECT_EQ(vistos, (std::vector<std::vector<bool>>{usavel, cinza, cinza, usavel, usavel, usavel, usavel, cinza}));
     FormDravik->close();
 }
 

@@ -253,4 +253,27 @@ TEST_F(SelecaoQueCede, NenhumControleAbreDialogoDentroDaSelecao) {
     EXPECT_TRUE(FormMain->BitBtnLerEnergia->isEnabled());
 }
 
+// "?" clicked while a selection's request is held, then another row: help talks to no device,
+// so the newer selection does not drop it; its notice comes once both have returned.
+TEST_F(SelecaoQueCede, AjudaPedidaDuranteASelecaoSobreviveAOutroClique) {
+    ASSERT_NO_FATAL_FAILURE(ServirEAdicionar(kDispositivos));
+    ASSERT_NO_FATAL_FAILURE(ClicarNaGrade(2));
+    teste::Simulador& alvo = *simuladores_[1];
+    alvo.LimparRequisicoes();
+    alvo.DefinirFalha(teste::Falha::Reter, 0, 1);
+    dialogos_.Limpar();
+    teste::QuandoChegarem(alvo, 1, [&] {
+        FormMain->igHelpButton1->click();
+        ClicarNaGrade(0);
+        alvo.LiberarRetida();
+    });
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("A ajuda não está disponível"));
+    ASSERT_NO_FATAL_FAILURE(ClicarNaGrade(1));
+    ASSERT_TRUE(Mostrado(16060));
+    EXPECT_TRUE(teste::EsperarAte([&] { return dialogos_.Pendentes() == 0; }))
+        << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
+    EXPECT_TRUE(dialogos_.TextosMensagens().filter(QStringLiteral("Comando não executado")).isEmpty())
+        << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
+}
+
 } // namespace

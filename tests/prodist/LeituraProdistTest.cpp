@@ -401,6 +401,9 @@ TEST_F(LeituraProdist, ApagarEsqueceAsContagensAnteriores) {
         ASSERT_EQ(janela_->Semana[1].Qtd->text(), QStringLiteral("3"));
         ASSERT_TRUE(janela_->ButtonTRP_Leituras->isEnabled());
         ASSERT_TRUE(janela_->ButtonTRP_Andamento->isEnabled());
+        // Two finished weeks offered, as a status read of them leaves it.
+        AtualizarSemanasFinalizadas(janela_, 2);
+        ASSERT_TRUE(janela_->RadioButtonSemana[1]->isEnabled());
 
         dialogos_.EsperarMensagem(plataforma::BotaoSim).EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Memória Apagada!"));
         janela_->BitBtnApagarMemoriaClick();
@@ -412,6 +415,8 @@ TEST_F(LeituraProdist, ApagarEsqueceAsContagensAnteriores) {
         EXPECT_EQ(janela_->Semana[1].Qtd->text(), QString());
         EXPECT_FALSE(janela_->ButtonTRP_Leituras->isEnabled());
         EXPECT_FALSE(janela_->ButtonTRP_Andamento->isEnabled());
+        for (int s = 0; s < 8; ++s)
+            EXPECT_FALSE(janela_->RadioButtonSemana[s]->isEnabled()) << s;
 
         // The next status read that goes well shows the device's counts again.
         sim.LimparFalha();

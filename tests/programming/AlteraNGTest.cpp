@@ -446,6 +446,32 @@ TEST_F(JanelaAlteraNG, RelacaoMudadaApagaAgregacaoEAplica) {
     EXPECT_DOUBLE_EQ(cadastro::LerLinha(Medidor()).TP, 2.0);
 }
 
+// An identification that does not say what the meter is (too short, zeros, a model the
+// program does not know) ends the pass before its general settings, ratios and commands are
+// written; the row keeps its model.
+TEST_F(JanelaAlteraNG, IdentificacaoQueNaoIdentificaOMedidorNadaGrava) {
+    Simulador& sim = Preparado();
+    for (const QByteArray& id : {Hex("a1"), Hex("000000"), Hex("2c011e00")}) {
+        SCOPED_TRACE(id.toHex().toStdString());
+        AbrirNG();
+        ASSERT_TRUE(FormAlterarNG->BitBtnAlterar->isEnabled());
+        sim.LimparRequisicoes();
+        sim.DefinirSlaveId(kUnidade, id);
+        dialogos_.EsperarMensagem(plataforma::BotaoSim)
+            .EsperarMensagem(plataforma::BotaoOk, QStringLiteral("identificação válida"));
+        FormAlterarNG->BitBtnAlterarClick();
+        EXPECT_EQ(dialogos_.Pendentes(), 0) << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
+        EXPECT_FALSE(De(sim, 17).isEmpty());
+        // The clock goes out with the power-quality settings, before the device is identified.
+        EXPECT_EQ(Escritas(sim).keys(), QList<int>{42001});
+        EXPECT_EQ(Comandos(sim, 40), 0);
+        ASSERT_TRUE(cadastro::LocalizarSerie(Medidor(), kSerie));
+        EXPECT_EQ(cadastro::LerLinha(Medidor()).Modelo, 161);
+        FormAlterarNG->close();
+        dialogos_.Limpar();
+    }
+}
+
 TEST_F(JanelaAlteraNG, OutroDispositivoNoEnderecoDigitado) {
     Simulador& sim = Aberto();
     sim.AdicionarUnidade(7, 9999);
