@@ -330,8 +330,8 @@ void ApagarMemoriasAnalisador(QWidget* janela) {
                              plataforma::Icone::Erro);
         return;
     }
-    // The device needs this long before it answers again.
-    plataforma::Esperar(kPausaAposApagar);
+    // The device needs this long before it answers again: its window takes no click meanwhile.
+    plataforma::EsperarOcupado(janela, kPausaAposApagar);
     plataforma::CursorEspera(false);
     plataforma::Bip();
     plataforma::Mensagem(janela, QStringLiteral("Aviso"), QStringLiteral("Memória Apagada!"), plataforma::Icone::Aviso);

@@ -632,9 +632,19 @@ TEST_F(PercentilNovosModelos, Apagar) {
     sim.LimparFalha();
 
     // Accepted: coil 107 on, "Memória Apagada!", panel 0 emptied, the values not read again.
+    // During the device's pause the window is greyed with the wait cursor on.
     LimparEntreCasos({&sim});
+    bool ocupada = false;
+    plataforma::ObservarPausas([&](int ms) {
+        if (ms == 7000)
+            ocupada = dialogos_.CursorEsperaLigado() && !J()->isEnabled();
+    });
     dialogos_.EsperarMensagem(plataforma::BotaoSim, pergunta).EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Memória Apagada!"));
     J()->ButtonApagarClick();
+    plataforma::ObservarPausas(nullptr);
+    EXPECT_TRUE(ocupada);
+    EXPECT_TRUE(J()->isEnabled());
+    EXPECT_TRUE(J()->ButtonApagar->isEnabled());
     EXPECT_EQ(Nomes(sim.Requisicoes()), QStringList{QStringLiteral("f5:106x0")});
     EXPECT_TRUE(sim.Coil(kUnidade, 107));
     EXPECT_EQ(dialogos_.Mostrados()[1].titulo, QStringLiteral("Aviso"));
