@@ -20,6 +20,7 @@
 #include "registerviews/grandInit16.h"
 #include "platform/Dialogos.h"
 #include "support/AmbienteTeste.h"
+#include "support/DialogosFechados.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -50,7 +51,7 @@ enum class Fechar { Escape, BotaoFechar };
 // The windows open here without a device: what they tell the operator about it does not
 // matter to this test. Every message is answered with its most cautious button, every other
 // dialog is cancelled, and the window under test is shown modally and closed as the case says.
-class DialogosSemDispositivo : public plataforma::FachadaDialogos {
+class DialogosSemDispositivo : public teste::DialogosFechados {
 public:
     QDialog* janela = nullptr;
     std::function<void(QDialog*)> fechar;
@@ -61,13 +62,6 @@ public:
                 return b;
         return plataforma::BotaoOk;
     }
-    void Bip() override {}
-    QString AbrirArquivo(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    QString SalvarArquivo(QWidget*, const QString&, const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    QString EscolherPasta(QWidget*, const QString&, const QString&) override { return {}; }
-    bool PerguntarTexto(QWidget*, const QString&, const QString&, QString&, bool) override { return false; }
     int MostrarModal(QDialog* j) override {
         if (!j || j != janela)
             return QDialog::Rejected;
@@ -75,11 +69,6 @@ public:
         fechar(j);
         j->hide();
         return j->result();
-    }
-    void CursorEspera(bool) override {}
-    plataforma::ResultadoImpressao VisualizarEImprimir(QWidget*, const QString&, const QPageLayout&,
-                                                       const plataforma::DesenhoDocumento&) override {
-        return plataforma::ResultadoImpressao::Cancelada;
     }
     plataforma::ResultadoImpressao ImprimirSemDialogo(QWidget*, const QString&, const QPageLayout&,
                                                       const plataforma::DesenhoDocumento&) override {

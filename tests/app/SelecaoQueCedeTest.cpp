@@ -8,6 +8,7 @@
 #include "core/DispositivoAtual.h"
 #include "core/Requisicoes.h"
 #include "platform/Eventos.h"
+#include "support/DialogosFechados.h"
 #include "support/Espera.h"
 #include "support/JanelaPrincipalTeste.h"
 #include "support/TimeoutsTeste.h"
@@ -80,30 +81,8 @@ private:
     plataforma::FachadaDialogos* anterior_;
 };
 
-// Answers every dialog as the operator who closes it: whatever a swept control opens.
-class DialogosFechados final : public plataforma::FachadaDialogos {
-public:
-    int Mensagem(QWidget*, const QString&, const QString&, plataforma::Icone, int botoes) override {
-        return plataforma::RespostaSemEscolha(botoes);
-    }
-    void Bip() override {}
-    QString AbrirArquivo(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    QString SalvarArquivo(QWidget*, const QString&, const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    QString EscolherPasta(QWidget*, const QString&, const QString&) override { return {}; }
-    bool PerguntarTexto(QWidget*, const QString&, const QString&, QString&, bool) override { return false; }
-    int MostrarModal(QDialog*) override { return QDialog::Rejected; }
-    void CursorEspera(bool) override {}
-    plataforma::ResultadoImpressao VisualizarEImprimir(QWidget*, const QString&, const QPageLayout&,
-                                                       const plataforma::DesenhoDocumento&) override {
-        return plataforma::ResultadoImpressao::Cancelada;
-    }
-    plataforma::ResultadoImpressao ImprimirSemDialogo(QWidget*, const QString&, const QPageLayout&,
-                                                      const plataforma::DesenhoDocumento&) override {
-        return plataforma::ResultadoImpressao::Cancelada;
-    }
-};
+// Whatever a swept control opens is answered as the operator who closes it.
+using teste::DialogosFechados;
 
 // Rows 0, 1, 2 of the register: three devices of models without a unit id of their own.
 const std::vector<DispositivoDeMapa> kDispositivos = {
