@@ -7,10 +7,8 @@
 
 #include <QString>
 
-bool IdentificacaoCompleta(int32_t bytes) { return bytes >= 3; }
-
 bool IdentificacaoReconhecida(int32_t bytes, const uint8_t* resposta) {
-    return IdentificacaoCompleta(bytes) && resposta && ModeloConhecido(resposta[0]);
+    return bytes >= 3 && resposta && ModeloConhecido(resposta[0]);
 }
 
 void AvisarIdentificacaoInvalida(QWidget* janela) {

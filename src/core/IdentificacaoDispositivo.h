@@ -6,9 +6,8 @@
 
 class QWidget;
 
-// A reply of `bytes` identification bytes holds model, sub-model and firmware.
-bool IdentificacaoCompleta(int32_t bytes);
-// ... and names a model this program knows (`resposta` holds the reply's bytes).
+// A reply of `bytes` identification bytes holds model, sub-model and firmware and names a
+// model this program knows (`resposta` holds the reply's bytes).
 bool IdentificacaoReconhecida(int32_t bytes, const uint8_t* resposta);
 // Beep and a message saying the identification did not identify the device and nothing was
 // written; normal cursor.
