@@ -26,6 +26,7 @@
 #include "deviceview/EstadoDispositivo.h"
 #include "platform/Ambiente.h"
 #include "platform/Dialogos.h"
+#include "platform/Estado.h"
 #include "platform/Tabela.h"
 #include "platform/Tempo.h"
 #include "reading/PomekLer.h"
@@ -47,6 +48,10 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
+#include <iterator>
+#include <optional>
+#include <vector>
 
 using plataforma::TTabela;
 
@@ -61,6 +66,11 @@ bool sincronizandoGrade = false;
 // Grid clicks so far: only the newest one's selection is carried out, and a selection in
 // progress gives way to a newer click after its current request.
 uint64_t cliquesGrade = 0;
+
+// The device the newest grid click asks for while that click waits for its turn: a click on the
+// same row again asks for no other device.
+std::optional<cadastro::SerieEIP> cliqueEmEspera;
+plataforma::RegistroReset resetClique([] { cliqueEmEspera.reset(); });
 
 
 QString Numero(double valor, int casas) {
@@ -159,6 +169,116 @@ private:
     std::function<void(int)> clicar_;
 };
 
+// The edits of the device panel: the identity, ratios and mass-memory fields, then the
+// channel panel's.
+std::vector<QLineEdit*> CamposDoDispositivo(TFormMain* m) {
+    std::vector<QLineEdit*> campos{m->EditModelo, m->EditSerie,   m->EditVersao,     m->EditVersaoHardware,
+                                   m->EditEndereco, m->EditDescricao, m->EditTPFC,     m->EditTC,
+                                   m->EditKE,     m->EditTL,      m->EditTI,         m->EditSerial1,
+                                   m->EditSerial2, m->EditDescricaoTag, m->EditIA,    m->EditGravacao};
+    for (int i = 1; i <= 50; ++i)
+        if (auto* e = qobject_cast<QLineEdit*>(CamposCanaisMM[i]))
+            campos.push_back(e);
+    return campos;
+}
+
+// The device in use as a grid selection found it. A selection that does not get as far as
+// loading its device (no connection, no answer to its serial number, a newer click it gives way
+// to) puts it back whole: its values, its panel, its grid row, the address remembered for the
+// next start; and the socket left open on the row that failed is closed, so the next request
+// goes to the device in use. The device in use is thus always one row's, never the clicked
+// row's address under the previous one's description and ratios. With no registered device in
+// use before, none is after: the memory menu stays greyed, as nothing was loaded.
+class DispositivoEmUso {
+public:
+    explicit DispositivoEmUso(TFormMain* janela)
+        : janela_(janela),
+          modelo_(ModeloAtual),
+          versao_(VersaoAtual),
+          firmware_(FirmwareAtual),
+          serie_(NSerieAtual),
+          ip_(IPAtual),
+          descricao_(DescricaoAtual),
+          endereco_(EnderecoAtual),
+          enderecoCadastro_(EnderecoCadastro),
+          ia_(IAAtual),
+          gravacao_(GravacaoAtual),
+          tp_(TPAtual),
+          tc_(TCAtual),
+          ke_(KEAtual),
+          ti_(TIAtual),
+          ligacao_(TipoLigacao),
+          atrasoReconexao_(AtrasoReconexao),
+          atrasoRetentativa_(AtrasoRetentativa),
+          menuMM_(janela->MenuMM->isEnabled()),
+          ultimoIP_(UltimoIPSelecionado()) {
+        std::copy(std::begin(CanaisMMAtual), std::end(CanaisMMAtual), std::begin(canais_));
+        std::copy(std::begin(RecursosDispositivo), std::end(RecursosDispositivo), std::begin(recursos_));
+        for (QLineEdit* e : CamposDoDispositivo(janela))
+            textos_.push_back(e->text());
+    }
+    DispositivoEmUso(const DispositivoEmUso&) = delete;
+    DispositivoEmUso& operator=(const DispositivoEmUso&) = delete;
+
+    // The selection has loaded its device: nothing to put back.
+    void Carregado() { carregado_ = true; }
+
+    ~DispositivoEmUso() {
+        if (carregado_ || !janela_)
+            return;
+        ModeloAtual = modelo_;
+        VersaoAtual = versao_;
+        FirmwareAtual = firmware_;
+        NSerieAtual = serie_;
+        IPAtual = ip_;
+        DescricaoAtual = descricao_;
+        EnderecoAtual = endereco_;
+        EnderecoCadastro = enderecoCadastro_;
+        IAAtual = ia_;
+        GravacaoAtual = gravacao_;
+        TPAtual = tp_;
+        TCAtual = tc_;
+        KEAtual = ke_;
+        TIAtual = ti_;
+        TipoLigacao = ligacao_;
+        AtrasoReconexao = atrasoReconexao_;
+        AtrasoRetentativa = atrasoRetentativa_;
+        std::copy(std::begin(canais_), std::end(canais_), std::begin(CanaisMMAtual));
+        std::copy(std::begin(recursos_), std::end(recursos_), std::begin(RecursosDispositivo));
+        const std::vector<QLineEdit*> campos = CamposDoDispositivo(janela_);
+        for (size_t i = 0; i < campos.size() && i < textos_.size(); ++i)
+            campos[i]->setText(textos_[i]);
+        TTabela* t = Medidor();
+        const bool registrado = serie_ != 0 && t && cadastro::LocalizarSerie(t, serie_);
+        janela_->MenuMM->setEnabled(registrado && menuMM_);
+        if (ultimoIP_ && UltimoIPSelecionado() != ultimoIP_) {
+            cadastro::AlteracaoConf a;
+            a.UltimoIPSelecionado = *ultimoIP_;
+            cadastro::GravarConf(janela_, a);
+        }
+        if (!ConectadoA(IPAtual)) {
+            Conexao().ClientSocket->abort();
+            Conexao().MostrarStatus(QStringLiteral("Desconectado"));
+        }
+    }
+
+private:
+    QPointer<TFormMain> janela_;
+    int32_t modelo_, versao_, firmware_, serie_;
+    QString ip_, descricao_;
+    int32_t endereco_, enderecoCadastro_, ia_;
+    uint8_t gravacao_;
+    uint8_t canais_[std::size(CanaisMMAtual)] = {};
+    float tp_, tc_;
+    int32_t ke_, ti_, ligacao_;
+    int32_t atrasoReconexao_, atrasoRetentativa_;
+    uint8_t recursos_[kQuantidadeRecursos] = {};
+    std::vector<QString> textos_;
+    bool menuMM_;
+    std::optional<QString> ultimoIP_;
+    bool carregado_ = false;
+};
+
 } // namespace
 
 void TFormMain::ConectarCadastro() {
@@ -176,12 +296,21 @@ void TFormMain::ConectarCadastro() {
     // Makes the row the current device: never while another command is on the stack. A click
     // made meanwhile on a device's command is for the device of this row.
     const auto clicar = [eu](int linha) {
-        NovaSelecaoDispositivo();
+        // The row of the device in use (or of the one a waiting click asks for) clicked again
+        // asks for no other device: what was clicked for it still goes to it.
+        const std::optional<cadastro::SerieEIP> pedido = cadastro::SerieEIPDaLinha(Medidor(), linha);
+        const cadastro::SerieEIP atual =
+            cliqueEmEspera.value_or(cadastro::SerieEIP{NSerieAtual, IPAtual});
+        if (!pedido || *pedido != atual)
+            NovaSelecaoDispositivo();
+        cliqueEmEspera = pedido;
         const uint64_t clique = ++cliquesGrade;
         ExecutarComando([eu, linha, clique] {
             // A newer click replaces this one while it waits.
             if (clique != cliquesGrade)
                 return;
+            // From here the selection itself makes the row's device the one asked for.
+            cliqueEmEspera.reset();
             if (!eu || !DataModule1 || !DataModule1->DataSource1)
                 return;
             DataModule1->DataSource1->IrParaLinha(linha);
@@ -262,6 +391,8 @@ void TFormMain::DBGridCadastroCellClick(bool selecaoPedida) {
         return;
     if (!selecaoPedida)
         NovaSelecaoDispositivo(escolhida.NSerie, escolhida.IPClient);
+    // Taken before the commands are greyed below: the memory menu's own state.
+    DispositivoEmUso anterior(this);
     // Until the new device's view is laid out (or the selection has failed), nothing of the
     // previous device's can be clicked.
     SuspenderComandosDispositivo(true);
@@ -390,6 +521,7 @@ void TFormMain::DBGridCadastroCellClick(bool selecaoPedida) {
     AtualizarMenusCadastro();
     MostrarParametros();
     CarregarDispositivo();
+    anterior.Carregado();
     plataforma::CursorEspera(false);
     MenuMM->setEnabled(true);
 }
@@ -488,13 +620,8 @@ void TFormMain::AtualizarIdentificacao() {
 }
 
 void TFormMain::LimparCamposDispositivo() {
-    for (QLineEdit* e : {EditModelo, EditSerie, EditVersao, EditVersaoHardware, EditEndereco, EditDescricao, EditTPFC,
-                         EditTC, EditKE, EditTL, EditTI, EditSerial1, EditSerial2, EditDescricaoTag, EditIA,
-                         EditGravacao})
+    for (QLineEdit* e : CamposDoDispositivo(this))
         e->setText(QString());
-    for (int i = 1; i <= 50; ++i)
-        if (auto* e = qobject_cast<QLineEdit*>(CamposCanaisMM[i]))
-            e->setText(QString());
 }
 
 void TFormMain::LimparRecursosDispositivo() {

@@ -160,6 +160,13 @@ LinhaMedidor LerLinha(TTabela* t) {
     return l;
 }
 
+std::optional<SerieEIP> SerieEIPDaLinha(TTabela* t, int linha) {
+    if (!t || linha < 0 || linha >= t->RecordCount())
+        return std::nullopt;
+    const QVariant serie = t->ValorNaLinha(linha, NomeColuna(Coluna::NSerie));
+    return SerieEIP{serie.toInt(), t->ValorNaLinha(linha, NomeColuna(Coluna::IPClient)).toString()};
+}
+
 bool LinhaLegivel(QWidget* pai, TTabela* t, const LinhaMedidor& linha) {
     if (linha.OkTodos())
         return true;

@@ -158,6 +158,15 @@ enum class CursorApos {
 // The cursor's current row (a blank row when there is none).
 LinhaMedidor LerLinha(plataforma::TTabela* tabela);
 
+// The serial number and address of row `linha` (0-based) of the register, the cursor left
+// where it is: which device a click on that row of the grid asks for. nullopt for no such row.
+struct SerieEIP {
+    int NSerie = 0;
+    QString IPClient;
+    bool operator==(const SerieEIP&) const = default;
+};
+std::optional<SerieEIP> SerieEIPDaLinha(plataforma::TTabela* tabela, int linha);
+
 // A row holding a value its field cannot take (a text in a numeric column) is not used: the
 // operator is told which row and which fields, with `pai` as the message's parent, and the
 // caller takes nothing from it, so nothing read from it is written back. True when every field

@@ -488,6 +488,13 @@ bool TTabela::IrParaLinha(int linha) {
     return true;
 }
 
+QVariant TTabela::ValorNaLinha(int linha, const QString& campo) const {
+    const int i = IndiceCampo(campo);
+    if (i < 0 || linha < 0 || linha >= linhas_.size())
+        return {};
+    return linhas_[linha].valores[i];
+}
+
 int TTabela::IndiceCampo(const QString& nome) const {
     for (int i = 0; i < campos_.size(); ++i)
         if (campos_[i].nome.compare(nome, Qt::CaseInsensitive) == 0) return i;

@@ -100,6 +100,9 @@ public:
     int RecordCount() const { return int(linhas_.size()); }
     bool IsEmpty() const { return linhas_.isEmpty(); }
     bool IrParaLinha(int linha);  // 0-based row of the cache (grid clicks)
+    // The stored value of a field in row `linha` (0-based) of the cache, the cursor left where
+    // it is; null for no such row or field.
+    QVariant ValorNaLinha(int linha, const QString& campo) const;
 
     // Exact match (text case-sensitive); the value is converted to the field's type first.
     // Not found: false and the cursor stays.
