@@ -5,6 +5,7 @@
 #include "core/Conexao.h"
 #include "core/DispositivoAtual.h"
 #include "core/Geral.h"
+#include "core/IdentificacaoDispositivo.h"
 #include "core/Modelos.h"
 #include "core/Password.h"
 #include "core/Principal.h"
@@ -450,11 +451,8 @@ bool AdicionarDispositivo(TFormAdicionar* janela) {
     int32_t r = LerIdentificacaoPorSerie(static_cast<uint32_t>(NSerieAtual), b, sizeof b, unidade);
     if (r >= 0)
         EnderecoCadastro = unidade;
-    if (r >= 3) {
-        ModeloAtual = b[0];
-        VersaoAtual = b[1];
-        FirmwareAtual = b[2];
-    } else {
+    const bool porSerie = r >= 3;
+    if (!porSerie) {
         std::memset(b, 0, sizeof b);
         r = LerSlaveId(static_cast<uint8_t>(EnderecoCadastro), b, sizeof b);
         if (r < 3) {
@@ -462,14 +460,20 @@ bool AdicionarDispositivo(TFormAdicionar* janela) {
             // A reply too short to carry the identity, an empty one included, is no valid reply.
             return RecusarRequisicao(r < 0 ? r : kSemResposta);
         }
-        ModeloAtual = b[0];
-        VersaoAtual = b[1];
-        FirmwareAtual = b[2];
-
-        // Behind a converter the typed serial number was not confirmed by the device.
-        if (!interfacePropria && !ConferirSerie(janela))
-            return false;
     }
+    ModeloAtual = b[0];
+    VersaoAtual = b[1];
+    FirmwareAtual = b[2];
+    // A model this program does not know gets no row: nothing could read or show it as what it
+    // is. (Model code 0, no device at all, is told below.)
+    if (!ModeloNaoLocalizado(ModeloAtual) && !IdentificacaoReconhecida(r, b)) {
+        IPAtual.clear();
+        AvisarIdentificacaoInvalida(janela);
+        return false;
+    }
+    // Behind a converter a serial number the device did not confirm is asked about.
+    if (!porSerie && !interfacePropria && !ConferirSerie(janela))
+        return false;
 
     // Model code 0 is no device: nothing of it goes into the register.
     if (ModeloNaoLocalizado(ModeloAtual)) {

@@ -639,11 +639,12 @@ FimPassagem ExecutarPassagem(TFormAlterarNG* j, int u) {
         }
     }
     uint8_t id[16] = {};
-    if (const int32_t r = LerSlaveId(UnidadeModbus(), id, sizeof id); r <= 0) {
+    if (const int32_t r = LerSlaveId(UnidadeModbus(), id, sizeof id); r < 0) {
         Falhou(r);
         return FimPassagem::Interrompida;
     } else if (!IdentificacaoReconhecida(r, id)) {
-        // Nothing is written on a reply that does not say what the meter is.
+        // Nothing is written on a reply that does not say what the meter is, an empty one
+        // included.
         AvisarIdentificacaoInvalida(j);
         return FimPassagem::Interrompida;
     }

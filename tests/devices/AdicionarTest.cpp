@@ -382,6 +382,52 @@ TEST_F(Adicionar, ModeloZeroNaoEntraNoCadastro) {
     }
 }
 
+// An identification naming a model the program does not know (44, 254), by serial number or
+// by function 17 alone: refused as the parameter windows refuse it, nothing registered, nothing
+// further asked (not even the serial number behind a converter), the window left open.
+TEST_F(Adicionar, ModeloDesconhecidoNaoEntraNoCadastro) {
+    int final = 2;
+    for (const uint8_t modelo : {uint8_t(44), uint8_t(254)}) {
+        const QByteArray identidade = QByteArray(1, char(modelo)) + QByteArray::fromHex("0114");
+        for (const bool so17 : {false, true}) {
+            SCOPED_TRACE(std::to_string(modelo) + (so17 ? " (função 17)" : " (por série)"));
+            auto& sim = Dispositivo(final++, 1, kSerie, 146);
+            if (so17) {
+                sim.DefinirIdentificacao(1, QByteArray());
+                teste::TimeoutsCurtosSemResposta({&sim});
+                sim.DefinirSlaveId(1, identidade);
+                // Another serial number: the operator would be asked about it were it looked at.
+                sim.DefinirInputBytes(1, 30001, QByteArray::fromHex("0012D688"));
+            } else {
+                sim.DefinirIdentificacao(1, identidade);
+            }
+            Relacoes(sim, 1);
+            dialogos_.Limpar();
+            dialogos_.EsperarModal([&](QDialog*) {
+                Preencher(kTextoSerie, sim.Endereco());
+                FormAdicionar->BitBtnAdicionarClick();
+                EXPECT_TRUE(FormAdicionar->isVisible());
+                EXPECT_TRUE(FormAdicionar->BitBtnAdicionar->isEnabled());
+                return int(QDialog::Rejected);
+            });
+            dialogos_.EsperarMensagem(plataforma::BotaoOk,
+                                      QStringLiteral("O dispositivo não respondeu com uma identificação válida."));
+            FormMain->MenuDispAdicionarClick();
+            EXPECT_EQ(dialogos_.Pendentes(), 0);
+            EXPECT_EQ(Mensagens().size(), 1) << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
+            EXPECT_EQ(Mensagens().value(0).icone, Icone::Erro);
+            EXPECT_TRUE(RegistroVazio());
+            EXPECT_TRUE(IPAtual.isEmpty());
+            EXPECT_TRUE(UltimoIP().isEmpty());
+            EXPECT_FALSE(dialogos_.CursorEsperaLigado());
+            for (const auto& r : sim.Requisicoes()) {
+                EXPECT_NE(r.funcao, 3) << "registro " << r.endereco;
+                EXPECT_NE(r.funcao, 4) << "registro " << r.endereco;
+            }
+        }
+    }
+}
+
 // ---- Refusals ----------------------------------------------------------------------------------
 
 TEST_F(Adicionar, RecusasNaoGravamNada) {

@@ -446,12 +446,12 @@ TEST_F(JanelaAlteraNG, RelacaoMudadaApagaAgregacaoEAplica) {
     EXPECT_DOUBLE_EQ(cadastro::LerLinha(Medidor()).TP, 2.0);
 }
 
-// An identification that does not say what the meter is (too short, zeros, a model the
+// An identification that does not say what the meter is (empty, too short, zeros, a model the
 // program does not know) ends the pass before its general settings, ratios and commands are
-// written; the row keeps its model.
+// written, and says so; the row keeps its model.
 TEST_F(JanelaAlteraNG, IdentificacaoQueNaoIdentificaOMedidorNadaGrava) {
     Simulador& sim = Preparado();
-    for (const QByteArray& id : {Hex("a1"), Hex("000000"), Hex("2c011e00")}) {
+    for (const QByteArray& id : {QByteArray(), Hex("a1"), Hex("000000"), Hex("2c011e00")}) {
         SCOPED_TRACE(id.toHex().toStdString());
         AbrirNG();
         ASSERT_TRUE(FormAlterarNG->BitBtnAlterar->isEnabled());
