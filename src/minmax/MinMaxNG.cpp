@@ -7,6 +7,7 @@
 #include "minmax/Minmaxharmonicas.h"
 #include "platform/Controles.h"
 #include "platform/Dialogos.h"
+#include "platform/JanelaAoLado.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -160,9 +161,7 @@ void TFormMinMax_NG::SpeedButtonHarmonicasClick() {
     if (!FormMinMax_Harm)
         return;
     JanelaMostraDispositivo(FormMinMax_Harm);
-    FormMinMax_Harm->show();
-    FormMinMax_Harm->raise();
-    FormMinMax_Harm->activateWindow();
+    plataforma::MostrarNaFrente(FormMinMax_Harm);
 }
 
 void TFormMinMax_NG::SpeedButtonFecharClick() { close(); }

@@ -1,5 +1,6 @@
 #include "platform/Dialogos.h"
 #include "platform/FiltroDialogo.h"
+#include "platform/JanelaAoLado.h"
 
 #include "platform/Eventos.h"
 #include "platform/Tempo.h"
@@ -311,6 +312,7 @@ public:
             if (q.janela == janela)
                 return kModalRecusado;
         ConferirForaDeRequisicao("janela modal");
+        ManterJanelasAoLadoUsaveis();
         Aninhar escopo;
         quadros.push_back({janela, Aninhamento(), proximoQuadro++});
         ObservadorQuadro observador(quadros.back().id);

@@ -27,6 +27,7 @@
 #include "platform/Estado.h"
 #include "platform/Eventos.h"
 #include "platform/Grade.h"
+#include "platform/JanelaAoLado.h"
 #include "platform/Tempo.h"
 #include "reading/BlocosLeitura.h"
 #include "reading/Delta.h"
@@ -58,7 +59,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWindow>
 #include <array>
 #include <cstring>
 #include <tuple>
@@ -1365,15 +1365,9 @@ void TFormPomekLer::DefinirImagemLed(const QPixmap& imagem) {
 void TFormPomekLer::MostrarAoLado(QDialog* janela) {
     if (!janela)
         return;
-    // Over this window, and usable while this window is modal.
-    janela->winId();
-    winId();
-    janela->windowHandle()->setTransientParent(windowHandle());
     // What it commands is for the device this window shows now.
     JanelaMostraDispositivo(janela);
-    janela->show();
-    janela->raise();
-    janela->activateWindow();
+    plataforma::MostrarNaFrente(janela);
 }
 
 void TFormPomekLer::Navegar(int estado) {
@@ -1554,9 +1548,7 @@ void TFormPomekLer::SpeedButtonSolarClick() {
     dispositivoSolar_ = dispositivoAnterior_;
     plataforma::AfastarModal(this);
     JanelaMostraDispositivo(FormSolar);
-    FormSolar->show();
-    FormSolar->raise();
-    FormSolar->activateWindow();
+    plataforma::MostrarNaFrente(FormSolar);
 }
 
 void TFormPomekLer::SolarFechado() {

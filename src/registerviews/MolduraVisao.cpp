@@ -15,7 +15,6 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QToolButton>
-#include <QWindow>
 
 const QString kDicaVisaoLigada = QStringLiteral("Desativar Comunicação|Desativar comunicação - [CTRL+O]");
 const QString kDicaVisaoDesligada = QStringLiteral("Ativar comunicação|Ativar comunicação - [CTRL+O]");
@@ -182,17 +181,6 @@ QString MolduraVisao::Painel(int painel) const {
 void MolduraVisao::DefinirPainel(int painel, const QString& texto) {
     if (painel >= 0 && painel < 4)
         Paineis[painel]->setText(texto);
-}
-
-void MostrarNaFrente(QWidget* dono, QWidget* janela) {
-    if (!janela)
-        return;
-    janela->winId();
-    dono->winId();
-    janela->windowHandle()->setTransientParent(dono->windowHandle());
-    janela->show();
-    janela->raise();
-    janela->activateWindow();
 }
 
 QLineEdit* CamposVisao::Edit(const QString& nome) const { return edits_.value(nome); }

@@ -79,8 +79,6 @@ struct MolduraVisao {
     void DefinirPainel(int painel, const QString& texto);
 };
 
-// Shows `janela` without waiting, over `dono`, and brings it to the front.
-void MostrarNaFrente(QWidget* dono, QWidget* janela);
 
 class QGridLayout;
 

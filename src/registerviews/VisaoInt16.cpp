@@ -12,6 +12,7 @@
 #include "core/Selecao.h"
 #include "minmax/MinMax.h"
 #include "platform/Controles.h"
+#include "platform/JanelaAoLado.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -386,6 +387,6 @@ bool TFormVisaoInt16::Passada(Trabalho& t) {
     return true;
 }
 
-void TFormVisaoInt16::SpeedButtonMinMaxClick() { MostrarNaFrente(this, FormMinMax); }
+void TFormVisaoInt16::SpeedButtonMinMaxClick() { plataforma::MostrarNaFrente(FormMinMax); }
 
 #include "moc_VisaoInt16.cpp"
