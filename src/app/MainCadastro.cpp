@@ -184,11 +184,13 @@ std::vector<QLineEdit*> CamposDoDispositivo(TFormMain* m) {
 
 // The device in use as a grid selection found it. A selection that does not get as far as
 // loading its device (no connection, no answer to its serial number, a newer click it gives way
-// to) puts it back whole: its values, its panel, its grid row, the address remembered for the
-// next start; and the socket left open on the row that failed is closed, so the next request
-// goes to the device in use. The device in use is thus always one row's, never the clicked
-// row's address under the previous one's description and ratios. With no registered device in
-// use before, none is after: the memory menu stays greyed, as nothing was loaded.
+// to) puts it back whole: its values, its grid row, the address remembered for the next start,
+// and its panel and memory menu when the panel showed it; and the socket left open on the row
+// that failed is closed, so the next request goes to the device in use. The device in use is
+// thus always one row's, never the clicked row's address under the previous one's description
+// and ratios. A device chosen in the selection dialog is in use before its row is selected
+// (the dialog sets it): when it cannot be reached it stays in use with an empty panel, as
+// nothing of it was loaded.
 class DispositivoEmUso {
 public:
     explicit DispositivoEmUso(TFormMain* janela)
@@ -210,6 +212,8 @@ public:
           ligacao_(TipoLigacao),
           atrasoReconexao_(AtrasoReconexao),
           atrasoRetentativa_(AtrasoRetentativa),
+          mostrado_(janela->EditSerie->text() == QString::asprintf("%.7d", NSerieAtual) &&
+                    janela->EditEndereco->text() == IPAtual),
           menuMM_(janela->MenuMM->isEnabled()),
           ultimoIP_(UltimoIPSelecionado()) {
         std::copy(std::begin(CanaisMMAtual), std::end(CanaisMMAtual), std::begin(canais_));
@@ -245,12 +249,16 @@ public:
         AtrasoRetentativa = atrasoRetentativa_;
         std::copy(std::begin(canais_), std::end(canais_), std::begin(CanaisMMAtual));
         std::copy(std::begin(recursos_), std::end(recursos_), std::begin(RecursosDispositivo));
-        const std::vector<QLineEdit*> campos = CamposDoDispositivo(janela_);
-        for (size_t i = 0; i < campos.size() && i < textos_.size(); ++i)
-            campos[i]->setText(textos_[i]);
-        TTabela* t = Medidor();
-        const bool registrado = serie_ != 0 && t && cadastro::LocalizarSerie(t, serie_);
-        janela_->MenuMM->setEnabled(registrado && menuMM_);
+        if (mostrado_) {
+            const std::vector<QLineEdit*> campos = CamposDoDispositivo(janela_);
+            for (size_t i = 0; i < campos.size() && i < textos_.size(); ++i)
+                campos[i]->setText(textos_[i]);
+            janela_->MenuMM->setEnabled(menuMM_);
+        }
+        // Back on its row; a cursor already there stays as it is (at the end of the register,
+        // say, which a command that goes from device to device looks at).
+        if (TTabela* t = Medidor(); t && !t->IsEmpty() && cadastro::LerLinha(t).NSerie != serie_)
+            cadastro::LocalizarSerie(t, serie_);
         if (ultimoIP_ && UltimoIPSelecionado() != ultimoIP_) {
             cadastro::AlteracaoConf a;
             a.UltimoIPSelecionado = *ultimoIP_;
@@ -274,6 +282,7 @@ private:
     int32_t atrasoReconexao_, atrasoRetentativa_;
     uint8_t recursos_[kQuantidadeRecursos] = {};
     std::vector<QString> textos_;
+    bool mostrado_;
     bool menuMM_;
     std::optional<QString> ultimoIP_;
     bool carregado_ = false;

@@ -1,6 +1,5 @@
 #include "platform/Dialogos.h"
 #include "platform/FiltroDialogo.h"
-#include "platform/JanelaAoLado.h"
 
 #include "platform/Eventos.h"
 #include "platform/Tempo.h"
@@ -312,7 +311,6 @@ public:
             if (q.janela == janela)
                 return kModalRecusado;
         ConferirForaDeRequisicao("janela modal");
-        ManterJanelasAoLadoUsaveis();
         Aninhar escopo;
         quadros.push_back({janela, Aninhamento(), proximoQuadro++});
         ObservadorQuadro observador(quadros.back().id);

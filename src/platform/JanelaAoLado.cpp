@@ -28,16 +28,16 @@ protected:
     }
 };
 
-} // namespace
-
+// Installed as the application is created, before any window exists.
 void ManterJanelasAoLadoUsaveis() {
-    static JanelasAoLado* filtro = nullptr;
-    if (filtro || !QCoreApplication::instance())
-        return;
-    filtro = new JanelasAoLado;
-    filtro->setParent(QCoreApplication::instance());
-    QCoreApplication::instance()->installEventFilter(filtro);
+    QCoreApplication* aplicacao = QCoreApplication::instance();
+    auto* filtro = new JanelasAoLado;
+    filtro->setParent(aplicacao);
+    aplicacao->installEventFilter(filtro);
 }
+Q_COREAPP_STARTUP_FUNCTION(ManterJanelasAoLadoUsaveis)
+
+} // namespace
 
 void MostrarNaFrente(QWidget* janela) {
     if (!janela)

@@ -5,12 +5,11 @@ class QWidget;
 
 namespace plataforma {
 
-// From the first call on, for the whole application: a window (a dialog shown without a modal
-// show of its own) that appears while a modal window is on screen — a side window of the
-// reading window, or a window one of those opens in turn — belongs to that modal window, over
-// it and taking clicks, instead of being blocked by it. Every modal show installs it.
-void ManterJanelasAoLadoUsaveis();
-
+// For the whole application, from its creation: a window (a dialog shown without a modal show
+// of its own) that appears while a modal window is on screen — a side window of the reading
+// window, or a window one of those opens in turn — belongs to that modal window, over it and
+// taking clicks, instead of being blocked by it. Nothing needs to ask for it.
+//
 // Shows `janela` without waiting and brings it to the front (beside the modal window on
 // screen, if any, as above).
 void MostrarNaFrente(QWidget* janela);
