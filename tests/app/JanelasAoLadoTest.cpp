@@ -157,6 +157,7 @@ TEST_F(JanelasAoLado, CadaJanelaAbertaDaLeituraRecebeOClique) {
             QWidget* janela = c.janela();
             aberta = janela && janela->isVisible();
             if (aberta) {
+                Fotografar(janela);
                 QMetaObject::Connection contagem;
                 if (c.acao)
                     contagem = QObject::connect(c.acao(), &QAction::triggered, [&acionada] { ++acionada; });

@@ -214,6 +214,7 @@ TEST_P(FalhaNaSelecao, DeixaUmDispositivoInteiro) {
     teste::TimeoutsNominais();
 
     const Registrado& emUso = registrados_[size_t(c.fica == Fica::Anterior ? 0 : c.linha)];
+    Fotografar(FormMain, QStringLiteral("_") + QLatin1String(c.nome));
     ConferirEmUso(emUso);
     if (c.fica == Fica::Anterior) {
         EXPECT_EQ(Painel(), painelAntes);
