@@ -139,6 +139,7 @@ protected:
             Clicar(j->SpeedButtonApagar);
             QCoreApplication::processEvents();
             plataforma::ObservarPausas({});
+            Fotografar(j, QStringLiteral("Apagada"));
             visto << Registros(j->StringGrid) << j->StatusBar->Texto(1);
             for (int i = 0; i < 2; ++i)
                 visto << j->ComboBoxAreas->itemText(i);
@@ -274,6 +275,7 @@ protected:
             dialogos_.EsperarMensagem(plataforma::BotaoSim, QStringLiteral("Deseja Apagar Toda a Memória?"));
             dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Memória Apagada!"));
             Clicar(apagar);
+            Fotografar(janela, QStringLiteral("Apagada"));
             visto << Valores(edits);
         });
         (semanas ? FormPercentilNovosModelos->Timer : FormPercentil->Timer)->stop();
