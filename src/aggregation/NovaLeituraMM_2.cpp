@@ -217,6 +217,7 @@ void TForm_Ler_MM::HabilitarApagarMemoria(bool habilitado) {
 
 void TForm_Ler_MM::FormShow() {
     ConcessionariaAtiva = 0;
+    contagensEsquecidas_ = false;
     StatusBar_MM->SetGaugeProgresso(0);
     ButtonPararLeitura->setEnabled(false);
     ButtonExportar->setEnabled(false);
@@ -308,12 +309,17 @@ void TForm_Ler_MM::Timer1Timer() {
     if (Timer1->interval() == 1)
         Timer1->setInterval(2000);
     const bool concessionaria = FormLeituraConcessionaria && FormLeituraConcessionaria->isVisible();
-    // During a download the poll would hand the read buttons back.
-    if ((!isVisible() && !concessionaria) || pollEmCurso_ || DownloadEmCurso())
+    // During a download the poll would hand the read buttons back; behind another window's
+    // request it would only be refused.
+    if ((!isVisible() && !concessionaria) || pollEmCurso_ || DownloadEmCurso() || RequisicaoEmAndamento())
         return;
     pollEmCurso_ = true;
     const bool lido = LerStatusAgregacao(this);
     pollEmCurso_ = false;
+    // The poll fails silently, but after an erase nothing shows the counts until it succeeds:
+    // its first failure then says why.
+    if (std::exchange(contagensEsquecidas_, false) && !lido)
+        MostrarErro(kSemResposta);
     if (!lido)
         return;
     const TEstadoMemoriaAgregacao& e = EstadoMemoriaAgregacao;
@@ -404,6 +410,7 @@ void TForm_Ler_MM::ButtonPararLeituraClick() {
 void TForm_Ler_MM::CheckBoxAllSemanasClick() { MarcarCaixasSemanas(CheckBoxSemana, CheckBoxAllSemanas->isChecked()); }
 
 void TForm_Ler_MM::EsquecerContagens() {
+    contagensEsquecidas_ = true;
     StatusBar_MM->SetTexto(0, QString());
     if (!SemanasAgregacao(ModeloAtual, VersaoAtual))
         StatusBar_MM->SetTexto(1, QString());

@@ -106,6 +106,7 @@ private:
     // as current, nor offered for reading, until the next status read.
     void EsquecerContagens();
     bool pollEmCurso_ = false;
+    bool contagensEsquecidas_ = false;   // erased, and no status read has answered since
     int alturaFaixa_ = 161;
     int downloads_ = 0;
     bool paradaPendente_ = false;   // "Parar Leitura" pressed while a download was on the stack

@@ -81,6 +81,7 @@ constexpr int kModoManual = 2;
 const QString kAtencao = QStringLiteral("Atenção");
 const QString kFalhaComando = QStringLiteral("Falha na comunicação!\n\nContador não foi zerado.");
 const QString kErroBlocoControle = QStringLiteral("Erro ao ler bloco de controle!");
+const QString kMemoriaVazia = QStringLiteral("Memória de massa vazia!\n\nAguarde intervalo de armazenamento.");
 
 // The code MostrarErro shows for a read that did not bring what was asked.
 int32_t Codigo(int32_t resultado) { return resultado < 0 ? resultado : kSemResposta; }
@@ -273,9 +274,7 @@ void TFormLerMemoriaParticionada::FormShow() {
 
     // Titles: slot n's value, minimum and maximum in columns 3n to 3n + 2, up to the last named
     // slot (an unnamed slot before it keeps its untitled columns), then "CS".
-    StringGrid->SetRowCount(2);
-    for (int col = 0; col < StringGrid->ColCount(); ++col)
-        StringGrid->SetCells(col, 1, QString());
+    EsvaziarGrade();
     int ultimo = 0;
     for (int n = 1; n <= kCanaisExibidosParticionada; ++n)
         if (!NomesCanaisMM[n].Nome.isEmpty())
@@ -332,6 +331,23 @@ void TFormLerMemoriaParticionada::HabilitarBotoes(bool ler, bool exportar, bool 
 }
 
 void TFormLerMemoriaParticionada::MostrarLedVermelho() { StatusBar->LedParado(); }
+
+void TFormLerMemoriaParticionada::EsvaziarGrade() {
+    StringGrid->SetRowCount(2);
+    for (int col = 0; col < StringGrid->ColCount(); ++col)
+        StringGrid->SetCells(col, 1, QString());
+}
+
+bool TFormLerMemoriaParticionada::MemoriaVazia() const {
+    const int areas = std::min(ComboBoxAreas->count(), kAreasParticionada);
+    return areas > 0 && std::all_of(RegistrosPorArea, RegistrosPorArea + areas, [](int32_t n) { return n == 0; });
+}
+
+void TFormLerMemoriaParticionada::AvisarMemoriaVazia() {
+    plataforma::Bip();
+    plataforma::CursorEspera(false);
+    plataforma::Mensagem(this, kAtencao, kMemoriaVazia, plataforma::Icone::Informacao);
+}
 
 void TFormLerMemoriaParticionada::PainelEmTexto() {
     StatusBar->SetPanel0Desenhado(false);
@@ -474,9 +490,21 @@ void TFormLerMemoriaParticionada::SpeedButtonApagarClick() {
         plataforma::Mensagem(this, kAtencao, kFalhaComando, plataforma::Icone::Erro);
         return;
     }
+    // The records shown are gone from the device: none stays on screen as current, nor is
+    // offered for export.
+    EsvaziarGrade();
+    StatusBar->SetTexto(1, QStringLiteral("Total: 0"));
+    SpeedButtonLerGravar->setEnabled(false);
     plataforma::Mensagem(this, kAtencao, QStringLiteral("Memória apagada com sucesso!"), plataforma::Icone::Nenhum);
-    plataforma::Esperar(kPausaAposApagar);
-    CarregarAreas();
+    // From the device's pause until the areas are read again the window takes no click: one
+    // made meanwhile would wait behind the erase for a command the empty areas then withdraw.
+    QPointer<TFormLerMemoriaParticionada> janela(this);
+    bool recarregadas = false;
+    plataforma::EsperarOcupado(this, kPausaAposApagar, [&] { recarregadas = CarregarAreas(); });
+    plataforma::CursorEspera(false);
+    // An empty memory greys "Ler Memória": the operator is told why, as a download would.
+    if (janela && recarregadas && isVisible() && MemoriaVazia())
+        AvisarMemoriaVazia();
 }
 
 void TFormLerMemoriaParticionada::SpeedButtonStartStopClick() {
@@ -573,7 +601,8 @@ void TFormLerMemoriaParticionada::FimFalha() {
 
 void TFormLerMemoriaParticionada::Baixar() {
     plataforma::CursorEspera(true);
-    StringGrid->SetRowCount(2);
+    // Nothing of an earlier download stays shown, whatever this one finds.
+    EsvaziarGrade();
     StatusBar->SetGaugeProgresso(0);
     HabilitarBotoes(false, false, false);
     EstadoLeitura = 0;
@@ -663,11 +692,7 @@ void TFormLerMemoriaParticionada::Baixar() {
     // An empty area reads as an empty memory: nothing to show, nothing to export.
     if (controle.total == 0 || registros == 0) {
         StatusBar->SetGaugeVisivel(false);
-        plataforma::Bip();
-        plataforma::CursorEspera(false);
-        plataforma::Mensagem(this, kAtencao,
-                             QStringLiteral("Memória de massa vazia!\n\nAguarde intervalo de armazenamento."),
-                             plataforma::Icone::Informacao);
+        AvisarMemoriaVazia();
         HabilitarBotoes(true, false, true);
         return;
     }

@@ -87,6 +87,12 @@ public:
     std::optional<bool> ArmazenamentoParado();
     void MostrarStatusMM();
     void MostrarDicaParticionada(const QString& dica);
+    // The grid with its titles and one empty row, as before any download.
+    void EsvaziarGrade();
+    // Every area listed holds no record.
+    bool MemoriaVazia() const;
+    // "Memória de massa vazia!" with its beep.
+    void AvisarMemoriaVazia();
 
     // A download is running (from its click until it has returned).
     bool Baixando() const { return baixando_; }

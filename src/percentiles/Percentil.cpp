@@ -308,7 +308,10 @@ void TFormPercentil::Button2Click() {
             return;
         Ocupacao ocupacao(janela, Ocupacao::Timer::ComoEstava);
         plataforma::CursorEspera(true);
-        ApagarMemoriasAnalisador(janela);
+        // What the sheets show is gone from the device: none of it stays on screen as current.
+        if (ApagarMemoriasAnalisador(janela) && janela)
+            for (QLineEdit* e : std::as_const(janela->edits_))
+                e->clear();
     }, Button2);
 }
 
@@ -318,7 +321,7 @@ bool ConfirmarApagarMemorias(QWidget* janela) {
            plataforma::BotaoSim;
 }
 
-void ApagarMemoriasAnalisador(QWidget* janela) {
+bool ApagarMemoriasAnalisador(QWidget* janela) {
     const int32_t r = EnderecoValido(EnderecoCadastro)
                           ? EscreverCoil(static_cast<uint8_t>(EnderecoCadastro), kCoilApagar, 1)
                           : kSemResposta;
@@ -328,7 +331,7 @@ void ApagarMemoriasAnalisador(QWidget* janela) {
         plataforma::Mensagem(janela, QStringLiteral("Atenção"),
                              QStringLiteral("Dispositivo desconectado, verifique alimentação ou comunicação!"),
                              plataforma::Icone::Erro);
-        return;
+        return false;
     }
     // The device needs this long before it answers again: its window takes no click meanwhile.
     plataforma::EsperarOcupado(janela, kPausaAposApagar);
@@ -336,6 +339,7 @@ void ApagarMemoriasAnalisador(QWidget* janela) {
     plataforma::Bip();
     plataforma::Mensagem(janela, QStringLiteral("Aviso"), QStringLiteral("Memória Apagada!"), plataforma::Icone::Aviso);
     principal::DefinirPainelStatus(0, QString());
+    return true;
 }
 
 void TFormPercentil::Button3Click() { reject(); }

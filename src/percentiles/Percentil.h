@@ -87,5 +87,6 @@ bool PreencherFinalizadas(TFormPercentil* janela);
 bool ConfirmarApagarMemorias(QWidget* janela);
 // Coil 107 at EnderecoCadastro erases the device's aggregation, percentile and PRODIST
 // memories. On failure the normal cursor, a beep and "Dispositivo desconectado, ..."; otherwise
-// the device's pause, "Memória Apagada!" and the status bar's first panel emptied.
-void ApagarMemoriasAnalisador(QWidget* janela);
+// the device's pause, "Memória Apagada!" and the status bar's first panel emptied. True when
+// the device took the erase.
+bool ApagarMemoriasAnalisador(QWidget* janela);

@@ -298,11 +298,15 @@ bool TFormPercentilNovosModelos::LerSemanaPercentil() {
             continue;
         }
         // Nothing of another record is shown for a record that could not be read.
-        for (int k = 0; k < kValoresRegistroPercentil; ++k)
-            edits_.value(NomeEditValorPercentil(g, k))->setText(QStringLiteral(" "));
-        edits_.value(NomeEditEstampaPercentil(g))->setText(QStringLiteral(" "));
+        LimparGrupo(g);
     }
     return completa;
+}
+
+void TFormPercentilNovosModelos::LimparGrupo(int grupo) {
+    for (int k = 0; k < kValoresRegistroPercentil; ++k)
+        edits_.value(NomeEditValorPercentil(grupo, k))->setText(QStringLiteral(" "));
+    edits_.value(NomeEditEstampaPercentil(grupo))->setText(QStringLiteral(" "));
 }
 
 void TFormPercentilNovosModelos::PreencherGrupoPercentil(int grupo) {
@@ -327,7 +331,10 @@ void TFormPercentilNovosModelos::ButtonApagarClick() {
         return;
     Ocupacao ocupacao(this, Ocupacao::Timer::ComoEstava);
     plataforma::CursorEspera(true);
-    ApagarMemoriasAnalisador(this);
+    // What the groups show is gone from the device: none of it stays on screen as current.
+    if (ApagarMemoriasAnalisador(this))
+        for (int g = 1; g <= kGruposPercentil; ++g)
+            LimparGrupo(g);
 }
 
 void TFormPercentilNovosModelos::ButtonExportarClick() {

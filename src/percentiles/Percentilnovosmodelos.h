@@ -44,6 +44,8 @@ public:
     bool LerSemanaPercentil();
     // Writes RegistroAtual into group box n (1..8).
     void PreencherGrupoPercentil(int grupo);
+    // Group box n (1..8) shows no record: its values and its stamp become " ".
+    void LimparGrupo(int grupo);
     // One export pass: a file with that extension for each ticked week. A week that cannot
     // be read whole is reported and ends the export: false then.
     bool ExportarSemanas(const QString& extensao);

@@ -424,7 +424,7 @@ FachadaDialogos& Dialogos() { return Contada(); }
 void DefinirDialogos(FachadaDialogos* fachada) { atual = fachada == &Contada() ? nullptr : fachada; }
 FachadaDialogos* DialogosDefinidos() { return atual; }
 
-void EsperarOcupado(QWidget* janela, int ms) {
+void EsperarOcupado(QWidget* janela, int ms, const std::function<void()>& depois) {
     QPointer<QWidget> j(janela);
     // Its own state: a window greyed by someone else stays greyed.
     const bool habilitada = j && !j->testAttribute(Qt::WA_ForceDisabled);
@@ -436,6 +436,8 @@ void EsperarOcupado(QWidget* janela, int ms) {
             j->repaint();
     }
     Esperar(ms);
+    if (depois)
+        depois();
     if (j && habilitada)
         j->setEnabled(true);
 }

@@ -112,8 +112,10 @@ inline void AvisarAnalisadorIndisponivel(QWidget* pai) {
 inline void CursorEspera(bool ligado) { Dialogos().CursorEspera(ligado); }
 // A pause the device needs after a command, taken without processing messages (Esperar): for
 // its length `janela`'s commands are greyed, drawn so before the pause, and the wait cursor is
-// on. The window's commands come back as they were; the cursor stays on for the caller to end.
-void EsperarOcupado(QWidget* janela, int ms);
+// on. `depois`, when given, runs after the pause with the window still greyed (what ends the
+// command and must take no click either). The window's commands come back as they were; the
+// cursor stays on for the caller to end.
+void EsperarOcupado(QWidget* janela, int ms, const std::function<void()>& depois = {});
 // What MostrarModal returns, without showing anything, for a window whose modal show is
 // already on the stack.
 constexpr int kModalRecusado = -1;

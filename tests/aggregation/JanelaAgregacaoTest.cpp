@@ -393,7 +393,8 @@ TEST_F(JanelaAgregacao, ApagarMemoria) {
 }
 
 // After a confirmed erase the counts read before it are not the device's: a status read that
-// then fails leaves nothing of them shown as current, nor a read button on for them.
+// then fails leaves nothing of them shown as current, nor a read button on for them, and says
+// that the device did not answer (once: the poll's later failures stay silent).
 TEST_F(JanelaAgregacao, ApagarEsqueceAsContagensAnteriores) {
     for (int versao : {39, 50}) {
         SCOPED_TRACE(versao);
@@ -413,7 +414,15 @@ TEST_F(JanelaAgregacao, ApagarEsqueceAsContagensAnteriores) {
         janela_->ButtonApagar_MemoriaClick();
         ASSERT_EQ(dialogos_.Pendentes(), 0);
         sim.DefinirFalha(Falha::Excecao, 2, -1, 4);
+        dialogos_.Limpar();
+        dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Não foi possível comunicar com o medidor!"));
         janela_->Timer1Timer();
+        EXPECT_EQ(dialogos_.Pendentes(), 0);
+        ASSERT_EQ(dialogos_.Mostrados().size(), 1);
+        EXPECT_EQ(dialogos_.Mostrados()[0].titulo, QStringLiteral("Erro"));
+        EXPECT_EQ(dialogos_.Mostrados()[0].icone, plataforma::Icone::Erro);
+        janela_->Timer1Timer();
+        EXPECT_EQ(dialogos_.Mostrados().size(), 1);
         EXPECT_FALSE(janela_->StatusBar_MM->Texto(0).contains(QLatin1Char('3')))
             << qPrintable(janela_->StatusBar_MM->Texto(0));
         EXPECT_FALSE(janela_->StatusBar_MM->Texto(1).contains(QStringLiteral("1008")));
@@ -430,6 +439,10 @@ TEST_F(JanelaAgregacao, ApagarEsqueceAsContagensAnteriores) {
         janela_->Timer1Timer();
         EXPECT_EQ(janela_->StatusBar_MM->Texto(0), QStringLiteral("Em Andamento: 2"));
         EXPECT_TRUE(janela_->LeAndamento->isEnabled());
+        // Counts on screen again: a failed poll is silent, as before the erase.
+        sim.DefinirFalha(Falha::Excecao, 2, -1, 4);
+        janela_->Timer1Timer();
+        EXPECT_EQ(dialogos_.Mostrados().size(), 1);
         Fechar();
         LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro);
     }

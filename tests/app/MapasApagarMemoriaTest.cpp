@@ -1,19 +1,24 @@
 // "Apagar Memória" on the devices of the example maps (tools/mapas/) served by the simulator
-// command, pressed as an operator presses it and its question answered "Sim"; then the same
-// memory downloaded: the device answers as an erased memory, and the window shows it empty.
-// The aggregation and PRODIST windows offer no download of an erased memory: their counts read
-// before the erase go with it, and the next status read shows none.
+// command, pressed as an operator presses it and its question answered "Sim", in every memory
+// window: first the memory as it was (its records downloaded or shown), then the erase. No
+// record of the erased memory stays shown as current, and the operator learns that the memory
+// is empty: at once (a message, the counts of the next status read, the values gone) or from
+// the next download, never from a refusal.
 #include "app/MapasExemploTeste.h"
 
 #include "aggregation/NovaLeituraMM_2.h"
+#include "core/DispositivoAtual.h"
 #include "events/Le_Eventos.h"
 #include "massmemory/LeituraMM.h"
 #include "massmemory/LerMMParticionada.h"
 #include "massmemory/Memoria.h"
+#include "percentiles/Percentil.h"
+#include "percentiles/Percentilnovosmodelos.h"
 #include "platform/BarraStatus.h"
 #include "prodist/LeituraProdist.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QRegularExpression>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,6 +34,8 @@ enum class Memoria {
     Agregacao,
     Prodist,
     Eventos,
+    Percentil,               // the percentile window of the older sub-models
+    PercentilSemanas,        // the percentile window of the week sub-models
 };
 
 struct CasoApagar {
@@ -37,11 +44,14 @@ struct CasoApagar {
     const char* serie;
     const char* endereco;
     Memoria memoria;
-    // What the window shows after the erase and the download.
+    // What the window shows before the erase, right after it, and how it says the memory is
+    // empty.
     std::vector<const char*> esperado;
 };
 
 void PrintTo(const CasoApagar& c, std::ostream* os) { *os << c.nome; }
+
+const QString kMassaVazia = QStringLiteral("Memória de massa vazia!\n\nAguarde intervalo de armazenamento.");
 
 class ApagarMemoria : public MapaExemploTeste, public ::testing::WithParamInterface<CasoApagar> {
 protected:
@@ -51,10 +61,36 @@ protected:
         return textos.isEmpty() ? QString() : textos.last();
     }
 
-    // The mass-memory configuration programmed with another interval, the erase question
-    // answered "Sim"; then the download from the main window: the texts it showed, the grid's
-    // rows and its total.
+    // The rows of a grid below its titles that show something, as "N registros".
+    static QString Registros(TStringGrid* grade) {
+        int n = 0;
+        for (int l = 1; l < grade->RowCount(); ++l)
+            n += Linha(grade, l).join(QString()).trimmed().isEmpty() ? 0 : 1;
+        return QStringLiteral("%1 registros").arg(n);
+    }
+
+    // The edits among `edits` that show a value, as "N valores".
+    static QString Valores(const QList<QLineEdit*>& edits) {
+        int n = 0;
+        for (const QLineEdit* e : edits)
+            n += e && !e->text().trimmed().isEmpty() ? 1 : 0;
+        return QStringLiteral("%1 valores").arg(n);
+    }
+
+    static QString Estado(QAbstractButton* b) {
+        return b->objectName() + (b->isEnabled() ? QStringLiteral(" habilitado") : QStringLiteral(" desabilitado"));
+    }
+
+    // The mass memory downloaded; its configuration programmed with another interval, the
+    // erase question answered "Sim"; then the download window opened again: what it shows
+    // before and after its download, and the message.
     QStringList MassaPelaConfiguracao() {
+        QStringList visto;
+        AbrirModal([] { Clicar(FormMain->BitBtnLerMM); }, FormLerMM, [&] {
+            Clicar(FormLerMM->SpeedButtonLer);
+            visto << Registros(FormLerMM->StringGrid);
+        });
+        ClicarNaGrade(0);
         AbrirModal([] { Acionar(FormMain->MenuMMConfigurar); }, FormMemoria, [&] {
             FormMemoria->EditIA->setText(FormMemoria->EditIA->text() == QStringLiteral("30") ? QStringLiteral("15")
                                                                                              : QStringLiteral("30"));
@@ -64,74 +100,113 @@ protected:
         });
         // Back in the main window, the device clicked again, as after any of its windows.
         ClicarNaGrade(0);
-        QStringList visto;
         AbrirModal([] { Clicar(FormMain->BitBtnLerMM); }, FormLerMM, [&] {
-            dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Memória de massa vazia!"));
+            visto << Registros(FormLerMM->StringGrid);
+            dialogos_.EsperarMensagem(plataforma::BotaoOk, kMassaVazia);
             Clicar(FormLerMM->SpeedButtonLer);
-            visto << UltimaMensagem() << QString::number(FormLerMM->StringGrid->RowCount() - 1)
-                  << Linha(FormLerMM->StringGrid, 1).join(QString()) << FormLerMM->StatusBar->Texto(1);
+            visto << Registros(FormLerMM->StringGrid) << UltimaMensagem() << FormLerMM->StatusBar->Texto(1);
         });
         return visto;
     }
 
-    // "Apagar" of the partitioned memory, then the area list it reloads: each area's line and
-    // whether "Ler Memória" can be pressed on the first.
+    // The partitioned memory's first area downloaded, then "Apagar", and "Ler Memória" clicked
+    // at once, while the device's pause still holds the window: what the grid, the total, the
+    // area list and "Ler Memória" show afterwards, and the messages after the erase's own.
     QStringList MassaParticionada() {
         QStringList visto;
         AbrirModal([] { Acionar(FormMain->MenuMemoLer); }, FormLerMemoriaParticionada, [&] {
             TFormLerMemoriaParticionada* j = FormLerMemoriaParticionada;
-            EXPECT_TRUE(j->SpeedButtonLer->isEnabled()) << "a memória do mapa tem registros";
+            dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Leitura concluída com sucesso."));
+            Clicar(j->SpeedButtonLer);
+            visto << Registros(j->StringGrid) << j->StatusBar->Texto(1);
+            // The operator's click reaches the window once the pause is over, as a click made
+            // during a pause that processes no message does.
+            plataforma::ObservarPausas([j](int ms) {
+                if (ms != 1000)
+                    return;
+                const QPointF ponto = QRectF(j->SpeedButtonLer->rect()).center();
+                for (QEvent::Type tipo : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+                    QCoreApplication::postEvent(
+                        j->SpeedButtonLer,
+                        new QMouseEvent(tipo, ponto, j->SpeedButtonLer->mapToGlobal(ponto), Qt::LeftButton,
+                                        tipo == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                        Qt::NoModifier));
+            });
             dialogos_.EsperarMensagem(plataforma::BotaoSim, QStringLiteral("apagar toda a memória de massa?"));
             dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Memória apagada com sucesso!"));
+            dialogos_.EsperarMensagem(plataforma::BotaoOk, kMassaVazia);
+            const qsizetype antes = dialogos_.TextosMensagens().size();
             Clicar(j->SpeedButtonApagar);
+            QCoreApplication::processEvents();
+            plataforma::ObservarPausas({});
+            Fotografar(j, QStringLiteral("Apagada"));
+            visto << Registros(j->StringGrid) << j->StatusBar->Texto(1);
             for (int i = 0; i < 2; ++i)
                 visto << j->ComboBoxAreas->itemText(i);
-            visto << (j->SpeedButtonLer->isEnabled() ? QStringLiteral("Ler habilitado") : QStringLiteral("Ler desabilitado"));
+            visto << Estado(j->SpeedButtonLer) << dialogos_.TextosMensagens().mid(antes + 2);
         });
         return visto;
     }
 
-    // "Apagar Memória" of the aggregation window, then a tick of the status poll: the grid's
-    // rows and the reading button right after the erase (the memory erased is not offered for
-    // reading on the strength of the counts read before), then the counts and the reading
-    // buttons.
+    // The period (week) in progress downloaded, then "Apagar Memória", then a tick of the status
+    // poll: the grid's rows before and right after the erase, the reading button then (the
+    // memory erased is not offered for reading on the strength of the counts read before), the
+    // counts and the reading buttons after the poll.
     QStringList Agregacao() {
         QStringList visto;
         AbrirModal([] { Acionar(FormMain->mmAgreg); }, Form_Ler_MM, [&] {
             TForm_Ler_MM* j = Form_Ler_MM;
             j->Timer1Timer();
-            EXPECT_TRUE(j->LeAndamento->isEnabled()) << "a memória do mapa tem registros";
             // The utility fields a reading by weeks asks for.
             for (QLineEdit* e : {j->EditSiglaDistribuidora, j->EditCodigoDaInstalacao, j->EditCodigoConjunto,
                                  j->EditControleCC})
                 e->setText(QStringLiteral("7"));
             j->ComboBoxTipoDeMedicao->setCurrentIndex(3);
+            // The map's sub-model 48 keeps expurged periods: the reading asks whether to take them.
+            if (VersaoAtual == 48)
+                dialogos_.EsperarMensagem(plataforma::BotaoNao, QStringLiteral("Deseja Incluir Leitura das TRPs Expurgadas?"));
+            dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Leitura Concluída com Sucesso!"));
+            Clicar(j->LeAndamento);
+            visto << Registros(j->StringGrid_MM);
+            j->Timer1Timer();
             dialogos_.EsperarMensagem(plataforma::BotaoSim, QStringLiteral("Deseja apagar toda a Memória de Agregação"));
             dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Memória Apagada!"));
             Clicar(j->ButtonApagar_Memoria);
-            const auto Estado = [](QPushButton* b) {
-                return b->objectName() + (b->isEnabled() ? QStringLiteral(" habilitado") : QStringLiteral(" desabilitado"));
-            };
-            visto << QString::number(j->StringGrid_MM->RowCount() - 1) << Estado(j->LeAndamento);
+            visto << Registros(j->StringGrid_MM) << Estado(j->LeAndamento);
             j->Timer1Timer();
             visto << j->StatusBar_MM->Texto(0);
+            if (!SemanasAgregacao(ModeloAtual, VersaoAtual))
+                visto << j->StatusBar_MM->Texto(1);
             for (QPushButton* b : {j->LeAndamento, j->LerFinalizadas})
                 visto << Estado(b);
         });
         return visto;
     }
 
-    // "Apagar Memória" of the PRODIST window, then a tick of its status timer: each week's
-    // reading count and whether the finished week and the week in progress can be downloaded.
+    // The TRP rows that hold a voltage, as "N leituras".
+    static QString Leituras(TStringGrid* trp) {
+        static const QRegularExpression tensao(QStringLiteral("^\\d+,\\d+ V$"));
+        int n = 0;
+        for (int l = 0; l < trp->RowCount(); ++l)
+            n += Linha(trp, l).indexOf(tensao) >= 0 ? 1 : 0;
+        return QStringLiteral("%1 leituras").arg(n);
+    }
+
+    // The PRODIST week in progress downloaded, then "Apagar Memória": its TRP rows before and
+    // right after the erase; then a tick of its status timer: each week's reading count and
+    // whether the finished week and the week in progress can be downloaded.
     QStringList Prodist() {
         QStringList visto;
         AbrirModal([] { Acionar(FormMain->MenuProdist); }, FormLeituraProdist, [&] {
             TFormLeituraProdist* j = FormLeituraProdist;
             j->TimerProdistTimer();
-            EXPECT_TRUE(j->ButtonTRP_Andamento->isEnabled()) << "a memória do mapa tem leituras";
+            dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Leitura concluída"));
+            Clicar(j->ButtonTRP_Andamento);
+            visto << Leituras(j->StringGridTRP);
             dialogos_.EsperarMensagem(plataforma::BotaoSim, QStringLiteral("Deseja apagar toda a memória do PRODIST"));
             dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Memória Apagada!"));
             Clicar(j->BitBtnApagarMemoria);
+            visto << Leituras(j->StringGridTRP);
             j->TimerProdistTimer();
             QStringList contagens;
             for (const auto& s : j->Semana)
@@ -140,42 +215,75 @@ protected:
             contagens.removeDuplicates();
             visto << contagens.join(QLatin1Char(','));
             for (QPushButton* b : {j->ButtonTRP_Leituras, j->ButtonTRP_Andamento})
-                visto << b->objectName() + (b->isEnabled() ? QStringLiteral(" habilitado") : QStringLiteral(" desabilitado"));
+                visto << Estado(b);
             // The week models offer the week in progress on a count below a full week, none
             // included: downloaded, it is empty.
             if (j->ButtonTRP_Andamento->isEnabled()) {
                 dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Leitura concluída"));
                 Clicar(j->ButtonTRP_Andamento);
-                static const QRegularExpression tensao(QStringLiteral("^\\d+,\\d+ V$"));
-                int comTensao = 0;
-                for (int l = 0; l < j->StringGridTRP->RowCount(); ++l)
-                    comTensao += Linha(j->StringGridTRP, l).indexOf(tensao) >= 0 ? 1 : 0;
-                visto << UltimaMensagem() << QStringLiteral("%1 leituras").arg(comTensao);
+                visto << UltimaMensagem() << Leituras(j->StringGridTRP);
             }
         });
         return visto;
     }
 
-    // "Apagar Memória" of the events window, then the three-phase sags (the file the map keeps
-    // in the reading area) read: the message and the grid.
+    // The three-phase sags (the file the map keeps in the reading area) read, then "Apagar
+    // Memória", then the sags read again: the grid before and right after the erase, then the
+    // message and the grid.
     QStringList Eventos(const QString& endereco) {
         QStringList visto;
         AbrirModal([] { Acionar(FormMain->MenuEventos); }, FormLeEventos, [&] {
+            const QString sags = QStringLiteral("'Afundamento' do dispositivo %1?").arg(endereco);
+            dialogos_.EsperarMensagem(plataforma::BotaoSim, sags);
+            Clicar(FormLeEventos->ButtonAfundamento);
+            visto << Registros(FormLeEventos->StringGrid);
             dialogos_.EsperarMensagem(plataforma::BotaoSim,
                                       QStringLiteral("Deseja apagar todos os eventos armazenados no dispositivo %1?").arg(endereco));
             dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Memória Apagada!"));
             Clicar(FormLeEventos->BitBtnApagarMemoria);
-            dialogos_.EsperarMensagem(plataforma::BotaoSim, QStringLiteral("'Afundamento' do dispositivo %1?").arg(endereco));
+            visto << Registros(FormLeEventos->StringGrid);
+            dialogos_.EsperarMensagem(plataforma::BotaoSim, sags);
             dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Não foram gerados Eventos"));
             Clicar(FormLeEventos->ButtonAfundamento);
-            visto << UltimaMensagem() << QString::number(FormLeEventos->StringGrid->RowCount() - 1)
-                  << Linha(FormLeEventos->StringGrid, 1).join(QString());
+            visto << UltimaMensagem() << Registros(FormLeEventos->StringGrid);
         });
+        return visto;
+    }
+
+    // The percentile window as it opens (the window of the week sub-models reads its first week
+    // on a tick), then "Apagar": the values it shows before and right after the erase (the
+    // simulator's map keeps its percentiles, so the next refresh would show them again).
+    QStringList Percentil(bool semanas) {
+        QDialog* janela = semanas ? static_cast<QDialog*>(FormPercentilNovosModelos) : static_cast<QDialog*>(FormPercentil);
+        QStringList visto;
+        AbrirModal([] { Acionar(FormMain->MenuPercentil); }, janela, [&] {
+            QList<QLineEdit*> edits;
+            QAbstractButton* apagar = nullptr;
+            if (semanas) {
+                FormPercentilNovosModelos->TimerTimer();
+                for (QGroupBox* g : FormPercentilNovosModelos->GroupBox)
+                    edits << g->findChildren<QLineEdit*>();
+                apagar = FormPercentilNovosModelos->ButtonApagar;
+            } else {
+                for (SemanaPercentil s : {SemanaPercentil::Andamento, SemanaPercentil::Finalizada})
+                    for (int f = 0; f < kFolhasPercentil; ++f)
+                        for (const QString& n : NomesEditsFolha(s, f))
+                            edits << FormPercentil->EditPercentil(n);
+                apagar = FormPercentil->Button2;
+            }
+            visto << Valores(edits);
+            dialogos_.EsperarMensagem(plataforma::BotaoSim, QStringLiteral("Deseja Apagar Toda a Memória?"));
+            dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Memória Apagada!"));
+            Clicar(apagar);
+            Fotografar(janela, QStringLiteral("Apagada"));
+            visto << Valores(edits);
+        });
+        (semanas ? FormPercentilNovosModelos->Timer : FormPercentil->Timer)->stop();
         return visto;
     }
 };
 
-TEST_P(ApagarMemoria, DownloadDepoisDeApagarMostraMemoriaVazia) {
+TEST_P(ApagarMemoria, NadaDoApagadoFicaNaTelaEAMemoriaSeMostraVazia) {
     const CasoApagar& c = GetParam();
     ASSERT_NO_FATAL_FAILURE(Iniciar(QLatin1String(c.mapa), true));
     ASSERT_NO_FATAL_FAILURE(Adicionar(QLatin1String(c.serie), QLatin1String(c.endereco)));
@@ -186,6 +294,8 @@ TEST_P(ApagarMemoria, DownloadDepoisDeApagarMostraMemoriaVazia) {
     case Memoria::Agregacao: visto = Agregacao(); break;
     case Memoria::Prodist: visto = Prodist(); break;
     case Memoria::Eventos: visto = Eventos(QLatin1String(c.endereco)); break;
+    case Memoria::Percentil: visto = Percentil(false); break;
+    case Memoria::PercentilSemanas: visto = Percentil(true); break;
     }
     QStringList esperado;
     for (const char* e : c.esperado)
@@ -194,37 +304,49 @@ TEST_P(ApagarMemoria, DownloadDepoisDeApagarMostraMemoriaVazia) {
     EXPECT_EQ(comando_.Terminar(), 0);
 }
 
-const std::vector<const char*> kMassaVazia = {"Memória de massa vazia!\n\nAguarde intervalo de armazenamento.", "1", "",
-                                              "Total: 0"};
-const std::vector<const char*> kAgregacaoPeriodos = {"0", "LeAndamento desabilitado", "Em Andamento: 0",
-                                                     "LeAndamento desabilitado",
+std::vector<const char*> MassaVazia(const char* registros) {
+    return {registros, "0 registros", "0 registros", "Memória de massa vazia!\n\nAguarde intervalo de armazenamento.",
+            "Total: 0"};
+}
+const std::vector<const char*> kAgregacaoPeriodos = {"3 registros",   "0 registros",
+                                                     "LeAndamento desabilitado", "Em Andamento: 0",
+                                                     "Finalizadas: 0", "LeAndamento desabilitado",
                                                      "LerFinalizadas desabilitado"};
-const std::vector<const char*> kProdistVazio = {"0", "ButtonTRP_Leituras desabilitado",
+const std::vector<const char*> kAgregacaoSemanas = {"3 registros", "0 registros", "LeAndamento desabilitado",
+                                                    "Em Andamento: 0", "LeAndamento desabilitado",
+                                                    "LerFinalizadas desabilitado"};
+const std::vector<const char*> kProdistVazio = {"3 leituras", "0 leituras", "0", "ButtonTRP_Leituras desabilitado",
                                                 "ButtonTRP_Andamento desabilitado"};
-const std::vector<const char*> kProdistSemanasVazio = {"0", "ButtonTRP_Leituras desabilitado",
-                                                       "ButtonTRP_Andamento habilitado", "Leitura concluída",
+const std::vector<const char*> kProdistSemanasVazio = {"3 leituras",
+                                                       "0 leituras",
+                                                       "0",
+                                                       "ButtonTRP_Leituras desabilitado",
+                                                       "ButtonTRP_Andamento habilitado",
+                                                       "Leitura concluída",
                                                        "0 leituras"};
 
 INSTANTIATE_TEST_SUITE_P(
     MapasExemplo, ApagarMemoria,
     ::testing::Values(
         CasoApagar{"massa_lumbra_plus_245", "lumbra-ac.txt", "24501", "127.0.0.2", Memoria::MassaPelaConfiguracao,
-                   kMassaVazia},
+                   MassaVazia("2 registros")},
         CasoApagar{"massa_lumbra_dc_244", "lumbra-dc-244.txt", "24424", "127.0.0.1", Memoria::MassaPelaConfiguracao,
-                   kMassaVazia},
+                   MassaVazia("3 registros")},
         CasoApagar{"massa_xelor_242", "xelor-242.txt", "24242", "127.0.0.1", Memoria::MassaPelaConfiguracao,
-                   kMassaVazia},
+                   MassaVazia("3 registros")},
         CasoApagar{"massa_particionada_161_49", "analisador-161-submodelos.txt", "16149", "127.0.0.4",
                    Memoria::MassaParticionada,
-                   {"Área 1 - 0 Blocos - TAG CT - 12300", "Área 2 - 0 Blocos - TAG ET - 45600", "Ler desabilitado"}},
+                   {"3 registros", "Total: 5", "0 registros", "Total: 0", "Área 1 - 0 Blocos - TAG CT - 12300",
+                    "Área 2 - 0 Blocos - TAG ET - 45600", "SpeedButtonLer desabilitado",
+                    "Memória de massa vazia!\n\nAguarde intervalo de armazenamento."}},
         CasoApagar{"agregacao_161_39", "analisador-161-submodelos.txt", "16139", "127.0.0.1", Memoria::Agregacao,
                    kAgregacaoPeriodos},
         CasoApagar{"agregacao_161_48", "analisador-161-submodelos.txt", "16148", "127.0.0.3", Memoria::Agregacao,
                    kAgregacaoPeriodos},
         CasoApagar{"agregacao_161_50_oito_semanas", "analisador-161-submodelos.txt", "16150", "127.0.0.5",
-                   Memoria::Agregacao, kAgregacaoPeriodos},
+                   Memoria::Agregacao, kAgregacaoSemanas},
         CasoApagar{"agregacao_161_51_quatro_semanas", "analisador-161-submodelos.txt", "16151", "127.0.0.6",
-                   Memoria::Agregacao, kAgregacaoPeriodos},
+                   Memoria::Agregacao, kAgregacaoSemanas},
         CasoApagar{"prodist_161", "analisador-161.txt", "22161", "127.0.0.1", Memoria::Prodist, kProdistVazio},
         CasoApagar{"prodist_161_39", "analisador-161-submodelos.txt", "16139", "127.0.0.1", Memoria::Prodist,
                    kProdistVazio},
@@ -235,7 +357,11 @@ INSTANTIATE_TEST_SUITE_P(
         CasoApagar{"prodist_161_51_quatro_semanas", "analisador-161-submodelos.txt", "16151", "127.0.0.6",
                    Memoria::Prodist, kProdistSemanasVazio},
         CasoApagar{"eventos_161", "analisador-161.txt", "22161", "127.0.0.1", Memoria::Eventos,
-                   {"Não foram gerados Eventos do tipo 'Afundamento'!", "1", ""}}),
+                   {"2 registros", "0 registros", "Não foram gerados Eventos do tipo 'Afundamento'!", "0 registros"}},
+        CasoApagar{"percentil_161", "analisador-161.txt", "22161", "127.0.0.1", Memoria::Percentil,
+                   {"2144 valores", "0 valores"}},
+        CasoApagar{"percentil_161_50_oito_semanas", "analisador-161-submodelos.txt", "16150", "127.0.0.5",
+                   Memoria::PercentilSemanas, {"184 valores", "0 valores"}}),
     [](const ::testing::TestParamInfo<CasoApagar>& info) { return std::string(info.param.nome); });
 
 } // namespace

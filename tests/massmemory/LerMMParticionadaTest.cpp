@@ -18,6 +18,7 @@
 #include "massmemory/memoriaMassaParticionada.h"
 #include "platform/BarraStatus.h"
 #include "platform/Grade.h"
+#include "platform/Tempo.h"
 
 #include <QComboBox>
 #include <QDesktopServices>
@@ -477,20 +478,73 @@ TEST_F(LerParticionada, StatusDaMemoria) {
 
 TEST_F(LerParticionada, ApagarRecarregaAsAreas) {
     Simulador& sim = Dispositivo161(true, {3, 4});
+    Memoria(sim, 8, 4, 2, {{4, 3}});
     Mostrar();
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, kConcluida);
+    J()->SpeedButtonLerClick();
+    ASSERT_EQ(Grade()->RowCount(), 4);
+    ASSERT_TRUE(J()->SpeedButtonLerGravar->isEnabled());
     J()->ComboBoxAreas->setCurrentIndex(1);
-    sim.DefinirInput(kUnidade, 39201, 0);   // the erase empties the areas
     sim.LimparRequisicoes();
+    dialogos_.Limpar();
+    // From the device's pause until the areas are read again the window is greyed with the wait
+    // cursor on. Meanwhile area 2 records again.
+    bool ocupadaNaPausa = false;
+    bool ocupadaNaRecarga = false;
+    plataforma::ObservarPausas([&](int ms) {
+        if (ms != 1000)
+            return;
+        ocupadaNaPausa = !J()->isEnabled() && dialogos_.CursorEsperaLigado();
+        sim.DefinirInput(kUnidade, 39201, 0);
+        sim.DefinirInput(kUnidade, 39202, 1);
+    });
+    sim.DefinirFalhaNoEndereco(Falha::Reter, 0, 1, 3, 44101);
+    teste::Quando([&sim] { return Pedidos(sim, 3, 44101) > 0; },
+                  [&] {
+                      ocupadaNaRecarga = !J()->isEnabled() && dialogos_.CursorEsperaLigado();
+                      sim.LiberarRetida();
+                  });
     dialogos_.EsperarMensagem(plataforma::BotaoSim, QStringLiteral("Está certo de que deseja apagar toda a memória de massa?"));
     dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Memória apagada com sucesso!"));
     J()->SpeedButtonApagarClick();
+    plataforma::ObservarPausas({});
     EXPECT_EQ(dialogos_.Pendentes(), 0);
+    EXPECT_EQ(dialogos_.Mostrados().size(), 2);   // a memory with records is not said empty
     EXPECT_EQ(dialogos_.Mostrados().value(0).botoes, plataforma::BotaoSim | plataforma::BotaoNao);
+    EXPECT_TRUE(ocupadaNaPausa);
+    EXPECT_TRUE(ocupadaNaRecarga);
+    EXPECT_TRUE(J()->isEnabled());
+    EXPECT_FALSE(dialogos_.CursorEsperaLigado());
     EXPECT_EQ(Coils(sim), QList<int>{80});
     EXPECT_EQ(Pedidos(sim, 3, 44101), 1);
     EXPECT_EQ(J()->ComboBoxAreas->currentIndex(), 0);
     EXPECT_TRUE(ItensAreas()[0].startsWith(QStringLiteral("Área 1 - 0 Blocos")));
+    EXPECT_TRUE(ItensAreas()[1].startsWith(QStringLiteral("Área 2 - 1 Blocos")));
     EXPECT_FALSE(J()->SpeedButtonLer->isEnabled());
+    // The erased records left the grid (its titles stay), the total with them; nothing to export.
+    EXPECT_EQ(Grade()->RowCount(), 2);
+    QStringList linha1;
+    for (int c = 0; c < Grade()->ColCount(); ++c)
+        linha1 << Grade()->Cells(c, 1);
+    EXPECT_TRUE(linha1.join(QString()).isEmpty()) << qPrintable(linha1.join(QLatin1Char('|')));
+    EXPECT_EQ(Grade()->Cells(0, 0), QStringLiteral("Bloco"));
+    EXPECT_EQ(J()->StatusBar->Texto(1), QStringLiteral("Total: 0"));
+    EXPECT_FALSE(J()->SpeedButtonLerGravar->isEnabled());
+
+    // Every area empty: the operator is told at once, as a download of the area would tell.
+    sim.LimparRequisicoes();
+    sim.DefinirInput(kUnidade, 39202, 0);
+    dialogos_.Limpar();
+    dialogos_.EsperarMensagem(plataforma::BotaoSim);
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Memória apagada com sucesso!"));
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Memória de massa vazia!\n\nAguarde intervalo de armazenamento."));
+    const int bips = dialogos_.Bips();
+    J()->SpeedButtonApagarClick();
+    EXPECT_EQ(dialogos_.Pendentes(), 0);
+    EXPECT_EQ(dialogos_.Mostrados().value(2).icone, plataforma::Icone::Informacao);
+    EXPECT_EQ(dialogos_.Bips(), bips + 1);
+    EXPECT_FALSE(J()->SpeedButtonLer->isEnabled());
+    EXPECT_FALSE(dialogos_.CursorEsperaLigado());
 
     // "No": nothing sent. Refused: the failure message, no reload.
     LimparEntreCasos({&sim});

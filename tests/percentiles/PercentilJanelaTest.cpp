@@ -354,7 +354,8 @@ TEST_F(PercentilJanela, Apagar) {
     EXPECT_EQ(FormMain->PainelStatus(0), QStringLiteral("dica"));
     sim.LimparFalha();
 
-    // Accepted: coil 107 on, "Memória Apagada!", panel 0 emptied, the sheets unchanged.
+    // Accepted: coil 107 on, "Memória Apagada!", panel 0 emptied, nothing read again and no
+    // value of the erased memory left on the sheets.
     LimparEntreCasos({&sim});
     Memoria(sim, 1);
     FormPercentil->FormShow();
@@ -369,7 +370,13 @@ TEST_F(PercentilJanela, Apagar) {
     EXPECT_EQ(dialogos_.Mostrados()[1].titulo, QStringLiteral("Aviso"));
     EXPECT_EQ(dialogos_.Mostrados()[1].icone, plataforma::Icone::Aviso);
     EXPECT_TRUE(FormMain->PainelStatus(0).isEmpty());
-    EXPECT_TRUE(SemanaMostra(1, 0));
+    QStringList mostrados;
+    for (SemanaPercentil s : kSemanas)
+        for (int f = 0; f < kFolhasPercentil; ++f)
+            for (const QString& n : NomesEditsFolha(s, f))
+                if (!Texto(n).isEmpty())
+                    mostrados << n + QLatin1Char('=') + Texto(n);
+    EXPECT_TRUE(mostrados.isEmpty()) << qPrintable(mostrados.mid(0, 5).join(QLatin1Char(' ')));
     EXPECT_TRUE(FormPercentil->Timer->isActive());   // held during the erase, running again
     EXPECT_FALSE(dialogos_.CursorEsperaLigado());
 

@@ -631,9 +631,11 @@ TEST_F(PercentilNovosModelos, Apagar) {
     EXPECT_EQ(FormMain->PainelStatus(0), QStringLiteral("dica"));
     sim.LimparFalha();
 
-    // Accepted: coil 107 on, "Memória Apagada!", panel 0 emptied, the values not read again.
-    // During the device's pause the window is greyed with the wait cursor on.
+    // Accepted: coil 107 on, "Memória Apagada!", panel 0 emptied, the values not read again
+    // and none of the erased memory left in the groups. During the device's pause the window is
+    // greyed with the wait cursor on.
     LimparEntreCasos({&sim});
+    ASSERT_TRUE(SemanaMostra(1, 1));
     bool ocupada = false;
     plataforma::ObservarPausas([&](int ms) {
         if (ms == 7000)
@@ -649,6 +651,8 @@ TEST_F(PercentilNovosModelos, Apagar) {
     EXPECT_TRUE(sim.Coil(kUnidade, 107));
     EXPECT_EQ(dialogos_.Mostrados()[1].titulo, QStringLiteral("Aviso"));
     EXPECT_TRUE(FormMain->PainelStatus(0).isEmpty());
+    for (int n = 1; n <= 8; ++n)
+        EXPECT_TRUE(ValoresEm(n, QStringLiteral(" ")) && EstampaMostrada(n) == QStringLiteral(" ")) << "grupo " << n;
     EXPECT_TRUE(J()->Timer->isActive());
     EXPECT_FALSE(dialogos_.CursorEsperaLigado());
 
