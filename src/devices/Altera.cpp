@@ -368,7 +368,7 @@ void TFormAlterar::FormShow() {
     const auto Hex = [](int v) { return QStringLiteral("%1").arg(v & 0xFF, 2, 16, QLatin1Char('0')).toUpper(); };
     EditModelo->setText(VersaoAtual == 255 ? Hex(ModeloAtual) : Hex(ModeloAtual) + QLatin1Char(' ') + Hex(VersaoAtual));
     EditEnd->setText(linha.IPClient);
-    EditDescr->setText(linha.Descricao);
+    plataforma::TextoDoInicio(EditDescr, linha.Descricao);
     // A row that cannot be read is not used (the operator is told why), nor a null field; a
     // value the fields cannot show as it is (TI 300, 15.7, a ratio beyond 9999.99 or with
     // more than two decimals) is refused, never cut or rounded: the field stays empty and
