@@ -149,7 +149,7 @@ std::string Diferencas(const QStringList& a, const QStringList& b) {
     std::string texto;
     for (const QString& l : a)
         if (!b.contains(l))
-            texto += "  só no fechamento: " + l.toStdString() + "\n";
+            texto += "  só sem o Esc: " + l.toStdString() + "\n";
     for (const QString& l : b)
         if (!a.contains(l))
             texto += "  só no Esc: " + l.toStdString() + "\n";
@@ -196,15 +196,18 @@ protected:
     DialogosSemDispositivo semDispositivo_;
 };
 
+// What Escape does in a window.
 enum class Esc {
-    Fecha,     // Escape ends the window as its close box does
-    Proprio,   // the window answers Escape itself: it presses its "Cancelar", or does nothing
+    Fecha,      // ends it as its close box does
+    Cancelar,   // presses its "Cancelar" (the window answers Escape itself)
+    Ignora,     // nothing: the window closes by its own button only
 };
 
 struct Janela {
     const char* nome;
     std::function<QDialog*()> obter;
     Esc esc = Esc::Fecha;
+    std::function<QAbstractButton*()> cancelar = {};
 };
 
 #define JANELA(x, ...) Janela{#x, [] { return static_cast<QDialog*>(x); } __VA_OPT__(, ) __VA_ARGS__}
@@ -218,7 +221,7 @@ std::vector<Janela> TodasAsJanelas() {
         JANELA(FormAdicionar),         JANELA(FormAlterar),
         JANELA(FormPomekLer),          JANELA(FormPassword),
         JANELA(FormZerarTodos),        JANELA(FormSelecioneDisp),
-        JANELA(FormTestarTodos, Esc::Proprio),
+        JANELA(FormTestarTodos, Esc::Ignora),
         JANELA(FormSobre),             JANELA(FormZerarUm),
         JANELA(FormE_S),               JANELA(FormAlarmes),
         JANELA(FormParametros),        JANELA(FormDelta),
@@ -236,10 +239,10 @@ std::vector<Janela> TodasAsJanelas() {
         JANELA(FormBuscaDisp),         JANELA(FormProgIP_Mask_Gw),
         JANELA(FormProgIPviaMAC),      JANELA(FormAgrupAgreg),
         JANELA(FormSelReg_THDHarmonicos),
-        JANELA(FormConfigEventos, Esc::Proprio),
+        JANELA(FormConfigEventos, Esc::Cancelar, [] { return FormConfigEventos->BitBtnConfigPeriodoCancelar; }),
         JANELA(FormLeEventos),         JANELA(FormMinMax_NG),
         JANELA(FormMinMax_Harm),       JANELA(FormLeituraProdist),
-        JANELA(FormConfigProdist, Esc::Proprio),
+        JANELA(FormConfigProdist, Esc::Cancelar, [] { return FormConfigProdist->BitBtnConfigProdistCancelar; }),
         JANELA(FormGraficoHistograma), JANELA(FormGraficoTRP),
         JANELA(FormRelatorioProdist),  JANELA(FormFundoDeEscala),
         JANELA(Form_Flicker),          JANELA(FormPercentil),
@@ -256,7 +259,8 @@ std::vector<Janela> TodasAsJanelas() {
     };
 }
 
-// Shown, then ended by the close box or by Escape: what is left is the same.
+// Shown, then ended by the close box (or the "Cancelar" that Escape presses) and by Escape: what
+// is left is the same.
 TEST_F(FechamentoJanelas, EscTerminaCadaJanelaComoSeuFechamento) {
     const auto janelas = TodasAsJanelas();
     ASSERT_EQ(janelas.size(), 77u);
@@ -272,13 +276,20 @@ TEST_F(FechamentoJanelas, EscTerminaCadaJanelaComoSeuFechamento) {
             QCoreApplication::processEvents();
             return Retrato(janela);
         };
-        const auto fechar = [janela] { janela->close(); };
+        const auto fechar = [&k, janela] {
+            if (k.esc == Esc::Cancelar)
+                k.cancelar()->click();
+            else
+                janela->close();
+        };
         // Once before, so that both endings start from a window closed once.
         terminar(fechar);
         const QStringList fechada = terminar(fechar);
         EXPECT_FALSE(janela->isVisible());
         const QStringList esc = terminar([janela] { TeclarEscape(janela); });
-        if (k.esc == Esc::Fecha) {
+        if (k.esc == Esc::Ignora) {
+            EXPECT_TRUE(janela->isVisible());
+        } else {
             EXPECT_FALSE(janela->isVisible());
             EXPECT_TRUE(fechada == esc) << Diferencas(fechada, esc);
         }
