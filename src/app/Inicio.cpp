@@ -5,6 +5,7 @@
 #include "platform/Ambiente.h"
 #include "platform/AvisoJanela.h"
 #include "platform/Dialogos.h"
+#include "platform/Fechamento.h"
 
 #include <QApplication>
 #include <QDir>
@@ -40,6 +41,8 @@ void PrepararInicio(QObject* aplicacao) {
     // Only the main window's own exit ends the program: a feature window closed while the
     // main window is hidden behind it is not the last window of the program.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Escape, the close box, the buttons and the program all end a window through its close.
+    plataforma::InstalarFechamentoUnico();
     plataforma::InstalarTraducoesQt(aplicacao);
     // The register and the device files live in the user's data folder, made at first start.
     plataforma::CriarPastaPrograma();

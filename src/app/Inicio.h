@@ -10,8 +10,9 @@ class QObject;
 int ExecutarPrograma(int argc, char** argv);
 
 // What the start does before the windows exist: closing a window never ends the program by
-// itself, Qt's own dialogs in Portuguese (the translator belongs to `aplicacao`) and the
-// user's data folder created when missing.
+// itself, every way a window ends runs its close (platform/Fechamento.h), Qt's own dialogs in
+// Portuguese (the translator belongs to `aplicacao`) and the user's data folder created when
+// missing.
 void PrepararInicio(QObject* aplicacao);
 
 // Creates the program-wide window instances in their fixed order (tests call it after

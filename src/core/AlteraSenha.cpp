@@ -150,8 +150,6 @@ void TFormAlteraSenha::BitBtnOKClick() {
     accept();
 }
 
-void TFormAlteraSenha::BitBtnCancelarClick() { QDialog::reject(); }
-
-void TFormAlteraSenha::reject() { BitBtnCancelarClick(); }
+void TFormAlteraSenha::BitBtnCancelarClick() { reject(); }
 
 #include "moc_AlteraSenha.cpp"

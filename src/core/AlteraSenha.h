@@ -29,10 +29,8 @@ public:
     bool EditNovaSenhaKeyPress(int tecla);
     bool EditConfirmaNovaSenhaKeyPress(int tecla);
     void BitBtnOKClick();
+    // Esc and closing the window act as Cancelar: both end the dialog rejected, as it does.
     void BitBtnCancelarClick();
-
-    // Esc and closing the window act as Cancelar.
-    void reject() override;
 
 protected:
     void showEvent(QShowEvent* evento) override;

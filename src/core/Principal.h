@@ -112,6 +112,17 @@ void OcultarBotaoEventos();
 Identidade IdentidadeDispositivo();   // empty without a main window
 void EscolhaDispositivoAberta(bool aberta);
 
+// For its scope something walks the register's cursor (a device-choice dialog, the
+// configuration printout): the grid keeps its highlight and scroll meanwhile and shows the
+// cursor's row again at the end.
+class CaminhadaNoCadastro {
+public:
+    CaminhadaNoCadastro() { EscolhaDispositivoAberta(true); }
+    ~CaminhadaNoCadastro() { EscolhaDispositivoAberta(false); }
+    CaminhadaNoCadastro(const CaminhadaNoCadastro&) = delete;
+    CaminhadaNoCadastro& operator=(const CaminhadaNoCadastro&) = delete;
+};
+
 // The program's hint handler, which the main window and the windows that follow it send
 // their controls' hints to. An empty handler puts the main window's back.
 void InstalarDica(std::function<void(const QString&)> manipulador);

@@ -174,10 +174,7 @@ bool Selecionar(const QString& legenda) {
     if (!legenda.isEmpty())
         FormSelecioneDisp->setWindowTitle(legenda);
     // The dialog walks the register's cursor, which the main window's grid shows too.
-    const struct Escolha {
-        Escolha() { principal::EscolhaDispositivoAberta(true); }
-        ~Escolha() { principal::EscolhaDispositivoAberta(false); }
-    } escolha;
+    const principal::CaminhadaNoCadastro escolha;
     plataforma::MostrarModal(FormSelecioneDisp);
     return EnderecoAtual != -1;
 }

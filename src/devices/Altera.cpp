@@ -368,7 +368,7 @@ void TFormAlterar::FormShow() {
     const auto Hex = [](int v) { return QStringLiteral("%1").arg(v & 0xFF, 2, 16, QLatin1Char('0')).toUpper(); };
     EditModelo->setText(VersaoAtual == 255 ? Hex(ModeloAtual) : Hex(ModeloAtual) + QLatin1Char(' ') + Hex(VersaoAtual));
     EditEnd->setText(linha.IPClient);
-    EditDescr->setText(linha.Descricao);
+    plataforma::TextoDoInicio(EditDescr, linha.Descricao);
     // A row that cannot be read is not used (the operator is told why), nor a null field; a
     // value the fields cannot show as it is (TI 300, 15.7, a ratio beyond 9999.99 or with
     // more than two decimals) is refused, never cut or rounded: the field stays empty and
@@ -379,16 +379,22 @@ void TFormAlterar::FormShow() {
                (!inteiro || v == std::floor(v));
     };
     // The meter holds a ratio as a 32-bit float: its two-decimal text must give that float back.
-    const auto relacao = [&](cadastro::Coluna c, double v) {
-        if (!usavel(c, v, kRelacaoMaxima, false))
-            return QString();
-        const QString texto = TextoDecimal(v, 2);
-        bool ok = false;
-        const double mostrado = QLocale().toDouble(texto, &ok);
-        return ok && static_cast<float>(mostrado) == static_cast<float>(v) ? texto : QString();
+    // A value held that the field cannot show leaves it empty and is remembered, so that
+    // "Alterar" asks for one to be typed instead of calling the empty field invalid.
+    const auto relacao = [&](cadastro::Coluna c, double v, bool& naoMostrado) {
+        naoMostrado = false;
+        if (usavel(c, v, kRelacaoMaxima, false)) {
+            const QString texto = TextoDecimal(v, 2);
+            bool ok = false;
+            const double mostrado = QLocale().toDouble(texto, &ok);
+            if (ok && static_cast<float>(mostrado) == static_cast<float>(v))
+                return texto;
+        }
+        naoMostrado = legivel && linha.Ok(c) && !linha.Nulo(c);
+        return QString();
     };
-    EditTP->setText(relacao(cadastro::Coluna::TP, linha.TP));
-    EditTC->setText(relacao(cadastro::Coluna::TC, linha.TC));
+    EditTP->setText(relacao(cadastro::Coluna::TP, linha.TP, tpNaoMostrado_));
+    EditTC->setText(relacao(cadastro::Coluna::TC, linha.TC, tcNaoMostrado_));
     EditTI->setText(usavel(cadastro::Coluna::TI, linha.TI, kTIMaximo, true) ? QString::number(static_cast<int>(linha.TI))
                                                                            : QString());
 
@@ -451,8 +457,19 @@ bool TFormAlterar::ConferirCampos() {
         return Recusar(this, EditDescr, QStringLiteral("Preencha o campo de descrição do dispositivo!"));
     float tp = TPAtual;
     float tc = TCAtual;
+    // Left empty because the meter's own value could not be shown: that is no fault of the
+    // operator's, who is asked to type one.
+    const auto digitar = [this](QLineEdit* edit, const char* nome) {
+        return Recusar(this, edit,
+                       QStringLiteral("O medidor tem um %1 que este campo não pode mostrar. Digite o %1 desejado.")
+                           .arg(QLatin1String(nome)));
+    };
+    if (EditTP->isEnabled() && EditTP->text().isEmpty() && tpNaoMostrado_)
+        return digitar(EditTP, "TP");
     if (EditTP->isEnabled() && !LerRelacao(EditTP, tp))
         return Recusar(this, EditTP, QStringLiteral("TP inválido!"));
+    if (EditTC->isEnabled() && EditTC->text().isEmpty() && tcNaoMostrado_)
+        return digitar(EditTC, "TC");
     if (EditTC->isEnabled() && !LerRelacao(EditTC, tc))
         return Recusar(this, EditTC, QStringLiteral("TC inválido!"));
     int tl = TipoLigacao;

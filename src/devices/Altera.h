@@ -108,6 +108,9 @@ private:
     bool ProgramarMedidor();
     bool emClique_ = false;
     bool verificando_ = false;
+    // The register holds a TP or TC the field cannot show: it opened empty for one to be typed.
+    bool tpNaoMostrado_ = false;
+    bool tcNaoMostrado_ = false;
 };
 
 extern plataforma::Instancia<TFormAlterar> FormAlterar;

@@ -76,7 +76,7 @@ void TFormAlterarIP::FormShow() {
     // The caller made the chosen device's row the register's current row.
     const cadastro::LinhaMedidor linha = cadastro::LerLinha(Medidor());
     EditNSerie->setText(QStringLiteral("%1").arg(linha.NSerie, 7, 10, QLatin1Char('0')));
-    EditDescricao->setText(linha.Descricao);
+    plataforma::TextoDoInicio(EditDescricao, linha.Descricao);
     EditIP->setText(linha.IPClient);
     EditIP->setFocus();
     // It rewrites the register: not offered to the read-only login.

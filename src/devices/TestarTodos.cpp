@@ -11,6 +11,7 @@
 #include "platform/Dialogos.h"
 #include "platform/Estado.h"
 #include "platform/Eventos.h"
+#include "platform/Fechamento.h"
 #include "platform/Grade.h"
 #include "platform/Tabela.h"
 #include "platform/Tempo.h"
@@ -191,6 +192,8 @@ TFormTestarTodos::TFormTestarTodos(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormTestarTodos"));
     // No title-bar buttons: the window closes through its own button.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // Nor by Escape (keyPressEvent).
+    plataforma::EscapeDaPropriaJanela(this);
     auto* vertical = new QVBoxLayout(this);
 
     StringGridTeste = new TStringGrid(this);

@@ -11,6 +11,7 @@
 #include "events/ValoresConfigEventos.h"
 #include "platform/Controles.h"
 #include "platform/Dialogos.h"
+#include "platform/Fechamento.h"
 #include "platform/Tempo.h"
 
 #include <QDateEdit>
@@ -71,6 +72,8 @@ TFormConfigEventos::TFormConfigEventos(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Configuração dos eventos"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(474, 400);
+    // Escape presses "&Cancelar" (keyPressEvent).
+    plataforma::EscapeDaPropriaJanela(this);
 
     // Left column: clock, nominal voltage, reference voltage, nominal frequency.
     Controle(this, GroupBoxRelogio, "GroupBoxRelogio")->setTitle(QStringLiteral(" Relógio e Calendário "));

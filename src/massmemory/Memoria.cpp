@@ -258,7 +258,6 @@ void TFormMemoria::reject() {
     // Not while a programming waits for the device: it closes the window itself.
     if (ocupada_)
         return;
-    Timer->stop();
     QDialog::reject();
 }
 

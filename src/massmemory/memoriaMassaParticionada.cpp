@@ -354,7 +354,6 @@ void TFormMemoriaMassaParticionada::reject() {
     // Not while a programming waits for the device.
     if (ocupada_)
         return;
-    Timer->stop();
     QDialog::reject();
 }
 

@@ -1,6 +1,7 @@
 #include "platform/Controles.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QPalette>
 #include <QStyle>
 #include <QWidget>
@@ -15,6 +16,11 @@ void Visiveis(std::initializer_list<QWidget*> controles, bool visivel) {
 void Habilitados(std::initializer_list<QWidget*> controles, bool habilitado) {
     for (QWidget* w : controles)
         w->setEnabled(habilitado);
+}
+
+void TextoDoInicio(QLineEdit* campo, const QString& texto) {
+    campo->setText(texto);
+    campo->setCursorPosition(0);
 }
 
 void CorCampo(QWidget* campo, bool habilitado) {

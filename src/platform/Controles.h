@@ -6,6 +6,7 @@
 
 #include <initializer_list>
 
+class QLineEdit;
 class QObject;
 class QWidget;
 
@@ -34,6 +35,10 @@ T* Controle(QWidget* pai, T*& membro, const char* nome, const QString& texto = {
 // Shows or hides, enables or disables every control of the list.
 void Visiveis(std::initializer_list<QWidget*> controles, bool visivel);
 void Habilitados(std::initializer_list<QWidget*> controles, bool habilitado);
+
+// Puts `texto` in a field shown from its start: setText leaves the cursor at the end, and a
+// text longer than the field would open scrolled to its end.
+void TextoDoInicio(QLineEdit* campo, const QString& texto);
 
 // An editable field's background: the window colour when enabled, the button face when not.
 void CorCampo(QWidget* campo, bool habilitado);

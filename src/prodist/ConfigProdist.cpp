@@ -9,6 +9,7 @@
 #include "events/ValoresConfigEventos.h"
 #include "platform/Controles.h"
 #include "platform/Dialogos.h"
+#include "platform/Fechamento.h"
 #include "platform/Tempo.h"
 #include "programming/RegrasAlteraNG.h"
 
@@ -96,6 +97,8 @@ TFormConfigProdist::TFormConfigProdist(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormConfigProdist"));
     setWindowTitle(QStringLiteral("Configuração do PRODIST"));
     setFixedSize(500, 352);
+    // Escape presses "Cancelar" (keyPressEvent).
+    plataforma::EscapeDaPropriaJanela(this);
 
     Controle(this, LabelQdteLeituras, "LabelQdteLeituras", QStringLiteral("Quantidade de Leituras: "))
         ->setGeometry(12, 15, 160, 16);

@@ -536,7 +536,7 @@ void TFormAlterarNG::FormShow() {
 
     // 2, 13: the device as registered.
     const auto identificar = [this] {
-        EditDescr->setText(DescricaoAtual);
+        plataforma::TextoDoInicio(EditDescr, DescricaoAtual);
         EditNSerie->setText(QString::asprintf("%.7d", NSerieAtual));
         EditIP->setText(IPAtual);
     };

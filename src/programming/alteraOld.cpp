@@ -1081,7 +1081,7 @@ void TFormAlteraOld::FormShow() {
         NSerieAtual = linha.NSerie;
         EnderecoAtual = linha.EndModbus;
         EditEnd->setText(QString::number(linha.EndModbus));
-        EditDescr->setText(linha.Descricao);
+        plataforma::TextoDoInicio(EditDescr, linha.Descricao);
         EditIP->setText(linha.IPClient);
         fcRegistrado_ = linha.FC;
     }

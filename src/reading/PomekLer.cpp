@@ -1249,6 +1249,12 @@ void TFormPomekLer::done(int resultado) {
     const bool navegacao = EstadoLeitura >= kLeituraProximo && EstadoLeitura <= kLeituraSelecionar;
     if (!navegacao)
         EstadoLeitura = kLeituraSair;
+    // The next device's view opens where this one is, whatever its width, so that the
+    // navigation buttons stay under the mouse; a new reading opens centred again.
+    if (navegacao)
+        move(pos());
+    else
+        setAttribute(Qt::WA_Moved, false);
     FormClose();
     principal::Mostrar();
     plataforma::EncerrarModal(this, [this, resultado] { QDialog::done(resultado); });

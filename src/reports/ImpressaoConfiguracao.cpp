@@ -5,6 +5,7 @@
 #include "core/DispositivoAtual.h"
 #include "core/Modelos.h"
 #include "core/Password.h"
+#include "core/Principal.h"
 #include "core/RegrasModelo.h"
 #include "deviceview/NomesCanais.h"
 #include "platform/Dialogos.h"
@@ -182,6 +183,14 @@ void ImprimirConfiguracao(QWidget* pai) {
     TTabela* t = Medidor();
     if (!t || !FormImprime)
         return;
+    // The walk moves the register's cursor row by row; the grid stays meanwhile and, however
+    // the printout ends, comes back with the cursor to the current device's row, where the
+    // panel and "Ler" are.
+    const principal::CaminhadaNoCadastro caminhada;
+    const struct VoltaAoAtual {
+        TTabela* t;
+        ~VoltaAoAtual() { cadastro::LocalizarIP(t, IPAtual); }
+    } volta{t};
     t->First();
     const int linhas = t->RecordCount();
     int impressas = 0;
@@ -196,7 +205,7 @@ void ImprimirConfiguracao(QWidget* pai) {
                               PreencherSlotImpressao(
                                   slot, CodigoModeloImpressao(modelo.value_or(0), versao.value_or(0)), erro);
             if (!lida) {
-                // The page in progress is dropped; the cursor stays on the row that failed.
+                // The page in progress is dropped.
                 plataforma::Mensagem(pai, QStringLiteral("Erro"), erro, plataforma::Icone::Erro);
                 return;
             }

@@ -136,6 +136,11 @@ protected:
             return FormAlterarNG->BitBtnAlterar;
         return FormAlterar->BitBtnAlterar;
     }
+    static QLineEdit* Descricao(QDialog* janela) {
+        return janela == FormAlteraOld   ? FormAlteraOld->EditDescr
+               : janela == FormAlterarNG ? FormAlterarNG->EditDescr
+                                         : FormAlterar->EditDescr;
+    }
     // The first ratio the window offers: TC, else TP (the variants that measure no current).
     struct Relacao {
         QLineEdit* campo;
@@ -219,7 +224,12 @@ TEST_P(MapasAlterar, SemMudancaGuardaOQueOMedidorTinhaENovoTCChegaEVolta) {
     QString relacao;
     int registro = 0;
     QList<RequisicaoRegistrada> pedidos;
+    QString descricao;
+    int inicioDescricao = -1;
     ASSERT_NO_FATAL_FAILURE(Abrir([&](QDialog* janela) {
+        // The description as registered, shown from its start however long it is.
+        descricao = Descricao(janela)->text();
+        inicioDescricao = Descricao(janela)->cursorPosition();
         const Relacao r = PrimeiraRelacao(janela);
         relacao = r.campo->text();
         registro = r.registro;
@@ -227,6 +237,9 @@ TEST_P(MapasAlterar, SemMudancaGuardaOQueOMedidorTinhaENovoTCChegaEVolta) {
     }));
     ASSERT_EQ(dialogos_.Pendentes(), 0);
     dialogos_.Limpar();
+    EXPECT_EQ(descricao, DescricaoAtual);
+    EXPECT_FALSE(descricao.isEmpty());
+    EXPECT_EQ(inicioDescricao, 0);
     EXPECT_EQ(L(Mudados(pedidos)), "");
     // Neither memory the meter keeps is erased: no mass-memory (80) or aggregation (107) coil.
     for (const auto& r : pedidos)

@@ -8,8 +8,10 @@
 #include "reading/FloatsTeste.h"
 #include "reading/Solar.h"
 #include "support/Espera.h"
+#include "support/FormasDeFechar.h"
 
 #include <QSpinBox>
+#include <QTimer>
 
 namespace {
 
@@ -81,6 +83,39 @@ TEST_F(SolarNaLeitura, RelacoesDoMedidorEJanelaDeLeituraFora) {
     EXPECT_TRUE(teste::EsperarAte([] { return NSerieAtual == 12345; }));
     EXPECT_FALSE(FormPomekLer->isVisible());
     EXPECT_FALSE(FormSolar->isVisible());
+    EXPECT_TRUE(FormMain->isVisible());
+}
+
+// Escape in the solar window, or its close box, ends it as its "Fechar" does: the reading window
+// comes back on screen, still reading the solar variant, and its own close then ends the reading.
+TEST_F(SolarNaLeitura, CadaFormaDeFecharASolarTrazALeituraDeVolta) {
+    teste::LocaleFixo br(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    ASSERT_NO_FATAL_FAILURE(ServirEAdicionar(kDispositivos));
+    QStringList voltas;
+    dialogos_.EsperarModal([&](QDialog*) {
+        for (const teste::FormaDeFechar& forma :
+             teste::FormasDeFechar([] { Clicar(FormSolar->SpeedButtonFechar); }, "Fechar")) {
+            const QString nome = QString::fromStdString(forma.nome);
+            Clicar(FormPomekLer->SpeedButtonSolar);
+            if (!FormSolar->isVisible() || FormPomekLer->isVisible())
+                voltas << QStringLiteral("%1: a solar não abriu").arg(nome);
+            forma.fechar(FormSolar);
+            voltas << QStringLiteral("%1: solar %2, leitura %3, %4")
+                          .arg(nome, FormSolar->isVisible() ? "aberta" : "fechada",
+                               FormPomekLer->isVisible() ? "na tela" : "fora",
+                               FormSolar->Timer1->isActive() ? "relógio ligado" : "relógio parado");
+        }
+        EXPECT_EQ(NSerieAtual, 17650);
+        FormPomekLer->SpeedButtonFecharClick();
+        return int(QDialog::Rejected);
+    });
+    Clicar(FormMain->BitBtnLer);
+    EXPECT_EQ(dialogos_.Pendentes(), 0) << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
+    EXPECT_EQ(voltas.join(QLatin1Char('\n')).toStdString(),
+              "Fechar: solar fechada, leitura na tela, relógio parado\n"
+              "caixa de fechar: solar fechada, leitura na tela, relógio parado\n"
+              "Esc: solar fechada, leitura na tela, relógio parado");
+    EXPECT_FALSE(FormPomekLer->isVisible());
     EXPECT_TRUE(FormMain->isVisible());
 }
 

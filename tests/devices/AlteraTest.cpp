@@ -296,24 +296,31 @@ TEST_F(Alterar, AbreComALinhaOTipoDeLigacaoEAMascaraDaInterface) {
 // The row's ratios as the window can show them, or not at all: a row that cannot be read (with
 // its message), a null field, or a value the fields would cut or round (TI 300 as "30", 15.7
 // as "16", a TP beyond 9999.99, TP 0.0004 or TC 2.345 with more decimals than the field keeps)
-// leaves the field empty, and "Alterar" unchanged refuses it and sends nothing.
+// leaves the field empty, and "Alterar" unchanged refuses it and sends nothing. A ratio the
+// meter holds but the field cannot show is no mistake of the operator's: "Alterar" asks for one
+// to be typed; what the operator then types wrong is invalid as always.
 TEST_F(Alterar, RelacoesQueAJanelaNaoMostraNaoSaoUsadas) {
     struct Caso {
         const char* nome;
         const char* sql;
         QString tp, tc, ti;   // what the fields show
-        QString recusa;       // the refusal of an unchanged "Alterar"
+        QString recusa;       // the refusal of "Alterar"
         bool ilegivel = false;
+        const char* digitadoTP = nullptr;   // typed in the TP field before "Alterar"
     };
     const QString kTP = QStringLiteral("TP inválido!");
     const QString kTI = QStringLiteral("TI inválido!");
+    const QString kDigitarTP = QStringLiteral("O medidor tem um TP que este campo não pode mostrar. Digite o TP desejado.");
     const Caso casos[] = {
         {"TI 300", "TI = 300", QStringLiteral("100,00"), QStringLiteral("5,00"), {}, kTI},
         {"TI 15.7", "TI = 15.7", QStringLiteral("100,00"), QStringLiteral("5,00"), {}, kTI},
         {"TP nulo", "TP = NULL", {}, QStringLiteral("5,00"), QStringLiteral("15"), kTP},
-        {"TP 12345.5", "TP = 12345.5", {}, QStringLiteral("5,00"), QStringLiteral("15"), kTP},
-        {"TP 0.0004", "TP = 0.0004", {}, QStringLiteral("5,00"), QStringLiteral("15"), kTP},
-        {"TC 2.345", "TC = 2.345", QStringLiteral("100,00"), {}, QStringLiteral("15"), QStringLiteral("TC inválido!")},
+        {"TP 12345.5", "TP = 12345.5", {}, QStringLiteral("5,00"), QStringLiteral("15"), kDigitarTP},
+        {"TP 0.0004", "TP = 0.0004", {}, QStringLiteral("5,00"), QStringLiteral("15"), kDigitarTP},
+        {"TP 0.0004, texto errado digitado", "TP = 0.0004", {}, QStringLiteral("5,00"), QStringLiteral("15"), kTP,
+         false, "1a"},
+        {"TC 2.345", "TC = 2.345", QStringLiteral("100,00"), {}, QStringLiteral("15"),
+         QStringLiteral("O medidor tem um TC que este campo não pode mostrar. Digite o TC desejado.")},
         {"TP em texto", "TP = 'abc'", {}, {}, {}, kTP, true},
     };
     teste::LocaleFixo br(QLocale(QLocale::Portuguese, QLocale::Brazil));
@@ -335,6 +342,8 @@ TEST_F(Alterar, RelacoesQueAJanelaNaoMostraNaoSaoUsadas) {
                 EXPECT_EQ(FormAlterar->EditTP->text(), c.tp);
                 EXPECT_EQ(FormAlterar->EditTC->text(), c.tc);
                 EXPECT_EQ(FormAlterar->EditTI->text(), c.ti);
+                if (c.digitadoTP)
+                    FormAlterar->EditTP->setText(QString::fromLatin1(c.digitadoTP));
                 dialogos_.EsperarMensagem(plataforma::BotaoOk, c.recusa);
                 FormAlterar->BitBtnAlterarClick();
             },

@@ -7,6 +7,7 @@
 #include "platform/Eventos.h"
 #include "platform/Tempo.h"
 #include "support/Espera.h"
+#include "support/FormasDeFechar.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -313,6 +314,35 @@ TEST_F(Dravik, ReadLoopPollsUntilStopped) {
     EXPECT_EQ(J()->Lampada(1)->Cor(), dravik::kPreto);
     EXPECT_TRUE(J()->ImageLedVermelho->isVisible());
     J()->hide();
+}
+
+// The module's polling loop ends with its window, whichever way the window ends: "Sair", the
+// close box or Escape, pressed while a status request is on its way, stop the loop after that
+// request; nothing more is read.
+TEST_F(Dravik, ReadLoopEndsWithTheWindowWhicheverWayItCloses) {
+    LoginNormal = 0;
+    sim_->DefinirInput(1, 30207, 0x0013);
+    for (const teste::FormaDeFechar& forma : teste::FormasDeFechar([this] { J()->ButtonExit->click(); }, "Sair")) {
+        SCOPED_TRACE(forma.nome);
+        sim_->LimparRequisicoes();
+        J()->show();
+        bool parou = false;
+        teste::QuandoChegar(
+            *sim_, [](const RequisicaoRegistrada& r) { return r.funcao == 4 && r.endereco + 30001 == 30207; },
+            [&] {
+                forma.fechar(J());
+                parou = J()->LeituraEmCurso == 0;
+                // Whatever the closing did, the loop ends here, so a failure does not hang the test.
+                J()->LeituraEmCurso = 0;
+            });
+        J()->ButtonReadClick();
+        EXPECT_TRUE(parou);
+        EXPECT_FALSE(J()->isVisible());
+        const int lidas = Leituras(30207);
+        plataforma::ProcessarEventos();
+        EXPECT_EQ(Leituras(30207), lidas);
+        EXPECT_FALSE(LacoEmAndamento());
+    }
 }
 
 // "Read" clicked while another polling loop's request waits for its reply: nothing of the

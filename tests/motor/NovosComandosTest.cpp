@@ -4,6 +4,7 @@
 
 #include "motor/ComandosDravik.h"
 #include "support/AmbienteTeste.h"
+#include "support/FormasDeFechar.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -321,15 +322,12 @@ TEST_F(NovosComandos, OnlyTheAdministratorSendsCommands) {
 }
 
 TEST_F(NovosComandos, ClosingStopsAndShowsTheMainWindow) {
-    for (bool caixa : {false, true}) {
-        SCOPED_TRACE(caixa);
+    for (const teste::FormaDeFechar& forma : teste::FormasDeFechar([this] { J()->SpeedButtonFecharClick(); }, "Fechar")) {
+        SCOPED_TRACE(forma.nome);
         FormMain->hide();
         EstadoLeitura = kLeituraEmLaco;
         J()->show();
-        if (caixa)
-            J()->close();
-        else
-            J()->SpeedButtonFecharClick();
+        forma.fechar(J());
         EXPECT_FALSE(J()->isVisible());
         EXPECT_EQ(EstadoLeitura, kLeituraSair);
         EXPECT_TRUE(FormMain->isVisible());

@@ -18,6 +18,8 @@
 #include <QHostAddress>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QItemSelectionModel>
+#include <QTableView>
 #include <QTcpServer>
 
 namespace {
@@ -260,7 +262,7 @@ TEST_F(ImpressaoConfiguracao, OitoDispositivosPorPaginaNaOrdemDoCadastro) {
         for (const QByteArray& pdf : dialogos_.Impressos())
             EXPECT_EQ(teste::PaginasPdf(pdf), 1);
         EXPECT_EQ(dialogos_.Mostrados().size(), paginas);
-        EXPECT_EQ(T()->RecNo(), n);   // left on the last row
+        EXPECT_EQ(T()->RecNo(), 1);   // back on the current device's row
     }
 }
 
@@ -336,7 +338,47 @@ TEST_F(ImpressaoConfiguracao, CampoIlegivelEncerraOComando) {
 
     EXPECT_EQ(dialogos_.Mostrados().size(), 1);   // no preview of the page in progress
     EXPECT_EQ(dialogos_.Mostrados()[0].titulo, QStringLiteral("Erro"));
-    EXPECT_EQ(T()->RecNo(), 3);
+    EXPECT_EQ(T()->RecNo(), 1);   // back on the current device's row
+}
+
+// However the printout ends, the device grid and the register's cursor come back to the row of
+// the current device (the last selected one, which the printout loads): the panel, "Ler" and
+// the highlighted row name one device.
+TEST_F(ImpressaoConfiguracao, GradeVoltaAoDispositivoAtual) {
+    struct Caso {
+        const char* nome;
+        int ilegivel;   // serial number of a row whose model cannot be read; 0: none
+        int paginas;    // print dialogs shown
+    };
+    const Caso casos[] = {
+        {"impressa", 0, 2},
+        {"encerrada por um campo ilegível", 1007, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_NO_FATAL_FAILURE(LimparEntreCasos({}, kEsvaziarCadastro));
+        CadastrarVarios(9);
+        if (c.ilegivel) {
+            QSqlQuery q(QSqlDatabase::database(DataModule1->NomeConexao()));
+            ASSERT_TRUE(q.prepare(QStringLiteral("UPDATE medidor SET Modelo = 'x' WHERE NSerie = ?")));
+            q.addBindValue(c.ilegivel);
+            ASSERT_TRUE(q.exec());
+            ASSERT_TRUE(T()->Refresh());
+            dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("x"));
+        }
+        DefinirUltimoIP(QStringLiteral("127.0.0.5"));
+        for (int p = 0; p < c.paginas; ++p)
+            dialogos_.EsperarImpressao(false);
+
+        FormMain->MenuImprimirClick();
+
+        EXPECT_EQ(dialogos_.Pendentes(), 0);
+        EXPECT_EQ(NSerieAtual, 1005);
+        EXPECT_EQ(T()->RecNo(), 5);
+        const QModelIndexList marcadas = FormMain->DBGridCadastro->selectionModel()->selectedRows();
+        ASSERT_EQ(marcadas.size(), 1);
+        EXPECT_EQ(marcadas[0].row(), 4);
+    }
 }
 
 } // namespace

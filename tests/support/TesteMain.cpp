@@ -5,6 +5,7 @@
 #include "support/Espera.h"
 
 #include "platform/Eventos.h"
+#include "platform/Fechamento.h"
 
 #include <QApplication>
 
@@ -56,6 +57,8 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    // As the program's start-up does: every way a window ends runs its close.
+    plataforma::InstalarFechamentoUnico();
     // Outside a fixture no dialog is expected: one that appears fails the test instead of
     // blocking the run on an invisible window.
     teste::DialogosRoteiro nenhumDialogo;

@@ -1,0 +1,423 @@
+// Every window the program can open ends by Escape exactly as by its close box: the same
+// windows on screen afterwards (what it brings back), the same timers and loops stopped, the
+// same state of its controls and of the reading state; a window busy with a search or a write
+// refuses Escape as it refuses its close box; and a window the program ends by done() or hide()
+// runs the same close. The windows open here without a device: what they tell the operator
+// about that does not matter to this test.
+#include "app/Inicio.h"
+#include "app/Main.h"
+#include "core/Principal.h"
+#include "core/Selecao.h"
+
+#include "aggregation/LeituraConcessionaria.h"
+#include "aggregation/NovaLeituraMM_2.h"
+#include "closing/E_S.h"
+#include "closing/HorosazonalDownload.h"
+#include "closing/LerDispHorosazonal.h"
+#include "closing/PresetContador.h"
+#include "closing/ProgEventos.h"
+#include "closing/TipoEDP.h"
+#include "core/AlteraSenha.h"
+#include "core/Clock.h"
+#include "core/Emulador.h"
+#include "core/Password.h"
+#include "core/SelecioneDisp.h"
+#include "core/SistemaCriptografia.h"
+#include "core/Sobre.h"
+#include "devices/Adicionar.h"
+#include "devices/Alarmes.h"
+#include "devices/Alert.h"
+#include "devices/Altera.h"
+#include "devices/Alterarip.h"
+#include "devices/BuscaDisp.h"
+#include "devices/DescobrirNSerie.h"
+#include "devices/LerEnergia.h"
+#include "devices/ProgIP_Mask_Gw.h"
+#include "devices/ProgIPviaMAC.h"
+#include "devices/Serial.h"
+#include "devices/TestarTodos.h"
+#include "devices/Zerar.h"
+#include "devices/Zerardc.h"
+#include "devices/Zerartodos.h"
+#include "devices/Zerartodosp1p2.h"
+#include "devices/Zerarump1p2.h"
+#include "events/ConfigEventos.h"
+#include "events/Le_Eventos.h"
+#include "grouping/AgrupAgreg.h"
+#include "grouping/SelReg_THDHarmonicos.h"
+#include "massmemory/EnterFileName.h"
+#include "massmemory/LeituraMM.h"
+#include "massmemory/LerMMParticionada.h"
+#include "massmemory/Memoria.h"
+#include "massmemory/memoriaMassaParticionada.h"
+#include "minmax/MinMax.h"
+#include "minmax/MinMaxNG.h"
+#include "minmax/Minimosmaximostrp.h"
+#include "minmax/Minmaxharmonicas.h"
+#include "motor/DravikSocContadorErro.h"
+#include "motor/DravikSocNovosCMDs.h"
+#include "motor/LeituraLog.h"
+#include "motor/dravik.h"
+#include "percentiles/ConfigPercentil.h"
+#include "percentiles/Configflicker.h"
+#include "percentiles/FormFundoescala.h"
+#include "percentiles/Formflicker.h"
+#include "percentiles/Percentil.h"
+#include "percentiles/Percentilnovosmodelos.h"
+#include "prodist/ConfigProdist.h"
+#include "prodist/GraficoHistograma.h"
+#include "prodist/GraficoTRP.h"
+#include "prodist/LeituraProdist.h"
+#include "prodist/RelatorioProdist.h"
+#include "programming/alteraNG.h"
+#include "programming/alteraOld.h"
+#include "reading/Delta.h"
+#include "reading/Periodo.h"
+#include "reading/PomekLer.h"
+#include "reading/Solar.h"
+#include "registerviews/Formtelacustomizada1.h"
+#include "registerviews/Int16Coravel.h"
+#include "registerviews/grandInit16.h"
+#include "registerviews/grandUInit16.h"
+#include "reports/imprime.h"
+#include "supervision/ProSupervisao.h"
+#include "supervision/Supervisao_alarmes.h"
+#include "tariffs/ConfigPeriodo.h"
+#include "tariffs/LeituraMultiTarifacao.h"
+#include "tariffs/MultiTarifacao.h"
+#include "tariffs/Parametros.h"
+
+#include "platform/Dialogos.h"
+#include "support/AmbienteTeste.h"
+#include "support/DialogosFechados.h"
+#include "support/Espera.h"
+#include "support/FormasDeFechar.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+using teste::TeclarEscape;
+
+// What closing a window may change, one line each: the windows on screen, the timers running
+// in them, the state of its named controls and menu items, its result code, the reading state and
+// the loops.
+QStringList Retrato(QDialog* janela) {
+    QStringList linhas;
+    QStringList visiveis;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible())
+            visiveis << w->objectName();
+        // A window gone from the screen with its timer still running is what Escape left behind.
+        for (const QTimer* t : w->findChildren<QTimer*>())
+            if (t->isActive())
+                linhas << QStringLiteral("temporizador ativo: %1/%2").arg(w->objectName(), t->objectName());
+    }
+    visiveis.sort();
+    linhas << QStringLiteral("janelas visíveis: %1").arg(visiveis.join(QLatin1Char(' ')));
+    for (const QWidget* c : janela->findChildren<QWidget*>()) {
+        if (c->objectName().isEmpty() || c->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        const auto* b = qobject_cast<const QAbstractButton*>(c);
+        linhas << QStringLiteral("%1: %2 %3 %4")
+                      .arg(c->objectName(), c->isVisibleTo(janela) ? "visível" : "oculto",
+                           c->isEnabled() ? "habilitado" : "desabilitado",
+                           b && b->isChecked() ? "marcado" : "");
+    }
+    for (const QAction* a : janela->findChildren<QAction*>())
+        if (!a->objectName().isEmpty())
+            linhas << QStringLiteral("%1: %2 %3").arg(a->objectName(), a->isEnabled() ? "habilitado" : "desabilitado",
+                                                     a->isChecked() ? "marcado" : "");
+    linhas << QStringLiteral("resultado %1").arg(janela->result());
+    linhas << QStringLiteral("EstadoLeitura %1, ComunicacaoDesligada %2").arg(EstadoLeitura).arg(ComunicacaoDesligada);
+    linhas << QStringLiteral("laço do módulo %1, agrupamento %2")
+                  .arg(FormDravik.Existente() ? FormDravik->LeituraEmCurso : 0)
+                  .arg(LerAgrupAgreg);
+    return linhas;
+}
+
+// The lines of `b` that `a` lacks, and those of `a` that `b` lacks.
+std::string Diferencas(const QStringList& a, const QStringList& b) {
+    std::string texto;
+    for (const QString& l : a)
+        if (!b.contains(l))
+            texto += "  só sem o Esc: " + l.toStdString() + "\n";
+    for (const QString& l : b)
+        if (!a.contains(l))
+            texto += "  só no Esc: " + l.toStdString() + "\n";
+    return texto;
+}
+
+// Every message answered with its most cautious button, every other dialog cancelled.
+class DialogosSemDispositivo final : public teste::DialogosFechados {
+public:
+    int Mensagem(QWidget*, const QString&, const QString&, plataforma::Icone, int botoes) override {
+        for (int b : {plataforma::BotaoNao, plataforma::BotaoCancelar})
+            if (botoes & b)
+                return b;
+        return plataforma::BotaoOk;
+    }
+};
+
+class FechamentoJanelas : public teste::TesteAmbiente {
+protected:
+    void SetUp() override {
+        TesteAmbiente::SetUp();
+        DefinirGanchoEncerramento([] {});
+        CriarInstancias();
+        PrimeiraAtivacao = 1;   // no login: the main window is shown as after it
+        LoginNormal = 0;
+        plataforma::DefinirDialogos(&semDispositivo_);
+    }
+    void TearDown() override {
+        plataforma::DefinirDialogos(&dialogos_);
+        DestruirInstancias();
+        DefinirGanchoEncerramento({});
+        TesteAmbiente::TearDown();
+    }
+
+    // Only the main window on screen, as the operator starts from it.
+    static void SoAPrincipal() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w != FormMain)
+                w->hide();
+        FormMain->show();
+        QCoreApplication::processEvents();
+    }
+
+    DialogosSemDispositivo semDispositivo_;
+};
+
+// What Escape does in a window.
+enum class Esc {
+    Fecha,      // ends it as its close box does
+    Cancelar,   // presses its "Cancelar" (the window answers Escape itself)
+    Ignora,     // nothing: the window closes by its own button only
+};
+
+struct Janela {
+    const char* nome;
+    std::function<QDialog*()> obter;
+    Esc esc = Esc::Fecha;
+    std::function<QAbstractButton*()> cancelar = {};
+};
+
+#define JANELA(x, ...) Janela{#x, [] { return static_cast<QDialog*>(x); } __VA_OPT__(, ) __VA_ARGS__}
+
+// Every window of the program but the main one.
+std::vector<Janela> TodasAsJanelas() {
+    return {
+        JANELA(FormAlteraSenha),       JANELA(FormClock),
+        JANELA(FormDescobrirNSerie),   JANELA(FormImprime),
+        JANELA(FormLerMM),             JANELA(FormLerEnergia),
+        JANELA(FormAdicionar),         JANELA(FormAlterar),
+        JANELA(FormPomekLer),          JANELA(FormPassword),
+        JANELA(FormZerarTodos),        JANELA(FormSelecioneDisp),
+        JANELA(FormTestarTodos, Esc::Ignora),
+        JANELA(FormSobre),             JANELA(FormZerarUm),
+        JANELA(FormE_S),               JANELA(FormAlarmes),
+        JANELA(FormParametros),        JANELA(FormDelta),
+        JANELA(FormMemoria),           JANELA(FormDravik),
+        JANELA(FormEmulador),          JANELA(FormPeriodo),
+        JANELA(FormConfPeriodo),       JANELA(FormZerarumP1P2),
+        JANELA(FormZerarTodosP1P2),    JANELA(FormTelaCustom),
+        JANELA(FormLeituraLog),        JANELA(FormDravikSocContadorErro),
+        JANELA(FormInt16),             JANELA(FormUint16),
+        JANELA(FormMinMax),            JANELA(FormInt16Coravel),
+        JANELA(FormDravikSocNovos_CMD), JANELA(FormProg_Supervisao),
+        JANELA(FormSPV_Alarmes),       JANELA(FormLerDispHorosazonal),
+        JANELA(FormHorosazonalDownload), JANELA(FormTipoEDP),
+        JANELA(FormPresetContador),    JANELA(FormProgEventos),
+        JANELA(FormBuscaDisp),         JANELA(FormProgIP_Mask_Gw),
+        JANELA(FormProgIPviaMAC),      JANELA(FormAgrupAgreg),
+        JANELA(FormSelReg_THDHarmonicos),
+        JANELA(FormConfigEventos, Esc::Cancelar, [] { return FormConfigEventos->BitBtnConfigPeriodoCancelar; }),
+        JANELA(FormLeEventos),         JANELA(FormMinMax_NG),
+        JANELA(FormMinMax_Harm),       JANELA(FormLeituraProdist),
+        JANELA(FormConfigProdist, Esc::Cancelar, [] { return FormConfigProdist->BitBtnConfigProdistCancelar; }),
+        JANELA(FormGraficoHistograma), JANELA(FormGraficoTRP),
+        JANELA(FormRelatorioProdist),  JANELA(FormFundoDeEscala),
+        JANELA(Form_Flicker),          JANELA(FormPercentil),
+        JANELA(FormConfigPercentil),   JANELA(FormConfigFlicker),
+        JANELA(FormAlteraOld),         JANELA(FormMinimosMaximosTRP),
+        JANELA(FormSolar),             JANELA(FormSistemaCriptografia),
+        JANELA(FormMemoriaMassaParticionada), JANELA(FormLerMemoriaParticionada),
+        JANELA(FormEnterFileName),     JANELA(Form_Ler_MM),
+        JANELA(FormAlterarNG),         JANELA(FormAlterarIP),
+        JANELA(FormPercentilNovosModelos), JANELA(FormLeituraConcessionaria),
+        JANELA(FormSerial),            JANELA(FormAlert),
+        JANELA(FormZerarDC),           JANELA(FormMultiTarifacao),
+        JANELA(FormLeituraMultiTarifacao),
+    };
+}
+
+// Shown, then ended by the close box (or the "Cancelar" that Escape presses) and by Escape: what
+// is left is the same.
+TEST_F(FechamentoJanelas, EscTerminaCadaJanelaComoSeuFechamento) {
+    const auto janelas = TodasAsJanelas();
+    ASSERT_EQ(janelas.size(), 77u);
+    for (const Janela& k : janelas) {
+        SCOPED_TRACE(k.nome);
+        QDialog* janela = k.obter();
+        ASSERT_NE(janela, nullptr);
+        const auto terminar = [&](const std::function<void()>& como) {
+            SoAPrincipal();
+            janela->show();
+            QCoreApplication::processEvents();
+            como();
+            QCoreApplication::processEvents();
+            return Retrato(janela);
+        };
+        const auto fechar = [&k, janela] {
+            if (k.esc == Esc::Cancelar)
+                k.cancelar()->click();
+            else
+                janela->close();
+        };
+        // Once before, so that both endings start from a window closed once.
+        terminar(fechar);
+        const QStringList fechada = terminar(fechar);
+        EXPECT_FALSE(janela->isVisible());
+        const QStringList esc = terminar([janela] { TeclarEscape(janela); });
+        if (k.esc == Esc::Ignora) {
+            EXPECT_TRUE(janela->isVisible());
+        } else {
+            EXPECT_FALSE(janela->isVisible());
+            EXPECT_TRUE(fechada == esc) << Diferencas(fechada, esc);
+        }
+        SoAPrincipal();
+    }
+}
+
+// What each window's close does (stops its timer or loop, brings back the window it stepped in
+// front of, hands the main window back), done however the window ends: Escape, its close box,
+// and the program's done(), accept() or hide().
+TEST_F(FechamentoJanelas, CadaFormaDeTerminarFazOQueOFechamentoFaz) {
+    struct Caso {
+        const char* nome;
+        std::function<QDialog*()> abrir;    // puts the window on screen, busy as the operator has it
+        std::function<void()> verificar;   // what its close leaves
+    };
+    const Caso casos[] = {
+        {"solar: a leitura volta",
+         [] {
+             FormPomekLer->show();
+             FormPomekLer->SpeedButtonSolarClick();
+             EXPECT_FALSE(FormPomekLer->isVisible());
+             EXPECT_TRUE(FormSolar->Timer1->isActive());
+             return static_cast<QDialog*>(FormSolar);
+         },
+         [] {
+             EXPECT_TRUE(FormPomekLer->isVisible());
+             EXPECT_FALSE(FormSolar->Timer1->isActive());
+         }},
+        {"módulo: o laço para",
+         [] {
+             FormDravik->show();
+             FormDravik->LeituraEmCurso = 1;
+             return static_cast<QDialog*>(FormDravik);
+         },
+         [] { EXPECT_EQ(FormDravik->LeituraEmCurso, 0); }},
+        {"log do módulo: o botão da leitura solta",
+         [] {
+             FormPomekLer->show();
+             FormPomekLer->SpeedButtonDravikLog->setChecked(true);
+             FormLeituraLog->show();
+             FormLeituraLog->ButtonAtualizar->show();
+             return static_cast<QDialog*>(FormLeituraLog);
+         },
+         [] {
+             EXPECT_FALSE(FormPomekLer->SpeedButtonDravikLog->isChecked());
+             EXPECT_TRUE(FormLeituraLog->ButtonAtualizar->isHidden());
+         }},
+        {"novos comandos: a principal volta",
+         [] {
+             FormMain->hide();
+             EstadoLeitura = kLeituraEmLaco;
+             FormDravikSocNovos_CMD->show();
+             return static_cast<QDialog*>(FormDravikSocNovos_CMD);
+         },
+         [] {
+             EXPECT_EQ(EstadoLeitura, kLeituraSair);
+             EXPECT_TRUE(FormMain->isVisible());
+         }},
+        {"agrupamento: a leitura dos valores para",
+         [] {
+             FormAgrupAgreg->show();
+             LerAgrupAgreg = 1;
+             FormAgrupAgreg->mnuLer_QEnergia->setChecked(true);
+             return static_cast<QDialog*>(FormAgrupAgreg);
+         },
+         [] {
+             EXPECT_EQ(LerAgrupAgreg, 0);
+             EXPECT_FALSE(FormAgrupAgreg->mnuLer_QEnergia->isChecked());
+         }},
+    };
+    std::vector<teste::FormaDeFechar> formas = teste::FormasDeFechar();
+    formas.push_back({"done() do programa", [](QWidget* j) { static_cast<QDialog*>(j)->done(QDialog::Rejected); }});
+    formas.push_back({"accept() do programa", [](QWidget* j) { static_cast<QDialog*>(j)->accept(); }});
+    formas.push_back({"hide() do programa", [](QWidget* j) { j->hide(); }});
+    for (const Caso& c : casos) {
+        for (const teste::FormaDeFechar& forma : formas) {
+            SCOPED_TRACE(std::string(c.nome) + " / " + forma.nome);
+            SoAPrincipal();
+            QDialog* janela = c.abrir();
+            ASSERT_TRUE(janela->isVisible());
+            forma.fechar(janela);
+            EXPECT_FALSE(janela->isVisible());
+            c.verificar();
+        }
+    }
+    SoAPrincipal();
+}
+
+// A window that refuses its close box while a search runs refuses Escape too, and closes by
+// either once the search has ended.
+TEST_F(FechamentoJanelas, EscRecusadoComoOFechamentoDuranteABusca) {
+    struct Caso {
+        const char* nome;
+        std::function<QDialog*()> janela;
+        std::function<void()> buscar;
+        std::function<bool()> buscando;
+        std::function<void()> passo;   // the search timer's tick
+    };
+    const Caso casos[] = {
+        {"busca de dispositivos", [] { return static_cast<QDialog*>(FormBuscaDisp); },
+         [] { FormBuscaDisp->ProcuraButton->click(); }, [] { return FormBuscaDisp->BuscaEmCurso == 1; },
+         [] { FormBuscaDisp->TimerBuscaDispTimer(); }},
+        {"programação de IP", [] { return static_cast<QDialog*>(FormProgIP_Mask_Gw); },
+         [] { FormProgIP_Mask_Gw->ProcuraButton->click(); }, [] { return FormProgIP_Mask_Gw->BuscaEmCursoIP == 1; },
+         [] { FormProgIP_Mask_Gw->TimerBuscaDispTimer(); }},
+    };
+    for (const Caso& c : casos) {
+        for (const teste::FormaDeFechar& forma : teste::FormasDeFechar()) {
+            SCOPED_TRACE(std::string(c.nome) + " / " + forma.nome);
+            SoAPrincipal();
+            QDialog* janela = c.janela();
+            janela->show();
+            c.buscar();
+            ASSERT_TRUE(c.buscando());
+            forma.fechar(janela);
+            EXPECT_TRUE(janela->isVisible());
+            EXPECT_TRUE(c.buscando());
+            // The search ends by its own ticks: then the same key or box closes the window.
+            EXPECT_TRUE(teste::EsperarAte([&] {
+                c.passo();
+                return !c.buscando();
+            }));
+            forma.fechar(janela);
+            EXPECT_FALSE(janela->isVisible());
+        }
+    }
+    SoAPrincipal();
+}
+
+} // namespace
