@@ -126,6 +126,8 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
     // Single border with a minimise box only, as a fixed main window.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
+    // It always shows the current device: a click in it is for the device current then.
+    JanelaDoDispositivoAtual(this);
     CriarMenus();
     CriarControles();
     AssinarAvisoConexao(this, [this](const QString& texto) { DefinirPainelStatus(1, texto); });
@@ -786,7 +788,7 @@ void TFormMain::closeEvent(QCloseEvent* evento) {
     if (!ComandoImediato()) {
         evento->ignore();
         EstadoLeitura = kLeituraSair;
-        ExecutarComando(ChamadaDaJanela(this, &TFormMain::close), this);
+        ExecutarComando(ChamadaDaJanela(this, &TFormMain::close), this, ParaDispositivo::Atual);
         return;
     }
     encerrando_ = true;

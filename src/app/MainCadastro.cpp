@@ -324,7 +324,7 @@ void TFormMain::ConectarCadastro() {
                 return;
             DataModule1->DataSource1->IrParaLinha(linha);
             eu->DBGridCadastroCellClick(true);
-        });
+        }, nullptr, ParaDispositivo::Atual);
     };
     connect(DBGridCadastro, &QAbstractItemView::clicked, this,
             [clicar](const QModelIndex& indice) { clicar(indice.row()); });
@@ -890,8 +890,10 @@ void TFormMain::TimerAlertaVersaoFirmwareTimer() {
     const int firmware = FirmwareAtual;
     if (!FirmwareMaisRecente(modelo, firmware))
         return;
-    // The alert is a modal window: never inside a loop's wait.
-    ExecutarComando([modelo, firmware] { VerificarVersaoFirmware(modelo, firmware); }, TimerAlertaVersaoFirmware);
+    // The alert is a modal window: never inside a loop's wait. It names the model and firmware
+    // it was raised for and asks the device nothing.
+    ExecutarComando([modelo, firmware] { VerificarVersaoFirmware(modelo, firmware); }, TimerAlertaVersaoFirmware,
+                    ParaDispositivo::Atual);
 }
 
 void TFormMain::EditTLChange() {

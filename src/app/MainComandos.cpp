@@ -253,17 +253,19 @@ void TFormMain::ConectarComandos() {
     LigarBotao(BitBtnLerEventos, &TFormMain::MenuEventosClick);
     LigarBotao(ButtonConfigTarifacao, &TFormMain::ButtonConfigTarifacaoClick);
     LigarBotao(ButtonDiagrama, &TFormMain::ButtonDiagramaClick);
-    ImageLogo2->installEventFilter(new CliqueComoBotao(ImageLogo2, QuandoLivre(this, &TFormMain::MenuSobreClick)));
+    ImageLogo2->installEventFilter(
+        new CliqueComoBotao(ImageLogo2, QuandoLivre(this, &TFormMain::MenuSobreClick, ImageLogo2)));
     // The context-help button and its frame: no help system here, the same notice as the menu.
     // The notice is a dialog: like every command that opens one, it waits for a selection or
     // a loop running beneath instead of opening inside its wait.
     LigarBotao(igHelpButton1, &TFormMain::AjudaClick);
     PanelQuadroWhatThisIs->installEventFilter(new CliqueComoBotao(
         PanelQuadroWhatThisIs, QuandoLivre(this, &TFormMain::AjudaClick, PanelQuadroWhatThisIs)));
-    // Help and "Sobre" talk to no device: a device asked for meanwhile does not drop them.
+    // Help and "Sobre" talk to no device: neither a device asked for meanwhile nor a request
+    // that fails beneath them drops them.
     for (QObject* o : std::initializer_list<QObject*>{igHelpButton1, PanelQuadroWhatThisIs, ImageLogo2, MenuConteudo,
                                                       MenuUsando, MenuOQue, MenuSobre})
-        JanelaSegueDispositivo(o);
+        SemDispositivo(o);
 
     // The closing scheduler: its tick arms the switch-on delay, which runs once.
     connect(TimerFechamento, &QTimer::timeout, this, &TFormMain::TimerFechamentoTimer);
@@ -418,10 +420,12 @@ static void AposTeste(TFormMain* janela, bool selecionarTestado) {
         aoFechar = QObject::connect(
             FormTestarTodos, &QDialog::finished, janela,
             [eu] {
-                ExecutarComando([eu] {
-                    if (eu)
-                        VoltarAoDispositivoAtual(eu);
-                });
+                ExecutarComando(
+                    [eu] {
+                        if (eu)
+                            VoltarAoDispositivoAtual(eu);
+                    },
+                    nullptr, ParaDispositivo::Atual);
             },
             Qt::SingleShotConnection);
     }
@@ -494,11 +498,21 @@ void TFormMain::HorosazonalDownloadClick() {
     FocarGrade();
 }
 
+// The tariff-period window comes up for the current device, also when it is still open from
+// before (no Show event comes then to say so).
+static void MostrarConfPeriodo() {
+    if (!FormConfPeriodo)
+        return;
+    JanelaMostraDispositivo(FormConfPeriodo);
+    FormConfPeriodo->show();
+    FormConfPeriodo->raise();
+    FormConfPeriodo->activateWindow();
+}
+
 void TFormMain::ConfigTarifacao1Click() {
     if (AcessoRestrito || !ModeloPeriodosP1P2(ModeloAtual, VersaoAtual))
         return;
-    if (FormConfPeriodo)
-        FormConfPeriodo->show();
+    MostrarConfPeriodo();
     OcultarPainelDispositivo();
     FocarGrade();
 }
@@ -807,8 +821,7 @@ void TFormMain::BitBtnRelogioClick() {
 void TFormMain::ButtonConfigTarifacaoClick() {
     if (AcessoRestrito)
         return;
-    if (FormConfPeriodo)
-        FormConfPeriodo->show();
+    MostrarConfPeriodo();
 }
 
 void TFormMain::ButtonDiagramaClick() {

@@ -373,7 +373,7 @@ void MostrarParametros() {
     // Inside another request's wait every read of the view would be refused unsent and the
     // panel would lose what it shows: it is refreshed once that request has returned.
     if (EsperaEmAndamento()) {
-        ExecutarQuandoLivre([] { MostrarParametros(); });
+        ExecutarQuandoLivre([] { MostrarParametros(); }, nullptr, ParaDispositivo::Atual);
         return;
     }
     // Every request of the view goes to the current device's unit id.

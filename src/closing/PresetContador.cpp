@@ -1,6 +1,7 @@
 #include "closing/PresetContador.h"
 
 #include "closing/TipoEDP.h"
+#include "core/Requisicoes.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -12,7 +13,9 @@ TFormPresetContador::TFormPresetContador(QWidget* parent) : QDialog(parent) {
     BitBtnAlterar = new QPushButton(QStringLiteral("&Alterar"), this);
     BitBtnAlterar->setObjectName(QStringLiteral("BitBtnAlterar"));
     (new QHBoxLayout(this))->addWidget(BitBtnAlterar);
-    connect(BitBtnAlterar, &QPushButton::clicked, this, &TFormPresetContador::BitBtnAlterarClick);
+    // It writes to the device: after a request in progress, for this device.
+    connect(BitBtnAlterar, &QPushButton::clicked, this,
+            AposRequisicao(this, &TFormPresetContador::BitBtnAlterarClick, BitBtnAlterar));
 }
 
 TFormPresetContador::~TFormPresetContador() = default;

@@ -3,6 +3,7 @@
 #include "core/Cfg.h"
 #include "core/DispositivoAtual.h"
 #include "core/Password.h"
+#include "core/Requisicoes.h"
 #include "core/Selecao.h"
 
 #include <QHBoxLayout>
@@ -51,7 +52,9 @@ TFormTipoEDP::TFormTipoEDP(QWidget* parent) : QDialog(parent) {
     for (QWidget* w : {static_cast<QWidget*>(CSpinEditEDP1), static_cast<QWidget*>(CSpinEditEDP2),
                        static_cast<QWidget*>(CSpinEditEDP3), static_cast<QWidget*>(BitBtnAlterar)})
         linha->addWidget(w);
-    connect(BitBtnAlterar, &QPushButton::clicked, this, &TFormTipoEDP::BitBtnAlterarClick);
+    // It writes to the device: after a request in progress, for this device.
+    connect(BitBtnAlterar, &QPushButton::clicked, this,
+            AposRequisicao(this, &TFormTipoEDP::BitBtnAlterarClick, BitBtnAlterar));
 }
 
 TFormTipoEDP::~TFormTipoEDP() = default;

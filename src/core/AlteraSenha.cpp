@@ -1,6 +1,7 @@
 #include "core/AlteraSenha.h"
 
 #include "core/Cadastro.h"
+#include "core/DispositivoAtual.h"
 #include "core/DataModule.h"
 #include "core/Password.h"
 #include "core/Senha.h"
@@ -32,6 +33,8 @@ QLineEdit* EntradaSenha(QWidget* pai, const char* nome) {
 
 TFormAlteraSenha::TFormAlteraSenha(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormAlteraSenha"));
+    // It talks to no device.
+    SemDispositivo(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
     LabelNova = new QLabel(this);

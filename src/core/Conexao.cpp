@@ -273,7 +273,9 @@ void TConexao::ClientSocketRead() {
         if (n < 0) {
             // The socket cannot be read: connect again, but not from inside its own signal
             // and not in the middle of another request.
-            QTimer::singleShot(0, this, [] { ExecutarQuandoLivre([] { ConectarDispositivo(); }); });
+            QTimer::singleShot(0, this, [] {
+                ExecutarQuandoLivre([] { ConectarDispositivo(); }, nullptr, ParaDispositivo::Atual);
+            });
             return;
         }
         if (n == 0)

@@ -2,6 +2,8 @@
 
 #include "platform/Estado.h"
 
+#include <QApplication>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
 #include <QVariant>
@@ -53,7 +55,9 @@ uint64_t SelecoesDispositivo() { return selecoes; }
 namespace {
 
 constexpr const char* kMarcaDispositivo = "xelSelecaoDispositivo";
+constexpr const char* kDispositivoAtual = "xelDispositivoAtual";
 constexpr const char* kSegueDispositivo = "xelSegueDispositivo";
+constexpr const char* kSemDispositivo = "xelSemDispositivo";
 constexpr const char* kFechadaComDispositivo = "xelFechadaComDispositivo";
 
 // A window's device commands, and those of them the last device change greyed.
@@ -64,12 +68,25 @@ struct ComandosJanela {
 };
 std::vector<ComandosJanela> comandosJanelas;
 
+// The marks of windows left on screen by an earlier run of the state (a test before) name
+// selections of that run: they go with it.
 plataforma::RegistroReset resetComandos([] {
     for (ComandosJanela& c : comandosJanelas)
         for (const QPointer<QWidget>& w : std::exchange(c.acinzentados, {}))
             if (w)
                 w->setEnabled(true);
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            w->setProperty(kMarcaDispositivo, QVariant());
+            w->setProperty(kFechadaComDispositivo, QVariant());
+        }
 });
+
+// A window that does not take the device it shows when shown.
+bool SemMarca(const QObject* janela) {
+    return janela->property(kDispositivoAtual).toBool() || janela->property(kSegueDispositivo).toBool() ||
+           janela->property(kSemDispositivo).toBool();
+}
 
 void Marcar(QObject* janela) {
     janela->setProperty(kMarcaDispositivo, QVariant::fromValue<qulonglong>(selecoes));
@@ -81,7 +98,33 @@ void Marcar(QObject* janela) {
                     w->setEnabled(true);
 }
 
+// Every window shown, whichever way and by whom, lays out the current device. Menus, tool
+// tips and other pop-ups belong to the window they open from.
+class MarcarAoMostrar final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (evento->type() != QEvent::Show || evento->spontaneous() || !objeto->isWidgetType())
+            return false;
+        const auto* w = static_cast<const QWidget*>(objeto);
+        const Qt::WindowType tipo = w->windowType();
+        if (w->isWindow() && (tipo == Qt::Window || tipo == Qt::Dialog || tipo == Qt::Sheet) && !SemMarca(w))
+            Marcar(objeto);
+        return false;
+    }
+};
+
+// One filter for the whole application, from the moment it exists.
+void InstalarMarcacao() {
+    QCoreApplication* app = QCoreApplication::instance();
+    app->installEventFilter(new MarcarAoMostrar(app));
+}
+
 } // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(InstalarMarcacao)
 
 void NovaSelecaoDispositivo() {
     ++selecoes;
@@ -143,31 +186,14 @@ bool FechadaComODispositivo(const QWidget* janela) {
     return janela && !janela->isVisible() && janela->property(kFechadaComDispositivo).toBool();
 }
 
-namespace {
-
-// A marked window shown again, whichever way, lays out the current device.
-class RemarcarAoMostrar final : public QObject {
-protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override {
-        if (evento->type() == QEvent::Show && !evento->spontaneous())
-            Marcar(objeto);
-        return false;
-    }
-};
-
-RemarcarAoMostrar* Remarcador() {
-    static RemarcarAoMostrar* filtro = new RemarcarAoMostrar;
-    return filtro;
+void JanelaMostraDispositivo(QWidget* janela) {
+    if (janela)
+        Marcar(janela);
 }
 
-} // namespace
-
-void JanelaMostraDispositivo(QWidget* janela) {
-    if (!janela)
-        return;
-    Marcar(janela);
-    janela->removeEventFilter(Remarcador());
-    janela->installEventFilter(Remarcador());
+void JanelaDoDispositivoAtual(QObject* janela) {
+    if (janela)
+        janela->setProperty(kDispositivoAtual, true);
 }
 
 void JanelaSegueDispositivo(QObject* janela) {
@@ -175,14 +201,30 @@ void JanelaSegueDispositivo(QObject* janela) {
         janela->setProperty(kSegueDispositivo, true);
 }
 
-std::optional<uint64_t> SelecaoDoClique(const QObject* objeto) {
-    // The nearest marked window among the object's parents (a menu item's, a button's).
+void SemDispositivo(QObject* objeto) {
+    if (objeto)
+        objeto->setProperty(kSemDispositivo, true);
+}
+
+bool FalaSemDispositivo(const QObject* objeto) {
+    for (const QObject* o = objeto; o; o = o->parent())
+        if (o->property(kSemDispositivo).toBool())
+            return true;
+    return false;
+}
+
+std::optional<uint64_t> SelecaoDoClique(const QObject* objeto, uint64_t atual) {
+    // The nearest window among the object's parents (a menu item's, a button's) that says.
     for (const QObject* o = objeto; o; o = o->parent()) {
-        if (o->property(kSegueDispositivo).toBool())
+        if (o->property(kSemDispositivo).toBool() || o->property(kSegueDispositivo).toBool())
             return std::nullopt;
+        if (o->property(kDispositivoAtual).toBool())
+            return atual;
         const QVariant marca = o->property(kMarcaDispositivo);
         if (marca.isValid())
             return marca.toULongLong();
     }
-    return selecoes;
+    return atual;
 }
+
+std::optional<uint64_t> SelecaoDoClique(const QObject* objeto) { return SelecaoDoClique(objeto, selecoes); }

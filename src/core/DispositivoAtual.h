@@ -33,19 +33,38 @@ extern float FCAtual;
 
 // Device selections asked so far: one more each time the current device changes or another is
 // asked for (a click on the register's grid, even while it waits for its turn, a selection run
-// directly, the reading window's navigation, each device of a walk through the register, the
-// device chosen for "outro medidor"). A deferred click is made for the device of the last
-// selection asked before it, or for the one its window shows (below).
+// directly, the reading window's navigation as it is clicked, each device of a walk through the
+// register, the device chosen for "outro medidor").
 uint64_t SelecoesDispositivo();
 void NovaSelecaoDispositivo();
 // The same for a selection of the device with this serial number and address: none when it is
 // the current device again (its row clicked once more, a reconnection that selects it anew).
 void NovaSelecaoDispositivo(int32_t serie, const QString& ip);
 
-// A window that stays open beside the device's windows marks, as it lays out the current
-// device, that it shows that device: a click in it is made for it, so a click made once the
-// current device has begun to change (the window still showing, or last having shown, the
-// previous one) is told apart. Each later showing of the window marks it again.
+// Which device a click is made for. Every window of the program that can talk to a device takes
+// the device it shows when it is shown: as it is shown (whoever shows it, however it was built)
+// it is marked with the selection current then, and each later showing marks it again. A click
+// in it is made for that selection, so a click made once the current device has changed, the
+// window still showing the previous one, is told apart: it is dropped and answered
+// (core/Requisicoes.h). A window that stays open across a change greys its device commands
+// (ComandosDoDispositivo) or is closed with the device (FecharComODispositivo).
+//
+// A window that does not show one device says so once, where it is built:
+// - JanelaDoDispositivoAtual: it always shows the current device (the main window): a click in
+//   it is made for the selection current when the click was made.
+// - JanelaSegueDispositivo: it goes from device to device itself (a walk through the register):
+//   its clicks are made for no one device.
+// - SemDispositivo: its commands talk to no device (help, "Sobre", the password): neither a
+//   device change nor a failed request drops them. Also for single controls of a window that
+//   shows a device.
+void JanelaDoDispositivoAtual(QObject* janela);
+void JanelaSegueDispositivo(QObject* janela);
+void SemDispositivo(QObject* objeto);
+// True when `objeto` (a control, or a window) or its window talks to no device.
+bool FalaSemDispositivo(const QObject* objeto);
+
+// A window already on screen shown anew for the device current now (no Show event comes):
+// marked again, its greyed device commands back.
 void JanelaMostraDispositivo(QWidget* janela);
 // The commands of a window left open across a device change that act on its device: greyed
 // from the change until the window is marked again for the device it then shows.
@@ -57,11 +76,9 @@ void HabilitarComandoDoDispositivo(QWidget* comando);
 // answered as not carried out (one the operator left by closing the window himself is not).
 void FecharComODispositivo(QWidget* janela);
 bool FechadaComODispositivo(const QWidget* janela);
-// The window of a walk through the register follows the current device from one to the next:
-// its clicks are made for no one device. So are those of a control (or a window) whose command
-// talks to no device (help, "Sobre"): a device change does not drop them.
-void JanelaSegueDispositivo(QObject* janela);
-// The selection a click on `objeto` (a control, or a window) is made for: that of the window it
-// belongs to when the window is marked, else the current one; nullopt for a window that
-// follows the current device.
+// The selection a click on `objeto` (a control, or a window) is made for: that of the nearest
+// marked window among its parents; `atual` (the selection current when the click was made)
+// for a window that shows the current device or is not marked; nullopt for one that follows
+// the current device or talks to no device.
+std::optional<uint64_t> SelecaoDoClique(const QObject* objeto, uint64_t atual);
 std::optional<uint64_t> SelecaoDoClique(const QObject* objeto);

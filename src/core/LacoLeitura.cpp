@@ -259,14 +259,19 @@ Fim LacoDeJanelas(const Laco& laco) {
     }
     for (;;) {
         const int32_t codigo = EstadoLeitura;
-        if (outro || codigo == kLeituraSelecionar) {
-            if (!laco.legenda.isEmpty() && !SelecionarDispositivo(laco.legenda))
-                return Fim::Cancelado;
-        } else if (!Mover(laco.movimento, codigo)) {
-            return Fim::SemMedidor;
+        {
+            // Until the next device is connected and loaded, an answer to a click dropped
+            // with the previous one waits: its box would hold the selection up.
+            const SelecaoEmCurso selecao;
+            if (outro || codigo == kLeituraSelecionar) {
+                if (!laco.legenda.isEmpty() && !SelecionarDispositivo(laco.legenda))
+                    return Fim::Cancelado;
+            } else if (!Mover(laco.movimento, codigo)) {
+                return Fim::SemMedidor;
+            }
+            if (laco.reconectar)
+                Reconectar();
         }
-        if (laco.reconectar)
-            Reconectar();
         if (laco.disponivel && !laco.disponivel()) {
             // Only the selection dialog could change the device now.
             if (EstadoLeitura != kLeituraSelecionar)

@@ -1,6 +1,7 @@
 #include "core/Password.h"
 
 #include "core/Cadastro.h"
+#include "core/DispositivoAtual.h"
 #include "core/DataModule.h"
 #include "core/Principal.h"
 #include "core/Senha.h"
@@ -103,6 +104,8 @@ bool EhSenhaUsuario(const QString& entrada) {
 
 TFormPassword::TFormPassword(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormPassword"));
+    // It talks to no device.
+    SemDispositivo(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
     LabelPassword = new QLabel(this);

@@ -61,17 +61,62 @@ QWidget* JanelaVisivel(const QObject* controle) {
 // JanelaFechada: its window was closed by the operator, which answers it.
 enum class Descarte { Nenhum, Dispositivo, Falha, Controle, JanelaFechada };
 
-// What a deferred click was made for, looked at again as it would run.
+// Actions of ours running (a click's, a command's), nested; and the selection current during
+// the last pause taken without processing messages (plataforma::EsperarOcupado) by the action
+// still running at `nivel`. The clicks made during that pause reach their windows only after
+// it, maybe once the action has moved to another device: until the action returns, a click
+// in a window that shows the current device is taken as made during the pause.
+int acoesEmCurso = 0;
+struct PausaSemEntrada {
+    uint64_t selecao;
+    int nivel;
+};
+std::optional<PausaSemEntrada> pausaSemEntrada;
+
+class AcaoEmCurso {
+public:
+    AcaoEmCurso() { ++acoesEmCurso; }
+    ~AcaoEmCurso() {
+        if (pausaSemEntrada && pausaSemEntrada->nivel >= acoesEmCurso)
+            pausaSemEntrada.reset();
+        --acoesEmCurso;
+    }
+    AcaoEmCurso(const AcaoEmCurso&) = delete;
+    AcaoEmCurso& operator=(const AcaoEmCurso&) = delete;
+};
+
+void Rodar(const std::function<void()>& acao) {
+    const AcaoEmCurso emCurso;
+    acao();
+}
+
+// The selection current when the input being handled was made.
+uint64_t SelecaoDaEntrada() { return pausaSemEntrada ? pausaSemEntrada->selecao : SelecoesDispositivo(); }
+
+// What a deferred click was made for, looked at again as it would run. A control's click is
+// made for the device its window shows (core/DispositivoAtual.h); an action asked without a
+// control (a timer's, a window's own follow-up) for the device current when it was asked,
+// unless it follows the current device whatever it is.
 class Clique {
 public:
-    explicit Clique(const QObject* chave)
+    Clique(const QObject* chave, ParaDispositivo para)
         : controle_(plataforma::EhControle(chave) ? chave : nullptr), eControle_(controle_),
-          janela_(JanelaVisivel(controle_)), naJanela_(janela_),
-          selecao_(eControle_ ? SelecaoDoClique(chave) : std::nullopt), requisicao_(requisicaoAtual) {}
+          janela_(JanelaVisivel(controle_)), naJanela_(janela_), semDispositivo_(FalaSemDispositivo(chave)),
+          requisicao_(requisicaoAtual) {
+        if (para == ParaDispositivo::Atual)
+            selecao_ = std::nullopt;
+        else if (eControle_)
+            selecao_ = SelecaoDoClique(chave, SelecaoDaEntrada());
+        else if (chave)
+            selecao_ = SelecaoDoClique(chave);
+        else
+            selecao_ = SelecoesDispositivo();
+    }
 
-    // The request it waited behind has ended without a valid reply.
+    // The request it waited behind has ended without a valid reply. A command that talks to
+    // no device does not depend on it.
     void AoFalhar(uint64_t requisicao) {
-        if (requisicao != 0 && requisicao == requisicao_ && !falhou_) {
+        if (requisicao != 0 && requisicao == requisicao_ && !falhou_ && !semDispositivo_) {
             falhou_ = true;
             mensagensNaFalha_ = plataforma::MensagensMostradas();
         }
@@ -80,20 +125,25 @@ public:
     // Message boxes shown when the request it waited behind failed (when it did).
     uint64_t MensagensNaFalha() const { return mensagensNaFalha_; }
 
+    // Why it no longer holds. A device change, or its window closed (with its device or by
+    // the operator), is the reason even when the request it waited behind failed too: that
+    // request was then ended by the operator's move, not by the device.
     Descarte Motivo() const {
+        if (DispositivoMudou())
+            return Descarte::Dispositivo;
         if (!eControle_)
             return Descarte::Nenhum;
-        if (selecao_ && *selecao_ != SelecoesDispositivo())
-            return Descarte::Dispositivo;
-        if (falhou_)
-            return Descarte::Falha;
         // Its window closed meanwhile takes it with it.
         if (naJanela_ && !(janela_ && janela_->isVisible()))
             return FechadaComODispositivo(janela_) ? Descarte::Controle : Descarte::JanelaFechada;
+        if (falhou_)
+            return Descarte::Falha;
         if (!controle_ || !plataforma::ControleAcionavel(controle_))
             return Descarte::Controle;
         return Descarte::Nenhum;
     }
+
+    bool DispositivoMudou() const { return selecao_ && *selecao_ != SelecoesDispositivo(); }
 
     const QObject* Controle() const { return controle_; }
 
@@ -102,6 +152,7 @@ private:
     bool eControle_;
     QPointer<QWidget> janela_;   // its window, when on screen at the click
     bool naJanela_;
+    bool semDispositivo_;
     std::optional<uint64_t> selecao_;
     uint64_t requisicao_;
     bool falhou_ = false;
@@ -137,8 +188,10 @@ struct RespostaDescarte {
     uint64_t geracao;
     QPointer<QWidget> janela;
 };
-// Answers waiting for a loop whose window has closed to leave: its message boxes are not shown.
+// Answers waiting for a loop whose window has closed to leave (its message boxes are not
+// shown), or for a device selection to end (the box would hold it up).
 std::deque<RespostaDescarte> respostasAdiadas;
+int selecoesEmCurso = 0;
 
 // Commands waiting for the running loop's next point between two requests.
 std::deque<Comando> entreRequisicoes;
@@ -163,6 +216,7 @@ plataforma::RegistroReset reset([] {
     respostasPendentes = 0;
     respostasAdiadas.clear();
     ++geracaoRespostas;
+    pausaSemEntrada.reset();
 });
 
 QString TextoDescarte(Descarte motivo) {
@@ -179,7 +233,7 @@ void PostarResposta(const RespostaDescarte& r);
 void Responder(const RespostaDescarte& r) {
     if (r.geracao != geracaoRespostas)
         return;
-    if (plataforma::LacoDeJanelaFechada()) {
+    if (plataforma::LacoDeJanelaFechada() || selecoesEmCurso > 0) {
         ObservarAninhamento();
         respostasAdiadas.push_back(r);
         return;
@@ -191,15 +245,18 @@ void Responder(const RespostaDescarte& r) {
     plataforma::Mensagem(pai, QStringLiteral("Atenção"), TextoDescarte(r.motivo), plataforma::Icone::Aviso);
 }
 
-// Once the stack that dropped the click has had its say, outside any request.
+// Once the stack that dropped the click has had its say, outside any request. The answer is
+// about the device the click was for, whichever is current by the time it is shown.
 void PostarResposta(const RespostaDescarte& r) {
     QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [r] { ExecutarQuandoLivre([r] { Responder(r); }); }, Qt::QueuedConnection);
+        QCoreApplication::instance(),
+        [r] { ExecutarQuandoLivre([r] { Responder(r); }, nullptr, ParaDispositivo::Atual); }, Qt::QueuedConnection);
 }
 
-// The answers that waited for a closed window's loop, once it has left.
+// The answers that waited for a closed window's loop to leave, or for a selection to end.
 void RetomarRespostas() {
-    if (respostasAdiadas.empty() || plataforma::LacoDeJanelaFechada() || !QCoreApplication::instance())
+    if (respostasAdiadas.empty() || plataforma::LacoDeJanelaFechada() || selecoesEmCurso > 0 ||
+        !QCoreApplication::instance())
         return;
     for (const RespostaDescarte& r : std::exchange(respostasAdiadas, {}))
         PostarResposta(r);
@@ -230,6 +287,10 @@ void FalhouRequisicao(uint64_t requisicao) {
 // The dialog facade and the loops ask here whether a request is in progress below them.
 const bool consultaDefinida = [] {
     plataforma::DefinirConsultaRequisicao([] { return requisicoesEmCurso > 0; });
+    plataforma::AoEsperarOcupado([] {
+        if (acoesEmCurso > 0)
+            pausaSemEntrada = PausaSemEntrada{SelecoesDispositivo(), acoesEmCurso};
+    });
     return true;
 }();
 
@@ -241,7 +302,7 @@ void ExecutarPendentes() {
         Pendente p = std::move(pendentes.front());
         pendentes.pop_front();
         if (p.clique.Motivo() == Descarte::Nenhum)
-            p.acao();
+            Rodar(p.acao);
         else
             Descartar(p.clique);
     }
@@ -261,7 +322,7 @@ void ExecutarEntreRequisicoesPendentes() {
         if (plataforma::NivelQuadroModal(c.quadro) < 0)
             continue;
         if (c.clique.Motivo() == Descarte::Nenhum)
-            c.acao();
+            Rodar(c.acao);
         else
             Descartar(c.clique);
     }
@@ -319,7 +380,7 @@ void DrenarComandos() {
             const Clique clique = it->clique;
             comandos.erase(it);
             if (clique.Motivo() == Descarte::Nenhum)
-                acao();
+                Rodar(acao);
             else
                 Descartar(clique);
             // One a turn: the next starts from the event loop again.
@@ -365,22 +426,39 @@ EsperaEmCurso::~EsperaEmCurso() { --esperasEmCurso; }
 bool RequisicaoEmAndamento() { return requisicoesEmCurso > 0; }
 bool EsperaEmAndamento() { return esperasEmCurso > 0; }
 
-void ExecutarQuandoLivre(std::function<void()> acao, const QObject* controle) {
-    if (!acao)
-        return;
-    if (requisicoesEmCurso == 0 && pendentes.empty() && !executandoPendentes) {
-        acao();
-        return;
+namespace {
+
+// A click that would run at once is judged as one that waited: made in a window that still
+// shows the previous device, it is dropped and answered.
+bool RodarAgora(const std::function<void()>& acao, const Clique& clique) {
+    if (clique.DispositivoMudou()) {
+        Descartar(clique);
+        return false;
     }
-    pendentes.push_back({std::move(acao), Clique(controle)});
+    Rodar(acao);
+    return true;
 }
 
-void ExecutarComando(std::function<void()> acao, const QObject* chave) {
+} // namespace
+
+void ExecutarQuandoLivre(std::function<void()> acao, const QObject* controle, ParaDispositivo para) {
     if (!acao)
         return;
+    Clique clique(controle, para);
+    if (requisicoesEmCurso == 0 && pendentes.empty() && !executandoPendentes) {
+        RodarAgora(acao, clique);
+        return;
+    }
+    pendentes.push_back({std::move(acao), std::move(clique)});
+}
+
+void ExecutarComando(std::function<void()> acao, const QObject* chave, ParaDispositivo para) {
+    if (!acao)
+        return;
+    Clique clique(chave, para);
     const uint64_t quadro = plataforma::QuadroModalAtivo();
     if (comandos.empty() && PodeExecutarComando(quadro)) {
-        acao();
+        RodarAgora(acao, clique);
         return;
     }
     if (chave)
@@ -388,7 +466,7 @@ void ExecutarComando(std::function<void()> acao, const QObject* chave) {
             if (c.chave == chave && c.quadro == quadro)
                 return;
     ObservarAninhamento();
-    comandos.push_back({std::move(acao), quadro, chave, Clique(chave)});
+    comandos.push_back({std::move(acao), quadro, chave, std::move(clique)});
     AgendarComandos();
 }
 
@@ -413,15 +491,16 @@ LacoEmCurso::~LacoEmCurso() {
 
 bool LacoEmAndamento() { return lacosEmCurso > 0; }
 
-void ExecutarEntreRequisicoes(std::function<void()> acao, const QObject* chave) {
+void ExecutarEntreRequisicoes(std::function<void()> acao, const QObject* chave, ParaDispositivo para) {
     if (!acao)
         return;
     if (lacosEmCurso == 0) {
-        ExecutarComando(std::move(acao), chave);
+        ExecutarComando(std::move(acao), chave, para);
         return;
     }
+    Clique clique(chave, para);
     if (requisicoesEmCurso == 0 && !executandoPendentes && entreRequisicoes.empty()) {
-        acao();
+        RodarAgora(acao, clique);
         return;
     }
     const uint64_t quadro = plataforma::QuadroModalAtivo();
@@ -429,7 +508,7 @@ void ExecutarEntreRequisicoes(std::function<void()> acao, const QObject* chave) 
         for (const Comando& c : entreRequisicoes)
             if (c.chave == chave)
                 return;
-    entreRequisicoes.push_back({std::move(acao), quadro, chave, Clique(chave)});
+    entreRequisicoes.push_back({std::move(acao), quadro, chave, std::move(clique)});
 }
 
 bool ComandoImediato() { return comandos.empty() && PodeExecutarComando(plataforma::QuadroModalAtivo()); }
@@ -438,6 +517,13 @@ bool RequisicaoRecusada() { return ultimaRecusada; }
 
 namespace {
 SequenciaInterrompivel* sequenciaAtual = nullptr;
+}
+
+SelecaoEmCurso::SelecaoEmCurso() { ++selecoesEmCurso; }
+
+SelecaoEmCurso::~SelecaoEmCurso() {
+    if (--selecoesEmCurso == 0)
+        RetomarRespostas();
 }
 
 SequenciaInterrompivel::SequenciaInterrompivel(std::function<bool()> continuar, std::function<void(int)> aoTentar)

@@ -83,21 +83,38 @@ private:
 bool RequisicaoEmAndamento();   // some request is in progress
 bool EsperaEmAndamento();       // and it is processing events in its wait
 
-// A click that has to wait (below) is dropped when, as it would run, the current device is
-// not the one it was clicked for (another device selection was asked since, or its window was
-// marked as showing an earlier device: core/DispositivoAtual.h), the request in progress when
-// it was clicked ended without a valid reply, or its control (plataforma::EhControle) is hidden
-// or disabled or gone, or its window has closed. A dropped click is answered once: by the
-// failed request's own message when the command that made it shows one, otherwise by a
-// message saying the command was not carried out and why; a click in a window the operator
-// closed himself is answered by that. An action given without a control (a timer's, the window's own
-// follow-up, the selection a grid click asks for) is never dropped for these.
+// Every click that talks to a device goes through one of the three functions below, with the
+// control clicked: a click is made for the device its window shows (core/DispositivoAtual.h),
+// and whether it runs at once or waits, it is dropped when, as it would run, that device is no
+// longer the current one. An action asked without a control (a timer's, a window's own
+// follow-up) is made for the device current when it was asked, and judged the same way.
+// `para` = ParaDispositivo::Atual says that an action follows the current device whatever it
+// is: a selection itself (the one a grid click asks for, which a newer click replaces), a
+// reconnection, a loop's own step, an answer; never dropped for a device change.
+//
+// A click that has to wait is also dropped when, as it would run, its control
+// (plataforma::EhControle) is hidden or disabled or gone, or its window has closed, or the
+// request in progress when it was clicked ended without a valid reply (not for a command that
+// talks to no device). A device change, or the closing of its window with its device, is the
+// reason given even when the request failed afterwards: the operator's navigation, not the
+// device, ended it. A dropped click is answered once: by the failed request's own message when
+// the command that made it shows one, otherwise by a message saying the command was not
+// carried out and why, once no device selection is in progress (SelecaoEmCurso); a click in a
+// window the operator closed himself is answered by that. An action without a control is
+// dropped only for a device change.
+//
+// A pause taken without processing messages (plataforma::EsperarOcupado) keeps the clicks
+// made during it until it is over, when the action that paused may already have moved to
+// another device: until that action returns, a click in a window that shows the current
+// device is taken as made for the device current during the pause.
+enum class ParaDispositivo { DoPedido, Atual };
 
 // Runs `acao` now when no request is in progress; otherwise right after the outermost
 // request in progress returns, in the order given, on the GUI thread. Event handlers that
 // talk to a device while another window's loop may be waiting go through this; `controle`:
 // the control clicked, if any.
-void ExecutarQuandoLivre(std::function<void()> acao, const QObject* controle = nullptr);
+void ExecutarQuandoLivre(std::function<void()> acao, const QObject* controle = nullptr,
+                         ParaDispositivo para = ParaDispositivo::DoPedido);
 
 // Commands that open a window or start a loop (the main window's commands, a window's button
 // that opens another) never run nested inside another command's stack: `acao` runs at once
@@ -106,7 +123,8 @@ void ExecutarQuandoLivre(std::function<void()> acao, const QObject* controle = n
 // in order, and runs from that event loop once every request, wait, pause and dialog above
 // it has returned. It is dropped when that window closes first. `chave` (the control clicked,
 // or the window or timer that asks) keeps a command asked twice meanwhile from running twice.
-void ExecutarComando(std::function<void()> acao, const QObject* chave = nullptr);
+void ExecutarComando(std::function<void()> acao, const QObject* chave = nullptr,
+                     ParaDispositivo para = ParaDispositivo::DoPedido);
 // True when a command asked now would run at once.
 bool ComandoImediato();
 
@@ -139,7 +157,8 @@ bool LacoEmAndamento();   // a polling loop is on the stack
 // The loop waits for it and then goes on; the requests `acao` makes meanwhile go out at once.
 // With no loop on the stack it runs as ExecutarComando; one still waiting when the loop ends
 // goes on waiting there, for the window it was asked in. `chave` as for ExecutarComando.
-void ExecutarEntreRequisicoes(std::function<void()> acao, const QObject* chave = nullptr);
+void ExecutarEntreRequisicoes(std::function<void()> acao, const QObject* chave = nullptr,
+                              ParaDispositivo para = ParaDispositivo::DoPedido);
 
 // `metodo` of `janela`, dropped when the window has gone by the time it runs: what the
 // deferring functions above are given for a window's command.
@@ -159,8 +178,26 @@ auto EntreRequisicoes(Janela* janela, void (Janela::*metodo)(), const QObject* c
     return [chamada = ChamadaDaJanela(janela, metodo), controle] { ExecutarEntreRequisicoes(chamada, controle); };
 }
 
+// The slot of a control whose handler talks to the device: the handler runs through
+// ExecutarQuandoLivre, while `janela` exists, judged as a click on `controle`.
+template <class Janela>
+auto AposRequisicao(Janela* janela, void (Janela::*metodo)(), const QObject* controle) {
+    return [chamada = ChamadaDaJanela(janela, metodo), controle] { ExecutarQuandoLivre(chamada, controle); };
+}
+
+// Marks a device selection in progress for its scope (from the change of the current device
+// until its view is laid out): the answers of dropped clicks wait for it to end, so that their
+// message boxes never hold it up. Scopes nest.
+class SelecaoEmCurso {
+public:
+    SelecaoEmCurso();
+    ~SelecaoEmCurso();
+    SelecaoEmCurso(const SelecaoEmCurso&) = delete;
+    SelecaoEmCurso& operator=(const SelecaoEmCurso&) = delete;
+};
+
 // A sequence of exchanges that may end early (a device selection, which gives way to a newer
-// one and ends after its failure message). For its scope, `continuar` is asked before each
+// one and ends after its failure message; a SelecaoEmCurso for its scope). For its scope, `continuar` is asked before each
 // outermost request and before each further attempt of a wrapper: once it says no, they are
 // refused unsent (RequisicaoRecusada(), never a communication failure). `aoTentar`, when given,
 // hears each attempt of a wrapper (1 to 6) before it goes out. Scopes nest; the innermost rules.
@@ -172,6 +209,7 @@ public:
     SequenciaInterrompivel& operator=(const SequenciaInterrompivel&) = delete;
 
 private:
+    SelecaoEmCurso selecao_;
     std::function<bool()> continuar_;
     std::function<void(int)> aoTentar_;
     SequenciaInterrompivel* anterior_;

@@ -24,6 +24,8 @@ TFormSelecioneDisp::TFormSelecioneDisp(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Selecionar Dispositivo"));
     // Fixed border, no border icons.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // It chooses the current device: its choice is itself a selection.
+    JanelaSegueDispositivo(this);
 
     auto* vertical = new QVBoxLayout(this);
     DBGridSelecionar = new QTableView(this);

@@ -1,5 +1,7 @@
 #include "core/Sobre.h"
 
+#include "core/DispositivoAtual.h"
+
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
@@ -32,6 +34,8 @@ QString TextoProgramaVersao() { return QStringLiteral("%1 Versão %2").arg(kProg
 
 TFormSobre::TFormSobre(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormSobre"));
+    // It talks to no device.
+    SemDispositivo(this);
 
     ImageLogo = Rotulo(this, "ImageLogo");
     ImageLogo->setGeometry((kLargura - 270) / 2, 8, 270, 90);

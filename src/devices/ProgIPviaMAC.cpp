@@ -80,7 +80,9 @@ TFormProgIPviaMAC::TFormProgIPviaMAC(QWidget* parent) : QDialog(parent) {
     connect(MaskEditEnderecoMAC, &QLineEdit::textChanged, this, [this] { MaskEditEnderecoMACChange(); });
     connect(IPControlEndereco, &QLineEdit::textChanged, this, [this] { MaskEditEnderecoMACChange(); });
     connect(Timer_ProgIP, &QTimer::timeout, this, [this] { Timer_ProgIPTimer(); });
-    connect(ButtonProgIP_MAC, &QPushButton::clicked, this, [this] { ButtonProgIP_MACClick(); });
+    // It asks the device once its address is set: after a request in progress, for this device.
+    connect(ButtonProgIP_MAC, &QPushButton::clicked, this,
+            AposRequisicao(this, &TFormProgIPviaMAC::ButtonProgIP_MACClick, ButtonProgIP_MAC));
 }
 
 TFormProgIPviaMAC::~TFormProgIPviaMAC() { delete UdpProgIPviaMAC; }

@@ -1,5 +1,6 @@
 #include "devices/Zerartodos.h"
 
+#include "core/DispositivoAtual.h"
 #include "devices/Comandos.h"
 #include "devices/ZerarComum.h"
 
@@ -17,6 +18,8 @@ const QString kAtencao = QStringLiteral("Atenção");
 
 TFormZerarTodos::TFormZerarTodos(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormZerarTodos"));
+    // Its command goes to every device of the register.
+    JanelaSegueDispositivo(this);
     auto* principal = new QVBoxLayout(this);
     auto* grupos = new QHBoxLayout;
     principal->addLayout(grupos);

@@ -1,5 +1,6 @@
 #include "devices/Zerartodosp1p2.h"
 
+#include "core/DispositivoAtual.h"
 #include "devices/Comandos.h"
 #include "devices/ZerarComum.h"
 
@@ -13,6 +14,8 @@ const QString kAtencao = QStringLiteral("Atenção");
 
 TFormZerarTodosP1P2::TFormZerarTodosP1P2(QWidget* parent)
     : TJanelaZerarPeriodos(parent, "FormZerarTodosP1P2", QStringLiteral("Zerar Todos")) {
+    // Its commands go to every device of the register.
+    JanelaSegueDispositivo(this);
     BitBtnZerarTodosP1P2ZerarTodos = NovoBotao("BitBtnZerarTodosP1P2ZerarTodos", "Todos");
     BitBtnZerarP1P2ZerarTodos = NovoBotao("BitBtnZerarP1P2ZerarTodos", "Zerar");
     BitBtnCancelarZerarTodosP1P2 = NovoBotao("BitBtnCancelarZerarTodosP1P2", "Cancelar");

@@ -151,8 +151,11 @@ TFormConfigEventos::TFormConfigEventos(QWidget* parent) : QDialog(parent) {
     connect(RadioButtonManual, &QRadioButton::clicked, this, [this] { RadioButtonManualClick(); });
     connect(RadioButtonPC, &QRadioButton::clicked, this, [this] { RadioButtonPCClick(); });
     connect(Timer, &QTimer::timeout, this, [this] { TimerTimer(); });
-    connect(BitBtnConfigPeriodosLer, &QPushButton::clicked, this, [this] { BitBtnConfigPeriodosLerClick(); });
-    connect(BitBtnConfigPeriodoAlterar, &QPushButton::clicked, this, [this] { BitBtnConfigPeriodoAlterarClick(); });
+    // Both talk to the device: after a request in progress (the status poll's), for this device.
+    connect(BitBtnConfigPeriodosLer, &QPushButton::clicked, this,
+            AposRequisicao(this, &TFormConfigEventos::BitBtnConfigPeriodosLerClick, BitBtnConfigPeriodosLer));
+    connect(BitBtnConfigPeriodoAlterar, &QPushButton::clicked, this,
+            AposRequisicao(this, &TFormConfigEventos::BitBtnConfigPeriodoAlterarClick, BitBtnConfigPeriodoAlterar));
     connect(BitBtnConfigPeriodoCancelar, &QPushButton::clicked, this, [this] { BitBtnConfigPeriodoCancelarClick(); });
     FormCreate();
 }

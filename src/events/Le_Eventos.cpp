@@ -140,9 +140,14 @@ TFormLeEventos::TFormLeEventos(QWidget* parent) : QDialog(parent) {
     BitBtnExportar->setEnabled(false);
     // The stop acts on a record reading only: it is offered while one runs.
     BitBtnPararLeitura->setEnabled(false);
-    connect(BitBtnApagarMemoria, &QPushButton::clicked, this, [this] { BitBtnApagarMemoriaClick(); });
+    // The commands that talk to the device wait for the status poll's request, for this device;
+    // the stop acts at once, on the reading in progress.
+    const auto Ligar = [this](QPushButton* b, void (TFormLeEventos::*metodo)()) {
+        connect(b, &QPushButton::clicked, this, AposRequisicao(this, metodo, b));
+    };
+    Ligar(BitBtnApagarMemoria, &TFormLeEventos::BitBtnApagarMemoriaClick);
     connect(BitBtnPararLeitura, &QPushButton::clicked, this, [this] { BitBtnPararLeituraClick(); });
-    connect(BitBtnExportar, &QPushButton::clicked, this, [this] { BitBtnExportarClick(); });
+    Ligar(BitBtnExportar, &TFormLeEventos::BitBtnExportarClick);
 
     Controle(this, GroupBoxFatorDeImpacto, "GroupBoxFatorDeImpacto")->setTitle(QStringLiteral("Fator de Impacto"));
     GroupBoxFatorDeImpacto->setGeometry(8, 384, 425, 161);
@@ -154,8 +159,8 @@ TFormLeEventos::TFormLeEventos(QWidget* parent) : QDialog(parent) {
              QStringLiteral("Exportar"))
         ->setGeometry(296, 20, 105, 25);
     BitBtnImprimeFatorDeImpacto->setEnabled(false);
-    connect(BitBtnImprimeFatorDeImpacto, &QPushButton::clicked, this, [this] { BitBtnImprimeFatorDeImpactoClick(); });
-    connect(ButtonLeitura, &QPushButton::clicked, this, [this] { ButtonLeituraClick(); });
+    Ligar(BitBtnImprimeFatorDeImpacto, &TFormLeEventos::BitBtnImprimeFatorDeImpactoClick);
+    Ligar(ButtonLeitura, &TFormLeEventos::ButtonLeituraClick);
     connect(ButtonCalcula, &QPushButton::clicked, this, [this] { ButtonCalculaClick(); });
     Controle(GroupBoxFatorDeImpacto, GroupBoxDataFatorDeImpacto, "GroupBoxDataFatorDeImpacto")
         ->setTitle(QStringLiteral("Periodo para o cálculo do Fator de Impacto"));

@@ -842,10 +842,12 @@ void TFormAgrupAgreg::AlterarAgrupamento(uint8_t grupo) {
     if (!isVisible())
         return;
     QPointer<TFormAgrupAgreg> janela(this);
-    ExecutarQuandoLivre([janela, grupo] {
-        if (janela && janela->isVisible())
-            AlteraAgrupamentoHarmonicos(grupo);
-    });
+    ExecutarQuandoLivre(
+        [janela, grupo] {
+            if (janela && janela->isVisible())
+                AlteraAgrupamentoHarmonicos(grupo);
+        },
+        this);
 }
 
 // ---- Record selection -------------------------------------------------------------------

@@ -103,7 +103,9 @@ TFormMinMax::TFormMinMax(QWidget* parent) : QDialog(parent) {
     SpeedButtonImprimir->setStatusTip(QStringLiteral("Imprimir dados lidos pelo dispositivo - [CTRL+P]"));
     connect(SpeedButtonSalvar, &QToolButton::clicked, this,
             EntreRequisicoes(this, &TFormMinMax::SpeedButtonSalvarClick, SpeedButtonSalvar));
-    connect(SpeedButtonImprimir, &QToolButton::clicked, this, &TFormMinMax::SpeedButtonImprimirClick);
+    // The printout's header may ask the device (a tagged analyser's tag).
+    connect(SpeedButtonImprimir, &QToolButton::clicked, this,
+            EntreRequisicoes(this, &TFormMinMax::SpeedButtonImprimirClick, SpeedButtonImprimir));
     connect(SpeedButtonZerar, &QToolButton::clicked, this, &TFormMinMax::SpeedButtonZerarClick);
     connect(SpeedButtonFechar, &QToolButton::clicked, this, &TFormMinMax::SpeedButtonFecharClick);
 

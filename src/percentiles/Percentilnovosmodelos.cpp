@@ -76,7 +76,7 @@ TFormPercentilNovosModelos::TFormPercentilNovosModelos(QWidget* parent) : QDialo
     // The sheets hold nothing: the group boxes below show the week of the active tab.
     TabSheet1->setFixedHeight(TabSheet1->tabBar()->sizeHint().height() + 2);
     connect(TabSheet1, &QTabWidget::currentChanged, this,
-            [this] { HandlerQuandoLivre(this, &TFormPercentilNovosModelos::TabSheet1Change); });
+            [this] { HandlerQuandoLivre(this, &TFormPercentilNovosModelos::TabSheet1Change, TabSheet1); });
 
     auto* grupos = new QGridLayout();
     grupos->setHorizontalSpacing(6);

@@ -424,7 +424,15 @@ FachadaDialogos& Dialogos() { return Contada(); }
 void DefinirDialogos(FachadaDialogos* fachada) { atual = fachada == &Contada() ? nullptr : fachada; }
 FachadaDialogos* DialogosDefinidos() { return atual; }
 
+namespace {
+void (*aoEsperarOcupado)() = nullptr;
+} // namespace
+
+void AoEsperarOcupado(void (*observador)()) { aoEsperarOcupado = observador; }
+
 void EsperarOcupado(QWidget* janela, int ms, const std::function<void()>& depois) {
+    if (aoEsperarOcupado)
+        aoEsperarOcupado();
     QPointer<QWidget> j(janela);
     // Its own state: a window greyed by someone else stays greyed.
     const bool habilitada = j && !j->testAttribute(Qt::WA_ForceDisabled);

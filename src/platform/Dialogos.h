@@ -116,6 +116,10 @@ inline void CursorEspera(bool ligado) { Dialogos().CursorEspera(ligado); }
 // command and must take no click either). The window's commands come back as they were; the
 // cursor stays on for the caller to end.
 void EsperarOcupado(QWidget* janela, int ms, const std::function<void()>& depois = {});
+// Told as each such pause starts (the request layer: clicks made meanwhile reach their
+// windows only once it is over, and are for the device current during it). One observer, a
+// plain function: set during the request layer's static initialisation.
+void AoEsperarOcupado(void (*observador)());
 // What MostrarModal returns, without showing anything, for a window whose modal show is
 // already on the stack.
 constexpr int kModalRecusado = -1;

@@ -153,8 +153,11 @@ TFormConfigProdist::TFormConfigProdist(QWidget* parent) : QDialog(parent) {
         ->setGeometry(298, 314, 75, 25);
     for (QPushButton* b : {BitBtnConfigProdistLer, BitBtnConfigProdistAlterar, BitBtnConfigProdistCancelar})
         b->setAutoDefault(false);
-    connect(BitBtnConfigProdistLer, &QPushButton::clicked, this, [this] { BitBtnConfigProdistLerClick(); });
-    connect(BitBtnConfigProdistAlterar, &QPushButton::clicked, this, [this] { BitBtnConfigProdistAlterarClick(); });
+    // Both talk to the device: after a request in progress, for this device.
+    connect(BitBtnConfigProdistLer, &QPushButton::clicked, this,
+            AposRequisicao(this, &TFormConfigProdist::BitBtnConfigProdistLerClick, BitBtnConfigProdistLer));
+    connect(BitBtnConfigProdistAlterar, &QPushButton::clicked, this,
+            AposRequisicao(this, &TFormConfigProdist::BitBtnConfigProdistAlterarClick, BitBtnConfigProdistAlterar));
     connect(BitBtnConfigProdistCancelar, &QPushButton::clicked, this, [this] { BitBtnConfigProdistCancelarClick(); });
     FormCreate();
 }

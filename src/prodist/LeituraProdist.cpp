@@ -980,7 +980,7 @@ void TFormLeituraProdist::done(int resultado) {
     // The status refresh may be waiting for its reply beneath this close; the rest of the
     // close talks to the device and restores the word order, so it runs once that refresh has
     // returned.
-    ExecutarComando(ChamadaDaJanela(this, &TFormLeituraProdist::FormClose));
+    ExecutarComando(ChamadaDaJanela(this, &TFormLeituraProdist::FormClose), nullptr, ParaDispositivo::Atual);
 }
 
 void TFormLeituraProdist::FormClose() {

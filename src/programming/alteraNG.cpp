@@ -7,6 +7,7 @@
 #include "core/Geral.h"
 #include "core/Password.h"
 #include "core/Principal.h"
+#include "core/Requisicoes.h"
 #include "core/Selecao.h"
 #include "platform/Controles.h"
 #include "platform/Dialogos.h"
@@ -461,8 +462,11 @@ void TFormAlterarNG::CriarControles() {
 
     connect(Timer1, &QTimer::timeout, this, &TFormAlterarNG::TimerTimer);
     connect(BitBtnCancelar, &QPushButton::clicked, this, &TFormAlterarNG::BitBtnCancelarClick);
-    connect(BitBtnAlterar, &QPushButton::clicked, this, &TFormAlterarNG::BitBtnAlterarClick);
-    connect(BitBtnAlterareReinicia, &QPushButton::clicked, this, &TFormAlterarNG::BitBtnAlterareReiniciaClick);
+    // The writes wait for a request in progress (the status poll's), for this device.
+    connect(BitBtnAlterar, &QPushButton::clicked, this,
+            AposRequisicao(this, &TFormAlterarNG::BitBtnAlterarClick, BitBtnAlterar));
+    connect(BitBtnAlterareReinicia, &QPushButton::clicked, this,
+            AposRequisicao(this, &TFormAlterarNG::BitBtnAlterareReiniciaClick, BitBtnAlterareReinicia));
     connect(BitBtnAlteraIP, &QPushButton::clicked, this, &TFormAlterarNG::BitBtnAlteraIPClick);
     connect(RadioButtonManual, &QRadioButton::clicked, this, &TFormAlterarNG::RadioButtonManualClick);
     connect(RadioButtonPC, &QRadioButton::clicked, this, &TFormAlterarNG::RadioButtonPCClick);

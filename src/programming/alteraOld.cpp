@@ -406,7 +406,8 @@ void TFormAlteraOld::CriarControles() {
         Controle(p, BitBtnApagarBuffer, "BitBtnApagarBuffer", T("Apagar Buffer"));
         BitBtnApagarBuffer->setToolTip(T("Apaga o buffer IoT"));
         BitBtnApagarBuffer->setAutoDefault(false);
-        connect(BitBtnApagarBuffer, &QPushButton::clicked, this, [this] { BitBtnApagarBufferClick(); });
+        connect(BitBtnApagarBuffer, &QPushButton::clicked, this,
+                AposRequisicao(this, &TFormAlteraOld::BitBtnApagarBufferClick, BitBtnApagarBuffer));
         topo->addWidget(BitBtnApagarBuffer);
         l->addLayout(topo);
         Controle(p, PageControl2, "PageControl2");
@@ -589,7 +590,8 @@ void TFormAlteraOld::CriarControles() {
         Controle(b, BitBtnRetransmitir, "BitBtnRetransmitir", T("Adicionar blocos à fila"));
         BitBtnRetransmitir->setToolTip(T("Adiciona blocos à fila de retransmissão"));
         BitBtnRetransmitir->setAutoDefault(false);
-        connect(BitBtnRetransmitir, &QPushButton::clicked, this, [this] { BitBtnRetransmitirClick(); });
+        connect(BitBtnRetransmitir, &QPushButton::clicked, this,
+                AposRequisicao(this, &TFormAlteraOld::BitBtnRetransmitirClick, BitBtnRetransmitir));
         Linha(gb, nullptr, {BitBtnRetransmitir});
         connect(PageControl2, &QTabWidget::currentChanged, this, [this] { PageControl2Change(); });
     }
@@ -820,7 +822,9 @@ void TFormAlteraOld::CriarControles() {
     botoes->addWidget(BitBtnAlterar);
     botoes->addWidget(BitBtnCancelar);
     raiz->addLayout(botoes);
-    connect(BitBtnAlterar, &QPushButton::clicked, this, [this] { BitBtnAlterarClick(); });
+    // The writes wait for a request in progress (the status poll's), for this device.
+    connect(BitBtnAlterar, &QPushButton::clicked, this,
+            AposRequisicao(this, &TFormAlteraOld::BitBtnAlterarClick, BitBtnAlterar));
     connect(BitBtnCancelar, &QPushButton::clicked, this, [this] { BitBtnCancelarClick(); });
 
     // Float order: the operator picks one entry after the other.

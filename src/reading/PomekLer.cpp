@@ -1371,12 +1371,16 @@ void TFormPomekLer::DefinirImagemLed(const QPixmap& imagem) {
 void TFormPomekLer::MostrarAoLado(QDialog* janela) {
     if (!janela)
         return;
-    // What it commands is for the device this window shows now.
+    // What it commands is for the device this window shows now, also when it was already open
+    // (the motor module's, left open across a change, shows no Show event).
     JanelaMostraDispositivo(janela);
     plataforma::MostrarNaFrente(janela);
 }
 
 void TFormPomekLer::Navegar(int estado) {
+    // The operator has asked for another device: a click still waiting for this one is not
+    // carried out, and is answered so.
+    NovaSelecaoDispositivo();
     for (QWidget* w : {static_cast<QWidget*>(FormDelta), static_cast<QWidget*>(FormMinMax),
                        static_cast<QWidget*>(FormDravikSocContadorErro), static_cast<QWidget*>(FormPeriodo),
                        static_cast<QWidget*>(FormLeituraLog)})
@@ -1553,7 +1557,6 @@ void TFormPomekLer::SpeedButtonSolarClick() {
     // This window steps aside while the solar window is open: its showing and its loop go on.
     dispositivoSolar_ = dispositivoAnterior_;
     plataforma::AfastarModal(this);
-    JanelaMostraDispositivo(FormSolar);
     plataforma::MostrarNaFrente(FormSolar);
 }
 

@@ -44,6 +44,9 @@ TEST_F(GradeEscolha, GradeFicaOndeEstavaDepoisDeEscolherOuCancelar) {
             Cadastrar({7000 + i, QStringLiteral("127.0.0.%1").arg(100 + i), 242, 0, 62, 4, QString()});
     }
     FormMain->resize(900, 700);
+    // Logged in already: the first showing's login, a timer that would rewrite the register's
+    // last address whenever it fired during a selection, is no part of this test.
+    PrimeiraAtivacao = 1;
     FormMain->show();
 
     struct Caso {

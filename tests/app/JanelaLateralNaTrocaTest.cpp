@@ -66,6 +66,18 @@ class JanelaLateralNaTroca : public teste::MapasServidosTeste {
 protected:
     Simulador& Sim(int i) { return *simuladores_[size_t(i)]; }
 
+    // In the reading window: the minima and maxima window opened, then the polling loop switched
+    // on (it polls until something ends it) with its first input-register read held; `aoReter`
+    // runs while that read waits, and ends the hold its own way.
+    static void MinMaxComLeituraRetida(Simulador& sim, std::function<void()> aoReter) {
+        FormPomekLer->SpeedButtonMinMaxClick();
+        sim.LimparRequisicoes();
+        sim.DefinirFalha(Falha::Reter, 0, 1, 4);
+        teste::QuandoChegar(
+            sim, [](const RequisicaoRegistrada& r) { return r.funcao == 4; }, std::move(aoReter));
+        FormPomekLer->BOT_DESLIGADOClick();
+    }
+
     // The first request `sim` gets from now on is held; `aoReter` runs while it waits, then it
     // is released.
     static void ReterPrimeira(Simulador& sim, bool& retida, std::function<void()> aoReter) {
@@ -108,12 +120,13 @@ TEST_P(JanelaLateralNaTrocaTabela, FechaComALeituraEOCliqueQueEsperavaNaoAgeNoPr
         }
         return int(QDialog::Rejected);
     });
-    dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("o dispositivo selecionado mudou"));
+    // The answer waits for the next device's selection: after its reading window has opened.
     if (c.troca == Troca::Proximo)
         dialogos_.EsperarModal([](QDialog*) {
             EstadoLeitura = kLeituraSair;
             return int(QDialog::Rejected);
         });
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("o dispositivo selecionado mudou"));
     Sim(0).LimparRequisicoes();
     Clicar(FormMain->BitBtnLer);
     if (c.troca == Troca::GradeAposSair) {
@@ -223,28 +236,21 @@ TEST_F(JanelaLateralNaTroca, ZerarClicadoAntesDaNavegacaoNaoZeraO160) {
     Simulador& s160 = Sim(1);
     bool retida = false;
     dialogos_.EsperarModal([&](QDialog*) {
-        FormPomekLer->SpeedButtonMinMaxClick();
         // The 161's loop request in progress when "Zerar" is clicked: the click waits behind
         // it, and "Próximo" is clicked before it returns.
-        s161.LimparRequisicoes();
-        s161.DefinirFalha(Falha::Reter, 0, 1, 4);
-        teste::QuandoChegar(
-            s161, [](const RequisicaoRegistrada& r) { return r.funcao == 4; },
-            [&] {
-                FormMinMax_NG->SpeedButtonZerar->click();
-                ReterPrimeira(s160, retida, [] {});
-                FormPomekLer->SpeedButtonProximoClick();
-                s161.LiberarRetida();
-            });
-        // The switch: the loop polls until the navigation ends it.
-        FormPomekLer->BOT_DESLIGADOClick();
+        MinMaxComLeituraRetida(s161, [&] {
+            FormMinMax_NG->SpeedButtonZerar->click();
+            ReterPrimeira(s160, retida, [] {});
+            FormPomekLer->SpeedButtonProximoClick();
+            s161.LiberarRetida();
+        });
         return int(QDialog::Rejected);
     });
-    dialogos_.EsperarMensagem(plataforma::BotaoOk, kNaoExecutado);
     dialogos_.EsperarModal([](QDialog*) {
         EstadoLeitura = kLeituraSair;
         return int(QDialog::Rejected);
     });
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, kNaoExecutado);
     Clicar(FormMain->BitBtnLer);
     EXPECT_TRUE(retida);
     EXPECT_TRUE(Aguardar([this] { return dialogos_.Pendentes() == 0 && ComandoImediato(); }))
@@ -255,6 +261,68 @@ TEST_F(JanelaLateralNaTroca, ZerarClicadoAntesDaNavegacaoNaoZeraO160) {
     for (Simulador* s : {&s161, &s160})
         for (const RequisicaoRegistrada& r : s->Requisicoes())
             EXPECT_FALSE(Escrita(r)) << int(r.funcao) << " " << r.endereco;
+}
+
+// "Zerar" of the minima and maxima window clicked while the polling loop's request waits, then
+// the reading window's "Próximo", "Anterior" or "Fechar", and that request ends without a valid
+// reply: the click is answered with the true reason (the operator moved on, the device did not
+// fail), and for a navigation only once the next device's reading window has opened, so that
+// the box never holds up its selection.
+TEST_F(JanelaLateralNaTroca, ComandoPendenteNaNavegacaoDizOMotivoVerdadeiro) {
+    const struct {
+        const char* nome;
+        int inicio;                      // row of the device the reading window opens for
+        void (TFormPomekLer::*botao)();
+        const char* motivo;
+    } casos[] = {
+        {"proximo", 0, &TFormPomekLer::SpeedButtonProximoClick, "o dispositivo selecionado mudou"},
+        {"anterior", 1, &TFormPomekLer::SpeedButtonAnteriorClick, "o dispositivo selecionado mudou"},
+        {"fechar", 0, &TFormPomekLer::SpeedButtonFecharClick, "o comando não está mais disponível"},
+    };
+    ASSERT_NO_FATAL_FAILURE(ServirEAdicionar({k161, k160}));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const bool navegacao = c.botao != &TFormPomekLer::SpeedButtonFecharClick;
+        ASSERT_NO_FATAL_FAILURE(ClicarNaGrade(c.inicio));
+        ASSERT_TRUE(Aguardar([] { return ComandoImediato(); }));
+        Simulador& atual = Sim(c.inicio);
+        Simulador& outro = Sim(1 - c.inicio);
+        dialogos_.Limpar();
+        bool clicado = false;
+        dialogos_.EsperarModal([&](QDialog*) {
+            MinMaxComLeituraRetida(atual, [&] {
+                clicado = true;
+                FormMinMax_NG->SpeedButtonZerar->click();
+                (FormPomekLer.Existente()->*c.botao)();
+                // The held reply goes with its connection: the request ends without one.
+                atual.DefinirFalha(Falha::Derrubar, 0, -1, 4);
+                atual.ReiniciarConexoes();
+            });
+            return int(QDialog::Rejected);
+        });
+        // Its answer after the next device's reading window: the selection did not wait for it.
+        if (navegacao)
+            dialogos_.EsperarModal([](QDialog*) {
+                FormPomekLer->SpeedButtonFecharClick();
+                return int(QDialog::Rejected);
+            });
+        dialogos_.EsperarMensagem(plataforma::BotaoOk, QString::fromUtf8(c.motivo));
+        Clicar(FormMain->BitBtnLer);
+        EXPECT_TRUE(clicado);
+        EXPECT_TRUE(Aguardar([this] { return dialogos_.Pendentes() == 0 && ComandoImediato(); }))
+            << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialogos_.TextosMensagens().filter(kNaoExecutado).size(), 1)
+            << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
+        const DispositivoDeMapa linhas[] = {k161, k160};
+        EXPECT_EQ(NSerieAtual, QString::fromLatin1(linhas[navegacao ? 1 - c.inicio : c.inicio].serie).toInt());
+        for (Simulador* s : {&atual, &outro}) {
+            EXPECT_FALSE(s->Coil(1, 53));
+            for (const RequisicaoRegistrada& r : s->Requisicoes())
+                EXPECT_FALSE(Escrita(r)) << int(r.funcao) << " " << r.endereco;
+        }
+        atual.LimparFalha();
+    }
 }
 
 // "Zerar" of the minima and maxima window clicked while the reading window's polling loop waits

@@ -93,6 +93,20 @@ const std::vector<DispositivoDeMapa> kDispositivos = {
 
 class SelecaoQueCede : public teste::MapasServidosTeste {
 protected:
+    // The three devices added, the 68 shown, and the 160 (row 0) gone silent: its selection
+    // makes its attempts, each timing out quickly (the other devices keep the program's
+    // time-out), and fails.
+    teste::Simulador& SilenciarPrimeiro() {
+        ServirEAdicionar(kDispositivos);
+        ClicarNaGrade(2);
+        teste::Simulador& silencioso = *simuladores_[0];
+        silencioso.LimparRequisicoes();
+        silencioso.DefinirFalha(teste::Falha::Silencio);
+        teste::TimeoutsCurtosSemResposta({&silencioso});
+        dialogos_.Limpar();
+        return silencioso;
+    }
+
     // The selection of the row clicked last is done: its device current and shown, the
     // commands back.
     bool Mostrado(int serie) const {
@@ -160,14 +174,8 @@ TEST_F(SelecaoQueCede, DezCliquesUmaSelecao) {
 // Left to run, the silent 160's selection makes its attempts and shows its failure message;
 // from then on nothing more is sent for it and its commands are back when it returns.
 TEST_F(SelecaoQueCede, TerminaNaMensagemDeFalha) {
-    ASSERT_NO_FATAL_FAILURE(ServirEAdicionar(kDispositivos));
-    ASSERT_NO_FATAL_FAILURE(ClicarNaGrade(2));
-    teste::Simulador& silencioso = *simuladores_[0];
-    silencioso.LimparRequisicoes();
-    silencioso.DefinirFalha(teste::Falha::Silencio);
-    // Its many attempts time out quickly; the other devices keep the program's time-out.
-    teste::TimeoutsCurtosSemResposta({&silencioso});
-    dialogos_.Limpar();
+    teste::Simulador& silencioso = SilenciarPrimeiro();
+    ASSERT_FALSE(HasFatalFailure());
     int recebidasNaMensagem = -1;
     DialogosObservados observados(dialogos_, [&] {
         if (recebidasNaMensagem < 0)
@@ -253,6 +261,27 @@ TEST_F(SelecaoQueCede, AjudaPedidaDuranteASelecaoSobreviveAOutroClique) {
         << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
     EXPECT_TRUE(dialogos_.TextosMensagens().filter(QStringLiteral("Comando não executado")).isEmpty())
         << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
+}
+
+// "?" clicked while a selection's request waits on a silent device: the selection fails and
+// says so; help talks to no device, so that failure does not drop it and its notice comes after
+// the failure's message.
+TEST_F(SelecaoQueCede, AjudaPedidaDuranteUmaSelecaoQueFalhaAbreDepoisDaMensagem) {
+    teste::Simulador& silencioso = SilenciarPrimeiro();
+    ASSERT_FALSE(HasFatalFailure());
+    bool clicado = false;
+    teste::QuandoChegarem(silencioso, 1, [&] {
+        clicado = FormMain->igHelpButton1->isVisible() && FormMain->igHelpButton1->isEnabled();
+        FormMain->igHelpButton1->click();
+    });
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Não foi possível comunicar com o medidor!"));
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("A ajuda não está disponível"));
+    ASSERT_NO_FATAL_FAILURE(ClicarNaGrade(0));
+    EXPECT_TRUE(clicado);
+    EXPECT_TRUE(teste::EsperarAte([&] { return ComandoImediato() && dialogos_.Pendentes() == 0; }))
+        << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogos_.Mostrados().size(), 2) << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
 }
 
 } // namespace

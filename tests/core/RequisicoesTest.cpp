@@ -6,6 +6,7 @@
 #include "platform/Dialogos.h"
 #include "platform/Tempo.h"
 #include "support/AmbienteTeste.h"
+#include "support/CliqueNaFila.h"
 #include "support/Espera.h"
 #include "support/Simulador.h"
 
@@ -898,7 +899,8 @@ TEST_F(Requisicoes, ExecutarQuandoLivreRodaLogoAposARequisicaoEmCurso) {
 
 // A click that waits behind a request (held by the device) is dropped when, as it would run,
 // its control was hidden or disabled, another device selection was asked, or that request
-// ended without a valid reply; an action given without a control runs whatever happened.
+// ended without a valid reply (not a command that talks to no device). An action given without
+// a control is dropped only when the device changed; one that follows the current device never.
 TEST_F(Requisicoes, CliqueAdiadoDescartadoQuandoNaoValeMais) {
     // SelecaoAntes: the device changes before the click, while the click's window still shows
     // the previous one (it marked it).
@@ -916,6 +918,8 @@ TEST_F(Requisicoes, CliqueAdiadoDescartadoQuandoNaoValeMais) {
         QString resposta;            // the one message that answers a dropped click
         int cliques = 1;             // the same click made that many times
         bool mensagemPropria = false;   // the failed command shows its own message
+        ParaDispositivo para = ParaDispositivo::DoPedido;
+        bool semDispositivo = false;     // the control's command talks to no device
     } casos[] = {
         {"quando_livre_nada", false, false, true, Meio::Nada, true, {}},
         {"quando_livre_oculto", false, false, true, Meio::Ocultar, false, kIndisponivel},
@@ -926,7 +930,13 @@ TEST_F(Requisicoes, CliqueAdiadoDescartadoQuandoNaoValeMais) {
         {"quando_livre_falha_duas_vezes", false, false, true, Meio::Falha, false, kNaoRespondeu, 2},
         {"quando_livre_falha_com_mensagem_propria", false, false, true, Meio::Falha, false, {}, 1, true},
         {"quando_livre_sem_controle_falha", false, false, false, Meio::Falha, true, {}},
-        {"quando_livre_sem_controle_selecao", false, false, false, Meio::Selecao, true, {}},
+        {"quando_livre_sem_controle_selecao", false, false, false, Meio::Selecao, false, kMudou},
+        {"quando_livre_sem_controle_segue_o_atual", false, false, false, Meio::Selecao, true, {}, 1, false,
+         ParaDispositivo::Atual},
+        {"quando_livre_sem_dispositivo_falha", false, false, true, Meio::Falha, true, {}, 1, false,
+         ParaDispositivo::DoPedido, true},
+        {"quando_livre_sem_dispositivo_selecao", false, false, true, Meio::Selecao, true, {}, 1, false,
+         ParaDispositivo::DoPedido, true},
         {"comando_nada", true, false, true, Meio::Nada, true, {}},
         {"comando_desabilitado", true, false, true, Meio::Desabilitar, false, kIndisponivel},
         {"comando_falha", true, false, true, Meio::Falha, false, kNaoRespondeu},
@@ -937,6 +947,9 @@ TEST_F(Requisicoes, CliqueAdiadoDescartadoQuandoNaoValeMais) {
         {"comando_menu_desabilitado", true, true, true, Meio::Desabilitar, false, kIndisponivel},
         {"comando_menu_janela_mostra_o_anterior", true, true, true, Meio::SelecaoAntes, false, kMudou},
         {"comando_sem_controle_falha", true, false, false, Meio::Falha, true, {}},
+        {"comando_sem_controle_selecao", true, false, false, Meio::Selecao, false, kMudou},
+        {"comando_menu_sem_dispositivo_falha", true, true, true, Meio::Falha, true, {}, 1, false,
+         ParaDispositivo::DoPedido, true},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -947,8 +960,9 @@ TEST_F(Requisicoes, CliqueAdiadoDescartadoQuandoNaoValeMais) {
         QMenu* menu = barra.addMenu(QStringLiteral("Dispositivo"));
         QAction* item = menu->addAction(QStringLiteral("Ler"));
         QObject* controle = c.menu ? static_cast<QObject*>(item) : botao;
+        if (c.semDispositivo)
+            SemDispositivo(controle);
         janela.show();
-        JanelaMostraDispositivo(&janela);
         int rodou = 0;
         sim_.LimparFalha();
         sim_.LimparRequisicoes();
@@ -963,9 +977,9 @@ TEST_F(Requisicoes, CliqueAdiadoDescartadoQuandoNaoValeMais) {
                           const QObject* chave = c.controle ? controle : nullptr;
                           for (int i = 0; i < c.cliques; ++i) {
                               if (c.comando)
-                                  ExecutarComando(acao, chave);
+                                  ExecutarComando(acao, chave, c.para);
                               else
-                                  ExecutarQuandoLivre(acao, chave);
+                                  ExecutarQuandoLivre(acao, chave, c.para);
                           }
                           switch (c.meio) {
                           case Meio::Nada:
@@ -1046,6 +1060,110 @@ TEST_F(Requisicoes, ComandosDaJanelaQueFicaAbertaNaTrocaDeDispositivo) {
     janela.show();
     EXPECT_TRUE(ler->isEnabled());
     EXPECT_TRUE(enviar->isEnabled());
+}
+
+// A click that runs at once, nothing in progress, is judged as one that waited: a window takes
+// the device current when it is shown (no call of its own), and a click in it once the device
+// has changed is dropped and answered, through each of the three ways a click goes. A window
+// shown again takes the device current then; one that shows the current device (the main
+// window's kind), one that follows it and a control that talks to no device are never dropped
+// for a change.
+TEST_F(Requisicoes, CliqueImediatoJulgadoPeloDispositivoQueAJanelaMostra) {
+    enum class Janela { Comum, ReaberApos, DoDispositivoAtual, Segue, ControleSemDispositivo };
+    const QString kMudou = QStringLiteral("Comando não executado: o dispositivo selecionado mudou.");
+    const struct {
+        const char* nome;
+        Janela janela;
+        bool trocar;   // another device selected after the window was shown
+        bool roda;
+    } casos[] = {
+        {"comum_sem_troca", Janela::Comum, false, true},
+        {"comum_com_troca", Janela::Comum, true, false},
+        {"reaberta_apos_a_troca", Janela::ReaberApos, true, true},
+        {"do_dispositivo_atual", Janela::DoDispositivoAtual, true, true},
+        {"segue_o_dispositivo", Janela::Segue, true, true},
+        {"controle_sem_dispositivo", Janela::ControleSemDispositivo, true, true},
+    };
+    using Via = std::function<void(std::function<void()>, const QObject*)>;
+    const std::pair<const char*, Via> vias[] = {
+        {"quando_livre", [](std::function<void()> a, const QObject* c) { ExecutarQuandoLivre(std::move(a), c); }},
+        {"comando", [](std::function<void()> a, const QObject* c) { ExecutarComando(std::move(a), c); }},
+        {"entre_requisicoes",
+         [](std::function<void()> a, const QObject* c) { ExecutarEntreRequisicoes(std::move(a), c); }},
+    };
+    for (const auto& c : casos)
+        for (const auto& [via, executar] : vias) {
+            SCOPED_TRACE(std::string(c.nome) + "/" + via);
+            dialogos_.Limpar();
+            QWidget janela;
+            auto* botao = new QPushButton(QStringLiteral("Alterar"), &janela);
+            if (c.janela == Janela::DoDispositivoAtual)
+                JanelaDoDispositivoAtual(&janela);
+            else if (c.janela == Janela::Segue)
+                JanelaSegueDispositivo(&janela);
+            else if (c.janela == Janela::ControleSemDispositivo)
+                SemDispositivo(botao);
+            janela.show();
+            if (c.trocar)
+                NovaSelecaoDispositivo();
+            if (c.janela == Janela::ReaberApos) {
+                janela.hide();
+                janela.show();
+            }
+            if (!c.roda)
+                dialogos_.EsperarMensagem(plataforma::BotaoOk, kMudou);
+            int rodou = 0;
+            ASSERT_TRUE(ComandoImediato());
+            executar([&rodou] { ++rodou; }, botao);
+            EXPECT_TRUE(EsperarCondicao([this] { return dialogos_.Pendentes() == 0; }, 10'000));
+            QCoreApplication::processEvents();
+            EXPECT_EQ(rodou, c.roda ? 1 : 0);
+            EXPECT_EQ(dialogos_.TextosMensagens().size(), c.roda ? 0 : 1)
+                << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
+        }
+}
+
+// Clicks made while a command pauses without processing messages reach their windows only
+// after the pause, maybe once the command has moved to another device: a click in a window
+// that shows the current device is then for the device current during the pause, and is
+// dropped and answered; with no change it runs, and so does one made once the command has
+// returned.
+TEST_F(Requisicoes, CliqueDuranteEsperaOcupadaValeODispositivoDaEspera) {
+    const QString kMudou = QStringLiteral("Comando não executado: o dispositivo selecionado mudou.");
+    for (const bool trocar : {true, false}) {
+        SCOPED_TRACE(trocar ? "troca_apos_a_espera" : "sem_troca");
+        dialogos_.Limpar();
+        QWidget principal;
+        JanelaDoDispositivoAtual(&principal);
+        auto* ler = new QPushButton(QStringLiteral("Ler"), &principal);
+        principal.show();
+        int lidos = 0;
+        QObject::connect(ler, &QPushButton::clicked, ler, [&lidos, ler] { ExecutarComando([&lidos] { ++lidos; }, ler); });
+        // The operator's click, made during the pause.
+        plataforma::ObservarPausas([ler](int) { teste::CliqueNaFila(ler); });
+        if (trocar)
+            dialogos_.EsperarMensagem(plataforma::BotaoOk, kMudou);
+        ExecutarComando([&] {
+            plataforma::EsperarOcupado(&principal, 10'000);
+            plataforma::ObservarPausas({});
+            plataforma::CursorEspera(false);
+            if (trocar)
+                NovaSelecaoDispositivo();
+            // The next device is connected: events run meanwhile, the click among them.
+            uint8_t b[2] = {};
+            EXPECT_EQ(LerHoldingRegisters(1, 40001, 1, b, sizeof b), 1);
+        });
+        EXPECT_TRUE(EsperarCondicao(
+            [&] { return ComandoImediato() && dialogos_.Pendentes() == 0 && (trocar || lidos); }, 10'000));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(lidos, trocar ? 0 : 1);
+        EXPECT_EQ(dialogos_.TextosMensagens().size(), trocar ? 1 : 0)
+            << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
+        // Once the command has returned, a click is for the device current when it is made.
+        ler->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(lidos, trocar ? 1 : 2);
+    }
 }
 
 // A loop started inside a request's wait (a click handler that starts it itself) fails the

@@ -1,0 +1,418 @@
+// Every window opened beside the main window or the reading window shows the device it was
+// opened for, whoever opened it and however: once the current device has changed under it (a
+// click on the grid, the reading window's navigation, the removal of its device) nothing it
+// commands reaches another device, and each of its device commands clicked is answered. The
+// tariff-period window, opened from the main window, for each way its device can change; and a
+// click the operator makes while the removal of a 176 pauses. Devices of the example maps,
+// each on a loopback address of its own.
+#include "app/MapasServidosTeste.h"
+
+#include "core/DispositivoAtual.h"
+#include "core/Requisicoes.h"
+#include "grouping/AgrupAgreg.h"
+#include "minmax/MinMax.h"
+#include "minmax/MinMaxNG.h"
+#include "minmax/Minmaxharmonicas.h"
+#include "motor/DravikSocContadorErro.h"
+#include "motor/LeituraLog.h"
+#include "motor/dravik.h"
+#include "devices/Alarmes.h"
+#include "platform/Tempo.h"
+#include "reading/Delta.h"
+#include "reading/Periodo.h"
+#include "reading/PomekLer.h"
+#include "reading/Solar.h"
+#include "supervision/Supervisao_alarmes.h"
+#include "support/CliqueNaFila.h"
+#include "support/DialogosFechados.h"
+#include "support/Espera.h"
+#include "support/JanelaPrincipalTeste.h"
+#include "tariffs/ConfigPeriodo.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QPushButton>
+#include <functional>
+#include <set>
+
+namespace {
+
+using teste::DispositivoDeMapa;
+using teste::RequisicaoRegistrada;
+using teste::Simulador;
+
+const QString kNaoExecutado = QStringLiteral("Comando não executado");
+const QString kMudou = QStringLiteral("Comando não executado: o dispositivo selecionado mudou.");
+
+bool Escrita(const RequisicaoRegistrada& r) { return r.funcao == 5 || r.funcao == 6 || r.funcao == 15 || r.funcao == 16; }
+
+// The operator who says yes: every question answered Sim (else OK), so that a command that
+// should not run would go as far as the device; a file or folder dialog, a text question, a
+// printout and a modal window are cancelled. What each message said is kept.
+class DialogosAceitos final : public teste::DialogosFechados {
+public:
+    DialogosAceitos() : anterior_(plataforma::DialogosDefinidos()) { plataforma::DefinirDialogos(this); }
+    ~DialogosAceitos() override { plataforma::DefinirDialogos(anterior_); }
+    int Mensagem(QWidget*, const QString&, const QString& texto, plataforma::Icone, int botoes) override {
+        textos << texto;
+        return (botoes & plataforma::BotaoSim) ? plataforma::BotaoSim : plataforma::BotaoOk;
+    }
+    QStringList textos;
+
+private:
+    plataforma::FachadaDialogos* anterior_;
+};
+
+// How the current device changes while the window is open.
+enum class Troca { Grade, Navegacao, Remocao };
+
+const DispositivoDeMapa k145{"medidor-145-146.txt", 0, "14518"};
+const DispositivoDeMapa k14616{"medidor-145-146.txt", 1, "14616"};
+const DispositivoDeMapa k14619{"medidor-145-146.txt", 2, "14619"};
+const DispositivoDeMapa k148{"medidor-148.txt", 0, "0012345"};
+const DispositivoDeMapa k161{"analisador-161.txt", 0, "0022161"};
+const DispositivoDeMapa k160{"analisador-161.txt", 1, "16060"};
+const DispositivoDeMapa k152{"supervisao-152.txt", 0, "15201"};
+const DispositivoDeMapa k68{"gmg-68.txt", 0, "6801"};
+const DispositivoDeMapa k96{"entradas-96.txt", 0, "9601"};
+const DispositivoDeMapa k17676{"lumbra-176.txt", 0, "17676"};
+const DispositivoDeMapa k17650{"lumbra-176.txt", 1, "17650"};
+
+// A window that can be open while the current device changes.
+struct JanelaAoLado {
+    const char* nome;
+    DispositivoDeMapa dispositivo;   // row 0: the device it is opened for
+    DispositivoDeMapa outro;         // row 1: the device that becomes current
+    bool administrador;
+    // Opened from the reading window (its button's handler), else from the main window.
+    void (TFormPomekLer::*daLeitura)();
+    std::function<QWidget*()> janela;
+    std::vector<const char*> comandos;   // its commands that talk to the device
+    std::vector<const char*> cinzas{};   // device commands greyed while it shows the previous device
+    // Opens it from the window its button opens (the harmonics' from the minima and maxima').
+    std::function<void()> depoisDeAbrir{};
+    // Before the device changes: what else the operator does (the solar window closed).
+    std::function<void()> antesDaTroca{};
+};
+
+void PrintTo(const JanelaAoLado& j, std::ostream* saida) { *saida << j.nome; }
+
+QWidget* Existente(QWidget* w) { return w; }
+
+std::string NomeDoCaso(const ::testing::TestParamInfo<std::tuple<JanelaAoLado, Troca>>& info) {
+    static const char* const trocas[] = {"Grade", "Navegacao", "Remocao"};
+    return std::string(std::get<0>(info.param).nome) + "_" + trocas[int(std::get<1>(info.param))];
+}
+
+class JanelaDoDispositivo : public teste::MapasServidosTeste {
+protected:
+    // The tariff-period window from the main window's command, for the current device (the
+    // menu item is never on screen; its command is the main window's all the same).
+    static void AbrirConfPeriodo() {
+        FormMain->ConfigTarifacao1->trigger();
+        QCoreApplication::processEvents();
+    }
+
+    Simulador& Sim(int i) { return *simuladores_[size_t(i)]; }
+
+    // Idle again with the device `serie` current: nothing of ours running, nothing asked.
+    bool Ocioso(int serie) {
+        return Aguardar([this, serie] {
+            return ComandoImediato() && dialogos_.Pendentes() == 0 && NSerieAtual == serie;
+        });
+    }
+
+    // The reading window opened from the main window for the current device; `dentro` runs in
+    // it and leaves it (its navigation or its "Fechar").
+    void NaLeitura(const std::function<void()>& dentro) {
+        dialogos_.EsperarModal([dentro](QDialog*) {
+            dentro();
+            return int(QDialog::Rejected);
+        });
+    }
+
+    // The device of row 0 removed through the selection dialog, with no other after it: the
+    // first row left (the device of row 1) becomes current.
+    void RemoverPrimeiro() {
+        dialogos_.EsperarModal([](QDialog* janela) {
+            EXPECT_EQ(janela, FormSelecioneDisp);
+            DataModule1->Tablemedidor->IrParaLinha(0);
+            FormSelecioneDisp->BitBtnSelecionar->click();
+            return janela->result();
+        });
+        dialogos_.EsperarMensagem(plataforma::BotaoSim, QStringLiteral("Confirma remoção do dispositivo"));
+        dialogos_.EsperarMensagem(plataforma::BotaoNao, QStringLiteral("Deseja remover outro medidor do sistema?"));
+        ASSERT_NO_FATAL_FAILURE(Acionar(FormMain->MenuDispRemoverSelecionar));
+    }
+};
+
+class JanelaDoDispositivoTabela
+    : public JanelaDoDispositivo,
+      public ::testing::WithParamInterface<std::tuple<JanelaAoLado, Troca>> {};
+
+TEST_P(JanelaDoDispositivoTabela, NadaChegaAoOutroECadaComandoERespondido) {
+    const auto& [c, troca] = GetParam();
+    ASSERT_NO_FATAL_FAILURE(ServirEAdicionar({c.dispositivo, c.outro}, c.administrador));
+    ASSERT_NO_FATAL_FAILURE(ClicarNaGrade(0));
+    const int serieAnterior = QString::fromLatin1(c.dispositivo.serie).toInt();
+    const int serieOutro = QString::fromLatin1(c.outro.serie).toInt();
+    ASSERT_TRUE(Ocioso(serieAnterior));
+    bool aberta = false;
+
+    // Opened for row 0's device; then the device changes.
+    const auto abrir = [&] {
+        if (c.daLeitura)
+            (FormPomekLer.Existente()->*c.daLeitura)();
+        else
+            AbrirConfPeriodo();
+        if (c.depoisDeAbrir)
+            c.depoisDeAbrir();
+        aberta = c.janela() && c.janela()->isVisible();
+        if (c.antesDaTroca)
+            c.antesDaTroca();
+    };
+    if (!c.daLeitura)
+        abrir();
+    switch (troca) {
+    case Troca::Grade:
+    case Troca::Remocao:
+        if (c.daLeitura) {
+            NaLeitura([&] {
+                abrir();
+                FormPomekLer->SpeedButtonFecharClick();
+            });
+            Clicar(FormMain->BitBtnLer);
+        }
+        if (troca == Troca::Grade)
+            ASSERT_NO_FATAL_FAILURE(ClicarNaGrade(1));
+        else
+            ASSERT_NO_FATAL_FAILURE(RemoverPrimeiro());
+        break;
+    case Troca::Navegacao:
+        NaLeitura([&] {
+            if (c.daLeitura)
+                abrir();
+            FormPomekLer->SpeedButtonProximoClick();
+        });
+        NaLeitura([] { FormPomekLer->SpeedButtonFecharClick(); });
+        // The main window's own commands hide its "Ler" while the tariff-period window is open:
+        // the grid's pop-up menu item reads as well.
+        ASSERT_NO_FATAL_FAILURE(Acionar(FormMain->PopupLer));
+        break;
+    }
+    ASSERT_TRUE(aberta);
+    ASSERT_TRUE(Ocioso(serieOutro)) << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
+    dialogos_.Limpar();
+    for (auto& sim : simuladores_)
+        sim->LimparRequisicoes();
+
+    QWidget* janela = c.janela();
+    for (const char* nome : c.cinzas) {
+        const auto* b = janela->findChild<QAbstractButton*>(QString::fromLatin1(nome));
+        ASSERT_TRUE(b) << nome;
+        EXPECT_FALSE(b->isEnabled()) << nome;
+    }
+    // Each enabled button and menu item of the window clicked, one at a time.
+    DialogosAceitos aceitos;
+    std::set<QString> respondidos, clicados;
+    std::vector<QObject*> controles;
+    for (QAbstractButton* b : janela->findChildren<QAbstractButton*>())
+        controles.push_back(b);
+    for (QAction* a : janela->findChildren<QAction*>())
+        if (!a->menu() && !a->isSeparator() && !a->text().isEmpty())
+            controles.push_back(a);
+    for (QObject* o : controles) {
+        auto* b = qobject_cast<QAbstractButton*>(o);
+        auto* a = qobject_cast<QAction*>(o);
+        if ((b && (!b->isEnabled() || !b->isVisibleTo(janela))) || (a && (!a->isEnabled() || !a->isVisible())))
+            continue;
+        const QString nome = o->objectName();
+        clicados.insert(nome);
+        const qsizetype antes = aceitos.textos.size();
+        b ? b->click() : a->trigger();
+        EXPECT_TRUE(Aguardar([] { return ComandoImediato(); })) << qPrintable(nome);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        if (!aceitos.textos.mid(antes).filter(kNaoExecutado).isEmpty())
+            respondidos.insert(nome);
+        // Nothing reached any device: neither the current one nor the one the window shows.
+        for (int i : {0, 1})
+            EXPECT_EQ(Sim(i).QuantidadeRequisicoes(), 0) << qPrintable(nome) << " -> " << i;
+    }
+    for (const char* nome : c.comandos) {
+        EXPECT_TRUE(clicados.count(QString::fromLatin1(nome))) << nome << " não pôde ser clicado";
+        EXPECT_TRUE(respondidos.count(QString::fromLatin1(nome))) << nome << " não foi respondido: "
+                                                                   << qPrintable(aceitos.textos.join(QLatin1Char('|')));
+    }
+    EXPECT_TRUE(aceitos.textos.filter(QStringLiteral("alterad")).isEmpty())
+        << qPrintable(aceitos.textos.join(QLatin1Char('|')));
+    EXPECT_EQ(NSerieAtual, serieOutro);
+    if (janela->isVisible())
+        janela->close();
+}
+
+QWidget* Dravik() { return FormDravik.Existente(); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Janelas, JanelaDoDispositivoTabela,
+    ::testing::Combine(
+        ::testing::Values(
+            JanelaAoLado{"ConfPeriodo", k14616, k14619, false, nullptr, [] { return Existente(FormConfPeriodo); },
+                         {"BitBtnConfigPeriodosLer", "BitBtn1", "BitBtnConfigPeriodoAlterar"}},
+            JanelaAoLado{"Periodo", k14616, k145, false, &TFormPomekLer::SpeedButtonPeriodoClick,
+                         [] { return Existente(FormPeriodo); }, {"ButtonExportar"}},
+            JanelaAoLado{"Delta", k145, k14616, false, &TFormPomekLer::SpeedButtonDeltaClick,
+                         [] { return Existente(FormDelta); }, {"ButtonExportar"}},
+            JanelaAoLado{"MinMax", k145, k14616, false, &TFormPomekLer::SpeedButtonMinMaxClick,
+                         [] { return Existente(FormMinMax); }, {"SpeedButtonZerar", "SpeedButtonSalvar"}},
+            JanelaAoLado{"MinMaxNG", k161, k160, false, &TFormPomekLer::SpeedButtonMinMaxClick,
+                         [] { return Existente(FormMinMax_NG); }, {"SpeedButtonZerar"}},
+            JanelaAoLado{"MinMaxHarmonicas", k161, k160, false, &TFormPomekLer::SpeedButtonMinMaxClick,
+                         [] { return Existente(FormMinMax_Harm); }, {"SpeedButtonZerar"}, {},
+                         [] { FormMinMax_NG->SpeedButtonHarmonicas->click(); }},
+            JanelaAoLado{"AgrupAgreg", k161, k160, false, &TFormPomekLer::SpeedButtonAgregAgrupClick,
+                         [] { return Existente(FormAgrupAgreg); }, {"mnuTHDdeAgrupamento"}},
+            JanelaAoLado{"Alarmes", k68, k96, false, &TFormPomekLer::BitBtnAlarmesClick,
+                         [] { return Existente(FormAlarmes); }, {}},
+            JanelaAoLado{"SPV_Alarmes", k152, k145, false, &TFormPomekLer::SpeedButtonSupervisaoClick,
+                         [] { return Existente(FormSPV_Alarmes); }, {"SpeedButtonReset"}},
+            JanelaAoLado{"Dravik", k148, k161, true, &TFormPomekLer::SpeedButtonDravikClick, Dravik, {},
+                         {"ButtonRead", "ButtonEnviar"}},
+            JanelaAoLado{"DravikContadorErro", k148, k161, true, &TFormPomekLer::SpeedButtonCounterDravikSocClick,
+                         [] { return Existente(FormDravikSocContadorErro); }, {}},
+            JanelaAoLado{"LeituraLog", k148, k161, true, &TFormPomekLer::SpeedButtonDravikLogClick,
+                         [] { return Existente(FormLeituraLog); }, {}},
+            JanelaAoLado{"Solar", k17650, k17676, false, &TFormPomekLer::SpeedButtonSolarClick,
+                         [] { return Existente(FormSolar); }, {"SpeedButtonAlterar", "Zerar"}, {}, {},
+                         [] { FormSolar->SpeedButtonFechar->click(); }}),
+        ::testing::Values(Troca::Grade, Troca::Navegacao, Troca::Remocao)),
+    NomeDoCaso);
+
+// The tariff-period window opened for the 146/16: its "Alterar" writes the 146/16's periods to
+// that meter. Once the current device has changed (another row of the grid, the 146/19 or the
+// 145; the 146/16 removed; or clicked while the 146/19's selection waits for its first reply),
+// it writes nothing to any device and says why. Opened again from the main window while still
+// open, it is for the device current then.
+enum class Como { SemTroca, Grade14619, Grade145, Remocao, DuranteASelecao, ReabertaApos14619 };
+
+class PeriodosTarifarios : public JanelaDoDispositivo, public ::testing::WithParamInterface<Como> {};
+
+TEST_P(PeriodosTarifarios, SoNoMedidorDaJanela) {
+    const Como como = GetParam();
+    const bool altera = como == Como::SemTroca || como == Como::ReabertaApos14619;
+    // Rows: 146/16, 146/19, 145.
+    ASSERT_NO_FATAL_FAILURE(ServirEAdicionar({k14616, k14619, k145}));
+    ASSERT_NO_FATAL_FAILURE(ClicarNaGrade(0));
+    ASSERT_TRUE(Ocioso(14616));
+    ASSERT_NO_FATAL_FAILURE(AbrirConfPeriodo());
+    ASSERT_TRUE(FormConfPeriodo->isVisible());
+    ASSERT_TRUE(Ocioso(14616));
+    const auto alterar = [] { FormConfPeriodo->BitBtnConfigPeriodoAlterar->click(); };
+    int serieDepois = 14616;
+    switch (como) {
+    case Como::SemTroca: break;
+    case Como::Grade14619:
+    case Como::ReabertaApos14619:
+        ASSERT_NO_FATAL_FAILURE(ClicarNaGrade(1));
+        serieDepois = 14619;
+        if (como == Como::ReabertaApos14619) {
+            ASSERT_TRUE(Ocioso(serieDepois));
+            ASSERT_NO_FATAL_FAILURE(AbrirConfPeriodo());
+        }
+        break;
+    case Como::Grade145:
+        ASSERT_NO_FATAL_FAILURE(ClicarNaGrade(2));
+        serieDepois = 14518;
+        break;
+    case Como::Remocao:
+        ASSERT_NO_FATAL_FAILURE(RemoverPrimeiro());
+        serieDepois = 14619;
+        break;
+    case Como::DuranteASelecao: {
+        Simulador& s14619 = Sim(1);
+        s14619.LimparRequisicoes();
+        s14619.DefinirFalha(teste::Falha::Reter, 0, 1);
+        dialogos_.EsperarMensagem(plataforma::BotaoOk, kMudou);
+        teste::QuandoChegarem(s14619, 1, [&s14619, alterar] {
+            alterar();
+            s14619.LiberarRetida();
+        });
+        ASSERT_NO_FATAL_FAILURE(ClicarNaGrade(1));
+        serieDepois = 14619;
+        break;
+    }
+    }
+    if (altera) {
+        dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Dispositivo alterado!"));
+    } else if (como != Como::DuranteASelecao) {
+        ASSERT_TRUE(Ocioso(serieDepois)) << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
+        dialogos_.EsperarMensagem(plataforma::BotaoOk, kMudou);
+    }
+    std::vector<int> escritasAntes;
+    for (auto& sim : simuladores_) {
+        const QList<RequisicaoRegistrada> r = sim->Requisicoes();
+        escritasAntes.push_back(int(std::count_if(r.begin(), r.end(), Escrita)));
+    }
+    if (como != Como::DuranteASelecao)
+        alterar();
+    EXPECT_TRUE(Ocioso(serieDepois)) << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogos_.TextosMensagens().filter(QStringLiteral("Dispositivo alterado!")).size(), altera ? 1 : 0)
+        << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
+    EXPECT_EQ(dialogos_.TextosMensagens().filter(kNaoExecutado).size(), altera ? 0 : 1)
+        << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
+    // The periods written to the meter the window was opened for while it is current, and
+    // never to another.
+    const size_t escrito = como == Como::SemTroca ? 0 : 1;
+    for (size_t i = 0; i < simuladores_.size(); ++i) {
+        const QList<RequisicaoRegistrada> r = simuladores_[i]->Requisicoes();
+        const int escritas = int(std::count_if(r.begin(), r.end(), Escrita)) - escritasAntes[i];
+        if (altera && i == escrito)
+            EXPECT_GT(escritas, 0);
+        else
+            EXPECT_EQ(escritas, 0) << i;
+    }
+    FormConfPeriodo->close();
+}
+
+std::string NomeDaTroca(const ::testing::TestParamInfo<Como>& info) {
+    static const char* const nomes[] = {"SemTroca",        "Grade14619",     "Grade145",
+                                        "Remocao",         "DuranteASelecao", "ReabertaApos14619"};
+    return nomes[int(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Trocas, PeriodosTarifarios,
+                         ::testing::Values(Como::SemTroca, Como::Grade14619, Como::Grade145, Como::Remocao,
+                                           Como::DuranteASelecao, Como::ReabertaApos14619),
+                         NomeDaTroca);
+
+// A 176 removed: while it gives up its unit id the program pauses 10 s without processing
+// messages, and "Ler" clicked meanwhile reaches the main window only after that, when the
+// first row's device (the solar variant) is being selected: it is for the 176, which is gone,
+// so it opens no reading window and is answered.
+TEST_F(JanelaDoDispositivo, LerClicadoDuranteAPausaDaRemocaoNaoLeOProximo) {
+    ASSERT_NO_FATAL_FAILURE(ServirEAdicionar({k17676, k17650}));
+    ASSERT_NO_FATAL_FAILURE(ClicarNaGrade(0));
+    ASSERT_TRUE(Ocioso(17676));
+    ASSERT_TRUE(FormMain->BitBtnLer->isVisible());
+    int cliquesLer = 0;
+    QObject::connect(FormMain->BitBtnLer, &QPushButton::clicked, FormMain, [&cliquesLer] { ++cliquesLer; });
+    bool pausou = false;
+    plataforma::ObservarPausas([&pausou](int ms) {
+        if (ms != 10000 || pausou)
+            return;
+        pausou = true;
+        teste::CliqueNaFila(FormMain->BitBtnLer);
+    });
+    ASSERT_NO_FATAL_FAILURE(RemoverPrimeiro());
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, kMudou);
+    EXPECT_TRUE(Ocioso(17650)) << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
+    plataforma::ObservarPausas({});
+    EXPECT_TRUE(pausou);
+    EXPECT_EQ(cliquesLer, 1);
+    // No reading window opened (the scripted dialogs would fail one nobody expected).
+    for (const teste::DialogoMostrado& d : dialogos_.Mostrados())
+        EXPECT_NE(d.texto, QStringLiteral("FormPomekLer"));
+}
+
+} // namespace
