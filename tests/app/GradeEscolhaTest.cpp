@@ -44,6 +44,9 @@ TEST_F(GradeEscolha, GradeFicaOndeEstavaDepoisDeEscolherOuCancelar) {
             Cadastrar({7000 + i, QStringLiteral("127.0.0.%1").arg(100 + i), 242, 0, 62, 4, QString()});
     }
     FormMain->resize(900, 700);
+    // Shown as after the login: the first activation's start-up would otherwise run 100 ms
+    // later, in the middle of a case, and store "0" as the last selected device.
+    PrimeiraAtivacao = 1;
     FormMain->show();
 
     struct Caso {
