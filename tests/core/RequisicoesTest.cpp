@@ -608,7 +608,7 @@ TEST_F(Requisicoes, RespostaAtrasadaNaoValeParaAProxima) {
     EXPECT_EQ(ReqLerHoldingRegisters(1, 40001, 1, b, 2), -2);
     sim_.LiberarRetida();
     pollfd chegada{static_cast<int>(s->socketDescriptor()), POLLIN, 0};
-    ASSERT_EQ(::poll(&chegada, 1, 3000), 1);
+    ASSERT_EQ(::poll(&chegada, 1, teste::kPrazoEventoMs), 1);
     EXPECT_EQ(s->bytesAvailable(), 0);
     EXPECT_EQ(ReqLerHoldingRegisters(1, 40002, 1, b, 2), 1);
     EXPECT_EQ(Bytes(b, 2), Hex("BBBB"));
@@ -681,7 +681,7 @@ TEST_F(Requisicoes, RespostaAtrasadaEmOrdemNuncaViraDadoDeOutraLeitura) {
             if (caso.chegada == Chegada::AntesDoEnvio) {
                 sim_.LiberarRetida();
                 pollfd chegada{static_cast<int>(Conexao().ClientSocket->socketDescriptor()), POLLIN, 0};
-                ASSERT_EQ(::poll(&chegada, 1, 3000), 1) << nome;
+                ASSERT_EQ(::poll(&chegada, 1, teste::kPrazoEventoMs), 1) << nome;
             } else {
                 liberar.start();
             }
@@ -712,6 +712,10 @@ TEST_F(Requisicoes, LinhaInundadaFalhaNoLimiteSemCongelarAJanela) {
     // Far longer than the time-out and the drain bound, and than what a loaded machine adds
     // to them; the flood ends with the connection the client gives up.
     constexpr int kInundacaoMs = 60000;
+    // The quiet time that ends a drain follows the time-out floor: raised to a second, so that
+    // a trickling device a loaded machine holds back for a moment never makes the line quiet.
+    plataforma::DefinirPisoTimeout(4000);
+    ASSERT_EQ(LimiteDescarteMs(), 2000);
     struct Caso {
         const char* nome;
         Falha falha;
@@ -724,7 +728,7 @@ TEST_F(Requisicoes, LinhaInundadaFalhaNoLimiteSemCongelarAJanela) {
         ASSERT_EQ(ReqLerHoldingRegisters(1, 40001, 2, b, sizeof b), 2) << c.nome;
         EXPECT_EQ(Bytes(b, 4), Hex("01020304")) << c.nome;
         pollfd chegada{static_cast<int>(Conexao().ClientSocket->socketDescriptor()), POLLIN, 0};
-        ASSERT_EQ(::poll(&chegada, 1, 3000), 1) << c.nome << ": the flood has begun";
+        ASSERT_EQ(::poll(&chegada, 1, teste::kPrazoEventoMs), 1) << c.nome << ": the flood has begun";
 
         bool disparou = false;
         QTimer::singleShot(0, [&] { disparou = true; });
