@@ -619,7 +619,7 @@ TEST_F(Comandos, CriacaoTemporizadoresEOcultarPainel) {
         EXPECT_FALSE(c.timer->isActive()) << c.timer->objectName().toStdString();
         EXPECT_EQ(c.timer->interval(), c.intervalo);
     }
-    const auto AguardarAte = [](const std::function<bool()>& condicao) { return teste::EsperarAte(condicao, 3000); };
+    const auto AguardarAte = [](const std::function<bool()>& condicao) { return teste::EsperarAte(condicao); };
     // The closing scheduler's tick arms the switch-on delay, which runs once and flags it.
     FormMain->TimerFechamento->setInterval(1);
     FormMain->TimerLigaSD->setInterval(1);

@@ -44,8 +44,8 @@ TEST_F(GradeEscolha, GradeFicaOndeEstavaDepoisDeEscolherOuCancelar) {
             Cadastrar({7000 + i, QStringLiteral("127.0.0.%1").arg(100 + i), 242, 0, 62, 4, QString()});
     }
     FormMain->resize(900, 700);
-    // Logged in already: the first showing's login, a timer that would rewrite the register's
-    // last address whenever it fired during a selection, is no part of this test.
+    // Shown as after the login: the first activation's start-up would otherwise run 100 ms
+    // later, in the middle of a case, and store "0" as the last selected device.
     PrimeiraAtivacao = 1;
     FormMain->show();
 

@@ -20,6 +20,7 @@
 #include "support/AmbienteTeste.h"
 #include "support/ComandoSimulador.h"
 #include "support/DispositivoSimulado.h"
+#include "support/Espera.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -331,16 +332,9 @@ protected:
     }
 
     // Waits, processing events, until `pronto` holds (at most a minute): a window that reads
-    // on its own timer or loop.
-    static bool Aguardar(const std::function<bool()>& pronto) {
-        const QDeadlineTimer prazo(60000);
-        while (!pronto()) {
-            if (prazo.hasExpired())
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
-        return true;
-    }
+    // on its own timer or loop. Sleeps between events: spinning would take the processor from
+    // the device it waits for.
+    static bool Aguardar(const std::function<bool()>& pronto) { return teste::EsperarAte(pronto, 60000); }
 
     // A list of texts as one line, for comparisons whose failure shows the texts.
     static std::string L(const QStringList& textos) { return textos.join(QStringLiteral(" | ")).toStdString(); }

@@ -180,7 +180,9 @@ TEST_F(Relogio, OkDuranteUmaLeituraFechaSemPreencherDeNovo) {
 TEST_F(Relogio, LeituraFalhaMostraUmErroEFecha) {
     ModeloAtual = 242;
     sim_.DefinirHoldingBytes(1, 42001, Hex("0059592305311224"));
-    teste::TimeoutsCurtos(50);   // a silent device costs six time-outs
+    // A silent device costs six time-outs: short ones for what it leaves unanswered only,
+    // so that the replies of the other cases never meet one.
+    teste::TimeoutsCurtosSemResposta({&sim_}, 50);
     struct Caso {
         Falha falha;
         int parametro;
@@ -198,7 +200,7 @@ TEST_F(Relogio, LeituraFalhaMostraUmErroEFecha) {
         sim_.DefinirFalha(c.falha, c.parametro);
         const int resultado = Mostrar([&] {
             dialogos_.EsperarMensagem(plataforma::BotaoOk, QString::fromUtf8(c.texto));
-            ASSERT_TRUE(EsperarAte([&] { return !janela_.isVisible(); }, 5000));
+            ASSERT_TRUE(EsperarAte([&] { return !janela_.isVisible(); }));
         });
         EXPECT_EQ(resultado, QDialog::Rejected);
         EXPECT_EQ(dialogos_.TextosMensagens().size(), 1);

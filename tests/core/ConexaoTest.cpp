@@ -45,7 +45,7 @@ protected:
 
     // The simulator counts a connection when its thread accepts it, a moment after ours is up.
     bool EsperarConexoes(int n) {
-        teste::EsperarAte([this, n] { return sim_.Conexoes() >= n; }, 3000);
+        teste::EsperarAte([this, n] { return sim_.Conexoes() >= n; });
         return sim_.Conexoes() == n;
     }
 
@@ -85,7 +85,11 @@ TEST_F(ConexaoTcp, EnderecoSemNinguemFicaDesconectadoAposTresPassagens) {
 }
 
 TEST_F(ConexaoTcp, PrimeiroTimeoutPassaPara1300DeVez) {
-    teste::TimeoutsCurtos();   // the device is silent on purpose
+    // The device is silent on purpose to the requests it leaves unanswered, whose time-outs
+    // are short (below 1300, and long enough that a loaded machine never has it run out
+    // before the wait has armed its timer); the last one it answers, within the program's own.
+    constexpr int kCurto = 1000;
+    teste::TimeoutsCurtosSemResposta({&sim_}, kCurto);
     ConectarDispositivo();
     ASSERT_TRUE(SocketAtivo());
     TConexao& c = Conexao();
@@ -93,18 +97,21 @@ TEST_F(ConexaoTcp, PrimeiroTimeoutPassaPara1300DeVez) {
     EXPECT_EQ(c.TimeoutDOREZ->timerType(), Qt::PreciseTimer);
 
     // The file-record wait has its own 5000 ms; timing out there counts as the first time-out.
-    sim_.DefinirFalha(Falha::Silencio, 0, 1, 20);
+    // (Each silence lasts until cleared: one armed for a single request may be spent before
+    // the program asks how long to wait for it.)
+    sim_.DefinirFalha(Falha::Silencio, 0, -1, 20);
     uint8_t b[8];
     EXPECT_EQ(ReqLerFileRecord(1, 1, 0, 2, b, sizeof b), -2);
     EXPECT_EQ(c.IntervaloTimeout, 1300);
 
-    sim_.DefinirFalha(Falha::Silencio, 0, 1, 3);
+    sim_.DefinirFalha(Falha::Silencio, 0, -1, 3);
     EXPECT_EQ(ReqLerHoldingRegisters(1, 40001, 1, b, 2), -2);
+    sim_.LimparFalha();
     EXPECT_EQ(c.IntervaloTimeout, 1300);
-    // Armed scaled, at the floor: for what was left of the 200 ms after the wait's first
-    // moments on the socket's descriptor.
+    // Armed short: for what was left of the short time-out after the wait's first moments on
+    // the socket's descriptor.
     EXPECT_GT(c.TimeoutDOREZ->interval(), 0);
-    EXPECT_LE(c.TimeoutDOREZ->interval(), 200);
+    EXPECT_LE(c.TimeoutDOREZ->interval(), kCurto);
     EXPECT_FALSE(c.TimeoutDOREZ->isActive());
     // A time-out on an open socket only ends the wait.
     EXPECT_TRUE(SocketAtivo());
@@ -173,7 +180,7 @@ TEST_F(ConexaoTcp, ConexaoReiniciadaFalhaNoEnvioEOWrapperReconecta) {
     sim_.ReiniciarConexoes();
     // The reset has reached our end (seen without running the socket's events).
     pollfd pf{static_cast<int>(Conexao().ClientSocket->socketDescriptor()), POLLIN, 0};
-    ASSERT_EQ(poll(&pf, 1, 3000), 1);
+    ASSERT_EQ(poll(&pf, 1, teste::kPrazoEventoMs), 1);
     ASSERT_TRUE(SocketAtivo());
     avisos_.clear();
 
@@ -214,7 +221,7 @@ TEST_F(ConexaoTcp, QuadrosQueOKernelNaoAceitaSaemDepoisInteirosENaOrdem) {
     plataforma::DefinirPortaModbus(IPAtual, dispositivo.serverPort());
     ConectarDispositivo();
     ASSERT_TRUE(SocketAtivo());
-    ASSERT_TRUE(dispositivo.hasPendingConnections() || dispositivo.waitForNewConnection(3000));
+    ASSERT_TRUE(dispositivo.hasPendingConnections() || dispositivo.waitForNewConnection(teste::kPrazoEventoMs));
     QTcpSocket* par = dispositivo.nextPendingConnection();
     ASSERT_NE(par, nullptr);
 

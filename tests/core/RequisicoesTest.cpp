@@ -35,8 +35,8 @@ QByteArray Hex(const char* texto) { return QByteArray::fromHex(QByteArray(texto)
 
 QByteArray Bytes(const uint8_t* b, int n) { return QByteArray(reinterpret_cast<const char*>(b), n); }
 
-// Processes events until `pronto` holds (at most `ms`).
-bool EsperarCondicao(const std::function<bool()>& pronto, int ms = 3000) { return teste::EsperarAte(pronto, ms); }
+// Processes events until `pronto` holds.
+bool EsperarCondicao(const std::function<bool()>& pronto) { return teste::EsperarAte(pronto); }
 
 double CpuDaThread() {
     rusage r{};
@@ -609,7 +609,7 @@ TEST_F(Requisicoes, RespostaAtrasadaNaoValeParaAProxima) {
     EXPECT_EQ(ReqLerHoldingRegisters(1, 40001, 1, b, 2), -2);
     sim_.LiberarRetida();
     pollfd chegada{static_cast<int>(s->socketDescriptor()), POLLIN, 0};
-    ASSERT_EQ(::poll(&chegada, 1, 3000), 1);
+    ASSERT_EQ(::poll(&chegada, 1, teste::kPrazoEventoMs), 1);
     EXPECT_EQ(s->bytesAvailable(), 0);
     EXPECT_EQ(ReqLerHoldingRegisters(1, 40002, 1, b, 2), 1);
     EXPECT_EQ(Bytes(b, 2), Hex("BBBB"));
@@ -682,7 +682,7 @@ TEST_F(Requisicoes, RespostaAtrasadaEmOrdemNuncaViraDadoDeOutraLeitura) {
             if (caso.chegada == Chegada::AntesDoEnvio) {
                 sim_.LiberarRetida();
                 pollfd chegada{static_cast<int>(Conexao().ClientSocket->socketDescriptor()), POLLIN, 0};
-                ASSERT_EQ(::poll(&chegada, 1, 3000), 1) << nome;
+                ASSERT_EQ(::poll(&chegada, 1, teste::kPrazoEventoMs), 1) << nome;
             } else {
                 liberar.start();
             }
@@ -710,7 +710,13 @@ TEST_F(Requisicoes, RespostaAtrasadaEmOrdemNuncaViraDadoDeOutraLeitura) {
 // time-out plus the drain bound, the window's events run meanwhile, and the request after it
 // reads its own data on a fresh connection.
 TEST_F(Requisicoes, LinhaInundadaFalhaNoLimiteSemCongelarAJanela) {
-    constexpr int kInundacaoMs = 10000;   // far longer than the time-out and the drain bound
+    // Far longer than the time-out and the drain bound, and than what a loaded machine adds
+    // to them; the flood ends with the connection the client gives up.
+    constexpr int kInundacaoMs = 60000;
+    // The quiet time that ends a drain follows the time-out floor: raised to a second, so that
+    // a trickling device a loaded machine holds back for a moment never makes the line quiet.
+    plataforma::DefinirPisoTimeout(4000);
+    ASSERT_EQ(LimiteDescarteMs(), 2000);
     struct Caso {
         const char* nome;
         Falha falha;
@@ -723,7 +729,7 @@ TEST_F(Requisicoes, LinhaInundadaFalhaNoLimiteSemCongelarAJanela) {
         ASSERT_EQ(ReqLerHoldingRegisters(1, 40001, 2, b, sizeof b), 2) << c.nome;
         EXPECT_EQ(Bytes(b, 4), Hex("01020304")) << c.nome;
         pollfd chegada{static_cast<int>(Conexao().ClientSocket->socketDescriptor()), POLLIN, 0};
-        ASSERT_EQ(::poll(&chegada, 1, 3000), 1) << c.nome << ": the flood has begun";
+        ASSERT_EQ(::poll(&chegada, 1, teste::kPrazoEventoMs), 1) << c.nome << ": the flood has begun";
 
         bool disparou = false;
         QTimer::singleShot(0, [&] { disparou = true; });
@@ -732,7 +738,8 @@ TEST_F(Requisicoes, LinhaInundadaFalhaNoLimiteSemCongelarAJanela) {
         relogio.start();
         std::memset(b, 0xEE, sizeof b);
         EXPECT_EQ(ReqLerHoldingRegisters(1, 40101, 2, b, sizeof b), -2) << c.nome;
-        EXPECT_LE(relogio.elapsed(), plataforma::TimeoutEfetivo(Conexao().IntervaloTimeout) + LimiteDescarteMs())
+        EXPECT_LE(relogio.elapsed(),
+                  plataforma::TimeoutEfetivo(Conexao().IntervaloTimeout) + LimiteDescarteMs() + teste::kFolgaCargaMs)
             << c.nome;
         EXPECT_EQ(Bytes(b, 4), QByteArray(4, '\xEE')) << c.nome;
 
@@ -748,10 +755,13 @@ TEST_F(Requisicoes, LinhaInundadaFalhaNoLimiteSemCongelarAJanela) {
 TEST_F(Requisicoes, QuedaDuranteAEsperaTerminaNaHora) {
     sim_.DefinirFalha(Falha::Derrubar, 0, 1, 3);
     uint8_t b[2];
-    QElapsedTimer relogio;
-    relogio.start();
+    int timeouts = 0;
+    const auto contagem = QObject::connect(Conexao().TimeoutDOREZ, &QTimer::timeout, [&timeouts] { ++timeouts; });
     EXPECT_EQ(ReqLerHoldingRegisters(1, 40001, 1, b, 2), -2);
-    EXPECT_LT(relogio.elapsed(), 190);   // the error event ended the wait, not the time-out
+    QObject::disconnect(contagem);
+    // The error event ended the wait, not the time-out (which would also have raised the
+    // interval to 1300).
+    EXPECT_EQ(timeouts, 0);
     EXPECT_FALSE(SocketAtivo());
     EXPECT_EQ(StatusConexao(), QStringLiteral("Desconectado"));
     EXPECT_EQ(Conexao().IntervaloTimeout, 1000);

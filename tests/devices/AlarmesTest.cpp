@@ -40,7 +40,7 @@ protected:
     }
 
     // Events run until `condicao` holds or a second has passed.
-    static bool Esperar(const std::function<bool()>& condicao) { return teste::EsperarAte(condicao, 1000); }
+    static bool Esperar(const std::function<bool()>& condicao) { return teste::EsperarAte(condicao); }
 
     // The reading window on the screen with the alarm window opened by its button.
     static void AbrirPelaLeitura() {

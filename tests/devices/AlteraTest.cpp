@@ -546,8 +546,6 @@ TEST_F(Alterar, IdentificacaoQueNaoIdentificaOMedidorNaoProgramaNada) {
                 Abrir([&] {
                     Preencher(QStringLiteral("12,5"), QStringLiteral("5"), QStringLiteral("7"),
                               QStringLiteral("127.0.0.9"));
-                    // The interface's acknowledgement is awaited for up to this time-out.
-                    teste::TimeoutsCurtos(1000);
                     dialogos_.EsperarMensagem(plataforma::BotaoOk, mensagem);
                     FormAlterar->BitBtnAlterarClick();
                     EXPECT_TRUE(EsperarAte([&] { return dialogos_.Pendentes() == 0 && !dialogos_.CursorEsperaLigado(); }));
@@ -607,8 +605,12 @@ TEST_F(Alterar, ProgramaOMedidorEAtualizaALinhaSoComAConfirmacao) {
                 dialogos_.EsperarMensagem(plataforma::BotaoOk, QString::fromUtf8(c.mensagem));
             if (c.alterado)
                 dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Dispositivo alterado!"));
-            // The interface's answer (silent in some cases) is awaited for up to this time-out.
-            teste::TimeoutsCurtos(1000);
+            // A silent interface is waited for briefly; an answer that comes, for the program's
+            // own time, which a loaded machine never reaches.
+            if (*c.resposta)
+                teste::TimeoutsNominais();
+            else
+                teste::TimeoutsCurtos(1000);
             FormAlterar->BitBtnAlterarClick();
             EXPECT_TRUE(dialogos_.CursorEsperaLigado());
             EXPECT_EQ(FormAlterar->EditTP->text(), QStringLiteral("12,50"));
@@ -631,8 +633,9 @@ TEST_F(Alterar, ProgramaOMedidorEAtualizaALinhaSoComAConfirmacao) {
             EXPECT_EQ(registro.mid(16, 4), QByteArray::fromHex("7F0000FE"));
             EXPECT_EQ(uint8_t(registro.at(10)), 6);
             // Answered, refused or silent: the hourglass goes once the window knows.
-            EXPECT_TRUE(EsperarAte([&] { return dialogos_.Pendentes() == 0 && !dialogos_.CursorEsperaLigado(); }, 4000));
-            fechou = EsperarAte([] { return !FormAlterar->isVisible(); }, c.alterado ? 3000 : 100);
+            EXPECT_TRUE(EsperarAte([&] { return dialogos_.Pendentes() == 0 && !dialogos_.CursorEsperaLigado(); }));
+            // Closed once confirmed; otherwise it stays open (looked at for a moment).
+            fechou = EsperarAte([] { return !FormAlterar->isVisible(); }, c.alterado ? teste::kPrazoEventoMs : 100);
             if (!fechou) {
                 // Left open with only "Cancelar" to press.
                 EXPECT_FALSE(FormAlterar->BitBtnAlterar->isEnabled());

@@ -37,7 +37,7 @@ const QString kMacModulo = QStringLiteral("00:20:4A:12:AB:CD");
 const QString kMacProprio = QStringLiteral("00:11:22:33:44:55");
 
 // Processes events until `pronto` holds or `ms` pass.
-bool EsperarAte(const std::function<bool()>& pronto, int ms = 3000) { return teste::EsperarAte(pronto, ms); }
+bool EsperarAte(const std::function<bool()>& pronto, int ms = teste::kPrazoEventoMs) { return teste::EsperarAte(pronto, ms); }
 
 // Counts a signal of the thread, delivered on the GUI thread.
 template <class Sinal>

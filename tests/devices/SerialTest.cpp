@@ -67,7 +67,7 @@ protected:
     }
 
     // The simulator counts a connection when its thread accepts it, a moment after ours.
-    bool EsperarConexoes(int n) const { return teste::EsperarAte([this, n] { return sim_.Conexoes() >= n; }, 3000); }
+    bool EsperarConexoes(int n) const { return teste::EsperarAte([this, n] { return sim_.Conexoes() >= n; }); }
 
     QString Texto(GrupoOpcoes* grupo) const {
         const int i = grupo->ItemIndex();

@@ -605,7 +605,7 @@ TEST_F(JanelaAgrupAgreg, SelecaoPadraoDoModelo176) {
     ModeloAtual = 176;
     VersaoAtual = 0;
     FormPomekLer->Timer1->start();
-    teste::EsperarAte([] { return !FormPomekLer->Timer1->isActive(); }, 3000);
+    teste::EsperarAte([] { return !FormPomekLer->Timer1->isActive(); });
     EXPECT_EQ(Marcadas(), (QStringList{"CheckBoxTHDs", "CheckBoxTHDAgrupamento", "CheckBoxFase1U", "CheckBoxFase2U",
                                        "CheckBoxFase3U", "CheckBoxFase1I", "CheckBoxFase2I", "CheckBoxFase3I"}));
     EXPECT_FALSE(s_->CheckBoxMarcarTodos->isChecked());

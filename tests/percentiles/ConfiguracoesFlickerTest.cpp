@@ -494,7 +494,7 @@ TEST_F(Configuracoes, UmComandoPorVez) {
     fe->EditCorrente->setText(QStringLiteral("5"));
     fe->EditPotencias->setText(QStringLiteral("10"));
     sim.DefinirFalha(Falha::Reter, 0, 1, 16);
-    QTimer::singleShot(50, fe, conferir([fe] { fe->Button1Click(); fe->ButtonLerClick(); }, {fe->Button1, fe->ButtonLer}));
+    teste::QuandoRetida(sim, conferir([fe] { fe->Button1Click(); fe->ButtonLerClick(); }, {fe->Button1, fe->ButtonLer}));
     dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Dispositivo alterado!"));
     fe->Button1Click();
     EXPECT_EQ(conferidos, 1);
@@ -502,7 +502,7 @@ TEST_F(Configuracoes, UmComandoPorVez) {
 
     TFormConfigFlicker* cf = FormConfigFlicker;
     sim.DefinirFalha(Falha::Reter, 0, 1, 5);
-    QTimer::singleShot(50, cf, conferir([cf] { cf->ButtonAlterarClick(); }, {cf->ButtonAlterar}));
+    teste::QuandoRetida(sim, conferir([cf] { cf->ButtonAlterarClick(); }, {cf->ButtonAlterar}));
     dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Configurações Alteradas com Sucesso!"));
     cf->ButtonAlterarClick();
     EXPECT_EQ(conferidos, 2);
@@ -510,8 +510,8 @@ TEST_F(Configuracoes, UmComandoPorVez) {
 
     TFormConfigPercentil* cp = FormConfigPercentil;
     sim.DefinirFalha(Falha::Reter, 0, 1, 3);
-    QTimer::singleShot(50, cp, conferir([cp] { cp->ButtonAlterarClick(); cp->Button1Click(); },
-                                        {cp->ButtonAlterar, cp->Button1}));
+    teste::QuandoRetida(sim, conferir([cp] { cp->ButtonAlterarClick(); cp->Button1Click(); },
+                                      {cp->ButtonAlterar, cp->Button1}));
     cp->show();
     EXPECT_EQ(conferidos, 3);
     EXPECT_TRUE(cp->ButtonAlterar->isEnabled());

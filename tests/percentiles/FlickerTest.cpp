@@ -204,18 +204,25 @@ TEST_F(Flicker, LeituraQueFalhaOuValorNaoFinitoMantemOTexto) {
     EXPECT_EQ(Textos()[1], QStringLiteral("2,500"));
 }
 
-// When each tick of a timer began: its timer event, seen before the timer runs anything.
+// Each tick of a timer as it began: its timer event, seen before the timer runs anything.
 struct MarcasDoTimer : QObject {
-    explicit MarcasDoTimer(const QElapsedTimer& relogio) : relogio_(relogio) {}
+    explicit MarcasDoTimer(QTimer* timer) : timer_(timer) {
+        relogio_.start();
+        timer->installEventFilter(this);
+    }
     bool eventFilter(QObject*, QEvent* evento) override {
-        if (evento->type() == QEvent::Timer)
+        if (evento->type() == QEvent::Timer) {
             inicios << relogio_.elapsed();
+            intervalos << timer_->interval();
+        }
         return false;
     }
-    QList<qint64> inicios;
+    QList<qint64> inicios;   // ms since the marks began
+    QList<int> intervalos;   // the interval the timer had when it fired
 
 private:
-    const QElapsedTimer& relogio_;
+    QTimer* timer_;
+    QElapsedTimer relogio_;
 };
 
 TEST_F(Flicker, TimerPrimeiroTiqueLogoDepoisACadaSegundoEParaAoFechar) {
@@ -228,16 +235,14 @@ TEST_F(Flicker, TimerPrimeiroTiqueLogoDepoisACadaSegundoEParaAoFechar) {
         QTimer* timer = Form_Flicker->TimerFlicker;
         EXPECT_TRUE(timer->isActive());
         EXPECT_EQ(timer->interval(), 1);
-        // The first tick comes at once and sets the 1000 ms interval; each reads three registers.
-        // When each tick began is taken from the timer's own event, before anything it runs.
-        QElapsedTimer relogio;
-        relogio.start();
-        MarcasDoTimer marcas(relogio);
-        timer->installEventFilter(&marcas);
+        // The first tick comes at once (from the 1 ms arming, however late a loaded machine
+        // delivers it) and sets the 1000 ms interval; each reads three registers. When each
+        // tick began is taken from the timer's own event, before anything it runs.
+        MarcasDoTimer marcas(timer);
         EXPECT_TRUE(EsperarAte([&] { return sim.QuantidadeRequisicoes() >= 1; }));
         EXPECT_GE(marcas.inicios.size(), 1);
+        EXPECT_EQ(marcas.intervalos.value(0), 1);
         const qint64 primeiro = marcas.inicios.value(0, 1000000);
-        EXPECT_LT(primeiro, 900);
         EXPECT_TRUE(EsperarAte([&] { return sim.QuantidadeRequisicoes() >= 3 && !Form_Flicker->Ocupada(); }));
         EXPECT_EQ(Form_Flicker->EditPST1->text(), QStringLiteral("21,500"));
         EXPECT_EQ(timer->interval(), 1000);
@@ -245,6 +250,7 @@ TEST_F(Flicker, TimerPrimeiroTiqueLogoDepoisACadaSegundoEParaAoFechar) {
         // The next one a second after the first began.
         EXPECT_TRUE(EsperarAte([&] { return sim.QuantidadeRequisicoes() >= 4; }));
         EXPECT_GE(marcas.inicios.size(), 2);
+        EXPECT_EQ(marcas.intervalos.value(1), 1000);
         EXPECT_GE(marcas.inicios.value(1) - primeiro, 850);
         EXPECT_TRUE(EsperarAte([&] { return sim.QuantidadeRequisicoes() >= 6; }));
         EXPECT_TRUE(EsperarAte([&] { return !Form_Flicker->Ocupada(); }));
@@ -275,11 +281,12 @@ TEST_F(Flicker, UmTiquePorVez) {
     // The first value read is held: ticks that come meanwhile, from the timer or called
     // directly, send nothing.
     sim.DefinirFalhaNoEndereco(Falha::Reter, 0, 1, 4, 30083);
-    QTimer::singleShot(60, Form_Flicker, [&] {
+    teste::QuandoRetida(sim, [&] {
         EXPECT_TRUE(Form_Flicker->Ocupada());
         const int antes = sim.QuantidadeRequisicoes();
+        MarcasDoTimer marcas(Form_Flicker->TimerFlicker);
         Form_Flicker->TimerFlicker->start(1);
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_TRUE(EsperarAte([&] { return !marcas.inicios.isEmpty(); }));
         Form_Flicker->TimerFlickerTimer();
         EXPECT_EQ(sim.QuantidadeRequisicoes(), antes);
         Form_Flicker->TimerFlicker->stop();

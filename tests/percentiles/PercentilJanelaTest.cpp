@@ -518,7 +518,7 @@ TEST_F(PercentilJanela, UmaSequenciaDeRequisicoesPorVez) {
     };
     // During a showing's fill (the held reply is the stamp read of the week in progress).
     sim.DefinirFalhaNoEndereco(Falha::Reter, 0, 1, 4, I(42601) + 30001);
-    QTimer::singleShot(50, FormPercentil, conferir);
+    teste::QuandoRetida(sim, conferir);
     Mostrar();
     EXPECT_EQ(conferidos, 1);
     EXPECT_TRUE(FormPercentil->Timer->isActive());
@@ -529,7 +529,7 @@ TEST_F(PercentilJanela, UmaSequenciaDeRequisicoesPorVez) {
     FormPercentil->Timer->start();
     sim.DefinirFalhaNoEndereco(Falha::Reter, 0, 1, 3, 3300 + 40001);
     sim.DefinirHoldingBytes(kUnidade, 43301, QByteArray("TAG01\0\0\0\0\0\0\0\0\0\0\0", 16));
-    QTimer::singleShot(50, FormPercentil, conferir);
+    teste::QuandoRetida(sim, conferir);
     dialogos_.EsperarArquivo(Caminho(QStringLiteral("p.txt")));
     FormPercentil->Button1Click();
     EXPECT_EQ(conferidos, 2);

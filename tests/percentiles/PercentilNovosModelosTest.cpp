@@ -295,7 +295,7 @@ TEST_F(PercentilNovosModelos, TrocaDeAbaLimpaDia1a4AntesDeLer) {
     ASSERT_TRUE(SemanaMostra(1, 1));
     int conferidos = 0;
     sim.DefinirFalhaNoEndereco(Falha::Reter, 0, 1, 4, RegistroRegistroPercentil(2, 1));
-    QTimer::singleShot(50, J(), [&] {
+    teste::QuandoRetida(sim, [&] {
         for (int n = 1; n <= 4; ++n)
             EXPECT_TRUE(ValoresEm(n, QStringLiteral(" "))) << n;
         for (int n = 5; n <= 8; ++n)

@@ -1,5 +1,6 @@
 #include "platform/Ambiente.h"
 #include "support/AmbienteTeste.h"
+#include "support/Espera.h"
 
 #include <QHostAddress>
 #include <QTcpServer>
@@ -30,12 +31,12 @@ TEST_F(AmbienteTest, GuardaDosTestesRecusaDestinoForaDoLoopback) {
     QTcpSocket fora;
     // A documentation address (TEST-NET-1): really reached, it would time out, not be refused.
     ConectarTcp(&fora, QStringLiteral("192.0.2.1"), servidor.serverPort());
-    EXPECT_FALSE(fora.waitForConnected(3000));
+    EXPECT_FALSE(fora.waitForConnected(teste::kPrazoEventoMs));
     EXPECT_EQ(fora.error(), QAbstractSocket::ConnectionRefusedError);
     EXPECT_FALSE(servidor.waitForNewConnection(50));
 
     QTcpSocket local;
     ConectarTcp(&local, QStringLiteral("127.0.0.1"), servidor.serverPort());
-    EXPECT_TRUE(local.waitForConnected(3000));
-    EXPECT_TRUE(servidor.waitForNewConnection(3000));
+    EXPECT_TRUE(local.waitForConnected(teste::kPrazoEventoMs));
+    EXPECT_TRUE(servidor.waitForNewConnection(teste::kPrazoEventoMs));
 }

@@ -11,12 +11,13 @@ using namespace plataforma;
 class TempoTest : public teste::TesteAmbiente {};
 
 TEST_F(TempoTest, PausaNaEscalaZeroVoltaNaHora) {
+    // Either pause taken would cost a minute, which no loaded machine adds to two calls.
+    constexpr int kMinuto = 60000;
     QElapsedTimer relogio;
     relogio.start();
-    Esperar(1000);
-    EsperarProcessando(1000);
-    // Either pause taken would cost 1000 ms; a loaded machine may take a good part of that.
-    EXPECT_LT(relogio.elapsed(), 1000);
+    Esperar(kMinuto);
+    EsperarProcessando(kMinuto);
+    EXPECT_LT(relogio.elapsed(), kMinuto);
     EXPECT_EQ(PausaEfetiva(1000), 0);
 
     // A scale above 0 really pauses, scaled.

@@ -28,7 +28,7 @@ namespace {
 class JanelaAlteraNG : public AlteraNG {
 protected:
     // Events run until the window has closed.
-    static bool Fechou() { return teste::EsperarAte([] { return !FormAlterarNG->isVisible(); }, 3000); }
+    static bool Fechou() { return teste::EsperarAte([] { return !FormAlterarNG->isVisible(); }); }
 
     // A 161 of that sub-model (firmware 30) ready for a complete pass: a nominal voltage
     // inside its limits, its identity in the slave id and its register row holding the ratios
@@ -202,8 +202,13 @@ TEST_F(JanelaAlteraNG, SemConexaoNaoLeNemGrava) {
     EXPECT_EQ(sim.QuantidadeRequisicoes(), 0);
     EXPECT_TRUE(dialogos_.Mostrados().isEmpty());
     EXPECT_TRUE(j->isVisible());
-    // The tick that follows does not warn: the window was never read.
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    // The ticks that follow do not warn: the window was never read.
+    ASSERT_TRUE(j->Timer1->isActive());
+    int tiques = 0;
+    const auto contagem = QObject::connect(j->Timer1, &QTimer::timeout, j, [&tiques] { ++tiques; });
+    EXPECT_TRUE(teste::EsperarAte([&tiques] { return tiques >= 2; }));
+    QObject::disconnect(contagem);
+    EXPECT_TRUE(dialogos_.Mostrados().isEmpty());
     EXPECT_TRUE(j->isVisible());
 }
 

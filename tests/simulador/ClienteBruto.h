@@ -2,6 +2,8 @@
 // and replies come back as raw bytes, so the tests see exactly what the simulator sends.
 #pragma once
 
+#include "support/Espera.h"
+
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QHostAddress>
@@ -29,7 +31,7 @@ class ClienteBruto {
 public:
     bool Conectar(const QString& endereco, uint16_t porta) {
         socket_.connectToHost(QHostAddress(endereco), porta);
-        if (!socket_.waitForConnected(2000))
+        if (!socket_.waitForConnected(kPrazoEventoMs))
             return false;
         // Requests sent back to back must not wait for the peer's delayed ACK.
         socket_.setSocketOption(QAbstractSocket::LowDelayOption, 1);
@@ -38,11 +40,11 @@ public:
 
     void Enviar(const QByteArray& quadro) {
         socket_.write(quadro);
-        socket_.waitForBytesWritten(1000);
+        socket_.waitForBytesWritten(kPrazoEventoMs);
     }
 
     // One whole reply (6 header bytes + MBAP length); what arrived when time runs out.
-    QByteArray Resposta(int timeoutMs = 2000) {
+    QByteArray Resposta(int timeoutMs = kPrazoEventoMs) {
         QElapsedTimer relogio;
         relogio.start();
         QByteArray r;
@@ -63,7 +65,7 @@ public:
     }
 
     // Exactly n bytes, or what arrived when time runs out.
-    QByteArray Bytes(int n, int timeoutMs = 2000) {
+    QByteArray Bytes(int n, int timeoutMs = kPrazoEventoMs) {
         QElapsedTimer relogio;
         relogio.start();
         QByteArray r;
@@ -79,7 +81,7 @@ public:
         return r;
     }
 
-    QByteArray Trocar(const QByteArray& quadro, int timeoutMs = 2000) {
+    QByteArray Trocar(const QByteArray& quadro, int timeoutMs = kPrazoEventoMs) {
         Enviar(quadro);
         return Resposta(timeoutMs);
     }

@@ -623,7 +623,7 @@ TEST(RespondedorUdp, RespondeAoRemetenteERegistra) {
     cliente.writeDatagram(QByteArray("ola"), QHostAddress(QHostAddress::LocalHost), r.Porta());
     ASSERT_TRUE(r.EsperarDatagramas(1));
     QList<QByteArray> respostas;
-    while (respostas.size() < 2 && (cliente.hasPendingDatagrams() || cliente.waitForReadyRead(2000)))
+    while (respostas.size() < 2 && (cliente.hasPendingDatagrams() || cliente.waitForReadyRead(teste::kPrazoEventoMs)))
         while (cliente.hasPendingDatagrams())
             respostas.append(cliente.receiveDatagram().data());
     EXPECT_EQ(respostas, (QList<QByteArray>{"eco:ola", "fim"}));

@@ -280,7 +280,7 @@ TEST_F(SimuladorTeste, QuadrosRemontadosEConexoesSimultaneas) {
 
     // A header with an impossible length: the stream has lost its framing, the connection closes.
     segundo.Enviar(Hex("00 00 00 00 00 00 01 03"));
-    EXPECT_TRUE(segundo.Socket().state() == QAbstractSocket::UnconnectedState || segundo.Socket().waitForDisconnected(2000));
+    EXPECT_TRUE(segundo.Socket().state() == QAbstractSocket::UnconnectedState || segundo.Socket().waitForDisconnected(kPrazoEventoMs));
     EXPECT_EQ(cliente_.Trocar(pedido), resposta);
 }
 
@@ -301,7 +301,7 @@ TEST_F(SimuladorTeste, OutroEnderecoDeLoopbackERecusaDosDemais) {
     ASSERT_TRUE(c.Conectar(QStringLiteral("127.0.0.2"), outro.Porta()));
     EXPECT_EQ(c.Trocar(Hex("00 00 00 00 00 02 03 07")), Hex("00 00 00 00 00 03 03 07 00"));
     outro.Parar();
-    EXPECT_TRUE(c.Socket().state() == QAbstractSocket::UnconnectedState || c.Socket().waitForDisconnected(2000));
+    EXPECT_TRUE(c.Socket().state() == QAbstractSocket::UnconnectedState || c.Socket().waitForDisconnected(kPrazoEventoMs));
 }
 
 TEST_F(SimuladorTeste, EsperaPorRequisicoesProcessaEventosDoChamador) {
@@ -443,7 +443,7 @@ TEST_F(FalhasSimulador, ConexaoDerrubada) {
     sim_.DefinirFalha(Falha::Derrubar, 0, 1);
     cliente_.Enviar(Hex("00 00 00 00 00 06 01 06 00 00 77 77"));
     EXPECT_TRUE(cliente_.Socket().state() == QAbstractSocket::UnconnectedState ||
-                cliente_.Socket().waitForDisconnected(2000));
+                cliente_.Socket().waitForDisconnected(kPrazoEventoMs));
     EXPECT_EQ(cliente_.Socket().bytesAvailable(), 0);
     EXPECT_EQ(sim_.Holding(1, 40001), 1);
     Reconectar();
@@ -529,7 +529,7 @@ TEST_F(FalhasSimulador, InundacaoCopiaARespostaPeloTempoPedido) {
         }
         EXPECT_GE(duracao, kDuracaoMs) << c.nome;
         // The copies stop: what a busy client still had to read comes soon after.
-        EXPECT_LT(duracao, kDuracaoMs + 5000) << c.nome;
+        EXPECT_LT(duracao, kDuracaoMs + kFolgaCargaMs) << c.nome;
         const qsizetype copias = inicio.size() / normal_.size();
         EXPECT_EQ(inicio, normal_.repeated(copias)) << c.nome;
         if (c.falha == Falha::Inundar) {

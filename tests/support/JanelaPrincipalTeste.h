@@ -170,7 +170,7 @@ protected:
 
     // The simulator counts a connection once its thread accepted it, a moment after ours.
     static int Conexoes(const Simulador& sim, int esperadas) {
-        teste::EsperarAte([&sim, esperadas] { return sim.Conexoes() >= esperadas; }, 3000);
+        teste::EsperarAte([&sim, esperadas] { return sim.Conexoes() >= esperadas; });
         return sim.Conexoes();
     }
 

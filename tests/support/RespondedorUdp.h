@@ -5,6 +5,8 @@
 // Ethernet interface answers is the handler's business.
 #pragma once
 
+#include "support/Espera.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -37,7 +39,7 @@ public:
     int QuantidadeRecebidos() const;
     void LimparRecebidos();
     // Waits (processing the caller's events) until n datagrams have arrived in total.
-    bool EsperarDatagramas(int n, int timeoutMs = 3000) const;
+    bool EsperarDatagramas(int n, int timeoutMs = kPrazoEventoMs) const;
 
 private:
     struct Impl;

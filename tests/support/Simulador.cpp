@@ -92,6 +92,7 @@ struct Simulador::Impl {
     QList<RequisicaoRegistrada> log;
     std::function<void(const RequisicaoRegistrada&)> observador;
     std::atomic<int> conexoes{0};
+    std::atomic<int> retidasPendentes{0};
     mutable AvisoEntreThreads aviso;
 
     void NovaConexao();
@@ -100,6 +101,7 @@ struct Simulador::Impl {
     void Responder(QTcpSocket* socket, const QByteArray& resposta);
     void Inundar(QTcpSocket* socket, const QByteArray& porVez, int ms, bool rajada);
     void Anotar(const QByteArray& quadro);
+    void Reteve();   // a reply is held: counted, and the waiters told
     struct FalhaDaVez {
         Falha falha = Falha::Nenhuma;
         int parametro = 0;
@@ -169,6 +171,7 @@ void Simulador::Parar() {
     QMetaObject::invokeMethod(d->contexto, [impl] {
         impl->retidas.clear();
         impl->emOrdem.clear();
+        impl->retidasPendentes = 0;
         impl->entradas.clear();
         if (impl->servidor)
             impl->servidor->close();
@@ -234,6 +237,11 @@ void Simulador::Impl::Anotar(const QByteArray& quadro) {
     }
     if (obs)
         obs(r);
+    aviso.Avisar();
+}
+
+void Simulador::Impl::Reteve() {
+    ++retidasPendentes;
     aviso.Avisar();
 }
 
@@ -344,14 +352,17 @@ bool Simulador::Impl::Tratar(QTcpSocket* socket, const QByteArray& quadro) {
     }
     case Falha::Reter:
         retidas.emplace_back(QPointer<QTcpSocket>(socket), resposta);
+        Reteve();
         return true;
     case Falha::ReterEmOrdem:
         emOrdem.emplace_back(QPointer<QTcpSocket>(socket), resposta);
+        Reteve();
         return true;
     case Falha::Partido: {
         const int agora = std::clamp(f.parametro, 0, static_cast<int>(resposta.size()));
         Responder(socket, resposta.left(agora));
         retidas.emplace_back(QPointer<QTcpSocket>(socket), resposta.mid(agora));
+        Reteve();
         return true;
     }
     case Falha::Inundar:
@@ -529,8 +540,11 @@ void Simulador::LiberarRetida() {
         };
         enviar(impl->retidas);
         enviar(impl->emOrdem);
+        impl->retidasPendentes = 0;
     }, Qt::BlockingQueuedConnection);
 }
+
+int Simulador::Retidas() const { return d->retidasPendentes; }
 
 QList<RequisicaoRegistrada> Simulador::Requisicoes() const {
     QMutexLocker trava(&d->mutex);
@@ -581,6 +595,10 @@ DispositivoSimulado& Simulador::Dispositivo() { return d->dispositivo; }
 void Simulador::AoReceber(std::function<void(const RequisicaoRegistrada&)> observador) {
     QMutexLocker trava(&d->mutex);
     d->observador = std::move(observador);
+}
+
+void QuandoRetida(Simulador& sim, std::function<void()> acao) {
+    Quando([&sim] { return sim.Retidas() > 0; }, std::move(acao), &sim);
 }
 
 } // namespace teste

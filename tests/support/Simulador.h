@@ -4,6 +4,8 @@
 // traditional numbering (4xxxx holding, 3xxxx input, 1xxxx discrete inputs, coils from 1).
 #pragma once
 
+#include "support/Espera.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -117,6 +119,9 @@ public:
     // Sends the held reply(ies) and those queued behind them, in order; a reply whose
     // connection is gone is dropped.
     void LiberarRetida();
+    // Replies held by Reter, ReterEmOrdem or Partido and not yet released. A held request
+    // counts once it is in the log, so a test that sees it can count what arrived before it.
+    int Retidas() const;
 
     // Request log (thread-safe). A request is logged once the device has acted on it and
     // before its reply leaves, so a test that sees it can check the maps at once.
@@ -124,7 +129,7 @@ public:
     int QuantidadeRequisicoes() const;
     void LimparRequisicoes();
     // Waits (processing the caller's events) until n requests have arrived in total.
-    bool EsperarRequisicoes(int n, int timeoutMs = 3000) const;
+    bool EsperarRequisicoes(int n, int timeoutMs = kPrazoEventoMs) const;
     int Conexoes() const;      // connections accepted so far
     // True when the device would leave this request unanswered: a unit it does not have, or
     // a silence fault armed for it (checked without spending the fault).
@@ -146,5 +151,10 @@ private:
     struct Impl;
     std::unique_ptr<Impl> d;
 };
+
+// Runs `acao` on the GUI thread, from an event, once `sim` holds a reply: "while the request
+// is held" as the device sees it, however long the request took to arrive. A hook of
+// support/Espera.h: it ends with the test or with the simulator.
+void QuandoRetida(Simulador& sim, std::function<void()> acao);
 
 } // namespace teste

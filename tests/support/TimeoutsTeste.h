@@ -18,6 +18,9 @@ void TimeoutsCurtos(int ms = 200);
 // absent unit id, an unknown serial number, a silence fault armed for it): a request one of
 // them answers, or one sent to any other address, keeps the program's own time-out, so a
 // loaded machine never turns an expected reply into a time-out. For tests whose device is silent to some requests and answers others.
+// The device is asked once the request has gone out, and may have spent a silence armed
+// for a number of requests by then: that request keeps the program's own time-out. A test
+// that needs the short one arms the silence until it clears it.
 void TimeoutsCurtosSemResposta(std::initializer_list<Simulador*> simuladores, int ms = 50);
 // Back to the program's own time-outs, for the part of a test that expects replies again.
 void TimeoutsNominais();
