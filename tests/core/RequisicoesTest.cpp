@@ -1125,7 +1125,7 @@ TEST_F(Requisicoes, CliqueImediatoJulgadoPeloDispositivoQueAJanelaMostra) {
             int rodou = 0;
             ASSERT_TRUE(ComandoImediato());
             executar([&rodou] { ++rodou; }, botao);
-            EXPECT_TRUE(EsperarCondicao([this] { return dialogos_.Pendentes() == 0; }, 10'000));
+            EXPECT_TRUE(EsperarCondicao([this] { return dialogos_.Pendentes() == 0; }));
             QCoreApplication::processEvents();
             EXPECT_EQ(rodou, c.roda ? 1 : 0);
             EXPECT_EQ(dialogos_.TextosMensagens().size(), c.roda ? 0 : 1)
@@ -1164,7 +1164,7 @@ TEST_F(Requisicoes, CliqueDuranteEsperaOcupadaValeODispositivoDaEspera) {
             EXPECT_EQ(LerHoldingRegisters(1, 40001, 1, b, sizeof b), 1);
         });
         EXPECT_TRUE(EsperarCondicao(
-            [&] { return ComandoImediato() && dialogos_.Pendentes() == 0 && (trocar || lidos); }, 10'000));
+            [&] { return ComandoImediato() && dialogos_.Pendentes() == 0 && (trocar || lidos); }));
         QCoreApplication::processEvents();
         EXPECT_EQ(lidos, trocar ? 0 : 1);
         EXPECT_EQ(dialogos_.TextosMensagens().size(), trocar ? 1 : 0)
