@@ -1,6 +1,7 @@
 #include "devices/Altera.h"
 
 #include "core/Cadastro.h"
+#include "core/CampoRelacao.h"
 #include "core/Cfg.h"
 #include "core/Conexao.h"
 #include "core/DispositivoAtual.h"
@@ -51,7 +52,6 @@ constexpr int kClasseC = 2;
 constexpr int kCoilAplicar = 6;
 constexpr int kRegistroRelacoes = 40001;
 constexpr int kRegistroLigacao = 40006;
-constexpr double kRelacaoMaxima = 9999.99;
 constexpr int kTIMaximo = 60;
 
 const char* const kItensTL[] = {
@@ -374,29 +374,19 @@ void TFormAlterar::FormShow() {
     // more than two decimals) is refused, never cut or rounded: the field stays empty and
     // "Alterar" asks for one.
     const bool legivel = cadastro::LinhaLegivel(this, Medidor(), linha);
-    const auto usavel = [&](cadastro::Coluna c, double v, double maximo, bool inteiro) {
-        return legivel && linha.Ok(c) && !linha.Nulo(c) && std::isfinite(v) && v >= 0 && v <= maximo &&
-               (!inteiro || v == std::floor(v));
-    };
-    // The meter holds a ratio as a 32-bit float: its two-decimal text must give that float back.
-    // A value held that the field cannot show leaves it empty and is remembered, so that
+    const auto guardado = [&](cadastro::Coluna c) { return legivel && linha.Ok(c) && !linha.Nulo(c); };
+    // A ratio held that the field cannot show leaves it empty and is remembered, so that
     // "Alterar" asks for one to be typed instead of calling the empty field invalid.
     const auto relacao = [&](cadastro::Coluna c, double v, bool& naoMostrado) {
-        naoMostrado = false;
-        if (usavel(c, v, kRelacaoMaxima, false)) {
-            const QString texto = TextoDecimal(v, 2);
-            bool ok = false;
-            const double mostrado = QLocale().toDouble(texto, &ok);
-            if (ok && static_cast<float>(mostrado) == static_cast<float>(v))
-                return texto;
-        }
-        naoMostrado = legivel && linha.Ok(c) && !linha.Nulo(c);
-        return QString();
+        const QString texto = guardado(c) ? TextoRelacao(v) : QString();
+        naoMostrado = guardado(c) && texto.isEmpty();
+        return texto;
     };
     EditTP->setText(relacao(cadastro::Coluna::TP, linha.TP, tpNaoMostrado_));
     EditTC->setText(relacao(cadastro::Coluna::TC, linha.TC, tcNaoMostrado_));
-    EditTI->setText(usavel(cadastro::Coluna::TI, linha.TI, kTIMaximo, true) ? QString::number(static_cast<int>(linha.TI))
-                                                                           : QString());
+    const bool tiUsavel = guardado(cadastro::Coluna::TI) && std::isfinite(linha.TI) && linha.TI >= 0 &&
+                          linha.TI <= kTIMaximo && linha.TI == std::floor(linha.TI);
+    EditTI->setText(tiUsavel ? QString::number(static_cast<int>(linha.TI)) : QString());
 
     // The current device's connection type picks the item; none that matches leaves the last.
     ComboBoxTL->setCurrentIndex(ComboBoxTL->count() - 1);
@@ -460,9 +450,7 @@ bool TFormAlterar::ConferirCampos() {
     // Left empty because the meter's own value could not be shown: that is no fault of the
     // operator's, who is asked to type one.
     const auto digitar = [this](QLineEdit* edit, const char* nome) {
-        return Recusar(this, edit,
-                       QStringLiteral("O medidor tem um %1 que este campo não pode mostrar. Digite o %1 desejado.")
-                           .arg(QLatin1String(nome)));
+        return Recusar(this, edit, PedidoRelacaoNaoMostrada(QLatin1String(nome)));
     };
     if (EditTP->isEnabled() && EditTP->text().isEmpty() && tpNaoMostrado_)
         return digitar(EditTP, "TP");

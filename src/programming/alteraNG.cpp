@@ -1,6 +1,7 @@
 #include "programming/alteraNG.h"
 
 #include "core/Cadastro.h"
+#include "core/CampoRelacao.h"
 #include "core/Conexao.h"
 #include "core/DataModule.h"
 #include "core/DispositivoAtual.h"
@@ -654,8 +655,12 @@ void TFormAlterarNG::FormShow() {
     KEAtual = l.ke;
     TipoLigacao = l.tl;
     TIAtual = l.ti;
-    EditTP->setText(EditTP->isEnabled() ? TextoDecimal(TPAtual, 2) : QString());
-    EditTC->setText(EditTC->isEnabled() ? TextoDecimal(TCAtual, 2) : QString());
+    // A ratio whose text would not give the device's value back is not shown rounded: its
+    // field stays empty and a press asks for one.
+    EditTP->setText(EditTP->isEnabled() ? TextoRelacao(TPAtual) : QString());
+    EditTC->setText(EditTC->isEnabled() ? TextoRelacao(TCAtual) : QString());
+    TPNaoMostrado = EditTP->isEnabled() && EditTP->text().isEmpty();
+    TCNaoMostrado = EditTC->isEnabled() && EditTC->text().isEmpty();
     EditKE->setText(EditKE->isEnabled() ? QString::number(KEAtual) : QString());
     EditTI->setText(EditTI->isEnabled() ? QString::number(TIAtual) : QString());
     ComboBoxTL->setCurrentIndex(ItemTipoLigacao(ItensTipoLigacao(), TipoLigacao));

@@ -213,6 +213,9 @@ public:
     bool Ocupada = false;
     // The first byte of 43201 as read at this opening, written back with the contrast.
     uint8_t ContrasteAlto = 0;
+    // The device's TP or TC could not be shown (its field was left empty): a press asks for one.
+    bool TPNaoMostrado = false;
+    bool TCNaoMostrado = false;
 
     // The current value of a recorded entry (same keys as ValoresIniciaisNG).
     QString ValorAtual(const QString& chave) const;

@@ -3,6 +3,7 @@
 #include "programming/alteraNG.h"
 
 #include "core/Cadastro.h"
+#include "core/CampoRelacao.h"
 #include "core/Clock.h"
 #include "core/Conexao.h"
 #include "core/DataModule.h"
@@ -134,13 +135,15 @@ bool ValidarCamposGeraisNG(TFormAlterarNG* j) {
     plataforma::TTabela* t = Medidor();
     const cadastro::LinhaMedidor linha = t ? cadastro::LerLinha(t) : cadastro::LinhaMedidor{};
     KEAtual = static_cast<int32_t>(linha.KE);
-    for (auto [edit, valor, mensagem] : {std::tuple{j->EditTP, &TPAtual, "TP inválido!"},
-                                         std::tuple{j->EditTC, &TCAtual, "TC inválido!"}}) {
+    for (auto [edit, valor, nome, naoMostrado] : {std::tuple{j->EditTP, &TPAtual, "TP", j->TPNaoMostrado},
+                                                  std::tuple{j->EditTC, &TCAtual, "TC", j->TCNaoMostrado}}) {
         if (!edit->isEnabled())
             continue;
+        if (naoMostrado && edit->text().isEmpty())
+            return Recusar(j, PedidoRelacaoNaoMostrada(QLatin1String(nome)), edit);
         const std::optional<double> v = RelacaoValida(edit->text());
         if (!v)
-            return Recusar(j, T(mensagem), edit);
+            return Recusar(j, QLatin1String(nome) + T(" inválido!"), edit);
         *valor = static_cast<float>(*v);
         edit->setText(TextoDecimal(*valor, 2));
     }

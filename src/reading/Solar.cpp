@@ -1,5 +1,6 @@
 #include "reading/Solar.h"
 
+#include "core/CampoRelacao.h"
 #include "core/Cfg.h"
 #include "core/Conexao.h"
 #include "core/DispositivoAtual.h"
@@ -482,9 +483,11 @@ bool TFormSolar::LerRelacoesDispositivo(int unidade) {
 
 void TFormSolar::LeConfiguracaoSolar() {
     // TP, TC and the connection type are the meter's own: "Alterar" writes them back. Unread,
-    // TP and TC stay empty, and "Alterar" refuses them.
+    // TP and TC stay empty, and "Alterar" refuses them; read but not shown as they are (their
+    // text would give another value back), they stay empty too, and "Alterar" asks for them.
     EditTP->clear();
     EditTC->clear();
+    tpNaoMostrado_ = tcNaoMostrado_ = false;
     if (const int item = ItemTipoLigacaoSolar(Registro().TipoLigacao); item >= 0)
         ComboBoxTL->setCurrentIndex(item);
     const std::optional<int> unidade = UnidadeAtual();
@@ -492,8 +495,10 @@ void TFormSolar::LeConfiguracaoSolar() {
         return;
     if (LerRelacoesDispositivo(*unidade)) {
         const auto* lidas = reinterpret_cast<const uint8_t*>(relacoesLidas_->constData());
-        EditTP->setText(TextoDecimal(LerFloat(lidas), 2));
-        EditTC->setText(TextoDecimal(LerFloat(lidas + 4), 2));
+        EditTP->setText(TextoRelacao(LerFloat(lidas)));
+        EditTC->setText(TextoRelacao(LerFloat(lidas + 4)));
+        tpNaoMostrado_ = EditTP->text().isEmpty();
+        tcNaoMostrado_ = EditTC->text().isEmpty();
         if (const int item = ItemTipoLigacaoSolar(lidas[10]); item >= 0)
             ComboBoxTL->setCurrentIndex(item);
     }
@@ -514,13 +519,18 @@ void TFormSolar::LeConfiguracaoSolar() {
 bool TFormSolar::ValidaRelacoesSolar() {
     const struct {
         QLineEdit* edit;
-        const char* mensagem;
-    } campos[] = {{EditTP, "TP inválido!"}, {EditTC, "TC inválido!"}};
+        const char* nome;
+        bool naoMostrado;
+    } campos[] = {{EditTP, "TP", tpNaoMostrado_}, {EditTC, "TC", tcNaoMostrado_}};
     for (const auto& c : campos) {
+        if (c.naoMostrado && c.edit->text().isEmpty()) {
+            Recusar(this, c.edit, PedidoRelacaoNaoMostrada(QLatin1String(c.nome)));
+            return false;
+        }
         const std::optional<double> v = Numero(c.edit->text());
         // A ratio of 0 would zero every value the meter shows.
-        if (!v || *v <= 0 || *v > 9999.99) {
-            Recusar(this, c.edit, QString::fromUtf8(c.mensagem));
+        if (!v || *v <= 0 || *v > kRelacaoMaxima) {
+            Recusar(this, c.edit, QLatin1String(c.nome) + QStringLiteral(" inválido!"));
             return false;
         }
     }

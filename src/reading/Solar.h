@@ -110,6 +110,9 @@ private:
     bool ocupada_ = false;
     std::deque<std::function<void()>> pendentes_;
     std::optional<QByteArray> relacoesLidas_;   // the device's 12-byte ratio block
+    // The device's TP or TC could not be shown (its field was left empty): "Alterar" asks for one.
+    bool tpNaoMostrado_ = false;
+    bool tcNaoMostrado_ = false;
 };
 
 extern plataforma::Instancia<TFormSolar> FormSolar;

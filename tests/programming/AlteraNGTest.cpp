@@ -451,6 +451,74 @@ TEST_F(JanelaAlteraNG, RelacaoMudadaApagaAgregacaoEAplica) {
     EXPECT_DOUBLE_EQ(cadastro::LerLinha(Medidor()).TP, 2.0);
 }
 
+// A TP or TC whose two-decimal text would not give the meter's float back (0.0004 as "0,00",
+// 2.345 as "2,35") leaves its field empty, and a press asks for one to be typed before anything
+// is sent: no rounded ratio reaches the meter or the register row, and the aggregation memory
+// is not erased for a ratio nobody changed. The value typed then is written, the other ratio as
+// the meter holds it; a ratio the field shows goes through untouched.
+TEST_F(JanelaAlteraNG, RelacoesQueOCampoNaoMostraPedemUmValor) {
+    teste::LocaleFixo br(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    const QString kPedidoTP = QString::fromUtf8("O medidor tem um TP que este campo não pode mostrar. Digite o TP desejado.");
+    const QString kPedidoTC = QString::fromUtf8("O medidor tem um TC que este campo não pode mostrar. Digite o TC desejado.");
+    struct Caso {
+        const char* nome;
+        float tp, tc;             // what the meter and its register row hold
+        QString textoTP, textoTC;   // what the fields show
+        QString pedido;           // the press's refusal; none: the pass completes untouched
+        QLineEdit* TFormAlterarNG::*campo;
+        float tpFinal, tcFinal;   // the ratios written once "3" was typed in that field
+    };
+    const Caso casos[] = {
+        {"TP 0.0004", 0.0004f, 5.0f, {}, QStringLiteral("5,00"), kPedidoTP, &TFormAlterarNG::EditTP, 3.0f, 5.0f},
+        {"TC 2.345", 1.0f, 2.345f, QStringLiteral("1,00"), {}, kPedidoTC, &TFormAlterarNG::EditTC, 1.0f, 3.0f},
+        {"TP 200", 200.0f, 5.0f, QStringLiteral("200,00"), QStringLiteral("5,00"), {}, nullptr, 200.0f, 5.0f},
+    };
+    const auto bloco = [](float tp, float tc) { return Floats({tp, tc}) + Hex("0000300A"); };
+    const auto linha = [this] {
+        EXPECT_TRUE(cadastro::LocalizarSerie(Medidor(), kSerie));
+        return cadastro::LerLinha(Medidor());
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_NO_FATAL_FAILURE(LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro));
+        simuladores_.clear();
+        dialogos_.Limpar();
+        Simulador& sim = Preparado();
+        sim.DefinirHoldingBytes(kUnidade, 40001, bloco(c.tp, c.tc));
+        RelacoesNoCadastro(c.tp, c.tc, 48);
+        AbrirNG();
+        ASSERT_TRUE(FormAlterarNG->BitBtnAlterar->isEnabled());
+        sim.LimparRequisicoes();
+        EXPECT_EQ(FormAlterarNG->EditTP->text(), c.textoTP);
+        EXPECT_EQ(FormAlterarNG->EditTC->text(), c.textoTC);
+        if (c.campo) {
+            dialogos_.EsperarMensagem(plataforma::BotaoSim).EsperarMensagem(plataforma::BotaoOk, c.pedido);
+            FormAlterarNG->BitBtnAlterarClick();
+            EXPECT_EQ(dialogos_.Pendentes(), 0) << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
+            EXPECT_EQ(sim.QuantidadeRequisicoes(), 0);
+            EXPECT_EQ(static_cast<float>(linha().TP), c.tp);
+            EXPECT_EQ(static_cast<float>(linha().TC), c.tc);
+            EXPECT_TRUE(FormAlterarNG->isVisible());
+            EXPECT_TRUE(FormAlterarNG->BitBtnAlterar->isEnabled());
+            (FormAlterarNG->*c.campo)->setText(QStringLiteral("3"));
+        }
+        dialogos_.Limpar();
+        dialogos_.EsperarMensagem(plataforma::BotaoSim).EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Dispositivo alterado!"));
+        FormAlterarNG->BitBtnAlterarClick();
+        EXPECT_EQ(dialogos_.Pendentes(), 0) << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
+        const QMap<int, QByteArray> escritas = Escritas(sim);
+        if (c.campo)
+            EXPECT_EQ(escritas.value(40001).toHex(), bloco(c.tpFinal, c.tcFinal).toHex());
+        else
+            EXPECT_FALSE(escritas.contains(40001)) << escritas.value(40001).toHex().constData();
+        // Only a ratio that changed starts the aggregation memory afresh.
+        EXPECT_EQ(Comandos(sim, 107), c.campo ? 1 : 0);
+        EXPECT_EQ(static_cast<float>(linha().TP), c.tpFinal);
+        EXPECT_EQ(static_cast<float>(linha().TC), c.tcFinal);
+        EXPECT_TRUE(Fechou());
+    }
+}
+
 // An identification that does not say what the meter is (empty, too short, zeros, a model the
 // program does not know) ends the pass before its general settings, ratios and commands are
 // written, and says so; the row keeps its model.

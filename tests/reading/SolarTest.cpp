@@ -475,6 +475,51 @@ TEST_F(JanelaSolar, RelacoesDoProprioDispositivo) {
     EXPECT_FALSE(Escreveu(sim));
 }
 
+// A TP or TC whose two-decimal text would not give the meter's float back (0.0004 as "0,00",
+// 2.345 as "2,35") leaves its field empty, and "Alterar" asks for one to be typed before
+// anything is sent, so that no rounded ratio is written back; the value typed then is written,
+// the other ratio as the meter holds it. A ratio the field shows goes back as it is.
+TEST_F(JanelaSolar, RelacoesQueOCampoNaoMostraPedemUmValor) {
+    teste::LocaleFixo br(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    struct Caso {
+        const char* nome;
+        float tp, tc;               // what the meter holds
+        QString textoTP, textoTC;   // what the fields show
+        QLineEdit* TFormSolar::*campo;   // the field "Alterar" asks for; none: written untouched
+        QString pedido;
+        float tpFinal, tcFinal;     // the ratios written once "3" was typed in that field
+    };
+    const Caso casos[] = {
+        {"TP 0.0004", 0.0004f, 5.0f, {}, QStringLiteral("5,00"), &TFormSolar::EditTP,
+         QString::fromUtf8("O medidor tem um TP que este campo não pode mostrar. Digite o TP desejado."), 3.0f, 5.0f},
+        {"TC 2.345", 1.0f, 2.345f, QStringLiteral("1,00"), {}, &TFormSolar::EditTC,
+         QString::fromUtf8("O medidor tem um TC que este campo não pode mostrar. Digite o TC desejado."), 1.0f, 3.0f},
+        {"TP 200", 200.0f, 5.0f, QStringLiteral("200,00"), QStringLiteral("5,00"), nullptr, {}, 200.0f, 5.0f},
+    };
+    Simulador& sim = Preparar();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        FormSolar->hide();
+        sim.DefinirHoldingBytes(kUnidade, 40001, Floats({c.tp, c.tc}) + QByteArray("\x02\x01\x00\x0F", 4));
+        Mostrar(sim);
+        EXPECT_EQ(FormSolar->EditTP->text(), c.textoTP);
+        EXPECT_EQ(FormSolar->EditTC->text(), c.textoTC);
+        dialogos_.Limpar();
+        if (c.campo) {
+            dialogos_.EsperarMensagem(plataforma::BotaoOk, c.pedido);
+            FormSolar->SpeedButtonAlterarClick();
+            EXPECT_EQ(dialogos_.Pendentes(), 0) << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
+            EXPECT_FALSE(Escreveu(sim));
+            (FormSolar->*c.campo)->setText(QStringLiteral("3"));
+            dialogos_.Limpar();
+        }
+        dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Dispositivo alterado!"));
+        FormSolar->SpeedButtonAlterarClick();
+        EXPECT_EQ(dialogos_.Pendentes(), 0) << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
+        EXPECT_EQ(Escrito(sim, 40001).toHex(), Floats({c.tpFinal, c.tcFinal}).toHex());
+    }
+}
+
 // A current device that is not the solar variant (a 176 that says so, another model) gets no
 // solar settings, ratios, reset or load pulse: the window says why and writes nothing.
 TEST_F(JanelaSolar, DispositivoQueNaoESolarNaoEProgramado) {
