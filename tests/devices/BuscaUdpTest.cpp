@@ -99,8 +99,12 @@ protected:
         auto* j = Janela<TFormBuscaDisp>();
         FormBuscaDisp = j;
         j->ProcuraButtonClick();
+        // The test gives the search its ticks: on a loaded machine the window's own 1.3 s tick
+        // would add broadcasts of its own to those a test counts.
+        j->TimerBuscaDisp->stop();
         j->TimerBuscaDispTimer();
         EXPECT_TRUE(EsperarAte([&] { return j->UdpSearchStringGrid->RowCount() == linhasEsperadas + 2; }));
+        EXPECT_TRUE(EsperarAte([] { return BuscasEnviadas == 1; }));
         Assentar(100);
         return j;
     }
