@@ -500,14 +500,7 @@ void TFormMain::HorosazonalDownloadClick() {
 
 // The tariff-period window comes up for the current device, also when it is still open from
 // before (no Show event comes then to say so).
-static void MostrarConfPeriodo() {
-    if (!FormConfPeriodo)
-        return;
-    JanelaMostraDispositivo(FormConfPeriodo);
-    FormConfPeriodo->show();
-    FormConfPeriodo->raise();
-    FormConfPeriodo->activateWindow();
-}
+static void MostrarConfPeriodo() { MostrarParaODispositivo(FormConfPeriodo); }
 
 void TFormMain::ConfigTarifacao1Click() {
     if (AcessoRestrito || !ModeloPeriodosP1P2(ModeloAtual, VersaoAtual))

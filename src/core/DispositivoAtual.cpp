@@ -1,6 +1,7 @@
 #include "core/DispositivoAtual.h"
 
 #include "platform/Estado.h"
+#include "platform/JanelaAoLado.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -189,6 +190,11 @@ bool FechadaComODispositivo(const QWidget* janela) {
 void JanelaMostraDispositivo(QWidget* janela) {
     if (janela)
         Marcar(janela);
+}
+
+void MostrarParaODispositivo(QWidget* janela) {
+    JanelaMostraDispositivo(janela);
+    plataforma::MostrarNaFrente(janela);
 }
 
 void JanelaDoDispositivoAtual(QObject* janela) {

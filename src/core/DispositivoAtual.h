@@ -66,6 +66,9 @@ bool FalaSemDispositivo(const QObject* objeto);
 // A window already on screen shown anew for the device current now (no Show event comes):
 // marked again, its greyed device commands back.
 void JanelaMostraDispositivo(QWidget* janela);
+// The same, and the window shown without waiting, in front (plataforma::MostrarNaFrente):
+// how a window that may still be open from before is brought up for the current device.
+void MostrarParaODispositivo(QWidget* janela);
 // The commands of a window left open across a device change that act on its device: greyed
 // from the change until the window is marked again for the device it then shows.
 void ComandosDoDispositivo(QWidget* janela, std::initializer_list<QWidget*> comandos);

@@ -7,7 +7,6 @@
 #include "minmax/Minmaxharmonicas.h"
 #include "platform/Controles.h"
 #include "platform/Dialogos.h"
-#include "platform/JanelaAoLado.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -157,12 +156,7 @@ void TFormMinMax_NG::FormShow() {
 
 void TFormMinMax_NG::SpeedButtonZerarClick() { ZerarMinMaxNG(this, SpeedButtonZerar); }
 
-void TFormMinMax_NG::SpeedButtonHarmonicasClick() {
-    if (!FormMinMax_Harm)
-        return;
-    JanelaMostraDispositivo(FormMinMax_Harm);
-    plataforma::MostrarNaFrente(FormMinMax_Harm);
-}
+void TFormMinMax_NG::SpeedButtonHarmonicasClick() { MostrarParaODispositivo(FormMinMax_Harm); }
 
 void TFormMinMax_NG::SpeedButtonFecharClick() { close(); }
 

@@ -200,8 +200,6 @@ QIcon DesenharChave(bool ligado) {
     return QIcon(p);
 }
 
-bool Visivel(QWidget* w) { return w && w->isVisible(); }
-
 // The side windows go with this window's device.
 void FecharJanela(QWidget* w) { FecharComODispositivo(w); }
 
@@ -1369,12 +1367,9 @@ void TFormPomekLer::DefinirImagemLed(const QPixmap& imagem) {
 // ---- Commands ---------------------------------------------------------------------------------
 
 void TFormPomekLer::MostrarAoLado(QDialog* janela) {
-    if (!janela)
-        return;
     // What it commands is for the device this window shows now, also when it was already open
     // (the motor module's, left open across a change, shows no Show event).
-    JanelaMostraDispositivo(janela);
-    plataforma::MostrarNaFrente(janela);
+    MostrarParaODispositivo(janela);
 }
 
 void TFormPomekLer::Navegar(int estado) {
