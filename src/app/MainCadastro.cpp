@@ -276,7 +276,7 @@ private:
     QString ip_, descricao_;
     int32_t endereco_, enderecoCadastro_, ia_;
     uint8_t gravacao_;
-    uint8_t canais_[std::size(CanaisMMAtual)] = {};
+    uint8_t canais_[10] = {};
     float tp_, tc_;
     int32_t ke_, ti_, ligacao_;
     int32_t atrasoReconexao_, atrasoRetentativa_;
@@ -399,7 +399,7 @@ void TFormMain::DBGridCadastroCellClick(bool selecaoPedida) {
     if (!cadastro::LinhaLegivel(this, t, escolhida))
         return;
     if (!selecaoPedida)
-        NovaSelecaoDispositivo(escolhida.NSerie, escolhida.IPClient);
+        NovaSelecaoDispositivo();
     // Taken before the commands are greyed below: the memory menu's own state.
     DispositivoEmUso anterior(this);
     // Until the new device's view is laid out (or the selection has failed), nothing of the
@@ -804,7 +804,7 @@ void TFormMain::MenuDispRemoverSelecionarClick() {
         return;
     t->First();
     const cadastro::LinhaMedidor primeira = cadastro::LerLinha(t);
-    NovaSelecaoDispositivo(primeira.NSerie, primeira.IPClient);
+    NovaSelecaoDispositivo();
     IPAtual = primeira.IPClient;
     // The first row's own serial number and unit id, not the removed device's.
     NSerieAtual = primeira.NSerie;

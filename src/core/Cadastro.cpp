@@ -110,7 +110,11 @@ bool GravarMedidor(QWidget* pai, TTabela* t, bool nova, const AlteracaoMedidor& 
         t->Refresh();
         break;
     case CursorApos::NSerieAtual:
-        Reabrir(t, NSerieAtual);
+        // The row of the device being talked to; a device not registered yet leaves the
+        // cursor on the current device's.
+        Reabrir(t, DispositivoEmConversa().NSerie);
+        if (LerLinha(t).NSerie != DispositivoEmConversa().NSerie)
+            LocalizarSerie(t, NSerieAtual);
         break;
     }
     return ok;

@@ -150,8 +150,9 @@ enum class CursorApos {
     // The rows are read again; the cursor stays on the written row (after a failed write, on
     // the row it stood on).
     LinhaGravada,
-    // The register is closed and reopened, on the row of NSerieAtual (the first row when no
-    // row holds it).
+    // The register is closed and reopened, on the row of the device being talked to
+    // (DispositivoEmConversa: the current device unless a procedure probes another); on the
+    // current device's row when no row holds it, the first row when neither.
     NSerieAtual,
 };
 

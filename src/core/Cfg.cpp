@@ -103,7 +103,7 @@ void MarcarDispositivoConectado() {
     plataforma::TTabela* t = Medidor();
     if (!t || t->IsEmpty())
         return;
-    if (cadastro::LocalizarIP(t, IPAtual)) {
+    if (cadastro::LocalizarIP(t, DispositivoEmConversa().IP)) {
         cadastro::AlteracaoMedidor a;
         a.Status1 = 1;
         cadastro::Gravar(nullptr, t, a, cadastro::CursorApos::NSerieAtual);

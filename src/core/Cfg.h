@@ -86,6 +86,7 @@ std::optional<QString> UltimoIPSelecionado();
 // in the program's data folder, the digital-input types included.
 void GravarDispCfg(RegistroDispositivo registro, int endereco);
 
-// After a successful connect: marks the register row of IPAtual as connected (STATUS1 = 1)
-// and leaves the register positioned on the row of NSerieAtual.
+// After a successful connect: marks the register row of the device connected to (the one in
+// conversation, core/DispositivoAtual.h) as connected (STATUS1 = 1) and leaves the register on
+// that device's row (CursorApos::NSerieAtual).
 void MarcarDispositivoConectado();

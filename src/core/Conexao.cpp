@@ -224,10 +224,34 @@ void RenovarConexao(TConexao& c) {
     }
 }
 
-// Before a send: a fresh connection when an earlier reply may still be on its way, then the
-// drain. False when the line does not go quiet; it is renewed before the next send then.
+// Connects the socket to `ip` in place of whatever it is connected to.
+void LigarA(TConexao& c, const QString& ip) {
+    QTcpSocket* s = c.ClientSocket;
+    s->abort();
+    AbortarEspera = 0;
+    plataforma::ConectarTcp(s, ip, plataforma::PortaModbus(ip));
+    EsperarAte([] { return SocketAtivo() || AbortarEspera; }, LimiteConexaoMs());
+    if (!SocketAtivo()) {
+        s->abort();
+        c.MostrarStatus(QStringLiteral("Desconectado"));
+    }
+}
+
+// The device the next request is for, when it is known and the socket is on another: a
+// procedure talked to that one last. The request then goes out on a connection to its own
+// device, never to the one left connected.
+bool EmOutroDispositivo() {
+    const QString& ip = DispositivoEmConversa().IP;
+    return SocketAtivo() && !QHostAddress(ip).isNull() && !ConectadoA(ip);
+}
+
+// Before a send: a connection to the device the request is for, a fresh one when an earlier
+// reply may still be on its way, then the drain. False when the line does not go quiet; it is
+// renewed before the next send then.
 bool PrepararEnvio(TConexao& c) {
-    if (renovarAntesDeEnviar && SocketAtivo())
+    if (EmOutroDispositivo())
+        LigarA(c, DispositivoEmConversa().IP);
+    else if (renovarAntesDeEnviar && SocketAtivo())
         RenovarConexao(c);
     if (DrenarEntrada(c))
         return true;
@@ -333,7 +357,8 @@ void ConectarDispositivo() {
         // abort() closes at once, so there is no closing socket to wait for.
         c.ClientSocket->abort();
         AbortarEspera = 0;
-        plataforma::ConectarTcp(c.ClientSocket, IPAtual, plataforma::PortaModbus(IPAtual));
+        const QString ip = DispositivoEmConversa().IP;
+        plataforma::ConectarTcp(c.ClientSocket, ip, plataforma::PortaModbus(ip));
         plataforma::Esperar(200);
         EsperarAte([] { return SocketAtivo() || AbortarEspera; }, limiteConexao);
         if (ConcluirTentativaConexao())
@@ -367,7 +392,7 @@ void DesconectarDispositivo() {
     RequisicaoEmCurso emCurso;
     if (emCurso.Recusada())
         return;
-    if (ModeloMantemConexao(ModeloAtual))
+    if (ModeloMantemConexao(DispositivoEmConversa().Modelo))
         return;
     if (!SocketAtivo())
         return;

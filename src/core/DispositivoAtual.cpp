@@ -1,6 +1,7 @@
 #include "core/DispositivoAtual.h"
 
 #include "platform/Estado.h"
+#include "platform/Eventos.h"
 #include "platform/JanelaAoLado.h"
 
 #include <QApplication>
@@ -15,53 +16,54 @@
 #include <utility>
 #include <vector>
 
-int32_t ModeloAtual = 0;
-int32_t VersaoAtual = 0;
-int32_t FirmwareAtual = 0;
-int32_t NSerieAtual = 0;
-QString IPAtual;
-QString DescricaoAtual;
-int32_t EnderecoAtual = 0;
-int32_t EnderecoCadastro = 0;
-int32_t IAAtual = 0;
-uint8_t GravacaoAtual = 0;
-uint8_t CanaisMMAtual[10] = {};
-int32_t CanaisMMNGAtual[20] = {};
-float TPAtual = 0;
-float TCAtual = 0;
-int32_t KEAtual = 0;
-int32_t TIAtual = 0;
-int32_t TipoLigacao = 0;
-float FCAtual = 0;
+namespace {
+Dispositivo atual;
+uint64_t selecoes = 0;
+} // namespace
+
+int32_t& ModeloAtual = atual.Modelo;
+int32_t& VersaoAtual = atual.Versao;
+int32_t& FirmwareAtual = atual.Firmware;
+int32_t& NSerieAtual = atual.NSerie;
+QString& IPAtual = atual.IP;
+QString& DescricaoAtual = atual.Descricao;
+int32_t& EnderecoAtual = atual.Endereco;
+int32_t& EnderecoCadastro = atual.EnderecoCadastro;
+int32_t& IAAtual = atual.IA;
+uint8_t& GravacaoAtual = atual.Gravacao;
+uint8_t (&CanaisMMAtual)[10] = atual.CanaisMM;
+int32_t (&CanaisMMNGAtual)[20] = atual.CanaisMMNG;
+float& TPAtual = atual.TP;
+float& TCAtual = atual.TC;
+int32_t& KEAtual = atual.KE;
+int32_t& TIAtual = atual.TI;
+int32_t& TipoLigacao = atual.TipoLigacao;
+float& FCAtual = atual.FC;
+uint8_t (&RecursosDispositivo)[kQuantidadeRecursos] = atual.Recursos;
 
 namespace {
-uint64_t selecoes = 0;
+ConversaCom* conversa = nullptr;
 
 plataforma::RegistroReset reset([] {
-    ModeloAtual = VersaoAtual = FirmwareAtual = NSerieAtual = 0;
-    IPAtual.clear();
-    DescricaoAtual.clear();
-    EnderecoAtual = EnderecoCadastro = 0;
-    IAAtual = 0;
-    GravacaoAtual = 0;
-    std::memset(CanaisMMAtual, 0, sizeof CanaisMMAtual);
-    std::memset(CanaisMMNGAtual, 0, sizeof CanaisMMNGAtual);
-    TPAtual = TCAtual = FCAtual = 0;
-    KEAtual = TIAtual = TipoLigacao = 0;
+    atual = Dispositivo{};
     selecoes = 0;
+    conversa = nullptr;
 });
 } // namespace
+
+const Dispositivo& DispositivoAtual() { return atual; }
 
 uint64_t SelecoesDispositivo() { return selecoes; }
 namespace {
 
-constexpr const char* kMarcaDispositivo = "xelSelecaoDispositivo";
+constexpr const char* kMarcaSerie = "xelMarcaSerie";
+constexpr const char* kMarcaIP = "xelMarcaIP";
 constexpr const char* kDispositivoAtual = "xelDispositivoAtual";
 constexpr const char* kSegueDispositivo = "xelSegueDispositivo";
 constexpr const char* kSemDispositivo = "xelSemDispositivo";
 constexpr const char* kFechadaComDispositivo = "xelFechadaComDispositivo";
 
-// A window's device commands, and those of them the last device change greyed.
+// A window's device commands, and those of them a change of device greyed.
 struct ComandosJanela {
     QPointer<QWidget> janela;
     std::vector<QPointer<QWidget>> comandos;
@@ -69,16 +71,21 @@ struct ComandosJanela {
 };
 std::vector<ComandosJanela> comandosJanelas;
 
+void Devolver(ComandosJanela& c) {
+    for (const QPointer<QWidget>& w : std::exchange(c.acinzentados, {}))
+        if (w)
+            w->setEnabled(true);
+}
+
 // The marks of windows left on screen by an earlier run of the state (a test before) name
-// selections of that run: they go with it.
+// devices of that run: they go with it.
 plataforma::RegistroReset resetComandos([] {
     for (ComandosJanela& c : comandosJanelas)
-        for (const QPointer<QWidget>& w : std::exchange(c.acinzentados, {}))
-            if (w)
-                w->setEnabled(true);
+        Devolver(c);
     if (qobject_cast<QApplication*>(QCoreApplication::instance()))
         for (QWidget* w : QApplication::topLevelWidgets()) {
-            w->setProperty(kMarcaDispositivo, QVariant());
+            w->setProperty(kMarcaSerie, QVariant());
+            w->setProperty(kMarcaIP, QVariant());
             w->setProperty(kFechadaComDispositivo, QVariant());
         }
 });
@@ -89,14 +96,42 @@ bool SemMarca(const QObject* janela) {
            janela->property(kSemDispositivo).toBool();
 }
 
+std::optional<IdentidadeDispositivo> Marca(const QObject* janela) {
+    const QVariant serie = janela->property(kMarcaSerie);
+    if (!serie.isValid())
+        return std::nullopt;
+    return IdentidadeDispositivo{serie.toInt(), janela->property(kMarcaIP).toString()};
+}
+
 void Marcar(QObject* janela) {
-    janela->setProperty(kMarcaDispositivo, QVariant::fromValue<qulonglong>(selecoes));
+    janela->setProperty(kMarcaSerie, atual.NSerie);
+    janela->setProperty(kMarcaIP, atual.IP);
     janela->setProperty(kFechadaComDispositivo, QVariant());
     for (ComandosJanela& c : comandosJanelas)
         if (c.janela == janela)
-            for (const QPointer<QWidget>& w : std::exchange(c.acinzentados, {}))
-                if (w)
-                    w->setEnabled(true);
+            Devolver(c);
+}
+
+// The device an open window with device commands shows is no longer current: they grey; it is
+// current again: they come back.
+void ReverComandos() {
+    const IdentidadeDispositivo agora = atual.Identidade();
+    for (ComandosJanela& c : comandosJanelas) {
+        if (!c.janela)
+            continue;
+        const std::optional<IdentidadeDispositivo> mostrado = Marca(c.janela);
+        if (mostrado && *mostrado == agora) {
+            Devolver(c);
+            continue;
+        }
+        if (!c.janela->isVisible())
+            continue;
+        for (const QPointer<QWidget>& w : c.comandos)
+            if (w && w->isEnabled()) {
+                w->setEnabled(false);
+                c.acinzentados.push_back(w);
+            }
+    }
 }
 
 // Every window shown, whichever way and by whom, lays out the current device. Menus, tool
@@ -127,19 +162,51 @@ void InstalarMarcacao() {
 
 Q_COREAPP_STARTUP_FUNCTION(InstalarMarcacao)
 
-void NovaSelecaoDispositivo() {
+void TornarAtual(const Dispositivo& d) {
+    if (&d == &atual)
+        return;
+    const bool outro = d.Identidade() != atual.Identidade();
+    atual = d;
+    if (!outro)
+        return;
     ++selecoes;
-    // An open window still shows the previous device: what it commands waits for the next.
-    for (ComandosJanela& c : comandosJanelas) {
-        if (!c.janela || !c.janela->isVisible())
-            continue;
-        for (const QPointer<QWidget>& w : c.comandos)
-            if (w && w->isEnabled()) {
-                w->setEnabled(false);
-                c.acinzentados.push_back(w);
-            }
-    }
+    ReverComandos();
 }
+
+void AtualizarAtual(const std::function<void(Dispositivo&)>& mudar) {
+    Dispositivo d = atual;
+    mudar(d);
+    TornarAtual(d);
+}
+
+void NovaSelecaoDispositivo() { ReverComandos(); }
+
+// ---- Conversations ------------------------------------------------------------------------
+
+ConversaCom::ConversaCom(const Dispositivo& d)
+    : dispositivo_(&d), nivel_(plataforma::Aninhamento()), anterior_(conversa) {
+    conversa = this;
+}
+
+ConversaCom::~ConversaCom() {
+    // Scopes end in the reverse order of their start; one suspended meanwhile is not current.
+    if (conversa == this)
+        conversa = anterior_;
+}
+
+const Dispositivo& DispositivoEmConversa() {
+    // Only the procedure's own code, at its depth: a handler run inside one of its waits talks
+    // to the current device.
+    if (conversa && conversa->nivel_ == plataforma::Aninhamento())
+        return *conversa->dispositivo_;
+    return atual;
+}
+
+SemConversa::SemConversa() : guardada_(std::exchange(conversa, nullptr)) {}
+
+SemConversa::~SemConversa() { conversa = guardada_; }
+
+// ---- Windows ------------------------------------------------------------------------------
 
 void ComandosDoDispositivo(QWidget* janela, std::initializer_list<QWidget*> comandos) {
     if (!janela)
@@ -151,21 +218,16 @@ void ComandosDoDispositivo(QWidget* janela, std::initializer_list<QWidget*> coma
     comandosJanelas.push_back(std::move(c));
 }
 
-void NovaSelecaoDispositivo(int32_t serie, const QString& ip) {
-    if (serie != NSerieAtual || ip != IPAtual)
-        NovaSelecaoDispositivo();
-}
-
 void HabilitarComandoDoDispositivo(QWidget* comando) {
     if (!comando)
         return;
     for (ComandosJanela& c : comandosJanelas) {
         if (!c.janela || std::find(c.comandos.begin(), c.comandos.end(), comando) == c.comandos.end())
             continue;
-        const std::optional<uint64_t> mostrado = SelecaoDoClique(c.janela);
-        if (mostrado && *mostrado != selecoes) {
-            // Its window still shows the previous device: greyed with its other commands
-            // until the window is marked again.
+        const std::optional<IdentidadeDispositivo> mostrado = DispositivoDoClique(c.janela);
+        if (mostrado && *mostrado != atual.Identidade()) {
+            // Its window still shows another device: greyed with its other commands until the
+            // window is marked again or that device is current again.
             if (std::find(c.acinzentados.begin(), c.acinzentados.end(), comando) == c.acinzentados.end())
                 c.acinzentados.emplace_back(comando);
             comando->setEnabled(false);
@@ -219,18 +281,19 @@ bool FalaSemDispositivo(const QObject* objeto) {
     return false;
 }
 
-std::optional<uint64_t> SelecaoDoClique(const QObject* objeto, uint64_t atual) {
+std::optional<IdentidadeDispositivo> DispositivoDoClique(const QObject* objeto, const IdentidadeDispositivo& atualAgora) {
     // The nearest window among the object's parents (a menu item's, a button's) that says.
     for (const QObject* o = objeto; o; o = o->parent()) {
         if (o->property(kSemDispositivo).toBool() || o->property(kSegueDispositivo).toBool())
             return std::nullopt;
         if (o->property(kDispositivoAtual).toBool())
-            return atual;
-        const QVariant marca = o->property(kMarcaDispositivo);
-        if (marca.isValid())
-            return marca.toULongLong();
+            return atualAgora;
+        if (std::optional<IdentidadeDispositivo> marca = Marca(o))
+            return marca;
     }
-    return atual;
+    return atualAgora;
 }
 
-std::optional<uint64_t> SelecaoDoClique(const QObject* objeto) { return SelecaoDoClique(objeto, selecoes); }
+std::optional<IdentidadeDispositivo> DispositivoDoClique(const QObject* objeto) {
+    return DispositivoDoClique(objeto, atual.Identidade());
+}

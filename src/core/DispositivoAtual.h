@@ -1,57 +1,145 @@
-// The current device: the one the feature windows read and program.
+// The current device: the one the feature windows read and program. It is one value, held
+// here and replaced whole by TornarAtual, the one function that makes a device current.
 #pragma once
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 
 class QObject;
 class QWidget;
 
-extern int32_t ModeloAtual;       // model code
-extern int32_t VersaoAtual;       // sub-model
-extern int32_t FirmwareAtual;
-extern int32_t NSerieAtual;       // serial number
-extern QString IPAtual;           // dotted decimal; the client socket's address
-extern QString DescricaoAtual;
-extern int32_t EnderecoAtual;     // unit id of most requests; -1 after a cancelled selection
-extern int32_t EnderecoCadastro;  // unit id of the register row as confirmed by the device
-extern int32_t IAAtual;           // mass-memory integration interval
-extern uint8_t GravacaoAtual;     // mass-memory recording mode
-extern uint8_t CanaisMMAtual[10]; // mass-memory channel codes G1..G10
-// Quantity codes of mass-memory slots 1 to 20 last programmed into a model 160, 161 or 176
-// (65535: empty slot).
-extern int32_t CanaisMMNGAtual[20];
-// Ratios last read by the register views or the parameter window.
-extern float TPAtual;
-extern float TCAtual;
-extern int32_t KEAtual;
-extern int32_t TIAtual;
-extern int32_t TipoLigacao;       // connection type
-extern float FCAtual;
+// What tells one device from another: its serial number and its address.
+struct IdentidadeDispositivo {
+    int32_t serie = 0;
+    QString ip;
+    bool operator==(const IdentidadeDispositivo&) const = default;
+};
 
-// Device selections asked so far: one more each time the current device changes or another is
-// asked for (a click on the register's grid, even while it waits for its turn, a selection run
-// directly, the reading window's navigation as it is clicked, each device of a walk through the
-// register, the device chosen for "outro medidor").
+// Optional hardware and functions a device reports (deviceview/EstadoDispositivo.h names them).
+constexpr int kQuantidadeRecursos = 17;
+
+// A device as the program knows it: its register row's identity and layout, and what was read
+// from it. The current device is one; a procedure that talks to a device before it is current
+// keeps one of its own.
+struct Dispositivo {
+    int32_t Modelo = 0;             // model code
+    int32_t Versao = 0;             // sub-model
+    int32_t Firmware = 0;
+    int32_t NSerie = 0;             // serial number
+    QString IP;                     // dotted decimal
+    QString Descricao;
+    int32_t Endereco = 0;           // unit id of most requests
+    int32_t EnderecoCadastro = 0;   // unit id of the register row as confirmed by the device
+    int32_t IA = 0;                 // mass-memory integration interval
+    uint8_t Gravacao = 0;           // mass-memory recording mode
+    uint8_t CanaisMM[10] = {};      // mass-memory channel codes G1..G10
+    // Quantity codes of mass-memory slots 1 to 20 last programmed into a model 160, 161 or 176
+    // (65535: empty slot).
+    int32_t CanaisMMNG[20] = {};
+    // Ratios last read or registered.
+    float TP = 0;
+    float TC = 0;
+    int32_t KE = 0;
+    int32_t TI = 0;
+    int32_t TipoLigacao = 0;        // connection type
+    float FC = 0;
+    uint8_t Recursos[kQuantidadeRecursos] = {};
+
+    IdentidadeDispositivo Identidade() const { return {NSerie, IP}; }
+    bool operator==(const Dispositivo&) const = default;
+};
+
+// The current device.
+const Dispositivo& DispositivoAtual();
+// Makes `d` the current device, whole: the one place where the current device changes. A
+// change of identity (serial number or address) counts as a change of device: the windows
+// still showing another device grey their device commands (ComandosDoDispositivo), and those
+// showing `d` get theirs back. Anything else is the same device, known better.
+void TornarAtual(const Dispositivo& d);
+// The current device with `mudar` applied, made current through TornarAtual: for what a
+// procedure learns of the current device as it talks to it (its ratios, its channels).
+void AtualizarAtual(const std::function<void(Dispositivo&)>& mudar);
+
+// The current device's fields, read under their program-wide names. Nothing writes them:
+// a device is made current through TornarAtual.
+extern int32_t& ModeloAtual;
+extern int32_t& VersaoAtual;
+extern int32_t& FirmwareAtual;
+extern int32_t& NSerieAtual;
+extern QString& IPAtual;            // the client socket's address when no conversation is open
+extern QString& DescricaoAtual;
+extern int32_t& EnderecoAtual;
+extern int32_t& EnderecoCadastro;
+extern int32_t& IAAtual;
+extern uint8_t& GravacaoAtual;
+extern uint8_t (&CanaisMMAtual)[10];
+extern int32_t (&CanaisMMNGAtual)[20];
+extern float& TPAtual;
+extern float& TCAtual;
+extern int32_t& KEAtual;
+extern int32_t& TIAtual;
+extern int32_t& TipoLigacao;
+extern float& FCAtual;
+extern uint8_t (&RecursosDispositivo)[kQuantidadeRecursos];
+
+// Changes of the current device's identity so far.
 uint64_t SelecoesDispositivo();
-void NovaSelecaoDispositivo();
-// The same for a selection of the device with this serial number and address: none when it is
-// the current device again (its row clicked once more, a reconnection that selects it anew).
-void NovaSelecaoDispositivo(int32_t serie, const QString& ip);
+
+// ---- Talking to a device that is not (yet) current ----------------------------------------
+//
+// For its scope, the requests of the procedure that opens it go to `d` (its address, its
+// model's rules) instead of the current device: how adding a device, the selections and the
+// walks through the register probe a device before, or without, making it current. `d` is the
+// procedure's own value, which it may fill in as it learns the device; it must outlive the
+// scope. What runs meanwhile on the procedure's behalf only (its requests, at its own depth of
+// event processing) talks to `d`; a click or timer handled while the procedure waits, and a
+// deferred command run between its requests, talk to the current device as ever. Scopes nest;
+// the innermost rules.
+class ConversaCom {
+public:
+    explicit ConversaCom(const Dispositivo& d);
+    ~ConversaCom();
+    ConversaCom(const ConversaCom&) = delete;
+    ConversaCom& operator=(const ConversaCom&) = delete;
+
+private:
+    const Dispositivo* dispositivo_;
+    int nivel_;
+    ConversaCom* anterior_;
+    friend const Dispositivo& DispositivoEmConversa();
+};
+
+// The device requests go to now: the innermost conversation's, when the code asking is that
+// procedure's own, otherwise the current device.
+const Dispositivo& DispositivoEmConversa();
+
+// For its scope no conversation applies: the current device is talked to. The request layer
+// runs every deferred click inside one.
+class SemConversa {
+public:
+    SemConversa();
+    ~SemConversa();
+    SemConversa(const SemConversa&) = delete;
+    SemConversa& operator=(const SemConversa&) = delete;
+
+private:
+    ConversaCom* guardada_;
+};
 
 // Which device a click is made for. Every window of the program that can talk to a device takes
 // the device it shows when it is shown: as it is shown (whoever shows it, however it was built)
-// it is marked with the selection current then, and each later showing marks it again. A click
-// in it is made for that selection, so a click made once the current device has changed, the
-// window still showing the previous one, is told apart: it is dropped and answered
+// it is marked with the identity of the device current then, and each later showing marks it
+// again. A click in it is made for that device, so a click made once another device is current,
+// the window still showing the previous one, is told apart: it is dropped and answered
 // (core/Requisicoes.h). A window that stays open across a change greys its device commands
 // (ComandosDoDispositivo) or is closed with the device (FecharComODispositivo).
 //
 // A window that does not show one device says so once, where it is built:
 // - JanelaDoDispositivoAtual: it always shows the current device (the main window): a click in
-//   it is made for the selection current when the click was made.
+//   it is made for the device current when the click was made.
 // - JanelaSegueDispositivo: it goes from device to device itself (a walk through the register):
 //   its clicks are made for no one device.
 // - SemDispositivo: its commands talk to no device (help, "Sobre", the password): neither a
@@ -79,9 +167,13 @@ void HabilitarComandoDoDispositivo(QWidget* comando);
 // answered as not carried out (one the operator left by closing the window himself is not).
 void FecharComODispositivo(QWidget* janela);
 bool FechadaComODispositivo(const QWidget* janela);
-// The selection a click on `objeto` (a control, or a window) is made for: that of the nearest
-// marked window among its parents; `atual` (the selection current when the click was made)
-// for a window that shows the current device or is not marked; nullopt for one that follows
-// the current device or talks to no device.
-std::optional<uint64_t> SelecaoDoClique(const QObject* objeto, uint64_t atual);
-std::optional<uint64_t> SelecaoDoClique(const QObject* objeto);
+// The device a click on `objeto` (a control, or a window) is made for: that of the nearest
+// marked window among its parents; `atual` (the device current when the click was made) for a
+// window that shows the current device or is not marked; nullopt for one that follows the
+// current device or talks to no device.
+std::optional<IdentidadeDispositivo> DispositivoDoClique(const QObject* objeto, const IdentidadeDispositivo& atual);
+std::optional<IdentidadeDispositivo> DispositivoDoClique(const QObject* objeto);
+
+// Until every caller makes its device current through TornarAtual: looks at the registered
+// windows' device commands again. Does not count.
+void NovaSelecaoDispositivo();

@@ -194,39 +194,50 @@ void Posicionar(int indice, const QString& ip) {
         cadastro::LocalizarIP(t, ip);
 }
 
+// The device of row `indice` of the cycle, the cursor on it.
+Dispositivo DispositivoDaVez(int indice, const QString& ip) {
+    Posicionar(indice, ip);
+    TTabela* t = Medidor();
+    if (!t || t->IsEmpty() || IPDaLinha(t) != ip) {
+        Dispositivo d;
+        d.IP = ip;
+        return d;
+    }
+    return DispositivoDaLinha(cadastro::LerLinha(t));
+}
+
 Fim Ciclo(const Laco& laco) {
     TTabela* t = Medidor();
     if (!t || t->IsEmpty())
         return Fim::SemMedidor;
     t->First();
-    NovaSelecaoDispositivo();
-    IPAtual = IPDaLinha(t);
-    ConectarDispositivo();
     std::vector<QString> ips;
-    if ((t = Medidor())) {
-        t->First();
-        for (int i = 0; i < laco.maximo && !t->Eof(); ++i, t->Next())
-            ips.push_back(IPDaLinha(t));
-    }
+    for (int i = 0; i < laco.maximo && !t->Eof(); ++i, t->Next())
+        ips.push_back(IPDaLinha(t));
     if (ips.empty())
         return Fim::SemMedidor;
-    Posicionar(0, ips.front());
     const int total = static_cast<int>(ips.size());
-    for (int k = 0;;) {
-        if (!laco.passo(Vez{k, ips[size_t(k)]}))
+    // Each step talks to its row's device; the current device stays as it was.
+    for (int k = 0, passos = 0;; ++passos) {
+        const Dispositivo vez = DispositivoDaVez(k, ips[size_t(k)]);
+        bool continuar = false;
+        {
+            const ConversaCom conversa(vez);
+            if (passos > 0)
+                Conexao().ClientSocket->close();
+            ConectarDispositivo();
+            // The connect leaves the register on the current device's row when the step's is
+            // gone: back to the step's.
+            Posicionar(k, vez.IP);
+            continuar = laco.passo(Vez{k, vez.IP});
+        }
+        if (!continuar)
             return Fim::Parado;
         if (++k >= total) {
             k = 0;
             if (laco.aoRecomecar)
                 laco.aoRecomecar();
         }
-        NovaSelecaoDispositivo();
-        IPAtual = ips[size_t(k)];
-        Posicionar(k, IPAtual);
-        Conexao().ClientSocket->close();
-        ConectarDispositivo();
-        // The connect leaves the register on the main window's device: back to this one.
-        Posicionar(k, IPAtual);
     }
 }
 

@@ -74,10 +74,10 @@ enum class Movimento {
     RegistrosUsados,
     // Step loops only: the addresses of the first `maximo` rows are taken when the loop
     // starts; the step runs for each in turn and after the last comes the first again
-    // (`aoRecomecar` is called then). Before each step the register's cursor is on the
-    // device's row and the socket is connected to it, IPAtual being its address; the
-    // current device (NSerieAtual, EnderecoAtual, ModeloAtual) stays as it was. An empty
-    // register: Fim::SemMedidor.
+    // (`aoRecomecar` is called then). Each step talks to its row's device (a conversation,
+    // core/DispositivoAtual.h): the register's cursor is on the device's row and the socket
+    // is connected to it; the current device stays as it was. An empty register:
+    // Fim::SemMedidor.
     CicloCadastro,
 };
 

@@ -68,7 +68,7 @@ enum class Descarte { Nenhum, Dispositivo, Falha, Controle, JanelaFechada };
 // in a window that shows the current device is taken as made during the pause.
 int acoesEmCurso = 0;
 struct PausaSemEntrada {
-    uint64_t selecao;
+    IdentidadeDispositivo dispositivo;
     int nivel;
 };
 std::optional<PausaSemEntrada> pausaSemEntrada;
@@ -85,13 +85,11 @@ public:
     AcaoEmCurso& operator=(const AcaoEmCurso&) = delete;
 };
 
-void Rodar(const std::function<void()>& acao) {
-    const AcaoEmCurso emCurso;
-    acao();
-}
 
-// The selection current when the input being handled was made.
-uint64_t SelecaoDaEntrada() { return pausaSemEntrada ? pausaSemEntrada->selecao : SelecoesDispositivo(); }
+// The device current when the input being handled was made.
+IdentidadeDispositivo DispositivoDaEntrada() {
+    return pausaSemEntrada ? pausaSemEntrada->dispositivo : DispositivoAtual().Identidade();
+}
 
 // What a deferred click was made for, looked at again as it would run. A control's click is
 // made for the device its window shows (core/DispositivoAtual.h); an action asked without a
@@ -104,13 +102,13 @@ public:
           janela_(JanelaVisivel(controle_)), naJanela_(janela_), semDispositivo_(FalaSemDispositivo(chave)),
           requisicao_(requisicaoAtual) {
         if (para == ParaDispositivo::Atual)
-            selecao_ = std::nullopt;
+            dispositivo_ = std::nullopt;
         else if (eControle_)
-            selecao_ = SelecaoDoClique(chave, SelecaoDaEntrada());
+            dispositivo_ = DispositivoDoClique(chave, DispositivoDaEntrada());
         else if (chave)
-            selecao_ = SelecaoDoClique(chave);
+            dispositivo_ = DispositivoDoClique(chave);
         else
-            selecao_ = SelecoesDispositivo();
+            dispositivo_ = DispositivoAtual().Identidade();
     }
 
     // The request it waited behind has ended without a valid reply. A command that talks to
@@ -143,7 +141,8 @@ public:
         return Descarte::Nenhum;
     }
 
-    bool DispositivoMudou() const { return selecao_ && *selecao_ != SelecoesDispositivo(); }
+    bool DispositivoMudou() const { return dispositivo_ && *dispositivo_ != DispositivoAtual().Identidade(); }
+    bool ParaUmDispositivo() const { return dispositivo_.has_value(); }
 
     const QObject* Controle() const { return controle_; }
 
@@ -153,11 +152,23 @@ private:
     QPointer<QWidget> janela_;   // its window, when on screen at the click
     bool naJanela_;
     bool semDispositivo_;
-    std::optional<uint64_t> selecao_;
+    std::optional<IdentidadeDispositivo> dispositivo_;
     uint64_t requisicao_;
     bool falhou_ = false;
     uint64_t mensagensNaFalha_ = 0;
 };
+
+// A click made for a device (the current one, or the one its window shows, which is current
+// as it runs) talks to that device, even between the requests of a procedure that talks to
+// another. One made in a window that follows a procedure's devices (a walk's), or for no
+// device, runs in what that procedure talks to.
+void Rodar(const std::function<void()>& acao, const Clique& clique) {
+    const AcaoEmCurso emCurso;
+    std::optional<SemConversa> semConversa;
+    if (clique.ParaUmDispositivo())
+        semConversa.emplace();
+    acao();
+}
 
 // Exchanges waiting for the outermost request in progress to return.
 struct Pendente {
@@ -289,7 +300,7 @@ const bool consultaDefinida = [] {
     plataforma::DefinirConsultaRequisicao([] { return requisicoesEmCurso > 0; });
     plataforma::AoEsperarOcupado([] {
         if (acoesEmCurso > 0)
-            pausaSemEntrada = PausaSemEntrada{SelecoesDispositivo(), acoesEmCurso};
+            pausaSemEntrada = PausaSemEntrada{DispositivoAtual().Identidade(), acoesEmCurso};
     });
     return true;
 }();
@@ -302,7 +313,7 @@ void ExecutarPendentes() {
         Pendente p = std::move(pendentes.front());
         pendentes.pop_front();
         if (p.clique.Motivo() == Descarte::Nenhum)
-            Rodar(p.acao);
+            Rodar(p.acao, p.clique);
         else
             Descartar(p.clique);
     }
@@ -322,7 +333,7 @@ void ExecutarEntreRequisicoesPendentes() {
         if (plataforma::NivelQuadroModal(c.quadro) < 0)
             continue;
         if (c.clique.Motivo() == Descarte::Nenhum)
-            Rodar(c.acao);
+            Rodar(c.acao, c.clique);
         else
             Descartar(c.clique);
     }
@@ -380,7 +391,7 @@ void DrenarComandos() {
             const Clique clique = it->clique;
             comandos.erase(it);
             if (clique.Motivo() == Descarte::Nenhum)
-                Rodar(acao);
+                Rodar(acao, clique);
             else
                 Descartar(clique);
             // One a turn: the next starts from the event loop again.
@@ -435,7 +446,7 @@ bool RodarAgora(const std::function<void()>& acao, const Clique& clique) {
         Descartar(clique);
         return false;
     }
-    Rodar(acao);
+    Rodar(acao, clique);
     return true;
 }
 
@@ -1016,7 +1027,8 @@ int32_t ReqLerInputRegisters(uint8_t unidade, int registro, int quantidade, uint
     if (!Trocar(quadro, esperado, kPausaInputRegisters, TimeoutAtual(), Exigir::SoResposta, r))
         return kSemResposta;
     return Conferida(
-        ConferirInputRegisters(r.bytes, r.tamanho, quadro, ModeloAtual, VersaoAtual, buffer, capacidade));
+        ConferirInputRegisters(r.bytes, r.tamanho, quadro, DispositivoEmConversa().Modelo,
+                               DispositivoEmConversa().Versao, buffer, capacidade));
 }
 
 int32_t ReqEscreverCoil(uint8_t unidade, int coil, int ligar) {

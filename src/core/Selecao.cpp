@@ -1,5 +1,7 @@
 #include "core/Selecao.h"
 
+#include "core/Cadastro.h"
+#include "core/DispositivoAtual.h"
 #include "core/RegrasModelo.h"
 #include "platform/Estado.h"
 
@@ -44,4 +46,25 @@ int32_t EnderecoDoCadastro(int32_t nserie, int32_t endModbus) {
 
 int32_t EnderecoDaLinha(int32_t modelo, int32_t nserie, int32_t endModbus) {
     return ModeloEnderecoProprio(modelo) ? EnderecoDoCadastro(nserie, endModbus) : 1;
+}
+
+Dispositivo DispositivoDaLinha(const cadastro::LinhaMedidor& linha) {
+    Dispositivo d;
+    d.Modelo = linha.Modelo;
+    d.Versao = linha.Versao;
+    d.Firmware = linha.Firmware;
+    d.NSerie = linha.NSerie;
+    d.IP = linha.IPClient;
+    d.Descricao = linha.Descricao;
+    d.Endereco = d.EnderecoCadastro = EnderecoDaLinha(linha.Modelo, linha.NSerie, linha.EndModbus);
+    d.IA = linha.IA;
+    d.Gravacao = static_cast<uint8_t>(linha.Gravacao);
+    for (size_t i = 0; i < std::size(d.CanaisMM); ++i)
+        d.CanaisMM[i] = static_cast<uint8_t>(linha.G[i]);
+    d.TP = float(linha.TP);
+    d.TC = float(linha.TC);
+    d.KE = static_cast<int32_t>(linha.KE);
+    d.TipoLigacao = static_cast<int32_t>(linha.TL);
+    d.TI = static_cast<int32_t>(linha.TI);
+    return d;
 }

@@ -4,6 +4,11 @@
 
 #include <cstdint>
 
+struct Dispositivo;
+namespace cadastro {
+struct LinhaMedidor;
+}
+
 // Navigation and run code. A feature window leaves it at the code of the button that closed
 // it; the reading loops (core/LacoLeitura.h) read it.
 extern int32_t EstadoLeitura;
@@ -41,3 +46,8 @@ int32_t EnderecoDoCadastro(int32_t nserie, int32_t endModbus);
 // The unit id a register row's device is asked at: EnderecoDoCadastro for the own-unit-id
 // models, 1 for every other model.
 int32_t EnderecoDaLinha(int32_t modelo, int32_t nserie, int32_t endModbus);
+
+// The device a register row describes, as a selection loads it: its identity, layout,
+// description, unit ids (EnderecoDaLinha), mass-memory settings and registered ratios; nothing
+// read from the device yet.
+Dispositivo DispositivoDaLinha(const cadastro::LinhaMedidor& linha);

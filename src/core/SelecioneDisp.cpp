@@ -134,7 +134,7 @@ void TFormSelecioneDisp::BitBtnSelecionarClick() {
     }
     plataforma::CursorEspera(true);
     const cadastro::LinhaMedidor linha = cadastro::LerLinha(t);
-    NovaSelecaoDispositivo(linha.NSerie, linha.IPClient);
+    NovaSelecaoDispositivo();
     ModeloAtual = linha.Modelo;
     NSerieAtual = linha.NSerie;
     VersaoAtual = linha.Versao;

@@ -7,7 +7,6 @@
 
 #include <cstring>
 
-uint8_t RecursosDispositivo[kQuantidadeRecursos] = {};
 int32_t InterfaceComunicacao = 0;
 uint8_t TipoEntradaAnalogica1 = 0;
 uint8_t TipoEntradaAnalogica2 = 0;
@@ -16,7 +15,6 @@ int32_t QuantidadeSaidas = 0;
 namespace {
 
 plataforma::RegistroReset reset([] {
-    std::memset(RecursosDispositivo, 0, sizeof RecursosDispositivo);
     InterfaceComunicacao = 0;
     TipoEntradaAnalogica1 = TipoEntradaAnalogica2 = 0;
     QuantidadeSaidas = 0;

@@ -5,10 +5,10 @@
 // reading, parameter and mass-memory windows.
 #pragma once
 
+#include "core/DispositivoAtual.h"
+
 #include <QString>
 #include <cstdint>
-
-constexpr int kQuantidadeRecursos = 17;
 
 // One byte per feature, 0 or 1. A click in the device grid clears them all before the
 // device is loaded; each reader then sets the elements its model reports. Elements and
@@ -20,7 +20,7 @@ constexpr int kQuantidadeRecursos = 17;
 //   12 Wi-Fi                           13 IoT
 //   14 LoRa                            15 multi-tariff reading
 //   16 partial consumption             2, 3, 4, 5, 9 reserved
-extern uint8_t RecursosDispositivo[kQuantidadeRecursos];
+// (RecursosDispositivo, kQuantidadeRecursos: the current device's, core/DispositivoAtual.h.)
 // Names of its elements.
 namespace recurso {
 enum Recurso : int {

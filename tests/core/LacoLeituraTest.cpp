@@ -516,6 +516,7 @@ TEST_F(LacoLeitura, CicloPeloCadastroVoltaAoPrimeiro) {
     ASSERT_TRUE(Medidor()->IrParaLinha(1));
     NSerieAtual = 22;
     EnderecoAtual = 6;
+    const QString ipAntes = IPAtual;
     struct Caso {
         int maximo;
         std::vector<int> indices;
@@ -540,7 +541,9 @@ TEST_F(LacoLeitura, CicloPeloCadastroVoltaAoPrimeiro) {
             indices.push_back(vez.indice);
             // The row of the device, its address, a connection to it; the current device stays.
             EXPECT_EQ(vez.ip, Ip(vez.indice));
-            EXPECT_EQ(IPAtual, Ip(vez.indice));
+            EXPECT_EQ(DispositivoEmConversa().IP, Ip(vez.indice));
+            EXPECT_EQ(DispositivoEmConversa().NSerie, cadastro::LerLinha(Medidor()).NSerie);
+            EXPECT_EQ(IPAtual, ipAntes);
             EXPECT_EQ(LinhaAtual(), vez.indice);
             EXPECT_TRUE(ConectadoA(Ip(vez.indice)));
             EXPECT_EQ(NSerieAtual, 22);

@@ -7,6 +7,7 @@
 #include "platform/Tempo.h"
 #include "support/AmbienteTeste.h"
 #include "support/CliqueNaFila.h"
+#include "support/DispositivoTeste.h"
 #include "support/Espera.h"
 #include "support/Simulador.h"
 
@@ -982,7 +983,7 @@ TEST_F(Requisicoes, CliqueAdiadoDescartadoQuandoNaoValeMais) {
                       [&] {
                           clicado = true;
                           if (c.meio == Meio::SelecaoAntes)
-                              NovaSelecaoDispositivo();
+                              teste::OutroDispositivoAtual();
                           const auto acao = [&rodou] { ++rodou; };
                           const QObject* chave = c.controle ? controle : nullptr;
                           for (int i = 0; i < c.cliques; ++i) {
@@ -1006,7 +1007,7 @@ TEST_F(Requisicoes, CliqueAdiadoDescartadoQuandoNaoValeMais) {
                               else
                                   botao->setEnabled(false);
                               break;
-                          case Meio::Selecao: NovaSelecaoDispositivo(); break;
+                          case Meio::Selecao: teste::OutroDispositivoAtual(); break;
                           case Meio::Falha:
                               // The device stops answering: the held reply goes with its connection.
                               sim_.DefinirFalha(Falha::Derrubar, 0, -1, 3);
@@ -1059,11 +1060,21 @@ TEST_F(Requisicoes, ComandosDaJanelaQueFicaAbertaNaTrocaDeDispositivo) {
     EXPECT_TRUE(ler->isEnabled());
 
     // The device changes while the loop runs: "Enviar" greys at once, "Ler" when the loop ends.
+    const Dispositivo mostrado = DispositivoAtual();
     ler->setEnabled(false);
-    NovaSelecaoDispositivo();
+    teste::OutroDispositivoAtual();
     EXPECT_FALSE(enviar->isEnabled());
     HabilitarComandoDoDispositivo(ler);
     EXPECT_FALSE(ler->isEnabled());
+
+    // The device it shows current again (a failed selection put it back): both back, and they
+    // grey again at the next change.
+    TornarAtual(mostrado);
+    EXPECT_TRUE(ler->isEnabled());
+    EXPECT_TRUE(enviar->isEnabled());
+    teste::OutroDispositivoAtual();
+    EXPECT_FALSE(ler->isEnabled());
+    EXPECT_FALSE(enviar->isEnabled());
 
     // Shown for the new device: both back.
     janela.hide();
@@ -1115,7 +1126,7 @@ TEST_F(Requisicoes, CliqueImediatoJulgadoPeloDispositivoQueAJanelaMostra) {
                 SemDispositivo(botao);
             janela.show();
             if (c.trocar)
-                NovaSelecaoDispositivo();
+                teste::OutroDispositivoAtual();
             if (c.janela == Janela::ReaberApos) {
                 janela.hide();
                 janela.show();
@@ -1158,7 +1169,7 @@ TEST_F(Requisicoes, CliqueDuranteEsperaOcupadaValeODispositivoDaEspera) {
             plataforma::ObservarPausas({});
             plataforma::CursorEspera(false);
             if (trocar)
-                NovaSelecaoDispositivo();
+                teste::OutroDispositivoAtual();
             // The next device is connected: events run meanwhile, the click among them.
             uint8_t b[2] = {};
             EXPECT_EQ(LerHoldingRegisters(1, 40001, 1, b, sizeof b), 1);
