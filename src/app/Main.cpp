@@ -153,7 +153,7 @@ void TFormMain::RegistrarGanchos() {
     g.Fechar = [this] { close(); };
     g.FocarGrade = [this] { FocarGrade(); };
     g.CarregarDispositivo = [this] { CarregarDispositivo(); };
-    g.SelecionarLinhaAtual = [this] { DBGridCadastroCellClick(); };
+    g.SelecionarLinhaAtual = [this] { return DBGridCadastroCellClick(); };
     g.AtualizarMenusCadastro = [this] { AtualizarMenusCadastro(); };
     g.MostrarDispositivoSelecionado = [this] { MostrarDispositivoSelecionado(); };
     g.HabilitarMenus = [this](bool habilitar) { HabilitarMenus(this, habilitar); };

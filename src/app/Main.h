@@ -27,6 +27,8 @@ class QTableView;
 class QTimer;
 class QWidget;
 
+struct Dispositivo;
+
 class TFormMain : public QMainWindow {
     Q_OBJECT
 public:
@@ -274,18 +276,21 @@ public:
     // cursor's row, so that a click lands on the row the operator sees.
     void EscolhaDispositivoAberta(bool aberta);
     // Selects and loads the device of the register's current row (also called directly to
-    // select the grid's current row again). `selecaoPedida`: the grid's click counted the new
-    // selection when it was made (core/DispositivoAtual.h).
-    void DBGridCadastroCellClick(bool selecaoPedida = false);
+    // select the grid's current row again). The row's device is talked to as it is until it
+    // has answered (its unit id for the models that have their own, its identification for the
+    // others), and only then made current: a selection that fails before leaves the device in
+    // use current, whole, with its panel and grid row. True when the row's device became current.
+    bool DBGridCadastroCellClick();
     // While a device selection runs: the device's commands (its buttons, its menus, the grid's
     // pop-up) disabled, each back to its own state afterwards.
     void SuspenderComandosDispositivo(bool suspender);
-    // Loads the register's current row and the device's ratios into the current device.
+    // Shows the current device's ratios read from it and makes the register's current row the
+    // current device, as registered.
     void CarregarDispositivo();
-    // Reads model, sub-model and firmware from the device; corrects the register row.
-    void AtualizarIdentificacao();
+    // Reads model, sub-model and firmware from `d` (the device talked to); corrects `d` and the
+    // register row. False when the device did not answer at all.
+    bool AtualizarIdentificacao(Dispositivo& d);
     void LimparCamposDispositivo();
-    void LimparRecursosDispositivo();
     // Brings menus and buttons up to date after the register changed.
     void AtualizarMenusCadastro();
     void MostrarDispositivoSelecionado();

@@ -67,11 +67,6 @@ bool sincronizandoGrade = false;
 // progress gives way to a newer click after its current request.
 uint64_t cliquesGrade = 0;
 
-// The device the newest grid click asks for while that click waits for its turn: a click on the
-// same row again asks for no other device.
-std::optional<cadastro::SerieEIP> cliqueEmEspera;
-plataforma::RegistroReset resetClique([] { cliqueEmEspera.reset(); });
-
 
 QString Numero(double valor, int casas) {
     QLocale local;
@@ -88,7 +83,7 @@ void DefinirAtrasos(bool longos) {
     AtrasoRetentativa = longos ? 800 : 400;
 }
 
-// Opens the client socket on IPAtual: up to three passes of a 250 ms pause and then up to
+// Opens the client socket on the device talked to (DispositivoEmConversa): up to three passes of a 250 ms pause and then up to
 // 200 × 5 ms for the connection to come up, the first pass that connects ends it. Events run
 // meanwhile; a request started from one of them is refused.
 bool ConectarPassagens() {
@@ -102,7 +97,8 @@ bool ConectarPassagens() {
     // A selection that has given way starts no further pass.
     for (int passe = 0; passe < 3 && (passe == 0 || SequenciaContinua()); ++passe) {
         s->abort();
-        plataforma::ConectarTcp(s, IPAtual, plataforma::PortaModbus(IPAtual));
+        const QString ip = DispositivoEmConversa().IP;
+        plataforma::ConectarTcp(s, ip, plataforma::PortaModbus(ip));
         plataforma::Esperar(250);
         bool expirou = false;
         QTimer prazo;
@@ -182,73 +178,37 @@ std::vector<QLineEdit*> CamposDoDispositivo(TFormMain* m) {
     return campos;
 }
 
-// The device in use as a grid selection found it. A selection that does not get as far as
-// loading its device (no connection, no answer to its serial number, a newer click it gives way
-// to) puts it back whole: its values, its grid row, the address remembered for the next start,
-// and its panel and memory menu when the panel showed it; and the socket left open on the row
-// that failed is closed, so the next request goes to the device in use. The device in use is
-// thus always one row's, never the clicked row's address under the previous one's description
-// and ratios. A device chosen in the selection dialog is in use before its row is selected
-// (the dialog sets it): when it cannot be reached it stays in use with an empty panel, as
-// nothing of it was loaded.
-class DispositivoEmUso {
+// What a grid selection changes on screen before it knows whether its device answers: the
+// panel, the memory menu, the grid row, the address remembered for the next start, the delays.
+// A selection that does not make its device current (no connection, no answer, a newer click it
+// gives way to) puts them back, the panel and menu only when the panel showed the device in
+// use; and the socket left open on the row that failed is closed, so the next request goes to
+// the device in use. The device in use itself is never touched by such a selection: it was
+// never made current.
+class VistaDoDispositivoEmUso {
 public:
-    explicit DispositivoEmUso(TFormMain* janela)
+    explicit VistaDoDispositivoEmUso(TFormMain* janela)
         : janela_(janela),
-          modelo_(ModeloAtual),
-          versao_(VersaoAtual),
-          firmware_(FirmwareAtual),
-          serie_(NSerieAtual),
-          ip_(IPAtual),
-          descricao_(DescricaoAtual),
-          endereco_(EnderecoAtual),
-          enderecoCadastro_(EnderecoCadastro),
-          ia_(IAAtual),
-          gravacao_(GravacaoAtual),
-          tp_(TPAtual),
-          tc_(TCAtual),
-          ke_(KEAtual),
-          ti_(TIAtual),
-          ligacao_(TipoLigacao),
           atrasoReconexao_(AtrasoReconexao),
           atrasoRetentativa_(AtrasoRetentativa),
           mostrado_(janela->EditSerie->text() == QString::asprintf("%.7d", NSerieAtual) &&
                     janela->EditEndereco->text() == IPAtual),
           menuMM_(janela->MenuMM->isEnabled()),
           ultimoIP_(UltimoIPSelecionado()) {
-        std::copy(std::begin(CanaisMMAtual), std::end(CanaisMMAtual), std::begin(canais_));
-        std::copy(std::begin(RecursosDispositivo), std::end(RecursosDispositivo), std::begin(recursos_));
         for (QLineEdit* e : CamposDoDispositivo(janela))
             textos_.push_back(e->text());
     }
-    DispositivoEmUso(const DispositivoEmUso&) = delete;
-    DispositivoEmUso& operator=(const DispositivoEmUso&) = delete;
+    VistaDoDispositivoEmUso(const VistaDoDispositivoEmUso&) = delete;
+    VistaDoDispositivoEmUso& operator=(const VistaDoDispositivoEmUso&) = delete;
 
-    // The selection has loaded its device: nothing to put back.
+    // The selection has made its device current: nothing to put back.
     void Carregado() { carregado_ = true; }
 
-    ~DispositivoEmUso() {
+    ~VistaDoDispositivoEmUso() {
         if (carregado_ || !janela_)
             return;
-        ModeloAtual = modelo_;
-        VersaoAtual = versao_;
-        FirmwareAtual = firmware_;
-        NSerieAtual = serie_;
-        IPAtual = ip_;
-        DescricaoAtual = descricao_;
-        EnderecoAtual = endereco_;
-        EnderecoCadastro = enderecoCadastro_;
-        IAAtual = ia_;
-        GravacaoAtual = gravacao_;
-        TPAtual = tp_;
-        TCAtual = tc_;
-        KEAtual = ke_;
-        TIAtual = ti_;
-        TipoLigacao = ligacao_;
         AtrasoReconexao = atrasoReconexao_;
         AtrasoRetentativa = atrasoRetentativa_;
-        std::copy(std::begin(canais_), std::end(canais_), std::begin(CanaisMMAtual));
-        std::copy(std::begin(recursos_), std::end(recursos_), std::begin(RecursosDispositivo));
         if (mostrado_) {
             const std::vector<QLineEdit*> campos = CamposDoDispositivo(janela_);
             for (size_t i = 0; i < campos.size() && i < textos_.size(); ++i)
@@ -257,8 +217,8 @@ public:
         }
         // Back on its row; a cursor already there stays as it is (at the end of the register,
         // say, which a command that goes from device to device looks at).
-        if (TTabela* t = Medidor(); t && !t->IsEmpty() && cadastro::LerLinha(t).NSerie != serie_)
-            cadastro::LocalizarSerie(t, serie_);
+        if (TTabela* t = Medidor(); t && !t->IsEmpty() && cadastro::LerLinha(t).NSerie != NSerieAtual)
+            cadastro::LocalizarSerie(t, NSerieAtual);
         if (ultimoIP_ && UltimoIPSelecionado() != ultimoIP_) {
             cadastro::AlteracaoConf a;
             a.UltimoIPSelecionado = *ultimoIP_;
@@ -272,15 +232,7 @@ public:
 
 private:
     QPointer<TFormMain> janela_;
-    int32_t modelo_, versao_, firmware_, serie_;
-    QString ip_, descricao_;
-    int32_t endereco_, enderecoCadastro_, ia_;
-    uint8_t gravacao_;
-    uint8_t canais_[10] = {};
-    float tp_, tc_;
-    int32_t ke_, ti_, ligacao_;
     int32_t atrasoReconexao_, atrasoRetentativa_;
-    uint8_t recursos_[kQuantidadeRecursos] = {};
     std::vector<QString> textos_;
     bool mostrado_;
     bool menuMM_;
@@ -305,25 +257,25 @@ void TFormMain::ConectarCadastro() {
     // Makes the row the current device: never while another command is on the stack. A click
     // made meanwhile on a device's command is for the device of this row.
     const auto clicar = [eu](int linha) {
-        // The row of the device in use (or of the one a waiting click asks for) clicked again
-        // asks for no other device: what was clicked for it still goes to it.
-        const std::optional<cadastro::SerieEIP> pedido = cadastro::SerieEIPDaLinha(Medidor(), linha);
-        const cadastro::SerieEIP atual =
-            cliqueEmEspera.value_or(cadastro::SerieEIP{NSerieAtual, IPAtual});
-        if (!pedido || *pedido != atual)
-            NovaSelecaoDispositivo();
-        cliqueEmEspera = pedido;
         const uint64_t clique = ++cliquesGrade;
+        // What the main window is clicked for from now on, until this selection has ended.
+        if (const std::optional<cadastro::SerieEIP> linhaPedida = cadastro::SerieEIPDaLinha(Medidor(), linha))
+            PedirDispositivo(IdentidadeDispositivo{linhaPedida->NSerie, linhaPedida->IPClient});
         ExecutarComando([eu, linha, clique] {
             // A newer click replaces this one while it waits.
             if (clique != cliquesGrade)
                 return;
-            // From here the selection itself makes the row's device the one asked for.
-            cliqueEmEspera.reset();
+            const struct FimDoPedido {
+                uint64_t clique;
+                ~FimDoPedido() {
+                    if (clique == cliquesGrade)
+                        PedirDispositivo(std::nullopt);
+                }
+            } fimDoPedido{clique};
             if (!eu || !DataModule1 || !DataModule1->DataSource1)
                 return;
             DataModule1->DataSource1->IrParaLinha(linha);
-            eu->DBGridCadastroCellClick(true);
+            eu->DBGridCadastroCellClick();
         }, nullptr, ParaDispositivo::Atual);
     };
     connect(DBGridCadastro, &QAbstractItemView::clicked, this,
@@ -386,22 +338,20 @@ void TFormMain::EscolhaDispositivoAberta(bool aberta) {
 
 // ---- Selection and loading ------------------------------------------------------------------
 
-void TFormMain::DBGridCadastroCellClick(bool selecaoPedida) {
+bool TFormMain::DBGridCadastroCellClick() {
     TTabela* t = Medidor();
     if (!t || t->IsEmpty()) {
         AvisarNenhumMedidor(this);
-        return;
+        return false;
     }
     if (DBGridCadastro->isHidden())
-        return;
+        return false;
     const cadastro::LinhaMedidor escolhida = cadastro::LerLinha(t);
     // The current device stays what it was: nothing is taken from an unreadable row.
     if (!cadastro::LinhaLegivel(this, t, escolhida))
-        return;
-    if (!selecaoPedida)
-        NovaSelecaoDispositivo();
+        return false;
     // Taken before the commands are greyed below: the memory menu's own state.
-    DispositivoEmUso anterior(this);
+    VistaDoDispositivoEmUso anterior(this);
     // Until the new device's view is laid out (or the selection has failed), nothing of the
     // previous device's can be clicked.
     SuspenderComandosDispositivo(true);
@@ -415,10 +365,11 @@ void TFormMain::DBGridCadastroCellClick(bool selecaoPedida) {
     plataforma::CursorEspera(true);
     MenuMM->setEnabled(false);
     LimparCamposDispositivo();
-    LimparRecursosDispositivo();
-    ModeloAtual = escolhida.Modelo;
-    IPAtual = escolhida.IPClient;
-    NSerieAtual = escolhida.NSerie;
+
+    // The row's device, talked to as it is until it has answered: only then is it current.
+    Dispositivo novo = DispositivoDaLinha(escolhida);
+    std::optional<ConversaCom> conversa;
+    conversa.emplace(novo);
 
     // What the selection is doing, in the status bar. It gives way to a newer grid click after
     // the request it is in, and ends at its failure message: nothing more is sent for it.
@@ -441,29 +392,30 @@ void TFormMain::DBGridCadastroCellClick(bool selecaoPedida) {
                 janela->DefinirPainelStatus(0, QString());
         }
     } limparStatus{this};
-
-    if (!ConectarPassagens()) {
+    const auto Falhou = [this, &continua](const QString& mensagem) {
         plataforma::CursorEspera(false);
-        if (continua())
-            plataforma::Mensagem(this, QStringLiteral("AVISO"), kDesconectado, plataforma::Icone::Aviso);
-        return;
-    }
+        // A selection that gave way to a newer click, or refused unsent, has nothing to show.
+        if (continua() && !RequisicaoRecusada())
+            plataforma::Mensagem(this, QStringLiteral("AVISO"), mensagem, plataforma::Icone::Aviso);
+        return false;
+    };
+
+    if (!ConectarPassagens())
+        return Falhou(kDesconectado);
 
     // Unit ids: an own-unit-id model answers its serial number with the id it really has.
-    // `corrigir` (second look-up) leaves EnderecoAtual at the registered one, so a different
+    // `corrigir` (second look-up) leaves the unit id at the registered one, so a different
     // answer is written back to the register.
-    const auto Enderecos = [this](const QString& falha, bool corrigir) {
+    const auto Enderecos = [this, &novo](const QString& falha, bool corrigir) {
         TTabela* linha = Medidor();
-        if (!ModeloEnderecoProprio(ModeloAtual) || !linha) {
-            EnderecoAtual = 1;
-            EnderecoCadastro = 1;
+        if (!ModeloEnderecoProprio(novo.Modelo) || !linha) {
+            novo.Endereco = novo.EnderecoCadastro = 1;
             return true;
         }
         const int32_t endModbus = cadastro::LerLinha(linha).EndModbus;
-        EnderecoAtual = endModbus;
-        const int32_t confirmado = LerEnderecoPorSerie(static_cast<uint32_t>(NSerieAtual));
+        novo.Endereco = endModbus;
+        const int32_t confirmado = LerEnderecoPorSerie(static_cast<uint32_t>(novo.NSerie));
         if (confirmado < 0) {
-            // EnderecoCadastro keeps its value: a negative unit id must never reach a caller.
             // A look-up refused unsent (the selection gave way) is no failure to show.
             if (!RequisicaoRecusada())
                 plataforma::Mensagem(this, QStringLiteral("AVISO"), falha, plataforma::Icone::Aviso);
@@ -471,22 +423,22 @@ void TFormMain::DBGridCadastroCellClick(bool selecaoPedida) {
             plataforma::CursorEspera(false);
             return false;
         }
-        RegistrarEnderecoConfirmado(NSerieAtual, endModbus, confirmado);
-        EnderecoCadastro = confirmado;
+        RegistrarEnderecoConfirmado(novo.NSerie, endModbus, confirmado);
+        novo.EnderecoCadastro = confirmado;
         if (!corrigir)
-            EnderecoAtual = EnderecoCadastro;
+            novo.Endereco = novo.EnderecoCadastro;
         return true;
     };
     if (!Enderecos(kDesconectado, false))
-        return;
+        return false;
 
-    DefinirAtrasos(AtrasosLongos(ModeloAtual));
-    // FirmwareAtual is still the previously loaded device's here.
-    if (ModeloInformaIP(ModeloAtual, FirmwareAtual) && EnderecoValido(EnderecoAtual)) {
+    DefinirAtrasos(AtrasosLongos(novo.Modelo));
+    // The firmware is still the previously loaded device's here.
+    if (ModeloInformaIP(novo.Modelo, FirmwareAtual) && EnderecoValido(novo.Endereco)) {
         uint8_t b[4] = {};
-        if (LerHoldingRegisters(static_cast<uint8_t>(EnderecoAtual), 43111, 2, b, sizeof b) == 2) {
+        if (LerHoldingRegisters(static_cast<uint8_t>(novo.Endereco), 43111, 2, b, sizeof b) == 2) {
             const QString ipProprio = QStringLiteral("%1.%2.%3.%4").arg(b[3]).arg(b[2]).arg(b[1]).arg(b[0]);
-            if (ipProprio == IPAtual)
+            if (ipProprio == novo.IP)
                 DefinirAtrasos(true);
         }
     }
@@ -495,44 +447,57 @@ void TFormMain::DBGridCadastroCellClick(bool selecaoPedida) {
     const auto cedeu = [clique] { return clique != cliquesGrade; };
     if (cedeu()) {
         plataforma::CursorEspera(false);
-        return;
+        return false;
     }
     t = Medidor();
     const cadastro::LinhaMedidor agora = cadastro::LerLinha(t);
-    const bool mesmaLinha = t && !t->IsEmpty() && agora.Modelo == ModeloAtual && agora.IPClient == IPAtual;
-    if (mesmaLinha && SocketAtivo()) {
+    const bool mesmaLinha = t && !t->IsEmpty() && agora.Modelo == novo.Modelo && agora.IPClient == novo.IP;
+    const bool rapido = mesmaLinha && SocketAtivo();
+    if (rapido) {
         DefinirPainelStatus(1, QStringLiteral("Conectado"));
-        AtualizarIdentificacao();
     } else {
         // The row changed or the socket dropped meanwhile: the slower path.
         LimparCamposDispositivo();
         AbortarEspera = 0;
         ConectarDispositivo();
-        if (SocketAtivo() && !Enderecos(QStringLiteral("Falha na Comunicação!"), true))
-            return;
+        if (!SocketAtivo())
+            return Falhou(kDesconectado);
+        if (!Enderecos(QStringLiteral("Falha na Comunicação!"), true))
+            return false;
         t = Medidor();
-        if (EnderecoAtual != EnderecoCadastro && SocketAtivo() && t && !t->IsEmpty()) {
-            EnderecoAtual = EnderecoCadastro;
+        if (novo.Endereco != novo.EnderecoCadastro && t && !t->IsEmpty()) {
+            novo.Endereco = novo.EnderecoCadastro;
             cadastro::AlteracaoMedidor a;
-            a.EndModbus = EnderecoCadastro;
+            a.EndModbus = novo.EnderecoCadastro;
             cadastro::Gravar(this, t, a, cadastro::CursorApos::NSerieAtual);
         }
-        CarregarDispositivo();
-        SalvarUltimoIP();
     }
-
+    // A model without a unit id of its own has answered nothing yet: its identification is
+    // its answer. One that says nothing is not made current.
+    if ((rapido || !ModeloEnderecoProprio(novo.Modelo)) && !AtualizarIdentificacao(novo) &&
+        !ModeloEnderecoProprio(novo.Modelo))
+        return Falhou(kDesconectado);
     if (cedeu()) {
         plataforma::CursorEspera(false);
-        return;
+        return false;
+    }
+
+    // It answered: from here it is the current device, whatever its loading meets.
+    conversa.reset();
+    TornarAtual(novo);
+    anterior.Carregado();
+    if (!rapido) {
+        CarregarDispositivo();
+        SalvarUltimoIP();
     }
     MenuFabrica->setVisible(ModeloEnderecoProprio(ModeloAtual));
     SalvarUltimoIP();
     AtualizarMenusCadastro();
     MostrarParametros();
     CarregarDispositivo();
-    anterior.Carregado();
     plataforma::CursorEspera(false);
     MenuMM->setEnabled(true);
+    return true;
 }
 
 void TFormMain::SuspenderComandosDispositivo(bool suspender) {
@@ -564,77 +529,69 @@ void TFormMain::CarregarDispositivo() {
     TTabela* t = Medidor();
     if (!t || t->IsEmpty())
         return;
+    // The row's device, as registered: whatever later compares or stores its ratios starts
+    // from its own row, never from the device looked at before. The unit id confirmed and the
+    // resources read stay the device's when it is the current one.
     const cadastro::LinhaMedidor linha = cadastro::LerLinha(t);
-    ModeloAtual = linha.Modelo;
-    VersaoAtual = linha.Versao;
-    FirmwareAtual = linha.Firmware;
-    NSerieAtual = linha.NSerie;
-    DescricaoAtual = linha.Descricao;
-    IAAtual = linha.IA;
-    // The ratios as registered for this device: whatever later compares or stores them starts
-    // from its own row, never from the device looked at before.
-    TPAtual = float(linha.TP);
-    TCAtual = float(linha.TC);
-    KEAtual = static_cast<int32_t>(linha.KE);
-    TipoLigacao = static_cast<int32_t>(linha.TL);
-    TIAtual = static_cast<int32_t>(linha.TI);
-
-    if (ModeloEnderecoProprio(ModeloAtual)) {
-        EnderecoAtual = EnderecoDoCadastro(NSerieAtual, linha.EndModbus);
-    } else {
-        EnderecoAtual = 1;
-        if (ModeloMemoriaMassaClassica(ModeloAtual)) {
-            IAAtual = linha.IA;
-            GravacaoAtual = static_cast<uint8_t>(linha.Gravacao);
-            for (int i = 0; i < 10; ++i)
-                CanaisMMAtual[i] = static_cast<uint8_t>(linha.G[size_t(i)]);
+    Dispositivo d = DispositivoDaLinha(linha);
+    const Dispositivo& atual = DispositivoAtual();
+    const bool mesmo = d.Identidade() == atual.Identidade();
+    d.EnderecoCadastro = EnderecoCadastro;
+    if (mesmo) {
+        d.FC = atual.FC;
+        std::copy(std::begin(atual.CanaisMMNG), std::end(atual.CanaisMMNG), std::begin(d.CanaisMMNG));
+        std::copy(std::begin(atual.Recursos), std::end(atual.Recursos), std::begin(d.Recursos));
+        // Only the classic mass memory keeps its settings in the row; the others' were read
+        // from the device.
+        if (ModeloEnderecoProprio(d.Modelo) || !ModeloMemoriaMassaClassica(d.Modelo)) {
+            d.Gravacao = atual.Gravacao;
+            std::copy(std::begin(atual.CanaisMM), std::end(atual.CanaisMM), std::begin(d.CanaisMM));
         }
     }
+    TornarAtual(d);
 }
 
-void TFormMain::AtualizarIdentificacao() {
+bool TFormMain::AtualizarIdentificacao(Dispositivo& d) {
     TTabela* t = Medidor();
     if (!t || t->IsEmpty())
-        return;
+        return false;
     const int modeloLinha = cadastro::LerLinha(t).Modelo;
     uint8_t b[256] = {};
     int32_t r = kSemResposta;
     if (ModeloFamilia147(modeloLinha)) {
-        if (EnderecoValido(EnderecoCadastro))
-            r = LerSlaveId(static_cast<uint8_t>(EnderecoCadastro), b, sizeof b);
+        if (EnderecoValido(d.EnderecoCadastro))
+            r = LerSlaveId(static_cast<uint8_t>(d.EnderecoCadastro), b, sizeof b);
     } else {
         uint8_t unidade = 0;
-        r = LerIdentificacaoPorSerie(static_cast<uint32_t>(NSerieAtual), b, sizeof b, unidade);
+        r = LerIdentificacaoPorSerie(static_cast<uint32_t>(d.NSerie), b, sizeof b, unidade);
         if (r >= 0)
-            EnderecoCadastro = unidade;
+            d.EnderecoCadastro = unidade;
     }
+    const bool respondeu = r != kSemResposta;
     // Model, sub-model and firmware are the first three bytes: a shorter answer, or one naming
     // no model the program knows (zeros, say), corrects nothing, so the row keeps its layout.
     if (!IdentificacaoReconhecida(r, b))
-        return;
-    ModeloAtual = b[0];
-    VersaoAtual = b[1];
-    FirmwareAtual = b[2];
+        return respondeu;
+    d.Modelo = b[0];
+    d.Versao = b[1];
+    d.Firmware = b[2];
     t = Medidor();
     if (!t || t->IsEmpty())
-        return;
+        return respondeu;
     const cadastro::LinhaMedidor linha = cadastro::LerLinha(t);
-    if (linha.Modelo == ModeloAtual && linha.Versao == VersaoAtual && linha.Firmware == FirmwareAtual)
-        return;
+    if (linha.Modelo == d.Modelo && linha.Versao == d.Versao && linha.Firmware == d.Firmware)
+        return respondeu;
     cadastro::AlteracaoMedidor a;
-    a.Modelo = ModeloAtual;
-    a.Versao = VersaoAtual;
-    a.Firmware = FirmwareAtual;
+    a.Modelo = d.Modelo;
+    a.Versao = d.Versao;
+    a.Firmware = d.Firmware;
     cadastro::Gravar(this, t, a, cadastro::CursorApos::NSerieAtual);
+    return respondeu;
 }
 
 void TFormMain::LimparCamposDispositivo() {
     for (QLineEdit* e : CamposDoDispositivo(this))
         e->setText(QString());
-}
-
-void TFormMain::LimparRecursosDispositivo() {
-    std::fill(std::begin(RecursosDispositivo), std::end(RecursosDispositivo), uint8_t{0});
 }
 
 // ---- Menus after a register change ----------------------------------------------------------
@@ -717,7 +674,7 @@ void LerComPomek(TFormMain* janela, leitura::Laco laco) {
 void TFormMain::BitBtnLerClick() {
     // The code and the registered unit id are set even on an empty register.
     EstadoLeitura = kLeituraIniciando;
-    EnderecoCadastro = EnderecoAtual;
+    AlinharEnderecoCadastro();
     LerComPomek(this, {.cadastro = leitura::Cadastro::Silencioso,
                        .movimento = leitura::Movimento::LinhasCadastro,
                        .reconectar = true});
@@ -727,7 +684,6 @@ void TFormMain::MenuDispLerClick() {
     // From the menu, "next" reloads the row the selection left current, as unit 1; previous,
     // first and last reopen the reading window on the current device.
     LerComPomek(this, {.cadastro = leitura::Cadastro::Avisar,
-                       .restaurarAnterior = true,
                        .estadoInicial = kLeituraSelecionar,
                        .movimento = leitura::Movimento::LinhaAtualNoProximo});
 }
@@ -743,51 +699,69 @@ void TFormMain::MenuDispRemoverSelecionarClick() {
         return;
     }
     EstadoLeitura = kLeituraEmLaco;
+    // Once a device has been removed, the command ends on the first row's device, as
+    // registered; a command that removed nothing leaves the current device as it was.
+    bool removeu = false;
+    const auto Terminar = [this, &removeu] {
+        plataforma::CursorEspera(false);
+        TTabela* t = Medidor();
+        if (!t)
+            return;
+        if (!removeu) {
+            if (!cadastro::LocalizarSerie(t, NSerieAtual))
+                cadastro::LocalizarIP(t, UltimoIPSelecionado().value_or(IPAtual));
+            FocarGrade();
+            return;
+        }
+        t->First();
+        TornarAtual(DispositivoDaLinha(cadastro::LerLinha(t)));
+        ConectarDispositivo();
+        CarregarDispositivo();
+        SalvarUltimoIP();
+        MostrarParametros();
+    };
     for (;;) {
         plataforma::CursorEspera(true);
         plataforma::Esperar(1000);
-        const bool escolhido = Selecionar();
+        // A row is chosen, not selected: its device may be gone for good.
+        const bool escolhido = EscolherLinha();
         plataforma::CursorEspera(true);
         plataforma::Esperar(1500);
-        if (!escolhido) {
-            EnderecoAtual = EnderecoCadastro;
-            plataforma::CursorEspera(false);
-            return;
-        }
-        EnderecoCadastro = EnderecoAtual;
         TTabela* t = Medidor();
-        if (!t || t->IsEmpty()) {
-            plataforma::CursorEspera(false);
-            return;
-        }
+        if (!escolhido || !t || t->IsEmpty())
+            return Terminar();
+        const cadastro::LinhaMedidor linha = cadastro::LerLinha(t);
+        if (!cadastro::LinhaLegivel(this, t, linha))
+            return Terminar();
         plataforma::Bip();
         const int resposta = plataforma::Mensagem(
-            this, QStringLiteral("Atenção"),
-            QStringLiteral("Confirma remoção do dispositivo %1?").arg(cadastro::LerLinha(t).IPClient),
+            this, QStringLiteral("Atenção"), QStringLiteral("Confirma remoção do dispositivo %1?").arg(linha.IPClient),
             plataforma::Icone::Pergunta, plataforma::BotaoSim | plataforma::BotaoNao);
-        if (resposta != plataforma::BotaoSim) {
-            IPAtual = UltimoIPSelecionado().value_or(QString());
-            cadastro::LocalizarIP(Medidor(), IPAtual);
-            FocarGrade();
-            plataforma::CursorEspera(false);
-            return;
-        }
+        if (resposta != plataforma::BotaoSim)
+            return Terminar();
         plataforma::CursorEspera(true);
-        if (ModeloLiberaEnderecoAoRemover(ModeloAtual)) {
-            // The device gives up its unit id before it leaves the register.
-            ReqDefinirEnderecoPorSerie(static_cast<uint32_t>(NSerieAtual), 255);
-            EnderecoCadastro = EnderecoAtual = 255;
+        if (ModeloLiberaEnderecoAoRemover(linha.Modelo)) {
+            // The device gives up its unit id before it leaves the register: said to it, at its
+            // own address.
+            const Dispositivo removido = DispositivoDaLinha(linha);
+            const ConversaCom conversa(removido);
+            ReqDefinirEnderecoPorSerie(static_cast<uint32_t>(removido.NSerie), 255);
             plataforma::EsperarOcupado(this, 10000);
         }
         if ((t = Medidor())) {
-            if (!t->Delete())
+            // Back on the chosen row: the pause let the register move.
+            if (cadastro::LerLinha(t).NSerie != linha.NSerie)
+                cadastro::LocalizarSerie(t, linha.NSerie);
+            if (t->Delete())
+                removeu = true;
+            else
                 MostrarFalhaTabela(this, t);
             t->Close();
             t->Open();
         }
         plataforma::CursorEspera(false);
         if (RegistroVazio()) {
-            IPAtual.clear();
+            TornarAtual(Dispositivo{});
             SalvarUltimoIP();
             AtualizarMenusCadastro();
             MostrarCadastro(this, false);
@@ -797,22 +771,8 @@ void TFormMain::MenuDispRemoverSelecionarClick() {
         if (plataforma::Mensagem(this, QStringLiteral("Selecionar outro medidor"),
                                  QStringLiteral("Deseja remover outro medidor do sistema?"), plataforma::Icone::Pergunta,
                                  plataforma::BotaoSim | plataforma::BotaoNao) != plataforma::BotaoSim)
-            break;
+            return Terminar();
     }
-    TTabela* t = Medidor();
-    if (!t)
-        return;
-    t->First();
-    const cadastro::LinhaMedidor primeira = cadastro::LerLinha(t);
-    NovaSelecaoDispositivo();
-    IPAtual = primeira.IPClient;
-    // The first row's own serial number and unit id, not the removed device's.
-    NSerieAtual = primeira.NSerie;
-    EnderecoAtual = EnderecoCadastro = EnderecoDaLinha(primeira.Modelo, NSerieAtual, primeira.EndModbus);
-    ConectarDispositivo();
-    CarregarDispositivo();
-    SalvarUltimoIP();
-    MostrarParametros();
 }
 
 void TFormMain::PopupRemoverClick() { MenuDispRemoverSelecionarClick(); }
@@ -843,7 +803,7 @@ void TFormMain::MenuDispRemoverTodosClick() {
     t->Close();
     t->Open();
     if (t->IsEmpty()) {
-        IPAtual.clear();
+        TornarAtual(Dispositivo{});
         SalvarUltimoIP();
         AtualizarMenusCadastro();
         MostrarCadastro(this, false);
@@ -860,6 +820,9 @@ void TFormMain::PopupAlterarIPClick() {
         .liberarCursor = true,
         .repeticao = leitura::Repeticao::OutroDispositivo,
         .legenda = QStringLiteral("Alterar IP Cadastrado - Selecione dispositivo"),
+        // The window rewrites the chosen row, whether or not its device answers at the
+        // registered address: that is why it is there.
+        .soLinha = true,
         .mostrar =
             [this] {
                 if (SocketAtivo())

@@ -341,7 +341,7 @@ void TFormMain::PopupAlterarClick() {
     plataforma::CursorEspera(false);
     plataforma::ProcessarEventos();
     for (;;) {
-        EnderecoCadastro = EnderecoAtual;
+        AlinharEnderecoCadastro();
         if (ModeloAnalisadorNG(ModeloAtual)) {
             Modal(FormAlterarNG);
         } else if (ModeloAtual == 147 || ModeloAtual == 148) {
@@ -362,8 +362,7 @@ void TFormMain::PopupAlterarClick() {
             FocarGrade();
             return;
         }
-        if (!Selecionar(QStringLiteral("Alterar - Selecione dispositivo"))) {
-            EnderecoAtual = EnderecoCadastro;
+        if (!SelecionarDispositivo(QStringLiteral("Alterar - Selecione dispositivo"))) {
             plataforma::CursorEspera(false);
             return;
         }
@@ -385,8 +384,8 @@ void TFormMain::MenuProgIPviaMACClick() {
     Modal(FormProgIPviaMAC);
 }
 
-// After the energy and test loops: the device of IPAtual is selected again in the grid when
-// the main window is back.
+// After the energy and test loops: the current device is selected again in the grid when the
+// main window is back.
 static void SelecionarAposLaco(TFormMain* janela) {
     if (!janela->isVisible())
         return;
@@ -395,15 +394,13 @@ static void SelecionarAposLaco(TFormMain* janela) {
     janela->DBGridCadastroCellClick();
 }
 
-// The communication test moves IPAtual and the socket from device to device but leaves the
-// current device (NSerieAtual, EnderecoAtual, ModeloAtual) as it was. Whenever the main window
-// is back without having selected the tested device, the socket returns to the current one,
-// so the commands to the current device reach it and no other.
+// The communication test moves the socket from device to device but leaves the current device
+// as it was. Whenever the main window is back without having selected the tested device, the
+// register and the socket return to the current one.
 static void VoltarAoDispositivoAtual(TFormMain* janela) {
     TTabela* t = Medidor();
     if (!janela->isVisible() || !t || !cadastro::LocalizarSerie(t, NSerieAtual))
         return;
-    IPAtual = cadastro::LerLinha(t).IPClient;
     janela->FocarGrade();
     if (!ConectadoA(IPAtual))
         ConectarDispositivo();
@@ -571,7 +568,6 @@ void TFormMain::LacoEntradasDigitais(QDialog* janela) {
     if (AcessoRestrito)
         return;
     leitura::Executar({.cadastro = leitura::Cadastro::Avisar,
-                       .restaurarAnterior = true,
                        .estadoInicial = kLeituraSelecionar,
                        .legenda = QStringLiteral("Leitura - Selecione dispositivo"),
                        .movimento = leitura::Movimento::RegistrosUsados,
@@ -600,10 +596,6 @@ void TFormMain::BitBtnLerMMClick() { MenuMemoLerClick(); }
 
 void TFormMain::MenuMemoLerClick() {
     VerificarCadastroVazio(true);
-    if (EnderecoAtual == -1) {
-        if (TTabela* t = Medidor(); t && !t->IsEmpty())
-            EnderecoAtual = EnderecoCadastro = cadastro::LerLinha(t).EndModbus;
-    }
     if (CadastroVazio)
         return;
     if (ModeloMemoriaParticionada(ModeloAtual, VersaoAtual)) {
@@ -751,7 +743,7 @@ void TFormMain::BitBtnZerarUmClick() {
     // Resets write to the device.
     if (AcessoRestrito)
         return;
-    EnderecoCadastro = EnderecoAtual;
+    AlinharEnderecoCadastro();
     if (ModeloPeriodosP1P2(ModeloAtual, VersaoAtual))
         Modal(FormZerarumP1P2);
     else
@@ -762,7 +754,7 @@ void TFormMain::BitBtnZerarUmClick() {
 void TFormMain::BitBtnZerarTodosClick() {
     if (AcessoRestrito)
         return;
-    EnderecoCadastro = EnderecoAnterior;
+    // The walk addresses every device at its own unit id: the current device's stays.
     if (ModeloPeriodosP1P2(ModeloAtual, VersaoAtual))
         Modal(FormZerarTodosP1P2);
     else
@@ -795,7 +787,7 @@ void TFormMain::BitBtnTestarTodosClick() {
 void TFormMain::BitBtnRelogioClick() {
     BitBtnRelogio->setEnabled(false);
     plataforma::CursorEspera(true);
-    EnderecoCadastro = EnderecoAtual;
+    AlinharEnderecoCadastro();
     if (!ModuloMemoriaOk()) {
         const bool semRelogio = ModeloAtual == 242 || ModeloAtual == 247;
         plataforma::Mensagem(this, kAtencao,
@@ -820,8 +812,6 @@ void TFormMain::ButtonConfigTarifacaoClick() {
 void TFormMain::ButtonDiagramaClick() {
     VerificarCadastroVazio(true);
     EstadoLeitura = kLeituraIniciando;
-    if (EnderecoAtual == -1)
-        EnderecoAtual = EnderecoCadastro;
     if (CadastroVazio)
         return;
     SelecionarUltimoDispositivo();

@@ -36,18 +36,12 @@ void Executar(Acao acao) {
     acao();
 }
 
-// Selection step of the "Selecionar" commands: false when the register is empty or the
-// operator cancelled (EnderecoAtual back at EnderecoCadastro unless told to leave it at -1).
-bool SelecionarParaComando(const QString& legenda, bool restaurarAoCancelar = true) {
+// Selection step of the "Selecionar" commands: false when the register is empty, the operator
+// cancelled or the chosen device could not be made current.
+bool SelecionarParaComando(const QString& legenda) {
     VerificarCadastroVazio(true);
     if (CadastroVazio)
         return false;
-    if (!restaurarAoCancelar) {
-        if (!Selecionar(legenda))
-            return false;
-        EnderecoCadastro = EnderecoAtual;
-        return true;
-    }
     return ::SelecionarDispositivo(legenda);
 }
 
@@ -350,8 +344,7 @@ void TFormMain::BitBtnPausarArmazenamentoClick() {
 
 void TFormMain::MenuMemoUmClick() {
     Executar([this] {
-        // A cancel leaves EnderecoAtual at -1 for the next command to repair.
-        if (SelecionarParaComando(QStringLiteral("Zerar MM - Selecione dispositivo"), false))
+        if (SelecionarParaComando(QStringLiteral("Zerar MM - Selecione dispositivo")))
             ZerarMemoriaMassaUm(this);
     });
 }

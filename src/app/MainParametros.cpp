@@ -377,7 +377,7 @@ void MostrarParametros() {
         return;
     }
     // Every request of the view goes to the current device's unit id.
-    EnderecoCadastro = EnderecoAtual;
+    AlinharEnderecoCadastro();
     TFormMain* m = FormMain;
     if (!m)
         return;

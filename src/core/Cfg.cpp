@@ -5,6 +5,7 @@
 #include "core/DataModule.h"
 #include "core/DispositivoAtual.h"
 #include "core/Principal.h"
+#include "core/Selecao.h"
 #include "platform/Ambiente.h"
 #include "platform/Dialogos.h"
 #include "platform/Estado.h"
@@ -65,9 +66,12 @@ bool SelecionarUltimoDispositivo() {
     const QString ip = UltimoIPSelecionado().value_or(IPAtual);
     cadastro::LocalizarIP(t, ip);
     // An unreadable row leaves the device in use as it was.
-    if (!cadastro::LinhaLegivel(principal::Janela(), t, cadastro::LerLinha(t)))
+    const cadastro::LinhaMedidor linha = cadastro::LerLinha(t);
+    if (!cadastro::LinhaLegivel(principal::Janela(), t, linha))
         return true;
-    IPAtual = ip;
+    // The row's device, as registered, unless it is the current one already.
+    if (linha.NSerie != NSerieAtual || linha.IPClient != IPAtual)
+        TornarAtual(DispositivoDaLinha(linha));
     principal::CarregarDispositivo();
     return true;
 }

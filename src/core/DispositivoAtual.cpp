@@ -43,13 +43,18 @@ uint8_t (&RecursosDispositivo)[kQuantidadeRecursos] = atual.Recursos;
 
 namespace {
 ConversaCom* conversa = nullptr;
+std::optional<IdentidadeDispositivo> pedido;
 
 plataforma::RegistroReset reset([] {
     atual = Dispositivo{};
     selecoes = 0;
     conversa = nullptr;
+    pedido.reset();
 });
 } // namespace
+
+void PedirDispositivo(const std::optional<IdentidadeDispositivo>& p) { pedido = p; }
+const std::optional<IdentidadeDispositivo>& DispositivoPedido() { return pedido; }
 
 const Dispositivo& DispositivoAtual() { return atual; }
 
@@ -62,6 +67,7 @@ constexpr const char* kDispositivoAtual = "xelDispositivoAtual";
 constexpr const char* kSegueDispositivo = "xelSegueDispositivo";
 constexpr const char* kSemDispositivo = "xelSemDispositivo";
 constexpr const char* kFechadaComDispositivo = "xelFechadaComDispositivo";
+constexpr const char* kFechadaPelaTroca = "xelFechadaPelaTroca";
 
 // A window's device commands, and those of them a change of device greyed.
 struct ComandosJanela {
@@ -107,6 +113,7 @@ void Marcar(QObject* janela) {
     janela->setProperty(kMarcaSerie, atual.NSerie);
     janela->setProperty(kMarcaIP, atual.IP);
     janela->setProperty(kFechadaComDispositivo, QVariant());
+    janela->setProperty(kFechadaPelaTroca, QVariant());
     for (ComandosJanela& c : comandosJanelas)
         if (c.janela == janela)
             Devolver(c);
@@ -179,6 +186,10 @@ void AtualizarAtual(const std::function<void(Dispositivo&)>& mudar) {
     TornarAtual(d);
 }
 
+void AlinharEnderecoCadastro() {
+    AtualizarAtual([](Dispositivo& d) { d.EnderecoCadastro = d.Endereco; });
+}
+
 void NovaSelecaoDispositivo() { ReverComandos(); }
 
 // ---- Conversations ------------------------------------------------------------------------
@@ -237,16 +248,22 @@ void HabilitarComandoDoDispositivo(QWidget* comando) {
     comando->setEnabled(true);
 }
 
-void FecharComODispositivo(QWidget* janela) {
+void FecharComODispositivo(QWidget* janela, bool troca) {
     if (!janela)
         return;
-    if (janela->isVisible())
+    if (janela->isVisible()) {
         janela->setProperty(kFechadaComDispositivo, true);
+        janela->setProperty(kFechadaPelaTroca, troca);
+    }
     janela->close();
 }
 
 bool FechadaComODispositivo(const QWidget* janela) {
     return janela && !janela->isVisible() && janela->property(kFechadaComDispositivo).toBool();
+}
+
+bool FechadaPelaTroca(const QWidget* janela) {
+    return FechadaComODispositivo(janela) && janela->property(kFechadaPelaTroca).toBool();
 }
 
 void JanelaMostraDispositivo(QWidget* janela) {

@@ -63,6 +63,10 @@ void TornarAtual(const Dispositivo& d);
 // procedure learns of the current device as it talks to it (its ratios, its channels).
 void AtualizarAtual(const std::function<void(Dispositivo&)>& mudar);
 
+// The registered unit id taken from the unit id in use (EnderecoCadastro := EnderecoAtual), as
+// a command does before it talks to the current device.
+void AlinharEnderecoCadastro();
+
 // The current device's fields, read under their program-wide names. Nothing writes them:
 // a device is made current through TornarAtual.
 extern int32_t& ModeloAtual;
@@ -87,6 +91,13 @@ extern uint8_t (&RecursosDispositivo)[kQuantidadeRecursos];
 
 // Changes of the current device's identity so far.
 uint64_t SelecoesDispositivo();
+
+// The device a selection asks for, from the grid click until that selection has ended
+// (nullopt: none): a click made meanwhile in a window that shows the current device (the main
+// window) is made for that device, which it reaches once current; the selection failing, the
+// click is dropped and answered. A click for any other device is dropped meanwhile.
+void PedirDispositivo(const std::optional<IdentidadeDispositivo>& pedido);
+const std::optional<IdentidadeDispositivo>& DispositivoPedido();
 
 // ---- Talking to a device that is not (yet) current ----------------------------------------
 //
@@ -165,8 +176,11 @@ void ComandosDoDispositivo(QWidget* janela, std::initializer_list<QWidget*> coma
 void HabilitarComandoDoDispositivo(QWidget* comando);
 // Closes a window that goes with the showing of its device: a click still waiting in it is
 // answered as not carried out (one the operator left by closing the window himself is not).
-void FecharComODispositivo(QWidget* janela);
+// `troca`: it goes because the operator moved on to another device (the reading window's
+// navigation), which is the reason given.
+void FecharComODispositivo(QWidget* janela, bool troca = false);
 bool FechadaComODispositivo(const QWidget* janela);
+bool FechadaPelaTroca(const QWidget* janela);
 // The device a click on `objeto` (a control, or a window) is made for: that of the nearest
 // marked window among its parents; `atual` (the device current when the click was made) for a
 // window that shows the current device or is not marked; nullopt for one that follows the

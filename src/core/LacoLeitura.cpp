@@ -43,8 +43,10 @@ bool CadastroVazioApos(Cadastro cadastro) {
     return false;
 }
 
-// Connects to IPAtual and makes the register's current row the device the main window shows.
-void ConectarECarregar(bool guardarEndereco) {
+// Makes `d` the current device, connects to it and shows it: the move itself, whether or not
+// the device answers (its window then says it does not).
+void MudarPara(const Dispositivo& d, bool guardarEndereco) {
+    TornarAtual(d);
     ConectarDispositivo();
     principal::CarregarDispositivo();
     if (guardarEndereco)
@@ -70,7 +72,7 @@ void MoverRegistroUsado(int32_t codigo) {
     default: achado = RegistroUsado(247, 1); break;
     }
     if (achado >= 0)
-        EnderecoAtual = achado;
+        AtualizarAtual([achado](Dispositivo& d) { d.Endereco = achado; });
 }
 
 // LinhasCadastro and LinhaAtualNoProximo; false when the register is empty.
@@ -80,11 +82,13 @@ bool MoverNoCadastro(Movimento movimento, int32_t codigo) {
         AvisarNenhumMedidor(principal::Janela());
         return false;
     }
+    Dispositivo d;
     if (movimento == Movimento::LinhaAtualNoProximo) {
-        if (!cadastro::LinhaLegivel(principal::Janela(), t, cadastro::LerLinha(t)))
+        const cadastro::LinhaMedidor linha = cadastro::LerLinha(t);
+        if (!cadastro::LinhaLegivel(principal::Janela(), t, linha))
             return true;
-        EnderecoAtual = EnderecoCadastro = 1;
-        IPAtual = IPDaLinha(t);
+        d = DispositivoDaLinha(linha);
+        d.Endereco = d.EnderecoCadastro = 1;
     } else {
         // No wrap-around: at either end the cursor stays.
         const int origem = t->RecNo();
@@ -112,12 +116,10 @@ bool MoverNoCadastro(Movimento movimento, int32_t codigo) {
             }
             linha = cadastro::LerLinha(t);
         }
-        EnderecoAtual = EnderecoCadastro = linha.EndModbus;
-        IPAtual = linha.IPClient;
-        // The connect puts the cursor back on NSerieAtual's row: make it this one.
-        NSerieAtual = linha.NSerie;
+        d = DispositivoDaLinha(linha);
+        d.Endereco = d.EnderecoCadastro = linha.EndModbus;
     }
-    ConectarECarregar(true);
+    MudarPara(d, true);
     return true;
 }
 
@@ -127,9 +129,6 @@ bool Mover(Movimento movimento, int32_t codigo) {
                            codigo == kLeituraProximo || codigo == kLeituraUltimo;
     if (!navegacao)
         return true;
-    // From here the window's device is no longer the current one: a click still meant for it
-    // is not carried out on the next.
-    NovaSelecaoDispositivo();
     switch (movimento) {
     case Movimento::RegistrosUsados:
         MoverRegistroUsado(codigo);
@@ -149,10 +148,16 @@ bool Mover(Movimento movimento, int32_t codigo) {
 // and the socket is up.
 void Reconectar() {
     TTabela* t = Medidor();
-    const bool conectado = t && !t->IsEmpty() && cadastro::LerLinha(t).Modelo == ModeloAtual &&
-                           IPDaLinha(t) == IPAtual && SocketAtivo();
-    if (!conectado)
-        ConectarECarregar(false);
+    if (!t || t->IsEmpty()) {
+        ConectarDispositivo();
+        return;
+    }
+    const cadastro::LinhaMedidor linha = cadastro::LerLinha(t);
+    if (linha.Modelo == ModeloAtual && linha.IPClient == IPAtual && ConectadoA(IPAtual))
+        return;
+    // The current device itself, as it knows it; another row's device as registered.
+    const Dispositivo d = DispositivoDaLinha(linha);
+    MudarPara(d.Identidade() == DispositivoAtual().Identidade() ? DispositivoAtual() : d, false);
 }
 
 bool TemJanela(const Laco& laco) { return laco.janela || laco.mostrar; }
@@ -275,7 +280,8 @@ Fim LacoDeJanelas(const Laco& laco) {
             // with the previous one waits: its box would hold the selection up.
             const SelecaoEmCurso selecao;
             if (outro || codigo == kLeituraSelecionar) {
-                if (!laco.legenda.isEmpty() && !SelecionarDispositivo(laco.legenda))
+                if (!laco.legenda.isEmpty() &&
+                    !(laco.soLinha ? EscolherLinha(laco.legenda) : SelecionarDispositivo(laco.legenda)))
                     return Fim::Cancelado;
             } else if (!Mover(laco.movimento, codigo)) {
                 return Fim::SemMedidor;
@@ -322,8 +328,6 @@ Fim Executar(const Laco& laco) {
         return Fim::Recusado;
     plataforma::ConferirForaDeRequisicao("laço de leitura");
     const bool vazio = CadastroVazioApos(laco.cadastro);
-    if (laco.restaurarAnterior && EnderecoAtual == -1)
-        EnderecoAtual = EnderecoAnterior;
     if (vazio)
         return Fim::CadastroVazio;
     if (laco.repeticao == Repeticao::EnquantoPasso)

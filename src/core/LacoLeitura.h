@@ -6,15 +6,15 @@
 // core/Principal.h, and the windows are passed in.
 //
 // A window loop (Repeticao::AteSair, Repeticao::OutroDispositivo) runs in this order:
-//   1. the register check (`cadastro`), then EnderecoAtual -1 back from EnderecoAnterior
-//      (`restaurarAnterior`); an empty register ends it here: Fim::CadastroVazio;
+//   1. the register check (`cadastro`); an empty register ends it here: Fim::CadastroVazio;
 //   2. EstadoLeitura := `estadoInicial` when given; normal cursor and pending events
 //      processed when `liberarCursor`;
 //   3. rounds, each:
 //      a. the selection dialog (caption `legenda`; none when it is empty): in AteSair when
-//         the code is kLeituraSelecionar, in OutroDispositivo every round. Cancelled:
-//         EnderecoAtual back from EnderecoCadastro, Fim::Cancelado. In AteSair a round with
-//         any other code moves instead, by `movimento`;
+//         the code is kLeituraSelecionar, in OutroDispositivo every round. Cancelled, or the
+//         chosen device could not be made current: Fim::Cancelado, the current device as it
+//         was (with `linha`, the dialog only chooses a register row: see there). In AteSair a
+//         round with any other code moves instead, by `movimento`;
 //      b. with `reconectar`, the register's current row connected, loaded and shown again
 //         unless it is the current device (same model and address) and the socket is up;
 //      c. `disponivel` false (the device has no such window): the selection again when the
@@ -61,16 +61,16 @@ enum class Movimento {
     // Nothing: the window comes again for the same device.
     Nenhum,
     // The register's cursor moves to the first, previous, next or last row, without
-    // wrapping around; that row becomes the current device (EnderecoAtual and
-    // EnderecoCadastro from EndModbus, IPAtual, NSerieAtual) and is connected, loaded, kept
-    // as the last address and shown. An empty register is warned of: Fim::SemMedidor.
+    // wrapping around; that row's device becomes the current device (its unit ids from
+    // EndModbus), whether or not it answers, and is connected, loaded, kept as the last
+    // address and shown. An empty register is warned of: Fim::SemMedidor.
     LinhasCadastro,
-    // Only kLeituraProximo, and the cursor does not move: the current row again at unit id
-    // 1 (EnderecoAtual, EnderecoCadastro, IPAtual), connected, loaded, kept and shown. An
-    // empty register is warned of: Fim::SemMedidor.
+    // Only kLeituraProximo, and the cursor does not move: the current row's device again at
+    // unit id 1, made current, connected, loaded, kept and shown. An empty register is warned
+    // of: Fim::SemMedidor.
     LinhaAtualNoProximo,
-    // EnderecoAtual moves to the first, previous, next or last record of stDisp marked used
-    // (unit ids 1 to 247); when there is none that way it stays.
+    // The current device's unit id moves to the first, previous, next or last record of stDisp
+    // marked used (unit ids 1 to 247); when there is none that way it stays.
     RegistrosUsados,
     // Step loops only: the addresses of the first `maximo` rows are taken when the loop
     // starts; the step runs for each in turn and after the last comes the first again
@@ -118,13 +118,15 @@ struct Vez {
 struct Laco {
     // Before the loop.
     Cadastro cadastro = Cadastro::NaoVerificar;
-    bool restaurarAnterior = false;           // EnderecoAtual -1 becomes EnderecoAnterior
     std::optional<int32_t> estadoInicial{};   // the code the loop starts from; none keeps it
     bool liberarCursor = false;               // normal cursor, pending events processed
 
     // The rounds.
     Repeticao repeticao = Repeticao::AteSair;
     QString legenda{};                        // caption of the selection dialog
+    // The dialog only chooses a register row, its device talked to by nobody: the window works
+    // on the row (EscolherLinha); nothing is made current.
+    bool soLinha = false;
     Movimento movimento = Movimento::Nenhum;
     bool reconectar = false;
     std::function<bool()> disponivel{};       // the device has the window; none: always

@@ -1,6 +1,11 @@
 #include "core/Principal.h"
 
+#include "core/Cadastro.h"
+#include "core/Cfg.h"
+#include "core/DispositivoAtual.h"
+#include "core/Selecao.h"
 #include "platform/Estado.h"
+#include "platform/Tabela.h"
 
 #include <QDialog>
 #include <QString>
@@ -39,7 +44,16 @@ void Mostrar() { Chamar(Atuais().Mostrar); }
 void Fechar() { Chamar(Atuais().Fechar); }
 void FocarGrade() { Chamar(Atuais().FocarGrade); }
 void CarregarDispositivo() { Chamar(Atuais().CarregarDispositivo); }
-void SelecionarLinhaAtual() { Chamar(Atuais().SelecionarLinhaAtual); }
+bool SelecionarLinhaAtual() {
+    if (Atuais().SelecionarLinhaAtual)
+        return Atuais().SelecionarLinhaAtual();
+    // Without a main window the row's device becomes current as registered, unconnected.
+    plataforma::TTabela* t = Medidor();
+    if (!t || t->IsEmpty())
+        return false;
+    TornarAtual(DispositivoDaLinha(cadastro::LerLinha(t)));
+    return true;
+}
 void EscolhaDispositivoAberta(bool aberta) { Chamar(Atuais().EscolhaDispositivoAberta, aberta); }
 void AtualizarMenusCadastro() { Chamar(Atuais().AtualizarMenusCadastro); }
 void MostrarDispositivoSelecionado() { Chamar(Atuais().MostrarDispositivoSelecionado); }

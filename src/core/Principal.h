@@ -35,7 +35,8 @@ struct Ganchos {
     std::function<void()> Fechar;                     // end the program through its close
     std::function<void()> FocarGrade;                 // give the device grid the focus
     std::function<void()> CarregarDispositivo;        // load the register's current row
-    std::function<void()> SelecionarLinhaAtual;       // select the grid's current row again
+    // Selects the grid's current row again; true when its device became current.
+    std::function<bool()> SelecionarLinhaAtual;
     std::function<void()> AtualizarMenusCadastro;     // menus after the register changed
     std::function<void()> MostrarDispositivoSelecionado;
     std::function<void(bool)> HabilitarMenus;         // commands that need a logged-in operator
@@ -85,7 +86,7 @@ void Mostrar();
 void Fechar();
 void FocarGrade();
 void CarregarDispositivo();
-void SelecionarLinhaAtual();
+bool SelecionarLinhaAtual();
 void AtualizarMenusCadastro();
 void MostrarDispositivoSelecionado();
 void HabilitarMenus(bool habilitar);

@@ -86,9 +86,12 @@ public:
 };
 
 
-// The device current when the input being handled was made.
+// The device current when the input being handled was made, or the one a selection asked for
+// meanwhile.
 IdentidadeDispositivo DispositivoDaEntrada() {
-    return pausaSemEntrada ? pausaSemEntrada->dispositivo : DispositivoAtual().Identidade();
+    if (pausaSemEntrada)
+        return pausaSemEntrada->dispositivo;
+    return DispositivoPedido().value_or(DispositivoAtual().Identidade());
 }
 
 // What a deferred click was made for, looked at again as it would run. A control's click is
@@ -132,8 +135,11 @@ public:
         if (!eControle_)
             return Descarte::Nenhum;
         // Its window closed meanwhile takes it with it.
-        if (naJanela_ && !(janela_ && janela_->isVisible()))
+        if (naJanela_ && !(janela_ && janela_->isVisible())) {
+            if (FechadaPelaTroca(janela_))
+                return Descarte::Dispositivo;
             return FechadaComODispositivo(janela_) ? Descarte::Controle : Descarte::JanelaFechada;
+        }
         if (falhou_)
             return Descarte::Falha;
         if (!controle_ || !plataforma::ControleAcionavel(controle_))
@@ -141,7 +147,13 @@ public:
         return Descarte::Nenhum;
     }
 
-    bool DispositivoMudou() const { return dispositivo_ && *dispositivo_ != DispositivoAtual().Identidade(); }
+    // Another device is current, or asked for by a selection that has not ended yet.
+    bool DispositivoMudou() const {
+        if (!dispositivo_)
+            return false;
+        const std::optional<IdentidadeDispositivo>& pedido = DispositivoPedido();
+        return *dispositivo_ != DispositivoAtual().Identidade() || (pedido && *pedido != *dispositivo_);
+    }
     bool ParaUmDispositivo() const { return dispositivo_.has_value(); }
 
     const QObject* Controle() const { return controle_; }

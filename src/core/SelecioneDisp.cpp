@@ -132,32 +132,28 @@ void TFormSelecioneDisp::BitBtnSelecionarClick() {
         BitBtnCancelarClick();
         return;
     }
-    plataforma::CursorEspera(true);
-    const cadastro::LinhaMedidor linha = cadastro::LerLinha(t);
-    NovaSelecaoDispositivo();
-    ModeloAtual = linha.Modelo;
-    NSerieAtual = linha.NSerie;
-    VersaoAtual = linha.Versao;
-    FirmwareAtual = linha.Firmware;
-    DescricaoAtual = linha.Descricao;
-    IPAtual = linha.IPClient;
-    plataforma::CursorEspera(false);
-    EnderecoAtual = EnderecoCadastro = EnderecoDaLinha(ModeloAtual, NSerieAtual, linha.EndModbus);
-    // The chosen device is selected as a click on its row in the main window selects it: the
-    // socket goes to its address and its unit id is confirmed there, so that nothing the
-    // command reads or writes next reaches the device connected before. A device that cannot
-    // be reached stays chosen, with the socket to no device (the grid's warning said why).
-    principal::SelecionarLinhaAtual();
+    if (SelecionarAoEscolher) {
+        // The chosen device is selected as a click on its row in the main window selects it:
+        // the socket goes to its address and its unit id is confirmed there, so that nothing
+        // the command reads or writes next reaches the device connected before. A device that
+        // cannot be reached is not chosen: the current device stays, and the selection's
+        // warning said why.
+        Escolhido = principal::SelecionarLinhaAtual();
+    } else {
+        // The command works on the chosen row itself: the register's cursor stays on it.
+        Escolhido = true;
+    }
     // Closing by reject() would cancel the choice just made.
-    QDialog::done(QDialog::Accepted);
+    QDialog::done(Escolhido ? QDialog::Accepted : QDialog::Rejected);
 }
 
 void TFormSelecioneDisp::BitBtnCancelarClick() { reject(); }
 
 void TFormSelecioneDisp::reject() {
-    EnderecoAtual = -1;
-    IPAtual = UltimoIPSelecionado().value_or(IPAtual);
-    cadastro::LocalizarIP(Medidor(), IPAtual);
+    Escolhido = false;
+    // Back on the current device's row.
+    if (plataforma::TTabela* t = Medidor(); t && !t->IsEmpty() && !cadastro::LocalizarSerie(t, NSerieAtual))
+        cadastro::LocalizarIP(t, UltimoIPSelecionado().value_or(IPAtual));
     principal::FocarGrade();
     QDialog::reject();
 }
@@ -168,26 +164,25 @@ void AvisarNenhumMedidor(QWidget* pai) {
                          plataforma::Icone::Aviso);
 }
 
-bool Selecionar(const QString& legenda) {
-    if (!FormSelecioneDisp) {
-        EnderecoAtual = -1;
+namespace {
+
+bool Escolher(const QString& legenda, bool selecionar) {
+    if (!FormSelecioneDisp)
         return false;
-    }
     if (!legenda.isEmpty())
         FormSelecioneDisp->setWindowTitle(legenda);
+    FormSelecioneDisp->SelecionarAoEscolher = selecionar;
+    FormSelecioneDisp->Escolhido = false;
     // The dialog walks the register's cursor, which the main window's grid shows too.
     const principal::CaminhadaNoCadastro escolha;
     plataforma::MostrarModal(FormSelecioneDisp);
-    return EnderecoAtual != -1;
+    return FormSelecioneDisp->Escolhido;
 }
 
-bool SelecionarDispositivo(const QString& legenda) {
-    if (!Selecionar(legenda)) {
-        EnderecoAtual = EnderecoCadastro;
-        return false;
-    }
-    EnderecoCadastro = EnderecoAtual;
-    return true;
-}
+} // namespace
+
+bool EscolherLinha(const QString& legenda) { return Escolher(legenda, false); }
+
+bool SelecionarDispositivo(const QString& legenda) { return Escolher(legenda, true); }
 
 #include "moc_SelecioneDisp.cpp"

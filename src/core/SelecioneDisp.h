@@ -1,7 +1,5 @@
-// Shared device-selection dialog. The caller sets the caption and shows it modally;
-// afterwards EnderecoAtual = -1 means cancelled, anything else means the chosen row's device
-// is current. "Cancelar", Escape and the title-bar close all cancel; callers look at
-// EnderecoAtual, not at the modal result.
+// Shared device-selection dialog, shown through SelecionarDispositivo or EscolherLinha.
+// "Cancelar", Escape and the title-bar close all cancel.
 #pragma once
 
 #include "platform/Instancia.h"
@@ -34,6 +32,11 @@ public:
     QPushButton* BitBtnAjuda = nullptr;
     // The dialog opens on the current device's row (NSerieAtual) instead of the first one.
     bool AbrirNoDispositivoAtual = false;
+    // "Selecionar" selects the chosen device (SelecionarDispositivo), or only leaves the
+    // register's cursor on its row (EscolherLinha).
+    bool SelecionarAoEscolher = true;
+    // What the last showing ended with: a device chosen (and, when selecting, made current).
+    bool Escolhido = false;
 
 protected:
     void showEvent(QShowEvent* evento) override;
@@ -50,9 +53,14 @@ extern plataforma::Instancia<TFormSelecioneDisp> FormSelecioneDisp;
 
 // "Nenhum medidor cadastrado no sistema!" under "Atenção", after a beep.
 void AvisarNenhumMedidor(QWidget* pai);
-// Shows the selection dialog (with that caption, when given); false when it was cancelled
-// (EnderecoAtual = -1).
-bool Selecionar(const QString& legenda = {});
-// The selection step of the commands: OK makes the chosen device the registered one
-// (EnderecoCadastro := EnderecoAtual); Cancel puts EnderecoAtual back from EnderecoCadastro.
-bool SelecionarDispositivo(const QString& legenda);
+// The selection step of the commands that work on a device: shows the dialog (with that
+// caption, when given) and selects the chosen device as a click on its row of the main window
+// does. True when it became the current device; false when the dialog was cancelled or the
+// chosen device could not be made current (its selection said why): the current device then
+// stays exactly as it was.
+bool SelecionarDispositivo(const QString& legenda = {});
+// The dialog for a command that works on a register row rather than on a device that answers
+// (the removal, a registered address changed): true with the register's cursor on the chosen
+// row; nothing is made current. False when cancelled, the cursor back on the current device's
+// row.
+bool EscolherLinha(const QString& legenda = {});

@@ -5,7 +5,10 @@
 #include "core/Requisicoes.h"
 #include "platform/Estado.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <utility>
 
 int32_t InterfaceComunicacao = 0;
 uint8_t TipoEntradaAnalogica1 = 0;
@@ -50,7 +53,28 @@ constexpr int kFirmwareRecursosTavik = 60;
 // Model 244 reports partial consumption from here on.
 constexpr int kFirmwareConsumoParcialDC = 19;
 
-uint8_t& R(Recurso r) { return RecursosDispositivo[r]; }
+// The flags a reader is filling in, made the current device's when it is done.
+uint8_t* lidos = nullptr;
+
+class LeituraRecursos {
+public:
+    LeituraRecursos() {
+        std::copy(std::begin(RecursosDispositivo), std::end(RecursosDispositivo), recursos_);
+        anterior_ = std::exchange(lidos, recursos_);
+    }
+    ~LeituraRecursos() {
+        lidos = anterior_;
+        AtualizarAtual([this](Dispositivo& d) { std::copy(std::begin(recursos_), std::end(recursos_), d.Recursos); });
+    }
+    LeituraRecursos(const LeituraRecursos&) = delete;
+    LeituraRecursos& operator=(const LeituraRecursos&) = delete;
+
+private:
+    uint8_t recursos_[kQuantidadeRecursos] = {};
+    uint8_t* anterior_ = nullptr;
+};
+
+uint8_t& R(Recurso r) { return lidos[r]; }
 
 uint8_t BitSet(uint8_t byte, int bit) { return static_cast<uint8_t>((byte >> bit) & 1); }
 uint8_t BitLimpo(uint8_t byte, int bit) { return static_cast<uint8_t>(BitSet(byte, bit) ^ 1); }
@@ -97,6 +121,7 @@ uint8_t LerBitEstado(int registro) {
 } // namespace
 
 void LerEstadoDispositivo() {
+    const LeituraRecursos leitura;
     const bool modelo176 = ModeloAtual == 176;
     const bool comWifi = modelo176 && FirmwareAtual >= kFirmwareWifi176;
     uint8_t b[2];
@@ -176,6 +201,7 @@ static void LerModuloEConfiguracao(uint8_t item) {
 }
 
 void LerEstadoDispositivoLumbra() {
+    const LeituraRecursos leitura;
     uint8_t b[2];
 
     if (LerItem(kItemRecursosLumbra, 1, b)) {
@@ -212,6 +238,7 @@ void LerEstadoDispositivoLumbra() {
 }
 
 void LerEstadoArmazenamento() {
+    const LeituraRecursos leitura;
     uint8_t b[2];
 
     if (LerItem(kItemRecursosArmazenamento, 2, b, true)) {
@@ -237,6 +264,7 @@ void LerEstadoArmazenamento() {
 }
 
 void LerEstadoDispositivoLumbraDC() {
+    const LeituraRecursos leitura;
     uint8_t b[2];
 
     if (LerItem(kItemRecursosDC, 1, b)) {

@@ -68,6 +68,6 @@ std::optional<RelacoesLidas> LerRelacoes() {
     lidas.TI = QString::number(bloco[11]);
     lidas.TP = Numero2(LerFloat(bloco));
     lidas.TC = Numero2(LerFloat(bloco + 4));
-    TipoLigacao = bloco[10];
+    AtualizarAtual([tl = bloco[10]](Dispositivo& d) { d.TipoLigacao = tl; });
     return lidas;
 }

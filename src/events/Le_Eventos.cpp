@@ -517,7 +517,7 @@ void TFormLeEventos::BaixarEventos(int indice) {
     if (CadastroVazio)
         return;
     if (indice == 0 || indice == 1)
-        EnderecoCadastro = EnderecoAtual;
+        AlinharEnderecoCadastro();
     plataforma::Bip();
     if (plataforma::Mensagem(this, kAtencao, QStringLiteral("%1 %2?").arg(QString::fromUtf8(tipo.pergunta), IPAtual),
                              plataforma::Icone::Pergunta, plataforma::BotaoSim | plataforma::BotaoNao) !=

@@ -579,16 +579,18 @@ void TFormMemoria::BitBtnAlterarClick() {
             return;
         ApagarMemoriaMassa = 1;
     }
-    IAAtual = int32_t(ia);
     const bool alterar = BitBtnAlterar->isEnabled();
     Ocupar(true);
-    Programar();
+    Programar(int32_t(ia));
     Ocupar(false);
     BitBtnAlterar->setEnabled(alterar && !leituraIncompleta_);
 }
 
-void TFormMemoria::Programar() {
+void TFormMemoria::Programar(int32_t ia) {
     plataforma::CursorEspera(true);
+    // What the device takes is the current device's once every write went through.
+    Dispositivo programado = DispositivoAtual();
+    programado.IA = ia;
     const int modelo = ModeloAtual;
     const int versao = VersaoAtual;
     const int firmware = FirmwareAtual;
@@ -608,9 +610,9 @@ void TFormMemoria::Programar() {
 
     const bool linear = RadioButtonLinear->isChecked();
     if (familia == FamiliaCatalogoMM::Antiga || familia == FamiliaCatalogoMM::Modelo146_18) {
-        const QByteArray imagem = ImagemConfigAntiga(modelo, versao, IAAtual, numeros);
+        const QByteArray imagem = ImagemConfigAntiga(modelo, versao, ia, numeros);
         for (int k = 0; k < 10; ++k)
-            CanaisMMAtual[k] = uint8_t(imagem[2 + k]);
+            programado.CanaisMM[k] = uint8_t(imagem[2 + k]);
         if (Falhou(EscreverBytes(kRegistroConfigAntiga, imagem.left(8))) ||
             Falhou(EscreverBytes(kRegistroConfigAntiga + 4, imagem.mid(8))))
             return;
@@ -618,15 +620,15 @@ void TFormMemoria::Programar() {
             const uint8_t byte = ByteGravacaoAntigo(linear, modelo, versao);
             if (Falhou(EscreverBytes(kRegistroGravacaoAntiga, QByteArray(1, char(byte)) + QByteArray(1, '\0'))))
                 return;
-            GravacaoAtual = byte;
+            programado.Gravacao = byte;
         }
     } else {
         const int quantosSlots = SlotsMM(modelo, versao, firmware);
         const QList<uint16_t> codigos = CodigosConfigNova(familia, modelo, numeros, quantosSlots);
         if (familia == FamiliaCatalogoMM::Modelo176 || familia == FamiliaCatalogoMM::Analisador)
             for (int k = 0; k < quantosSlots && k < 20; ++k)
-                CanaisMMNGAtual[k] = codigos[k];
-        QList<uint16_t> primeiros{uint16_t(IAAtual)};
+                programado.CanaisMMNG[k] = codigos[k];
+        QList<uint16_t> primeiros{uint16_t(ia)};
         primeiros += codigos.mid(0, 5);
         // Interval and slots 1-5, slots 6-10, then the blocks the device has beyond them.
         QList<std::pair<int, QByteArray>> blocos{{kRegistroConfigNova, BytesRegistros(primeiros)},
@@ -652,10 +654,16 @@ void TFormMemoria::Programar() {
             modo[0] = linear ? uint8_t(modo[0] | 0x04) : uint8_t(modo[0] & ~0x04);
             if (Falhou(EscreverBytes(registro, QByteArray(reinterpret_cast<const char*>(modo), 2))))
                 return;
-            GravacaoAtual = modo[0];
+            programado.Gravacao = modo[0];
         }
     }
 
+    AtualizarAtual([&programado](Dispositivo& d) {
+        d.IA = programado.IA;
+        d.Gravacao = programado.Gravacao;
+        std::copy(std::begin(programado.CanaisMM), std::end(programado.CanaisMM), std::begin(d.CanaisMM));
+        std::copy(std::begin(programado.CanaisMMNG), std::end(programado.CanaisMMNG), std::begin(d.CanaisMMNG));
+    });
     GravarConfigMM();
 
     const bool apaga = familia == FamiliaCatalogoMM::AC || familia == FamiliaCatalogoMM::DC ||

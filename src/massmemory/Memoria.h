@@ -101,7 +101,7 @@ private:
     void HabilitarAlterar(bool habilitar);
     int LimiteAdicao() const;
     void AplicarRelogio();
-    void Programar();
+    void Programar(int32_t ia);
     void Ocupar(bool ocupada);
 
     bool leituraIncompleta_ = false;

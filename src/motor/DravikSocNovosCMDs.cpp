@@ -337,7 +337,7 @@ void TFormDravikSocNovos_CMD::LerComando(const ParametrosComando& comando,
         if (!janela)
             return;
         SemReordenar = 85;
-        EnderecoCadastro = EnderecoAtual;
+        AlinharEnderecoCadastro();
         const uint8_t unidade = static_cast<uint8_t>(EnderecoCadastro);
         if (!EnderecoValido(EnderecoCadastro) || EscreverCoil(unidade, comando.coil, 1) != kFeito) {
             plataforma::CursorEspera(false);

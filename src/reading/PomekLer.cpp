@@ -200,8 +200,11 @@ QIcon DesenharChave(bool ligado) {
     return QIcon(p);
 }
 
+// True while the reading window goes because the operator moved to another device.
+bool navegando = false;
+
 // The side windows go with this window's device.
-void FecharJanela(QWidget* w) { FecharComODispositivo(w); }
+void FecharJanela(QWidget* w) { FecharComODispositivo(w, navegando); }
 
 template <class T>
 T* Filho(QObject* janela, const char* nome) {
@@ -1373,9 +1376,12 @@ void TFormPomekLer::MostrarAoLado(QDialog* janela) {
 }
 
 void TFormPomekLer::Navegar(int estado) {
-    // The operator has asked for another device: a click still waiting for this one is not
-    // carried out, and is answered so.
-    NovaSelecaoDispositivo();
+    // The operator has asked for another device: a click still waiting in a window that goes
+    // with this one is not carried out, and is answered so.
+    const struct Navegando {
+        Navegando() { navegando = true; }
+        ~Navegando() { navegando = false; }
+    } emNavegacao;
     for (QWidget* w : {static_cast<QWidget*>(FormDelta), static_cast<QWidget*>(FormMinMax),
                        static_cast<QWidget*>(FormDravikSocContadorErro), static_cast<QWidget*>(FormPeriodo),
                        static_cast<QWidget*>(FormLeituraLog)})
@@ -1440,7 +1446,8 @@ void TFormPomekLer::SpeedButtonAlterarClick() {
         if (!janela)
             return;
         if (!SocketAtivo()) {
-            EnderecoCadastro = LerEnderecoPorSerie(static_cast<uint32_t>(NSerieAtual));
+            const int32_t confirmado = LerEnderecoPorSerie(static_cast<uint32_t>(NSerieAtual));
+            AtualizarAtual([confirmado](Dispositivo& d) { d.EnderecoCadastro = confirmado; });
             if (EnderecoCadastro <= 0) {
                 plataforma::Mensagem(janela, QStringLiteral("Atenção"),
                                      QStringLiteral("Dispositivo desconectado, verifique alimentação ou comunicação!"),
@@ -1678,7 +1685,7 @@ void LeRelacoesTelaLeitura(TFormPomekLer* j) {
         return;
     j->EditKE->setText(r.KE);
     j->EditTL->setText(r.TL);
-    TipoLigacao = r.tl;
+    AtualizarAtual([&r](Dispositivo& d) { d.TipoLigacao = r.tl; });
     j->EditTI->setText(r.TI);
 }
 

@@ -178,8 +178,12 @@ void Execucao::Executar() {
         j->DefinirPainelStatus(1, QStringLiteral("Conectado"));
     }
     j->BOT_LIGADO->setEnabled(true);
-    if (DataModule1 && DataModule1->Tablemedidor && DataModule1->Tablemedidor->RecordCount() > 0)
-        EnderecoAtual = EnderecoCadastro = cadastro::LerLinha(DataModule1->Tablemedidor).EndModbus;
+    // The unit id the current device's row registers, its row the register's current one.
+    if (DataModule1 && DataModule1->Tablemedidor && DataModule1->Tablemedidor->RecordCount() > 0) {
+        const cadastro::LinhaMedidor linha = cadastro::LerLinha(DataModule1->Tablemedidor);
+        if (linha.NSerie == NSerieAtual && linha.IPClient == IPAtual)
+            AtualizarAtual([&linha](Dispositivo& d) { d.Endereco = d.EnderecoCadastro = linha.EndModbus; });
+    }
 
     if (ModeloAnalisadorNG(ModeloAtual) || ModeloAtual == 176) {
         if (FormAgrupAgreg) {

@@ -285,8 +285,9 @@ void TFormTelaCustom::BitBtnCancelarClick() { reject(); }
 
 void TFormTelaCustom::reject() {
     EstadoLeitura = kLeituraSair;
-    IPAtual = UltimoIPSelecionado().value_or(IPAtual);
-    cadastro::LocalizarIP(Medidor(), IPAtual);
+    // Back on the current device's row.
+    if (!cadastro::LocalizarSerie(Medidor(), NSerieAtual))
+        cadastro::LocalizarIP(Medidor(), UltimoIPSelecionado().value_or(IPAtual));
     if (principal::Visivel())
         principal::FocarGrade();
     QDialog::reject();

@@ -181,7 +181,7 @@ void TFormInt16Coravel::BOT_DESLIGADO_Int16Click() {
     SpeedButtonZerar->setEnabled(ligou);
     if (!ligou)
         return;
-    EnderecoCadastro = EnderecoAtual;
+    AlinharEnderecoCadastro();
     // Every run starts from a zeroed reply buffer.
     std::memset(buffer_, 0, sizeof buffer_);
     Laco([this] { return Passada(); });

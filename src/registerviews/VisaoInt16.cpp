@@ -286,7 +286,7 @@ void TFormVisaoInt16::AlternarLeitura() {
         principal::SelecionarLinhaAtual();
     if (SocketAtivo())
         AbortarEspera = 0;
-    EnderecoCadastro = EnderecoAtual;
+    AlinharEnderecoCadastro();
     Trabalho t;
     t.tp = TPAtual;
     t.tc = TCAtual;
@@ -305,9 +305,11 @@ bool TFormVisaoInt16::Passada(Trabalho& t) {
     if (valido && LerHoldingRegisters(Unidade(), 40006 + d, 1, t.r, sizeof t.r) > 0)
         t.tl = t.r[0];
     if (t.tp != TPAtual || t.tc != TCAtual || t.tl != TipoLigacao) {
-        TPAtual = t.tp;
-        TCAtual = t.tc;
-        TipoLigacao = t.tl;
+        AtualizarAtual([&t](Dispositivo& d) {
+            d.TP = t.tp;
+            d.TC = t.tc;
+            d.TipoLigacao = t.tl;
+        });
         // The read-only level changes nothing in the register.
         if (!AcessoRestrito)
             GravarRelacoes();

@@ -336,7 +336,7 @@ void TFormProg_Supervisao::FormShow() {
     for (int g = 0; g < kGruposSupervisao; ++g)
         ValidadeValor[g] = ValidadeRetardo[g] = ValidadeHisterese[g] = kTodosValidos;
     ValidadeLiberacao = kTodosValidos;
-    EnderecoCadastro = EnderecoAtual;
+    AlinharEnderecoCadastro();
     LeRelacoesTelaLeitura(FormPomekLer);
     PreencheGrandezas();
     LerProgSupervisao();

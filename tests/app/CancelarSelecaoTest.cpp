@@ -14,6 +14,7 @@
 #include "platform/Tabela.h"
 #include "reading/PomekLer.h"
 #include "support/AmbienteTeste.h"
+#include "support/DispositivoTeste.h"
 #include "support/Simulador.h"
 
 #include <QCoreApplication>
@@ -57,10 +58,9 @@ void Encerrar(QDialog* janela, Modo modo) {
 
 // How a command ended.
 struct Fim {
-    int32_t enderecoNoDialogo = 0;   // EnderecoAtual right after the dialog closed
+    bool escolhido = true;          // what the dialog said right after it closed
     bool dialogoVisivel = true;
-    int32_t enderecoAtual = 0;
-    int32_t enderecoCadastro = 0;
+    Dispositivo atual;              // the current device once the command has returned
     int32_t estadoLeitura = 0;
     QStringList mostrados;          // every dialog and window shown, in order
     QList<uint8_t> funcoes;         // what the device received
@@ -106,10 +106,14 @@ protected:
     Fim Rodar(void (TFormMain::*comando)(), const std::function<void()>& antes, Modo modo) {
         LimparEntreCasos({&sim_}, kFecharSocket);
         DataModule1->Tablemedidor->First();
-        ModeloAtual = 1;
-        NSerieAtual = 4242;
-        IPAtual = sim_.Endereco();
-        EnderecoAtual = EnderecoCadastro = 1;
+        {
+            auto a = teste::Atual();
+            a->Modelo = 1;
+            a->NSerie = 4242;
+            a->IP = sim_.Endereco();
+            a->Endereco = a->EnderecoCadastro = 1;
+        }
+        antes_ = DispositivoAtual();
         EstadoLeitura = kLeituraIniciando;
         Fim fim;
         if (antes)
@@ -117,13 +121,12 @@ protected:
         dialogos_.EsperarModal([&fim, modo](QDialog* janela) {
             EXPECT_EQ(janela, FormSelecioneDisp);
             Encerrar(janela, modo);
-            fim.enderecoNoDialogo = EnderecoAtual;
+            fim.escolhido = FormSelecioneDisp->Escolhido;
             fim.dialogoVisivel = janela->isVisible();
             return janela->result();
         });
         (FormMain->*comando)();
-        fim.enderecoAtual = EnderecoAtual;
-        fim.enderecoCadastro = EnderecoCadastro;
+        fim.atual = DispositivoAtual();
         fim.estadoLeitura = EstadoLeitura;
         for (const DialogoMostrado& d : dialogos_.Mostrados())
             fim.mostrados << d.titulo + QLatin1Char('|') + d.texto;
@@ -133,6 +136,7 @@ protected:
     }
 
     teste::Simulador sim_{QStringLiteral("127.0.0.2")};
+    Dispositivo antes_;
 };
 
 TEST_F(CancelarSelecao, EscEFecharSaoComoCancelarEmCadaComando) {
@@ -180,12 +184,14 @@ TEST_F(CancelarSelecao, EscEFecharSaoComoCancelarEmCadaComando) {
     for (const auto& c : comandos) {
         SCOPED_TRACE(c.nome);
         const Fim cancelar = Rodar(c.comando, c.antes, Modo::Cancelar);
-        EXPECT_EQ(cancelar.enderecoNoDialogo, -1);
+        EXPECT_FALSE(cancelar.escolhido);
         EXPECT_FALSE(cancelar.dialogoVisivel);
+        // Cancelled, the current device stays as it was, whole.
+        EXPECT_EQ(cancelar.atual, antes_);
         for (const Modo modo : {Modo::Esc, Modo::FecharJanela}) {
             SCOPED_TRACE(Nome(modo));
             const Fim fim = Rodar(c.comando, c.antes, modo);
-            EXPECT_EQ(fim.enderecoNoDialogo, -1);
+            EXPECT_FALSE(fim.escolhido);
             EXPECT_EQ(fim.mostrados, cancelar.mostrados);
             EXPECT_EQ(fim.funcoes, cancelar.funcoes);
             EXPECT_TRUE(fim == cancelar);

@@ -2,6 +2,7 @@
 // simulated devices on 127.0.0.x: which coils reach which unit of which device, in which
 // order, and what the operator is asked and told.
 #include "app/ComandosDispositivoTeste.h"
+#include "support/DispositivoTeste.h"
 #include "support/TimeoutsTeste.h"
 
 #include <QAction>
@@ -260,16 +261,16 @@ TEST_F(ComandosDispositivo, SelecaoDeOutroDispositivoLevaOsCoilsAoEscolhido) {
 
 TEST_F(ComandosDispositivo, CancelarOuResponderNaoNaoEscreveNada) {
     Simulador& sim = Registrado(2, 5150, 147, 0, 0, 1);
-    EnderecoCadastro = 1;
+    teste::Atual()->EnderecoCadastro = 1;
 
-    // Cancel: the unit id comes back from EnderecoCadastro ...
+    // Cancel: the current device stays as it was, in the single-device mass-memory erase too.
+    const ::Dispositivo antes = ::DispositivoAtual();
     Escolher(-1);
     FormMain->MenuEnergiasUmClick();
-    EXPECT_EQ(EnderecoAtual, 1);
-    // ... except in the single-device mass-memory erase, which leaves -1.
+    EXPECT_EQ(::DispositivoAtual(), antes);
     Escolher(-1);
     FormMain->MenuMemoUmClick();
-    EXPECT_EQ(EnderecoAtual, -1);
+    EXPECT_EQ(::DispositivoAtual(), antes);
 
     // No to the question: nothing goes out, and the chosen device stays current.
     Escolher(0);

@@ -1,6 +1,7 @@
 // The main window's commands: model, firmware and login gates, the windows they open, the
 // mass-memory and clock module checks against a simulated device on loopback, and the
 // commands whose program does not exist on this system.
+#include "support/DispositivoTeste.h"
 #include "support/Espera.h"
 #include "support/JanelaPrincipalTeste.h"
 
@@ -343,17 +344,17 @@ TEST_F(Comandos, LeituraDaMemoriaDeMassa) {
     EXPECT_EQ(Modais(), 2);
 }
 
-TEST_F(Comandos, MemoriaDeMassaSemCadastroAvisaESemUnidadeUsaADaGrade) {
+TEST_F(Comandos, MemoriaDeMassaSemCadastroAvisa) {
     dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Nenhum dispositivo foi cadastrado!"));
     FormMain->MenuMemoLerClick();
 
+    // With the device registered, its window opens for it as it is.
     auto& sim = Atual(176, 0, 90, 7);
     sim.DefinirStatusExcecao(7, 0);
-    EnderecoAtual = -1;
+    const ::Dispositivo antes = ::DispositivoAtual();
     EsperarJanela(FormLerMM);
     FormMain->MenuMemoLerClick();
-    EXPECT_EQ(EnderecoAtual, 7);
-    EXPECT_EQ(EnderecoCadastro, 7);
+    EXPECT_EQ(::DispositivoAtual(), antes);
 }
 
 TEST_F(Comandos, BotaoDoRelogioVerificaOModuloAntes) {

@@ -168,8 +168,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The motor module's window stays open when the reading window moves on or is left: its "Read"
 // and "Enviar" grey from the device change (the navigation, a grid click) until the window is
-// shown for a device again; its "Stop" and "Exit" stay usable. The device it shows chosen again
-// (in the selection dialog) is no change.
+// shown for a device again or the device it shows is current again (the navigation back to
+// it); its "Stop" and "Exit" stay usable. The device it shows chosen again (in the selection
+// dialog) is no change.
 TEST_F(JanelaLateralNaTroca, ModuloDoMotorFicaAbertoComSeusComandosCinzas) {
     ASSERT_NO_FATAL_FAILURE(ServirEAdicionar({k148, k161}, true));
     ASSERT_NO_FATAL_FAILURE(ClicarNaGrade(0));
@@ -221,7 +222,7 @@ TEST_F(JanelaLateralNaTroca, ModuloDoMotorFicaAbertoComSeusComandosCinzas) {
     EXPECT_EQ(dialogos_.Pendentes(), 0) << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
     ASSERT_NO_FATAL_FAILURE(ClicarNaGrade(1));
     vistos.push_back(estado());
-    EXPECT_EQ(vistos, (std::vector<std::vector<bool>>{usavel, cinza, cinza, usavel, usavel, usavel, usavel, cinza}));
+    EXPECT_EQ(vistos, (std::vector<std::vector<bool>>{usavel, cinza, usavel, usavel, usavel, usavel, usavel, cinza}));
     FormDravik->close();
 }
 

@@ -1,8 +1,10 @@
 // The main window's reading loops driven by EstadoLeitura, the removal of devices and the
 // change of a registered IP, against simulated devices on 127.0.0.x.
+#include "support/DispositivoTeste.h"
 #include "support/JanelaPrincipalTeste.h"
 #include "support/SelecaoRoteiro.h"
 
+#include "devices/Alterarip.h"
 #include "core/Cadastro.h"
 #include "core/Cfg.h"
 #include "core/DispositivoAtual.h"
@@ -313,22 +315,30 @@ TEST_F(Navegacao, RemocaoCanceladaOuRecusadaMantemOCadastro) {
     Cadastrar({2, QStringLiteral("127.0.0.51"), 1});
     DefinirUltimoIP(QStringLiteral("127.0.0.51"));
 
-    // Cancelled in the selection: the unit id comes back from EnderecoCadastro.
-    EnderecoAtual = EnderecoCadastro = 3;
+    // The second row's device current.
+    {
+        auto a = teste::Atual();
+        a->NSerie = 2;
+        a->IP = QStringLiteral("127.0.0.51");
+        a->Modelo = 1;
+        a->Endereco = a->EnderecoCadastro = 3;
+    }
+    const ::Dispositivo antes = ::DispositivoAtual();
+
+    // Cancelled in the selection: the current device as it was.
     RoteiroSelecao(-1);
     FormMain->MenuDispRemoverSelecionarClick();
-    EXPECT_EQ(EnderecoAtual, 3);
+    EXPECT_EQ(::DispositivoAtual(), antes);
     EXPECT_EQ(Medidor()->RecordCount(), 2);
 
-    // No to the confirmation: the last selected device is current again. Nothing answers at
-    // the chosen address: the choice warns as a click on its row does, and a device that
-    // cannot be reached can still be removed.
+    // No to the confirmation: the current device as it was, the register on its row. Nothing
+    // answers at the chosen address: a row is chosen, not its device selected, so nothing warns
+    // and a device that cannot be reached can still be removed.
     RoteiroSelecao(0);
-    dialogos_.EsperarMensagem(plataforma::BotaoOk, kDesconectado);
     dialogos_.EsperarMensagem(plataforma::BotaoNao, QStringLiteral("Confirma remoção do dispositivo 127.0.0.50?"));
     FormMain->MenuDispRemoverSelecionarClick();
     EXPECT_EQ(Medidor()->RecordCount(), 2);
-    EXPECT_EQ(IPAtual, QStringLiteral("127.0.0.51"));
+    EXPECT_EQ(::DispositivoAtual(), antes);
     EXPECT_EQ(Medidor()->FieldByName(QStringLiteral("NSerie")).AsInteger(), 2);
 
     // The restricted level only reads the register.
@@ -343,10 +353,10 @@ TEST_F(Navegacao, AlterarIPPerguntaPorOutroSalvoNoFimDoCadastro) {
     Cadastrar({1, QStringLiteral("127.0.0.50"), 1});
     Cadastrar({2, QStringLiteral("127.0.0.51"), 1});
     // A change on the first row asks for another; the answer No ends the command. Nothing
-    // answers at the registered addresses (whose change this command is for): each choice
-    // warns as a click on its row does, and the window still opens.
+    // answers at the registered addresses (whose change this command is for): a row is chosen,
+    // its device not asked, so nothing warns and the window opens for the chosen row.
+    const ::Dispositivo antes = ::DispositivoAtual();
     RoteiroSelecao(0);
-    dialogos_.EsperarMensagem(plataforma::BotaoOk, kDesconectado);
     dialogos_.EsperarModal([](QDialog* janela) {
         EXPECT_EQ(janela, FormAlterarIP);
         EXPECT_EQ(EstadoLeitura, kLeituraSelecionar);
@@ -363,16 +373,17 @@ TEST_F(Navegacao, AlterarIPPerguntaPorOutroSalvoNoFimDoCadastro) {
         FormSelecioneDisp->BitBtnSelecionarClick();
         return int(QDialog::Rejected);
     });
-    dialogos_.EsperarMensagem(plataforma::BotaoOk, kDesconectado);
-    dialogos_.EsperarModal(QDialog::Rejected);
+    dialogos_.EsperarModal([](QDialog* janela) {
+        EXPECT_EQ(FormAlterarIP->EditIP->text(), QStringLiteral("127.0.0.51"));
+        return int(janela->result());
+    });
     FormMain->AlterarIPCadastrado1Click();
     EXPECT_EQ(dialogos_.Pendentes(), 0);
 
-    // Cancelled selection: ends with the unit id restored.
-    EnderecoCadastro = 1;
+    // Cancelled selection: the current device as it was, all along.
     RoteiroSelecao(-1);
     FormMain->PopupAlterarIPClick();
-    EXPECT_EQ(EnderecoAtual, 1);
+    EXPECT_EQ(::DispositivoAtual(), antes);
 }
 
 TEST_F(Navegacao, AtualizarMenusCadastroSegueOUltimoIPEOAcesso) {

@@ -1,7 +1,9 @@
 // The commands that let the operator choose the device in the selection dialog ("Selecionar",
 // or "outro medidor" after a first device), over devices of the example maps each on its own
 // loopback address: once a device is chosen, every request goes to that device, as after a
-// click on its row in the main window, and the command's window shows that device's values.
+// click on its row in the main window, and the command's window shows that device's values. The
+// removal works on the chosen register row instead and talks to no device; the change of a
+// registered address shows the chosen row and selects it at its end.
 #include "app/MapasServidosTeste.h"
 
 #include "core/DispositivoAtual.h"
@@ -84,6 +86,10 @@ TEST_F(OutroMedidor, CadaComandoFalaSoComODispositivoEscolhido) {
         std::function<void()> antes, depois;
         // What the chosen device must have received after the choice.
         std::function<void(const QList<RequisicaoRegistrada>&)> recebido;
+        // The chosen device is selected: made current, and talked to. The removal works on the
+        // chosen register row: it asks no device and, answered No, leaves the current one as it
+        // was.
+        bool selecionado = true;
     };
     QStringList vistos;
     const auto Visto = [&vistos](const QString& texto) { vistos << texto; };
@@ -197,7 +203,7 @@ TEST_F(OutroMedidor, CadaComandoFalaSoComODispositivoEscolhido) {
         {"Remover > Selecionar", k148, QString(),
          [] { Acionar(FormMain->MenuDispRemoverSelecionar); }, {},
          [&] { dialogos_.EsperarMensagem(BotaoNao, QStringLiteral("Confirma remoção do dispositivo 127.0.0.5?")); },
-         {}},
+         {}, false},
     };
     // What each window showed of the chosen device (the current one's differ: TC 100, 9600 8N1).
     const QStringList esperados = {QStringLiteral("150,00"), QStringLiteral("2 3"),
@@ -223,12 +229,13 @@ TEST_F(OutroMedidor, CadaComandoFalaSoComODispositivoEscolhido) {
 
         const std::vector<int> depois = Contagens();
         for (size_t i = 0; i < depois.size(); ++i) {
-            if (int(i) == c.escolhido)
+            if (int(i) == c.escolhido && c.selecionado)
                 EXPECT_GT(depois[i], antes_[i]) << "o escolhido";
             else
                 EXPECT_EQ(depois[i], antes_[i]) << simuladores_[i]->Endereco().toStdString();
         }
-        EXPECT_EQ(NSerieAtual, QString::fromLatin1(kDispositivos[size_t(c.escolhido)].serie).toInt());
+        EXPECT_EQ(NSerieAtual,
+                  c.selecionado ? QString::fromLatin1(kDispositivos[size_t(c.escolhido)].serie).toInt() : 14518);
         if (c.recebido)
             c.recebido(AposEscolha(c.escolhido));
     }

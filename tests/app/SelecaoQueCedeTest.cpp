@@ -81,6 +81,8 @@ private:
     plataforma::FachadaDialogos* anterior_;
 };
 
+const QString kDesconectado = QStringLiteral("Dispositivo desconectado, verifique alimentação ou comunicação!");
+
 // Whatever a swept control opens is answered as the operator who closes it.
 using teste::DialogosFechados;
 
@@ -172,7 +174,8 @@ TEST_F(SelecaoQueCede, DezCliquesUmaSelecao) {
 }
 
 // Left to run, the silent 160's selection makes its attempts and shows its failure message;
-// from then on nothing more is sent for it and its commands are back when it returns.
+// from then on nothing more is sent for it and its commands are back when it returns. It never
+// answered, so the 68 is still the current device, shown in the panel.
 TEST_F(SelecaoQueCede, TerminaNaMensagemDeFalha) {
     teste::Simulador& silencioso = SilenciarPrimeiro();
     ASSERT_FALSE(HasFatalFailure());
@@ -181,7 +184,7 @@ TEST_F(SelecaoQueCede, TerminaNaMensagemDeFalha) {
         if (recebidasNaMensagem < 0)
             recebidasNaMensagem = silencioso.QuantidadeRequisicoes();
     });
-    dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Não foi possível comunicar com o medidor!"));
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, kDesconectado);
     ASSERT_NO_FATAL_FAILURE(ClicarNaGrade(0));
     EXPECT_EQ(dialogos_.Pendentes(), 0);
     EXPECT_EQ(dialogos_.Mostrados().size(), 1) << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
@@ -191,6 +194,9 @@ TEST_F(SelecaoQueCede, TerminaNaMensagemDeFalha) {
     EXPECT_TRUE(ComandoImediato());
     EXPECT_TRUE(FormMain->BitBtnLer->isEnabled());
     EXPECT_FALSE(dialogos_.CursorEsperaLigado());
+    EXPECT_EQ(NSerieAtual, 6801);
+    EXPECT_EQ(FormMain->EditSerie->text().toInt(), 6801);
+    EXPECT_EQ(FormMain->DBGridCadastro->currentIndex().row(), 2);
 }
 
 // Every enabled control of the main window clicked while a selection's request is held: none
@@ -274,7 +280,7 @@ TEST_F(SelecaoQueCede, AjudaPedidaDuranteUmaSelecaoQueFalhaAbreDepoisDaMensagem)
         clicado = FormMain->igHelpButton1->isVisible() && FormMain->igHelpButton1->isEnabled();
         FormMain->igHelpButton1->click();
     });
-    dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Não foi possível comunicar com o medidor!"));
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, kDesconectado);
     dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("A ajuda não está disponível"));
     ASSERT_NO_FATAL_FAILURE(ClicarNaGrade(0));
     EXPECT_TRUE(clicado);

@@ -1,5 +1,6 @@
 // Selecting a device in the main window's grid and in the selection dialog, and loading it,
 // against simulated devices on 127.0.0.x.
+#include "support/DispositivoTeste.h"
 #include "support/JanelaPrincipalTeste.h"
 
 #include "core/Cfg.h"
@@ -279,9 +280,10 @@ TEST_F(Selecao, DialogoDeSelecao) {
     EXPECT_EQ(FormSelecioneDisp->windowTitle(), QStringLiteral("Selecionar Dispositivo"));
     EXPECT_EQ(FormSelecioneDisp->BitBtnSelecionar->text(), QStringLiteral("Selecionar"));
 
-    // A failed look-up keeps the registered unit id, never a negative one, and warns as a
-    // click on the row does.
+    // A failed look-up warns as a click on the row does and chooses nothing: the current device
+    // stays as it was.
     const QString desconectado = QStringLiteral("Dispositivo desconectado, verifique alimentação ou comunicação!");
+    const ::Dispositivo inicial = ::DispositivoAtual();
     sim.DefinirFalha(Falha::Excecao, 1, -1, 0x71);
     dialogos_.EsperarModal([this](QDialog*) {
         Medidor()->Last();
@@ -289,9 +291,8 @@ TEST_F(Selecao, DialogoDeSelecao) {
         return int(QDialog::Rejected);
     });
     dialogos_.EsperarMensagem(plataforma::BotaoOk, desconectado);
-    plataforma::MostrarModal(FormSelecioneDisp);
-    EXPECT_EQ(EnderecoAtual, 6);
-    EXPECT_EQ(EnderecoCadastro, 6);
+    EXPECT_FALSE(SelecionarDispositivo());
+    EXPECT_EQ(::DispositivoAtual(), inicial);
     sim.LimparFalha();
 
     // Choosing the second row: its values become current, the unit id as the device answers.
@@ -307,7 +308,7 @@ TEST_F(Selecao, DialogoDeSelecao) {
         EXPECT_FALSE(FormSelecioneDisp->isVisible());
         return int(QDialog::Rejected);
     });
-    plataforma::MostrarModal(FormSelecioneDisp);
+    EXPECT_TRUE(SelecionarDispositivo());
     EXPECT_EQ(ModeloAtual, 245);
     EXPECT_EQ(VersaoAtual, 4);
     EXPECT_EQ(FirmwareAtual, 20);
@@ -316,20 +317,20 @@ TEST_F(Selecao, DialogoDeSelecao) {
     EXPECT_EQ(IPAtual, sim.Endereco());
     EXPECT_EQ(EnderecoAtual, 9);
     EXPECT_EQ(EnderecoCadastro, 9);
+    const ::Dispositivo lumbra = ::DispositivoAtual();
 
-    // A model of unit 1, which nothing answers for: chosen all the same, after the warning.
+    // A model of unit 1, which nothing answers for: not chosen, after the warning; the Lumbra
+    // stays current, the register back on its row.
     dialogos_.EsperarModal([](QDialog*) {
         FormSelecioneDisp->BitBtnSelecionarClick();
         return int(QDialog::Rejected);
     });
     dialogos_.EsperarMensagem(plataforma::BotaoOk, desconectado);
-    plataforma::MostrarModal(FormSelecioneDisp);
-    EXPECT_EQ(NSerieAtual, 1111);
-    EXPECT_EQ(EnderecoAtual, 1);
-    EXPECT_EQ(EnderecoCadastro, 1);
+    EXPECT_FALSE(SelecionarDispositivo());
+    EXPECT_EQ(::DispositivoAtual(), lumbra);
+    EXPECT_EQ(Medidor()->FieldByName(QStringLiteral("NSerie")).AsInteger(), 9009);
 
-    // Cancel: -1, and the last stored address becomes current again: the device last chosen
-    // that answered (the unreachable one was never stored).
+    // Cancel: nothing chosen, the current device as it was and the register on its row.
     EXPECT_EQ(UltimoIP(), sim.Endereco());
     Medidor()->First();
     dialogos_.EsperarModal([this](QDialog*) {
@@ -337,9 +338,8 @@ TEST_F(Selecao, DialogoDeSelecao) {
         FormSelecioneDisp->BitBtnCancelarClick();
         return int(QDialog::Rejected);
     });
-    plataforma::MostrarModal(FormSelecioneDisp);
-    EXPECT_EQ(EnderecoAtual, -1);
-    EXPECT_EQ(IPAtual, sim.Endereco());
+    EXPECT_FALSE(SelecionarDispositivo());
+    EXPECT_EQ(::DispositivoAtual(), lumbra);
     EXPECT_EQ(Medidor()->FieldByName(QStringLiteral("NSerie")).AsInteger(), 9009);
 }
 
@@ -349,16 +349,17 @@ TEST_F(Selecao, SelecionarUltimoDispositivo) {
     DefinirRelacoes(sim, 1, 40001, 4.0f, 5.0f, 1, 1, 1);
     Cadastrar({1111, QStringLiteral("127.0.0.30"), 1, 0, 0, 1});
     Cadastrar({2222, sim.Endereco(), 1, 0, 0, 1});
-    IPAtual = sim.Endereco();
+    teste::Atual()->IP = sim.Endereco();
     ConectarDispositivo();
-    EnderecoCadastro = 1;
+    teste::Atual()->EnderecoCadastro = 1;
 
-    // "0" (first run) matches no row: the row under the cursor is loaded.
+    // "0" (first run) matches no row: the row under the cursor is loaded, its own address with
+    // it.
     DefinirUltimoIP(QStringLiteral("0"));
     Medidor()->First();
     EXPECT_TRUE(SelecionarUltimoDispositivo());
     EXPECT_EQ(NSerieAtual, 1111);
-    EXPECT_EQ(IPAtual, QStringLiteral("0"));
+    EXPECT_EQ(IPAtual, QStringLiteral("127.0.0.30"));
 
     DefinirUltimoIP(sim.Endereco());
     Medidor()->First();

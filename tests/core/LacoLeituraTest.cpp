@@ -3,6 +3,7 @@
 // 127.0.0.x for the moves that connect.
 #include "core/LacoLeitura.h"
 
+#include "core/Cadastro.h"
 #include "core/Cfg.h"
 #include "core/Conexao.h"
 #include "core/DataModule.h"
@@ -14,6 +15,7 @@
 #include "platform/Ambiente.h"
 #include "platform/Tabela.h"
 #include "support/AmbienteTeste.h"
+#include "support/DispositivoTeste.h"
 #include "support/Espera.h"
 #include "support/SelecaoRoteiro.h"
 #include "support/Simulador.h"
@@ -323,15 +325,13 @@ TEST_F(LacoLeitura, VerificacaoDoCadastroVazio) {
         if (c.aviso)
             dialogos_.EsperarMensagem(plataforma::BotaoOk, QString::fromUtf8(c.aviso));
         EstadoLeitura = kLeituraPausada;
-        EnderecoAtual = -1;
-        EnderecoAnterior = 8;
+        const Dispositivo antes = DispositivoAtual();
         leitura::Laco laco = Basico(kLeituraSelecionar);
         laco.cadastro = c.cadastro;
-        laco.restaurarAnterior = true;
-        // Nothing else is shown and the code stays.
+        // Nothing else is shown, the code and the current device stay.
         EXPECT_EQ(leitura::Executar(laco), Fim::CadastroVazio);
         EXPECT_EQ(EstadoLeitura, kLeituraPausada);
-        EXPECT_EQ(EnderecoAtual, 8);
+        EXPECT_EQ(DispositivoAtual(), antes);
         EXPECT_EQ(dialogos_.Mostrados().size(), c.aviso ? 1 : 0);
         EXPECT_EQ(dialogos_.Pendentes(), 0);
     }
@@ -345,11 +345,11 @@ TEST_F(LacoLeitura, VerificacaoDoCadastroVazio) {
 
 TEST_F(LacoLeitura, SelecaoCanceladaEDispositivoAdicionado) {
     TresDispositivos();
-    // Cancelled: the unit id back from EnderecoCadastro, no window.
-    EnderecoCadastro = 4;
+    // Cancelled: the current device as it was, no window.
+    const Dispositivo antes = DispositivoAtual();
     Selecao(-1);
     EXPECT_EQ(leitura::Executar(Basico(kLeituraSelecionar)), Fim::Cancelado);
-    EXPECT_EQ(EnderecoAtual, 4);
+    EXPECT_EQ(DispositivoAtual(), antes);
     EXPECT_EQ(FormSelecioneDisp->windowTitle(), QStringLiteral("Teste - Selecione dispositivo"));
     EXPECT_EQ(dialogos_.Pendentes(), 0);
 

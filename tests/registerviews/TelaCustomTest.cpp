@@ -274,18 +274,22 @@ TEST_F(TelaCustomJanela, FalhaDeEscritaMantemAJanela) {
     EXPECT_EQ(Escritas(sim)[0].second.toHex(' '), "01 00 0a 00 00 00 00 00");
 }
 
-TEST_F(TelaCustomJanela, CancelarVoltaAoUltimoIP) {
+// Cancelled, the window leaves the current device as it was and the register on its row, whatever
+// address was remembered last.
+TEST_F(TelaCustomJanela, CancelarDeixaODispositivoAtual) {
     Simulador& sim = Atual(148);
     Cadastrar({777, QStringLiteral("127.0.0.9"), 148, 0, 10, 1, QStringLiteral("Outro")});
     DefinirUltimoIP(QStringLiteral("127.0.0.77"));
+    cadastro::LocalizarSerie(Medidor(), NSerieAtual);
     const int linha = Medidor()->RecNo();
+    const ::Dispositivo antes = ::DispositivoAtual();
     Abrir();
     sim.LimparRequisicoes();
     EstadoLeitura = kLeituraSelecionar;
     FormTelaCustom->BitBtnCancelar->click();
     EXPECT_FALSE(FormTelaCustom->isVisible());
     EXPECT_EQ(EstadoLeitura, kLeituraSair);
-    EXPECT_EQ(IPAtual, "127.0.0.77");
+    EXPECT_EQ(::DispositivoAtual(), antes);
     EXPECT_EQ(Medidor()->RecNo(), linha);
     EXPECT_EQ(sim.QuantidadeRequisicoes(), 0);
 }

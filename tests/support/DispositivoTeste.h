@@ -3,6 +3,16 @@
 
 #include "core/DispositivoAtual.h"
 
+#include <ostream>
+
+// What a failed comparison of two devices prints.
+inline void PrintTo(const Dispositivo& d, std::ostream* saida) {
+    *saida << "{serie " << d.NSerie << ", ip " << d.IP.toStdString() << ", modelo " << d.Modelo << "/" << d.Versao
+           << "/" << d.Firmware << ", \"" << d.Descricao.toStdString() << "\", unidade " << d.Endereco << "/"
+           << d.EnderecoCadastro << ", TP " << d.TP << ", TC " << d.TC << ", KE " << d.KE << ", TL " << d.TipoLigacao
+           << ", TI " << d.TI << ", IA " << d.IA << "}";
+}
+
 namespace teste {
 
 // `teste::Atual()->Modelo = 161;` makes the current device, with that field changed, current
