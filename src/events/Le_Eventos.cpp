@@ -750,6 +750,10 @@ void TFormLeEventos::BitBtnApagarMemoriaClick() {
     });
     plataforma::CursorEspera(false);
     DefinirOcupado(false);
+    // Once the device has taken the command its memory may be gone, even when it is not then
+    // seen idle again: nothing of the last download stays on screen or goes into an export.
+    if (r != ResultadoEventos::CoilRecusado)
+        EsquecerDescarga();
     if (r == ResultadoEventos::CoilRecusado) {
         plataforma::Bip();
         plataforma::Mensagem(this, kAtencao, kDesconectado, plataforma::Icone::Erro);
@@ -757,12 +761,23 @@ void TFormLeEventos::BitBtnApagarMemoriaClick() {
         ErroComunicacao();
     } else {
         StatusBar->SetTexto(0, QString());
-        LimparGradeEventos();
-        LimparPeriodoFatorImpacto();
         plataforma::Bip();
         plataforma::Mensagem(this, QStringLiteral("Aviso"), QStringLiteral("Memória Apagada!"), plataforma::Icone::Aviso);
     }
     FecharSePedido();
+}
+
+void TFormLeEventos::EsquecerDescarga() {
+    LimparGradeEventos();
+    LimparPeriodoFatorImpacto();
+    LimparEventosFI();
+    EditEventos->clear();
+    EditData->clear();
+    EditHora->clear();
+    StatusBar->SetTexto(1, QString());
+    // Offered again by the next reading that finds something.
+    BitBtnExportar->setEnabled(false);
+    BitBtnImprimeFatorDeImpacto->setEnabled(false);
 }
 
 void TFormLeEventos::BitBtnPararLeituraClick() {
@@ -775,7 +790,13 @@ void TFormLeEventos::BitBtnPararLeituraClick() {
 
 // ---- Exports ------------------------------------------------------------------------------
 
-void TFormLeEventos::BitBtnExportarClick() { Exportar(false); }
+void TFormLeEventos::BitBtnExportarClick() {
+    // Only a list the last reading brought whole is exported: a failed reading or an erase
+    // withdraws the button, and a click that reaches the handler anyway writes nothing.
+    if (!BitBtnExportar->isEnabled())
+        return;
+    Exportar(false);
+}
 
 void TFormLeEventos::BitBtnImprimeFatorDeImpactoClick() {
     // Disabled whatever the outcome, until the next impact-factor computation.

@@ -152,6 +152,9 @@ private:
                          const std::function<bool()>& parar);
     void FecharSePedido();
     void ErroComunicacao();
+    // After an erase the device has taken: the grid, the download's kind, date, time and
+    // total, the impact factor's events and both exports.
+    void EsquecerDescarga();
     void Exportar(bool fatorImpacto);
     bool ocupado_ = false;
     bool fecharAoTerminar_ = false;

@@ -81,6 +81,7 @@ constexpr int kModoManual = 2;
 const QString kAtencao = QStringLiteral("Atenção");
 const QString kFalhaComando = QStringLiteral("Falha na comunicação!\n\nContador não foi zerado.");
 const QString kErroBlocoControle = QStringLiteral("Erro ao ler bloco de controle!");
+const QString kErroAreas = QStringLiteral("Erro ao ler as áreas da memória de massa!");
 const QString kMemoriaVazia = QStringLiteral("Memória de massa vazia!\n\nAguarde intervalo de armazenamento.");
 
 // The code MostrarErro shows for a read that did not bring what was asked.
@@ -356,9 +357,25 @@ void TFormLerMemoriaParticionada::PainelEmTexto() {
 
 bool TFormLerMemoriaParticionada::CarregarAreas() { return CarregarAreasDurante(baixando_); }
 
-bool TFormLerMemoriaParticionada::CarregarAreasDurante(bool download) {
+bool TFormLerMemoriaParticionada::CarregarAreasDurante(bool download, bool aposApagar) {
+    const auto Falhar = [this, aposApagar](int32_t resultado) {
+        plataforma::CursorEspera(false);
+        // After an erase the list stays empty: the operator is told why, in words when the
+        // device answered but refused.
+        if (aposApagar && Codigo(resultado) != kSemResposta) {
+            plataforma::Bip();
+            plataforma::Mensagem(this, QStringLiteral("Erro"), kErroAreas, plataforma::Icone::Erro);
+        } else {
+            MostrarErro(Codigo(resultado));
+        }
+        HabilitarBotoes(false, false, false);
+        return false;
+    };
     uint8_t particao[8] = {};
     int32_t r = LerHoldingAtual(kRegistroParticao, 1, particao, sizeof particao);
+    // A device just read and erased has the register: its failure is not the firmware's.
+    if (r != 1 && aposApagar)
+        return Falhar(r);
     if (r != 1) {
         plataforma::Bip();
         plataforma::Mensagem(this, QStringLiteral("Aviso"),
@@ -371,12 +388,6 @@ bool TFormLerMemoriaParticionada::CarregarAreasDurante(bool download) {
     const bool particionada = particao[1] == 1;
     const QSignalBlocker semTroca(ComboBoxAreas);
     ComboBoxAreas->clear();
-    const auto Falhar = [this](int32_t resultado) {
-        plataforma::CursorEspera(false);
-        MostrarErro(Codigo(resultado));
-        HabilitarBotoes(false, false, false);
-        return false;
-    };
     uint8_t tags[6 * kAreasParticionada] = {};
     if (particionada) {
         uint8_t contagens[2 * kAreasParticionada] = {};
@@ -399,8 +410,9 @@ bool TFormLerMemoriaParticionada::CarregarAreasDurante(bool download) {
         // The total is kept as the device counts it; a count past the 32-bit range cannot be read.
         const ControleMM c = LerControleMM(FamiliaMM::NG, controle);
         RegistrosPorArea[0] = static_cast<int32_t>(std::min<int64_t>(c.total, INT32_MAX));
-        if (LerHoldingAtual(kRegistroTags, 3, tags, sizeof tags) != 3)
-            return false;
+        r = LerHoldingAtual(kRegistroTags, 3, tags, sizeof tags);
+        if (r != 3)
+            return Falhar(r);
         ComboBoxAreas->addItem(ItemAreaUnica(DecodificarTag(QByteArray(reinterpret_cast<const char*>(tags), 6))));
     }
     ComboBoxAreas->setCurrentIndex(0);
@@ -491,16 +503,23 @@ void TFormLerMemoriaParticionada::SpeedButtonApagarClick() {
         return;
     }
     // The records shown are gone from the device: none stays on screen as current, nor is
-    // offered for export.
+    // offered for export, and the areas' counts are the device's again only once read again,
+    // whatever that read answers.
     EsvaziarGrade();
     StatusBar->SetTexto(1, QStringLiteral("Total: 0"));
     SpeedButtonLerGravar->setEnabled(false);
+    {
+        const QSignalBlocker semTroca(ComboBoxAreas);
+        ComboBoxAreas->clear();
+    }
+    std::fill(std::begin(RegistrosPorArea), std::end(RegistrosPorArea), 0);
+    SpeedButtonLer->setEnabled(false);
     plataforma::Mensagem(this, kAtencao, QStringLiteral("Memória apagada com sucesso!"), plataforma::Icone::Nenhum);
     // From the device's pause until the areas are read again the window takes no click: one
     // made meanwhile would wait behind the erase for a command the empty areas then withdraw.
     QPointer<TFormLerMemoriaParticionada> janela(this);
     bool recarregadas = false;
-    plataforma::EsperarOcupado(this, kPausaAposApagar, [&] { recarregadas = CarregarAreas(); });
+    plataforma::EsperarOcupado(this, kPausaAposApagar, [&] { recarregadas = CarregarAreasDurante(false, true); });
     plataforma::CursorEspera(false);
     // An empty memory greys "Ler Memória": the operator is told why, as a download would.
     if (janela && recarregadas && isVisible() && MemoriaVazia())

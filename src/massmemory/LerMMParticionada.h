@@ -109,7 +109,9 @@ private:
     void FimFalha();
     void PainelEmTexto();
     void GarantirColunas(int canais);
-    bool CarregarAreasDurante(bool download);
+    // After an erase (`aposApagar`) the device's failure to list its areas is told as a
+    // failed read, never as an old firmware.
+    bool CarregarAreasDurante(bool download, bool aposApagar = false);
 
     bool baixando_ = false;
     bool fecharAoTerminar_ = false;

@@ -228,20 +228,34 @@ protected:
     }
 
     // The three-phase sags (the file the map keeps in the reading area) read, then "Apagar
-    // Memória", then the sags read again: the grid before and right after the erase, then the
-    // message and the grid.
+    // Memória", then the sags read again: the grid, the download's kind, date and time, its
+    // total and "Exportar" before and right after the erase, and what an export pressed then
+    // asks for; then the message and the grid of the new reading.
     QStringList Eventos(const QString& endereco) {
         QStringList visto;
         AbrirModal([] { Acionar(FormMain->MenuEventos); }, FormLeEventos, [&] {
+            TFormLeEventos* j = FormLeEventos;
+            const auto Descarga = [&visto, j] {
+                visto << Registros(j->StringGrid) << Valores({j->EditEventos, j->EditData, j->EditHora})
+                      << j->StatusBar->Texto(1) << Estado(j->BitBtnExportar);
+            };
             const QString sags = QStringLiteral("'Afundamento' do dispositivo %1?").arg(endereco);
             dialogos_.EsperarMensagem(plataforma::BotaoSim, sags);
-            Clicar(FormLeEventos->ButtonAfundamento);
-            visto << Registros(FormLeEventos->StringGrid);
+            Clicar(j->ButtonAfundamento);
+            Descarga();
             dialogos_.EsperarMensagem(plataforma::BotaoSim,
                                       QStringLiteral("Deseja apagar todos os eventos armazenados no dispositivo %1?").arg(endereco));
             dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Memória Apagada!"));
-            Clicar(FormLeEventos->BitBtnApagarMemoria);
-            visto << Registros(FormLeEventos->StringGrid);
+            Clicar(j->BitBtnApagarMemoria);
+            Fotografar(j, QStringLiteral("Apagada"));
+            Descarga();
+            // The operator's click on "Exportar", and the handler reached all the same: no
+            // file is asked for, so nothing of the erased list can be written.
+            const qsizetype antes = dialogos_.Mostrados().size();
+            CliqueDoMouse(j->BitBtnExportar);
+            QCoreApplication::processEvents();
+            j->BitBtnExportarClick();
+            visto << QStringLiteral("%1 diálogos").arg(dialogos_.Mostrados().size() - antes);
             dialogos_.EsperarMensagem(plataforma::BotaoSim, sags);
             dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Não foram gerados Eventos"));
             Clicar(FormLeEventos->ButtonAfundamento);
@@ -357,7 +371,9 @@ INSTANTIATE_TEST_SUITE_P(
         CasoApagar{"prodist_161_51_quatro_semanas", "analisador-161-submodelos.txt", "16151", "127.0.0.6",
                    Memoria::Prodist, kProdistSemanasVazio},
         CasoApagar{"eventos_161", "analisador-161.txt", "22161", "127.0.0.1", Memoria::Eventos,
-                   {"2 registros", "0 registros", "Não foram gerados Eventos do tipo 'Afundamento'!", "0 registros"}},
+                   {"2 registros", "3 valores", "Total: 2", "BitBtnExportar habilitado", "0 registros", "0 valores", "",
+                    "BitBtnExportar desabilitado", "0 diálogos", "Não foram gerados Eventos do tipo 'Afundamento'!",
+                    "0 registros"}},
         CasoApagar{"percentil_161", "analisador-161.txt", "22161", "127.0.0.1", Memoria::Percentil,
                    {"2144 valores", "0 valores"}},
         CasoApagar{"percentil_161_50_oito_semanas", "analisador-161-submodelos.txt", "16150", "127.0.0.5",

@@ -25,6 +25,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -326,14 +327,73 @@ TEST_F(LeEventos, DispositivoQueSomeNaDescarga) {
     janela_->hide();
 }
 
+// Once the device has taken the erase, nothing of the download before it stays on screen or
+// can be exported, whether the device is then seen idle or not; an erase it refused leaves the
+// download as it was.
 TEST_F(LeEventos, ApagarMemoriaECadastroVazio) {
-    Simulador& sim = Preparar(161, 0);
+    teste::LocaleFixo locale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    Simulador& sim = Preparar(161, 0, 0, 19, 2);
+    for (uint16_t i = 0; i < 2; ++i) sim.DefinirRegistroInteiro(kUnidade, 19, i, Sag(7, 100.0f));
     Mostrar();
-    sim.LimparRequisicoes();
-    dialogos_.EsperarMensagem(plataforma::BotaoSim).EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Memória Apagada!"));
-    janela_->BitBtnApagarMemoriaClick();
-    EXPECT_TRUE(sim.Coil(kUnidade, 100));
+    struct Caso {
+        const char* nome;
+        std::function<void()> falha;
+        const char* mensagem;
+        bool esquecida;
+    };
+    const Caso casos[] = {
+        {"apagada", [] {}, "Memória Apagada!", true},
+        {"ocupado para sempre", [&sim] { sim.DefinirInput(kUnidade, 33911, 1); }, "ERRO DE COMUNICAÇÃO", true},
+        {"status recusado", [&sim] { sim.DefinirFalhaNoEndereco(Falha::Excecao, 2, -1, 4, 33911); },
+         "ERRO DE COMUNICAÇÃO", true},
+        {"coil recusado", [&sim] { sim.DefinirFalhaNoEndereco(Falha::Excecao, 4, -1, 5, 100); },
+         "Dispositivo desconectado, verifique alimentação ou comunicação!", false},
+    };
+    // The kind, date, time and total of the download, and whether it is offered for export.
+    const auto Descarga = [this] {
+        return QStringList{janela_->EditEventos->text(), janela_->EditData->text(), janela_->EditHora->text(),
+                           janela_->StatusBar->Texto(1),
+                           janela_->BitBtnExportar->isEnabled() ? QStringLiteral("exportar") : QString()}
+            .join(QLatin1Char('|'))
+            .toStdString();
+    };
+    const std::string baixada = "Afundamento|15/03/2024|10:20:30|Total: 2|exportar";
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        sim.LimparFalha();
+        sim.DefinirInput(kUnidade, 33911, 0);
+        LimparEntreCasos({&sim});
+        dialogos_.EsperarMensagem(plataforma::BotaoSim, QStringLiteral("'Afundamento'"));
+        janela_->BaixarEventos(3);
+        ASSERT_EQ(Descarga(), baixada);
+        ASSERT_EQ(janela_->StringGrid->RowCount(), 3);
+        sim.DefinirCoil(kUnidade, 100, false);
+        c.falha();
+        dialogos_.EsperarMensagem(plataforma::BotaoSim, QStringLiteral("Deseja apagar todos os eventos"))
+            .EsperarMensagem(plataforma::BotaoOk, QString::fromUtf8(c.mensagem));
+        janela_->BitBtnApagarMemoriaClick();
+        EXPECT_EQ(dialogos_.Pendentes(), 0);
+        EXPECT_EQ(sim.Coil(kUnidade, 100), c.esquecida);
+        EXPECT_FALSE(janela_->Ocupado());
+        if (!c.esquecida) {
+            EXPECT_EQ(Descarga(), baixada);
+            EXPECT_EQ(janela_->StringGrid->Cells(3, 2), QStringLiteral("100,000 V"));
+            continue;
+        }
+        EXPECT_EQ(Descarga(), "||||");
+        QStringList celulas;
+        for (int l = 0; l < janela_->StringGrid->RowCount(); ++l)
+            for (int col = 0; col < janela_->StringGrid->ColCount(); ++col)
+                celulas << janela_->StringGrid->Cells(col, l);
+        EXPECT_TRUE(celulas.join(QString()).isEmpty()) << qPrintable(celulas.join(QLatin1Char('|')));
+        // An export that reaches the window anyway asks for no file and writes nothing.
+        const qsizetype mostrados = dialogos_.Mostrados().size();
+        janela_->BitBtnExportarClick();
+        EXPECT_EQ(dialogos_.Mostrados().size(), mostrados);
+    }
 
+    sim.LimparFalha();
+    sim.DefinirInput(kUnidade, 33911, 0);
     LimparEntreCasos({&sim});
     sim.DefinirCoil(kUnidade, 100, false);
     AcessoRestrito = 1;

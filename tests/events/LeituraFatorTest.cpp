@@ -242,6 +242,21 @@ TEST_F(LeituraFator, LeituraCompletaPeriodoELista) {
     janela_->ButtonCalcula->click();
     EXPECT_EQ(janela_->EditFatorDeImapcto->text(), QStringLiteral("0.286"));
     EXPECT_TRUE(janela_->BitBtnImprimeFatorDeImpacto->isEnabled());
+
+    // The memory erased: the events read, their listing, the period and the factor go, and
+    // the factor is no longer offered for export.
+    dialogos_.EsperarMensagem(plataforma::BotaoSim, QStringLiteral("Deseja apagar todos os eventos"))
+        .EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Memória Apagada!"));
+    janela_->BitBtnApagarMemoria->click();
+    EXPECT_EQ(dialogos_.Pendentes(), 0);
+    EXPECT_TRUE(AfundamentosFI.empty() && ElevacoesFI.empty() && InterrupcoesFI.empty());
+    for (const QLineEdit* e : {janela_->EditFatorDeImapcto, janela_->EditDataInicial, janela_->EditDataFinal,
+                               janela_->EditEventos, janela_->EditData})
+        EXPECT_TRUE(e->text().isEmpty()) << qPrintable(e->objectName());
+    EXPECT_EQ(g->RowCount(), 1);
+    EXPECT_TRUE(g->Cells(0, 0).isEmpty());
+    EXPECT_FALSE(janela_->BitBtnImprimeFatorDeImpacto->isEnabled());
+    EXPECT_FALSE(janela_->BitBtnExportar->isEnabled());
     janela_->hide();
 }
 

@@ -31,7 +31,9 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include <algorithm>
 #include <bit>
+#include <functional>
 #include <map>
 #include <optional>
 #include <utility>
@@ -351,15 +353,25 @@ TEST_F(LerParticionada, AreasVaziasEFalhasDaLista) {
     EXPECT_EQ(dialogos_.Bips(), 1);
     EXPECT_EQ(ItensAreas().size(), 10);
 
-    // The TAGs unreadable: the request's message, every button off, an empty list.
-    LimparEntreCasos({&sim});
-    sim.DefinirFalhaNoEndereco(Falha::Excecao, 2, -1, 3, 44001);
-    dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("ILEGAL_DATA_ADDRESS"));
-    EXPECT_FALSE(J()->CarregarAreas());
-    EXPECT_EQ(dialogos_.Pendentes(), 0);
-    EXPECT_TRUE(ItensAreas().isEmpty());
-    EXPECT_FALSE(J()->SpeedButtonLer->isEnabled());
-    EXPECT_FALSE(J()->SpeedButtonApagar->isEnabled());
+    // The TAGs unreadable, of the areas or of the one area of a memory not partitioned: the
+    // request's message, every button off, an empty list.
+    sim.DefinirInput(kUnidade, 39201, 3);
+    sim.DefinirInputBytes(kUnidade, 33931, Controle(8, 2, 5, 4));
+    for (const bool particionada : {true, false}) {
+        SCOPED_TRACE(particionada);
+        sim.LimparFalha();
+        sim.DefinirHolding(kUnidade, 44101, particionada ? 1 : 0);
+        Mostrar();
+        ASSERT_TRUE(J()->SpeedButtonLer->isEnabled());
+        LimparEntreCasos({&sim});
+        sim.DefinirFalhaNoEndereco(Falha::Excecao, 2, -1, 3, 44001);
+        dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("ILEGAL_DATA_ADDRESS"));
+        EXPECT_FALSE(J()->CarregarAreas());
+        EXPECT_EQ(dialogos_.Pendentes(), 0);
+        EXPECT_TRUE(ItensAreas().isEmpty());
+        EXPECT_FALSE(J()->SpeedButtonLer->isEnabled());
+        EXPECT_FALSE(J()->SpeedButtonApagar->isEnabled());
+    }
 }
 
 TEST_F(LerParticionada, IntervaloIlegivelParaAExibicao) {
@@ -560,6 +572,55 @@ TEST_F(LerParticionada, ApagarRecarregaAsAreas) {
     EXPECT_EQ(dialogos_.Mostrados().value(1).icone, plataforma::Icone::Erro);
     EXPECT_EQ(dialogos_.Bips(), 1);
     EXPECT_EQ(Pedidos(sim, 3, 44101), 0);
+
+    // The erase taken, the areas unreadable afterwards: the list of the erased areas goes all
+    // the same, nothing is offered for reading, and the operator is told the areas could not
+    // be read (never the firmware advice of the showing). The device going away comes last.
+    struct Falhou {
+        const char* nome;
+        std::function<void()> falha;   // armed as the device's pause starts
+        const char* mensagem;
+    };
+    const Falhou falhas[] = {
+        {"partição recusada", [&sim] { sim.DefinirFalhaNoEndereco(Falha::Excecao, 2, -1, 3, 44101); },
+         "Erro ao ler as áreas da memória de massa!"},
+        // The request layer takes an exception to an input-register read for no valid reply.
+        {"contagens recusadas", [&sim] { sim.DefinirFalhaNoEndereco(Falha::Excecao, 2, -1, 4, 39201); },
+         "Não foi possível comunicar com o medidor!"},
+        {"TAGs recusadas", [&sim] { sim.DefinirFalhaNoEndereco(Falha::Excecao, 2, -1, 3, 44001); },
+         "Erro ao ler as áreas da memória de massa!"},
+        {"medidor que some", [&sim] { sim.Parar(); }, "Não foi possível comunicar com o medidor!"},
+    };
+    for (const Falhou& f : falhas) {
+        SCOPED_TRACE(f.nome);
+        sim.LimparFalha();
+        sim.DefinirInput(kUnidade, 39201, 3);
+        sim.DefinirInput(kUnidade, 39202, 2);
+        Mostrar();
+        ASSERT_EQ(ItensAreas().value(0).left(17), QStringLiteral("Área 1 - 3 Blocos"));
+        ASSERT_TRUE(J()->SpeedButtonLer->isEnabled());
+        LimparEntreCasos({&sim});
+        plataforma::ObservarPausas([&](int ms) {
+            if (ms == 1000)
+                f.falha();
+        });
+        dialogos_.EsperarMensagem(plataforma::BotaoSim);
+        dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Memória apagada com sucesso!"));
+        dialogos_.EsperarMensagem(plataforma::BotaoOk, QString::fromUtf8(f.mensagem));
+        J()->SpeedButtonApagarClick();
+        plataforma::ObservarPausas({});
+        EXPECT_EQ(dialogos_.Pendentes(), 0);
+        EXPECT_EQ(dialogos_.Mostrados().size(), 3) << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
+        EXPECT_EQ(dialogos_.Mostrados().value(2).icone, plataforma::Icone::Erro);
+        EXPECT_TRUE(ItensAreas().isEmpty()) << qPrintable(ItensAreas().join(QLatin1Char('|')));
+        EXPECT_TRUE(std::all_of(std::begin(RegistrosPorArea), std::end(RegistrosPorArea), [](int32_t n) { return n == 0; }));
+        EXPECT_FALSE(J()->SpeedButtonLer->isEnabled());
+        EXPECT_FALSE(J()->SpeedButtonLerGravar->isEnabled());
+        EXPECT_EQ(Grade()->RowCount(), 2);
+        EXPECT_EQ(J()->StatusBar->Texto(1), QStringLiteral("Total: 0"));
+        EXPECT_TRUE(J()->isEnabled());
+        EXPECT_FALSE(dialogos_.CursorEsperaLigado());
+    }
 }
 
 TEST_F(LerParticionada, AcessoRestritoNaoEscreveCoil) {
