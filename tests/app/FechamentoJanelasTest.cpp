@@ -93,6 +93,7 @@
 #include "support/DialogosFechados.h"
 #include "support/Espera.h"
 #include "support/FormasDeFechar.h"
+#include "support/TimerTeste.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -488,6 +489,10 @@ TEST_F(FechamentoJanelas, NenhumTemporizadorDaJanelaCorreAposSeuFim) {
     naTabela.sort();
     EXPECT_EQ(comTemporizador, naTabela);
 
+    // A timer of the main window's, armed all along; it never fires by itself here, however
+    // long the test takes.
+    teste::TimerContido principal;
+    principal.Conter(FormMain->TimerLigaSD);
     FormMain->TimerLigaSD->start();
     for (const JanelaTemporizada& j : janelas) {
         QDialog* janela = j.obter();
