@@ -295,6 +295,11 @@ std::vector<Janela> TodasAsJanelas() {
 TEST_F(FechamentoJanelas, EscTerminaCadaJanelaComoSeuFechamento) {
     const auto janelas = TodasAsJanelas();
     ASSERT_EQ(janelas.size(), 77u);
+    // The main window's timers tick by the clock (the start-up's firmware check, 50 ms on), not
+    // by an ending: held armed, so that one firing during an ending is not taken for its doing.
+    teste::TimerContido principal;
+    for (QTimer* t : FormMain->findChildren<QTimer*>(Qt::FindDirectChildrenOnly))
+        principal.Conter(t);
     for (const Janela& k : janelas) {
         SCOPED_TRACE(k.nome);
         QDialog* janela = k.obter();
