@@ -56,7 +56,10 @@ OcupacaoRefresco::~OcupacaoRefresco() {
     if (aplicar_)
         aplicar_();
     plataforma::CursorEspera(false);
-    if (religar_ || tickAdiado_)
+    // A window closed while this waited for its reply has ended: it starts its timer again
+    // when it is shown.
+    const auto* janela = qobject_cast<const QWidget*>(timer_->parent());
+    if ((religar_ || tickAdiado_) && (!janela || janela->isVisible()))
         timer_->start();
     tickAdiado_ = false;
 }

@@ -55,7 +55,7 @@ void TextoLegivelQuandoDesabilitado(QWidget* controle);
 // The guard of a window with a refresh timer: for its scope the timer is held, the window is
 // busy and its controls are set for that; afterwards the normal cursor, the controls set again
 // and the timer running again when it ran before (always with Religar) or when a tick came
-// meanwhile (`tickAdiado`).
+// meanwhile (`tickAdiado`), unless the window was closed meanwhile.
 class OcupacaoRefresco {
 public:
     enum class Modo { Religar, ComoEstava };

@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 #include <vector>
@@ -32,12 +34,26 @@ bool FechandoAgora(const QObject* janela) {
     return std::find(emFechamento.begin(), emFechamento.end(), janela) != emFechamento.end();
 }
 
-// Delivers the close event to the window itself; an ending inside it is the close's own.
+// A window that has ended keeps none of its timers running: a tick after the end would still
+// talk to the device or change the controls of a window no longer on screen. Its own timers are
+// its direct children (a control's inner timers are Qt's business); whatever a showing needs,
+// the window starts again when it is shown.
+void PararTemporizadores(QWidget* janela) {
+    for (QTimer* t : janela->findChildren<QTimer*>(Qt::FindDirectChildrenOnly))
+        if (t->thread() == janela->thread())
+            t->stop();
+}
+
+// Delivers the close event to the window itself; an ending inside it is the close's own. Once
+// the window is off the screen, after its own close handling, its timers stop.
 void EntregarFechamento(QWidget* janela, QCloseEvent* evento) {
+    const QPointer<QWidget> alvo(janela);
     emFechamento.push_back(janela);
     // QObject::event is public: the window's event(), then its closeEvent().
     static_cast<QObject*>(janela)->event(evento);
     emFechamento.erase(std::find(emFechamento.rbegin(), emFechamento.rend(), janela).base() - 1);
+    if (alvo && !alvo->isVisible() && !ModalAfastada(alvo))
+        PararTemporizadores(alvo);
 }
 
 // On each window of ours from its first showing, behind every filter installed on it later

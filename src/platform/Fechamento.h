@@ -10,6 +10,9 @@
 //   it is hidden. The program ended it, so nothing is refused then; the result code stays the one
 //   done() gave.
 // A window stepping aside for one of its own (AfastarModal) or minimised is not ending.
+// Once its close has run and it is off the screen, every timer of its own (a QTimer child of the
+// window) is stopped too, whichever way it ended: a window never ticks after its end, and its
+// showing starts again what it needs.
 //
 // Windows of ours are the dialogs of the program's own classes. Qt's own dialogs (the facade's
 // message boxes, file, folder, text and print dialogs, its preview) keep Qt's Escape, which

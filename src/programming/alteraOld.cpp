@@ -833,11 +833,14 @@ void TFormAlteraOld::CriarControles() {
     connect(ComboBoxPF3, &QComboBox::activated, this, [this] { ComboBoxPF3Change(); });
 
     Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
     TimerAtualizaBlocos = new QTimer(this);
+    TimerAtualizaBlocos->setObjectName(QStringLiteral("TimerAtualizaBlocos"));
     TimerAtualizaBlocos->setInterval(100);
     connect(TimerAtualizaBlocos, &QTimer::timeout, this, [this] { TimerAtualizaBlocosTimer(); });
     TimerIniciaLeituras = new QTimer(this);
+    TimerIniciaLeituras->setObjectName(QStringLiteral("TimerIniciaLeituras"));
     TimerIniciaLeituras->setInterval(500);
     // The tick may come while a press waits for the device: the reading then follows it, and
     // only if the window is still open.

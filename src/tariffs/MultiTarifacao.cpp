@@ -27,7 +27,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QHideEvent>
+#include <QCloseEvent>
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QTimeEdit>
@@ -253,13 +253,14 @@ void TFormMultiTarifacao::showEvent(QShowEvent* evento) {
         FormShow();
 }
 
-void TFormMultiTarifacao::hideEvent(QHideEvent* evento) {
-    QDialog::hideEvent(evento);
-    // Hidden before its first reading: that reading never comes, so the window is idle again.
-    if (!evento->spontaneous() && TimerLeituras->isActive()) {
+void TFormMultiTarifacao::closeEvent(QCloseEvent* evento) {
+    // Ended before its first reading, however it ends: that reading never comes, so the window
+    // is idle again.
+    if (TimerLeituras->isActive()) {
         TimerLeituras->stop();
         HabilitarComandos(true);
     }
+    QDialog::closeEvent(evento);
 }
 
 void TFormMultiTarifacao::FormShow() {

@@ -14,7 +14,7 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QHideEvent;
+class QCloseEvent;
 class QShowEvent;
 class QTabWidget;
 class QTimeEdit;
@@ -87,7 +87,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* evento) override;
-    void hideEvent(QHideEvent* evento) override;
+    void closeEvent(QCloseEvent* evento) override;
     void done(int resultado) override;
 
 private:

@@ -1,9 +1,10 @@
 // Every window the program can open ends by Escape exactly as by its close box: the same
 // windows on screen afterwards (what it brings back), the same timers and loops stopped, the
 // same state of its controls and of the reading state; a window busy with a search or a write
-// refuses Escape as it refuses its close box; and a window the program ends by done() or hide()
-// runs the same close. The windows open here without a device: what they tell the operator
-// about that does not matter to this test.
+// refuses Escape as it refuses its close box; a window the program ends by done() or hide()
+// runs the same close; and however a window ends, none of its timers runs afterwards. The
+// windows open here without a device: what they tell the operator about that does not matter
+// to this test.
 #include "app/Inicio.h"
 #include "app/Main.h"
 #include "core/Principal.h"
@@ -92,67 +93,97 @@
 #include "support/DialogosFechados.h"
 #include "support/Espera.h"
 #include "support/FormasDeFechar.h"
+#include "support/TimerTeste.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMap>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTimer>
 
 #include <functional>
+#include <set>
 
 namespace {
 
 using teste::TeclarEscape;
 
-// What closing a window may change, one line each: the windows on screen, the timers running
+// What closing a window may change, one entry each: the windows on screen, the timers running
 // in them, the state of its named controls and menu items, its result code, the reading state and
 // the loops.
-QStringList Retrato(QDialog* janela) {
-    QStringList linhas;
-    QStringList visiveis;
+using Retrato = QMap<QString, QString>;
+
+Retrato Retratar(QDialog* janela) {
+    Retrato r;
+    // Counted by name, whatever order the application lists its windows in.
+    const auto contar = [&r](const QString& chave, const char* estado) {
+        QString& quantos = r[chave];
+        quantos = QStringLiteral("%1 %2").arg(quantos.section(QLatin1Char(' '), 0, 0).toInt() + 1).arg(estado);
+    };
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w->isVisible())
-            visiveis << w->objectName();
+            contar(QStringLiteral("janela ") + w->objectName(), "visível");
         // A window gone from the screen with its timer still running is what Escape left behind.
         for (const QTimer* t : w->findChildren<QTimer*>())
             if (t->isActive())
-                linhas << QStringLiteral("temporizador ativo: %1/%2").arg(w->objectName(), t->objectName());
+                contar(QStringLiteral("temporizador %1/%2").arg(w->objectName(), t->objectName()), "ativo");
     }
-    visiveis.sort();
-    linhas << QStringLiteral("janelas visíveis: %1").arg(visiveis.join(QLatin1Char(' ')));
+    // Two controls of one name are two entries, in the window's order of its controls.
+    const auto anotar = [&r](const QString& nome, const QString& estado) {
+        QString chave = nome;
+        for (int n = 2; r.contains(chave); ++n)
+            chave = QStringLiteral("%1 #%2").arg(nome).arg(n);
+        r.insert(chave, estado);
+    };
     for (const QWidget* c : janela->findChildren<QWidget*>()) {
         if (c->objectName().isEmpty() || c->objectName().startsWith(QLatin1String("qt_")))
             continue;
         const auto* b = qobject_cast<const QAbstractButton*>(c);
-        linhas << QStringLiteral("%1: %2 %3 %4")
-                      .arg(c->objectName(), c->isVisibleTo(janela) ? "visível" : "oculto",
-                           c->isEnabled() ? "habilitado" : "desabilitado",
-                           b && b->isChecked() ? "marcado" : "");
+        anotar(QStringLiteral("controle ") + c->objectName(), QStringLiteral("%1 %2 %3")
+                                    .arg(c->isVisibleTo(janela) ? "visível" : "oculto",
+                                         c->isEnabled() ? "habilitado" : "desabilitado",
+                                         b && b->isChecked() ? "marcado" : ""));
     }
     for (const QAction* a : janela->findChildren<QAction*>())
         if (!a->objectName().isEmpty())
-            linhas << QStringLiteral("%1: %2 %3").arg(a->objectName(), a->isEnabled() ? "habilitado" : "desabilitado",
-                                                     a->isChecked() ? "marcado" : "");
-    linhas << QStringLiteral("resultado %1").arg(janela->result());
-    linhas << QStringLiteral("EstadoLeitura %1, ComunicacaoDesligada %2").arg(EstadoLeitura).arg(ComunicacaoDesligada);
-    linhas << QStringLiteral("laço do módulo %1, agrupamento %2")
-                  .arg(FormDravik.Existente() ? FormDravik->LeituraEmCurso : 0)
-                  .arg(LerAgrupAgreg);
-    return linhas;
+            anotar(QStringLiteral("menu ") + a->objectName(),
+                   QStringLiteral("%1 %2").arg(a->isEnabled() ? "habilitado" : "desabilitado",
+                                               a->isChecked() ? "marcado" : ""));
+    r.insert(QStringLiteral("resultado"), QString::number(janela->result()));
+    r.insert(QStringLiteral("EstadoLeitura, ComunicacaoDesligada"),
+             QStringLiteral("%1, %2").arg(EstadoLeitura).arg(ComunicacaoDesligada));
+    r.insert(QStringLiteral("laço do módulo, agrupamento"),
+             QStringLiteral("%1, %2").arg(FormDravik.Existente() ? FormDravik->LeituraEmCurso : 0).arg(LerAgrupAgreg));
+    return r;
 }
 
-// The lines of `b` that `a` lacks, and those of `a` that `b` lacks.
-std::string Diferencas(const QStringList& a, const QStringList& b) {
+// A window as it was once shown, and as one ending left it.
+struct Termino {
+    Retrato antes;
+    Retrato depois;
+};
+
+// Where two endings of one window differ in what they change. What neither ending changed is
+// the showing's doing (a timer of the showing that fired or not before the ending, as the
+// machine's speed has it) and is not compared; what either changed must end alike.
+std::string Diferencas(const Termino& fechada, const Termino& esc) {
+    const QString nada = QStringLiteral("(nada)");
+    std::set<QString> chaves;
+    for (const Termino* t : {&fechada, &esc})
+        for (const Retrato* r : {&t->antes, &t->depois})
+            for (auto it = r->cbegin(); it != r->cend(); ++it)
+                if (t->antes.value(it.key(), nada) != t->depois.value(it.key(), nada))
+                    chaves.insert(it.key());
     std::string texto;
-    for (const QString& l : a)
-        if (!b.contains(l))
-            texto += "  só sem o Esc: " + l.toStdString() + "\n";
-    for (const QString& l : b)
-        if (!a.contains(l))
-            texto += "  só no Esc: " + l.toStdString() + "\n";
+    for (const QString& k : chaves) {
+        const QString f = fechada.depois.value(k, nada);
+        const QString e = esc.depois.value(k, nada);
+        if (f != e)
+            texto += QStringLiteral("  %1: sem o Esc \"%2\", com o Esc \"%3\"\n").arg(k, f, e).toStdString();
+    }
     return texto;
 }
 
@@ -260,10 +291,15 @@ std::vector<Janela> TodasAsJanelas() {
 }
 
 // Shown, then ended by the close box (or the "Cancelar" that Escape presses) and by Escape: what
-// is left is the same.
+// either ending changes is left the same by both.
 TEST_F(FechamentoJanelas, EscTerminaCadaJanelaComoSeuFechamento) {
     const auto janelas = TodasAsJanelas();
     ASSERT_EQ(janelas.size(), 77u);
+    // The main window's timers tick by the clock (the start-up's firmware check, 50 ms on), not
+    // by an ending: held armed, so that one firing during an ending is not taken for its doing.
+    teste::TimerContido principal;
+    for (QTimer* t : FormMain->findChildren<QTimer*>(Qt::FindDirectChildrenOnly))
+        principal.Conter(t);
     for (const Janela& k : janelas) {
         SCOPED_TRACE(k.nome);
         QDialog* janela = k.obter();
@@ -272,9 +308,11 @@ TEST_F(FechamentoJanelas, EscTerminaCadaJanelaComoSeuFechamento) {
             SoAPrincipal();
             janela->show();
             QCoreApplication::processEvents();
+            Termino t{Retratar(janela), {}};
             como();
             QCoreApplication::processEvents();
-            return Retrato(janela);
+            t.depois = Retratar(janela);
+            return t;
         };
         const auto fechar = [&k, janela] {
             if (k.esc == Esc::Cancelar)
@@ -284,17 +322,27 @@ TEST_F(FechamentoJanelas, EscTerminaCadaJanelaComoSeuFechamento) {
         };
         // Once before, so that both endings start from a window closed once.
         terminar(fechar);
-        const QStringList fechada = terminar(fechar);
+        const Termino fechada = terminar(fechar);
         EXPECT_FALSE(janela->isVisible());
-        const QStringList esc = terminar([janela] { TeclarEscape(janela); });
+        const Termino esc = terminar([janela] { TeclarEscape(janela); });
         if (k.esc == Esc::Ignora) {
             EXPECT_TRUE(janela->isVisible());
         } else {
             EXPECT_FALSE(janela->isVisible());
-            EXPECT_TRUE(fechada == esc) << Diferencas(fechada, esc);
+            const std::string diferencas = Diferencas(fechada, esc);
+            EXPECT_TRUE(diferencas.empty()) << diferencas;
         }
         SoAPrincipal();
     }
+}
+
+// The operator's endings and the program's.
+std::vector<teste::FormaDeFechar> TodasAsFormas() {
+    std::vector<teste::FormaDeFechar> formas = teste::FormasDeFechar();
+    formas.push_back({"done() do programa", [](QWidget* j) { static_cast<QDialog*>(j)->done(QDialog::Rejected); }});
+    formas.push_back({"accept() do programa", [](QWidget* j) { static_cast<QDialog*>(j)->accept(); }});
+    formas.push_back({"hide() do programa", [](QWidget* j) { j->hide(); }});
+    return formas;
 }
 
 // What each window's close does (stops its timer or loop, brings back the window it stepped in
@@ -360,13 +408,20 @@ TEST_F(FechamentoJanelas, CadaFormaDeTerminarFazOQueOFechamentoFaz) {
              EXPECT_EQ(LerAgrupAgreg, 0);
              EXPECT_FALSE(FormAgrupAgreg->mnuLer_QEnergia->isChecked());
          }},
+        {"multitarifação antes da primeira leitura: os comandos voltam",
+         [] {
+             FormMultiTarifacao->show();
+             EXPECT_TRUE(FormMultiTarifacao->TimerLeituras->isActive());
+             EXPECT_FALSE(FormMultiTarifacao->BitBtnLer->isEnabled());
+             return static_cast<QDialog*>(FormMultiTarifacao);
+         },
+         [] {
+             EXPECT_FALSE(FormMultiTarifacao->TimerLeituras->isActive());
+             EXPECT_TRUE(FormMultiTarifacao->BitBtnLer->isEnabled());
+         }},
     };
-    std::vector<teste::FormaDeFechar> formas = teste::FormasDeFechar();
-    formas.push_back({"done() do programa", [](QWidget* j) { static_cast<QDialog*>(j)->done(QDialog::Rejected); }});
-    formas.push_back({"accept() do programa", [](QWidget* j) { static_cast<QDialog*>(j)->accept(); }});
-    formas.push_back({"hide() do programa", [](QWidget* j) { j->hide(); }});
     for (const Caso& c : casos) {
-        for (const teste::FormaDeFechar& forma : formas) {
+        for (const teste::FormaDeFechar& forma : TodasAsFormas()) {
             SCOPED_TRACE(std::string(c.nome) + " / " + forma.nome);
             SoAPrincipal();
             QDialog* janela = c.abrir();
@@ -376,6 +431,98 @@ TEST_F(FechamentoJanelas, CadaFormaDeTerminarFazOQueOFechamentoFaz) {
             c.verificar();
         }
     }
+    SoAPrincipal();
+}
+
+// The timers of a window, by name; with `ativos`, only those running.
+std::string Temporizadores(const QDialog* janela, bool ativos) {
+    QStringList nomes;
+    for (const QTimer* t : janela->findChildren<QTimer*>())
+        if (!ativos || t->isActive())
+            nomes << t->objectName();
+    return nomes.join(QLatin1Char(' ')).toStdString();
+}
+
+// The windows that own timers, each with those its showing starts by itself (here, with no
+// device); the others a device's showing or the operator's clicks start.
+struct JanelaTemporizada {
+    const char* nome;
+    std::function<QDialog*()> obter;
+    std::string daExibicao;   // their names, in the window's order
+};
+
+#define TEMPORIZADA(x, ...) JanelaTemporizada{#x, [] { return static_cast<QDialog*>(x); } __VA_OPT__(, ) __VA_ARGS__}
+
+// However a window ends, none of its timers runs afterwards: a tick after the end would talk to
+// the device or change the controls of a window off the screen. Shown again, it starts what
+// its showing starts, as the first time; and the main window's timers are not the dialogs'.
+TEST_F(FechamentoJanelas, NenhumTemporizadorDaJanelaCorreAposSeuFim) {
+    const std::vector<JanelaTemporizada> janelas = {
+        TEMPORIZADA(FormClock, "TimerClockPomek_MM"),
+        TEMPORIZADA(FormAlterar, "TimerLeituraUDP"),
+        TEMPORIZADA(FormPomekLer, "TimerDataHora"),
+        TEMPORIZADA(FormMemoria, "Timer"),
+        TEMPORIZADA(FormEmulador),
+        TEMPORIZADA(FormConfPeriodo, "Timer"),
+        TEMPORIZADA(FormBuscaDisp),
+        TEMPORIZADA(FormProgIP_Mask_Gw),
+        TEMPORIZADA(FormProgIPviaMAC, "Timer_ProgIP"),
+        TEMPORIZADA(FormConfigEventos, "Timer"),
+        TEMPORIZADA(FormLeEventos, "TimerEventos"),
+        TEMPORIZADA(FormLeituraProdist),
+        TEMPORIZADA(Form_Flicker, "TimerFlicker"),
+        TEMPORIZADA(FormPercentil, "Timer"),
+        TEMPORIZADA(FormAlteraOld),
+        TEMPORIZADA(FormMinimosMaximosTRP, "TimerMinMaxTRP"),
+        TEMPORIZADA(FormSolar, "Timer1"),
+        TEMPORIZADA(FormMemoriaMassaParticionada, "Timer"),
+        TEMPORIZADA(FormLerMemoriaParticionada, "Timer"),
+        TEMPORIZADA(Form_Ler_MM, "Timer1"),
+        TEMPORIZADA(FormAlterarNG),
+        TEMPORIZADA(FormPercentilNovosModelos, "Timer"),
+        TEMPORIZADA(FormMultiTarifacao, "TimerLeituras"),
+        TEMPORIZADA(FormLeituraMultiTarifacao, "TimerLeituras"),
+    };
+    // Every window with a timer is in the table.
+    QStringList comTemporizador, naTabela;
+    for (const Janela& k : TodasAsJanelas())
+        if (!Temporizadores(k.obter(), false).empty())
+            comTemporizador << k.nome;
+    for (const JanelaTemporizada& j : janelas)
+        naTabela << j.nome;
+    comTemporizador.sort();
+    naTabela.sort();
+    EXPECT_EQ(comTemporizador, naTabela);
+
+    // A timer of the main window's, armed all along; it never fires by itself here, however
+    // long the test takes.
+    teste::TimerContido principal;
+    principal.Conter(FormMain->TimerLigaSD);
+    FormMain->TimerLigaSD->start();
+    for (const JanelaTemporizada& j : janelas) {
+        QDialog* janela = j.obter();
+        for (const teste::FormaDeFechar& forma : TodasAsFormas()) {
+            SCOPED_TRACE(std::string(j.nome) + " / " + forma.nome);
+            SoAPrincipal();
+            // Nothing processed before the ending: a timer of the showing (the clock's first
+            // read, 3 ms on) would fire or not as the machine's speed has it.
+            janela->show();
+            ASSERT_TRUE(janela->isVisible());
+            EXPECT_EQ(Temporizadores(janela, true), j.daExibicao);
+            // The rest running too, as a device's showing or the operator's clicks (a clock
+            // taken from the PC, a search, a download's poll) have them.
+            for (QTimer* t : janela->findChildren<QTimer*>())
+                if (!t->isActive())
+                    t->start();
+            forma.fechar(janela);
+            EXPECT_FALSE(janela->isVisible());
+            EXPECT_EQ(Temporizadores(janela, true), "");
+            QCoreApplication::processEvents();
+            EXPECT_EQ(Temporizadores(janela, true), "");
+            EXPECT_TRUE(FormMain->TimerLigaSD->isActive());
+        }
+    }
+    FormMain->TimerLigaSD->stop();
     SoAPrincipal();
 }
 

@@ -295,8 +295,9 @@ TEST_F(PercentilJanela, TimerRefrescaEParaDepoisDeFechar) {
         EXPECT_EQ(FormPercentil->Timer->interval(), 15000);
         EXPECT_FALSE(dialogos_.CursorEsperaLigado());
     });
-    // Closed: the next tick stops the timer and sends nothing.
-    EXPECT_TRUE(FormPercentil->Timer->isActive());
+    // Closed: the timer stops with the window; a tick already on its way sends nothing and
+    // leaves it off.
+    EXPECT_FALSE(FormPercentil->Timer->isActive());
     sim.LimparRequisicoes();
     FormPercentil->TimerTimer();
     EXPECT_FALSE(FormPercentil->Timer->isActive());
@@ -358,7 +359,7 @@ TEST_F(PercentilJanela, Apagar) {
     // value of the erased memory left on the sheets.
     LimparEntreCasos({&sim});
     Memoria(sim, 1);
-    FormPercentil->FormShow();
+    FormPercentil->show();
     Memoria(sim, 2);
     sim.LimparRequisicoes();
     dialogos_.EsperarMensagem(plataforma::BotaoSim, pergunta).EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Memória Apagada!"));
@@ -379,6 +380,8 @@ TEST_F(PercentilJanela, Apagar) {
     EXPECT_TRUE(mostrados.isEmpty()) << qPrintable(mostrados.mid(0, 5).join(QLatin1Char(' ')));
     EXPECT_TRUE(FormPercentil->Timer->isActive());   // held during the erase, running again
     EXPECT_FALSE(dialogos_.CursorEsperaLigado());
+    FormPercentil->hide();
+    EXPECT_FALSE(FormPercentil->Timer->isActive());
 
     // Restricted level: the button is off and the handler sends nothing.
     LimparEntreCasos({&sim});
@@ -519,10 +522,12 @@ TEST_F(PercentilJanela, UmaSequenciaDeRequisicoesPorVez) {
     // During a showing's fill (the held reply is the stamp read of the week in progress).
     sim.DefinirFalhaNoEndereco(Falha::Reter, 0, 1, 4, I(42601) + 30001);
     teste::QuandoRetida(sim, conferir);
-    Mostrar();
-    EXPECT_EQ(conferidos, 1);
-    EXPECT_TRUE(FormPercentil->Timer->isActive());
-    EXPECT_FALSE(FormPercentil->Ocupada());
+    Mostrar([&] {
+        EXPECT_EQ(conferidos, 1);
+        EXPECT_TRUE(FormPercentil->Timer->isActive());
+        EXPECT_FALSE(FormPercentil->Ocupada());
+    });
+    EXPECT_FALSE(FormPercentil->Timer->isActive());   // stopped with the window
 
     // During an export's tag read, with the timer running before it.
     FormPercentil->show();

@@ -380,8 +380,9 @@ TEST_F(PercentilNovosModelos, Timer) {
         EXPECT_TRUE(J()->Timer->isActive());
         EXPECT_FALSE(dialogos_.CursorEsperaLigado());
     });
-    // Closed: the next tick stops the timer and reads nothing.
-    EXPECT_TRUE(J()->Timer->isActive());
+    // Closed: the timer stops with the window; a tick already on its way reads nothing and
+    // leaves it off.
+    EXPECT_FALSE(J()->Timer->isActive());
     sim.LimparRequisicoes();
     J()->TimerTimer();
     EXPECT_FALSE(J()->Timer->isActive());
@@ -396,6 +397,33 @@ TEST_F(PercentilNovosModelos, Timer) {
         J()->ButtonFecharClick();
         EXPECT_FALSE(J()->isVisible());
     });
+}
+
+// Closed while a refresh waits for its reply: once that refresh has returned the timer stays
+// off, and the next showing starts it again.
+TEST_F(PercentilNovosModelos, FechadaDuranteORefrescoOTimerFicaParado) {
+    Simulador& sim = Preparar(50);
+    Memoria(sim, 1);
+    J()->show();
+    ASSERT_TRUE(J()->Timer->isActive());
+    int conferidos = 0;
+    sim.DefinirFalhaNoEndereco(Falha::Reter, 0, 1, 4, RegistroRegistroPercentil(1, 1));
+    teste::QuandoRetida(sim, [&] {
+        EXPECT_FALSE(J()->Timer->isActive());
+        J()->close();
+        EXPECT_FALSE(J()->isVisible());
+        ++conferidos;
+        sim.LiberarRetida();
+    });
+    J()->TimerTimer();
+    EXPECT_EQ(conferidos, 1);
+    EXPECT_FALSE(J()->Timer->isActive());
+    EXPECT_FALSE(dialogos_.CursorEsperaLigado());
+    sim.LimparFalha();
+    J()->show();
+    EXPECT_TRUE(J()->Timer->isActive());
+    J()->hide();
+    EXPECT_FALSE(J()->Timer->isActive());
 }
 
 TEST_F(PercentilNovosModelos, ExportarChecagens) {
