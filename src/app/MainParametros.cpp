@@ -20,6 +20,7 @@
 #include "deviceview/LeiturasVisao.h"
 #include "deviceview/NomesCanais.h"
 #include "deviceview/Relacoes.h"
+#include "platform/Controles.h"
 #include "platform/Dialogos.h"
 #include "platform/Eventos.h"
 #include "platform/Tabela.h"
@@ -291,7 +292,9 @@ void Identidade(TFormMain* m) {
     }
     m->EditSerie->setText(QString::asprintf("%.7d", NSerieAtual));
     m->EditEndereco->setText(IPAtual);
-    m->EditDescricao->setText(DescricaoAtual);
+    // From its start also when the same text is set again (a reload of the same device), which
+    // the field's own change handler does not see.
+    plataforma::TextoDoInicio(m->EditDescricao, DescricaoAtual);
 }
 
 void CanaisClassicos(TFormMain* m) {

@@ -6,6 +6,12 @@
 
 #include <cmath>
 
+bool RelacaoAceita(double valor) { return std::isfinite(valor) && valor > 0 && valor <= kRelacaoMaxima; }
+
+bool DescricaoPreenchida(const QString& texto) { return !texto.trimmed().isEmpty(); }
+
+QString PedidoDescricao() { return QStringLiteral("Preencha o campo de descrição do dispositivo!"); }
+
 QString TextoRelacao(double valor) {
     if (!std::isfinite(valor) || valor < 0 || valor > kRelacaoMaxima)
         return {};

@@ -204,12 +204,19 @@ bool drenoAgendado = false;
 unsigned respostasPendentes = 0;
 uint64_t geracaoRespostas = 0;
 
-// A dropped click's answer on its way.
+// What a command that ran says of it (its success box), when it has to wait as an answer does.
+struct AvisoExecutado {
+    QString titulo, texto;
+    plataforma::Icone icone;
+};
+
+// A dropped click's answer on its way, or a command's own notice.
 struct RespostaDescarte {
     Descarte motivo;
     uint64_t mensagens;   // message boxes shown when the request it waited behind failed
     uint64_t geracao;
     QPointer<QWidget> janela;
+    std::optional<AvisoExecutado> aviso = std::nullopt;
 };
 // Answers waiting for a loop whose window has closed to leave (its message boxes are not
 // shown), or for a device selection to end (the box would hold it up).
@@ -261,10 +268,15 @@ void Responder(const RespostaDescarte& r) {
         respostasAdiadas.push_back(r);
         return;
     }
+    QWidget* pai = r.janela && r.janela->isVisible() ? r.janela.data() : nullptr;
+    if (r.aviso) {
+        plataforma::Bip();
+        plataforma::Mensagem(pai, r.aviso->titulo, r.aviso->texto, r.aviso->icone);
+        return;
+    }
     respostasPendentes &= ~(1u << static_cast<unsigned>(r.motivo));
     if (r.motivo == Descarte::Falha && plataforma::MensagensMostradas() != r.mensagens)
         return;
-    QWidget* pai = r.janela && r.janela->isVisible() ? r.janela.data() : nullptr;
     plataforma::Mensagem(pai, QStringLiteral("Atenção"), TextoDescarte(r.motivo), plataforma::Icone::Aviso);
 }
 
@@ -532,6 +544,16 @@ void ExecutarEntreRequisicoes(std::function<void()> acao, const QObject* chave, 
             if (c.chave == chave)
                 return;
     entreRequisicoes.push_back({std::move(acao), quadro, chave, std::move(clique)});
+}
+
+void AvisarComandoExecutado(QWidget* janela, const QString& titulo, const QString& texto, plataforma::Icone icone) {
+    if (!plataforma::LacoDeJanelaFechada() && selecoesEmCurso == 0) {
+        plataforma::Bip();
+        plataforma::Mensagem(janela && janela->isVisible() ? janela : nullptr, titulo, texto, icone);
+        return;
+    }
+    if (QCoreApplication::instance())
+        PostarResposta({Descarte::Nenhum, 0, geracaoRespostas, janela, AvisoExecutado{titulo, texto, icone}});
 }
 
 bool ComandoImediato() { return comandos.empty() && PodeExecutarComando(plataforma::QuadroModalAtivo()); }

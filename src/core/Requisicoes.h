@@ -14,6 +14,7 @@
 // capacity; nothing is written past it, whatever byte counts a device sends.
 #pragma once
 
+#include "platform/Dialogos.h"
 #include "platform/Eventos.h"
 
 #include <QByteArray>
@@ -22,6 +23,7 @@
 #include <functional>
 
 class QObject;
+class QWidget;
 
 // ---- Result codes ------------------------------------------------------------------------
 
@@ -115,6 +117,13 @@ enum class ParaDispositivo { DoPedido, Atual };
 // the control clicked, if any.
 void ExecutarQuandoLivre(std::function<void()> acao, const QObject* controle = nullptr,
                          ParaDispositivo para = ParaDispositivo::DoPedido);
+
+// What a command that ran tells the operator (its success box, after a beep), with `janela` as
+// parent while it is on screen. A command reaches its device even when, during its wait, its
+// window was closed or the window below it left (the reading window's navigation): then the
+// box is shown once that window's loop has returned and no device selection is in progress, as
+// a dropped click's answer is, so that a command that ran never ends without a word.
+void AvisarComandoExecutado(QWidget* janela, const QString& titulo, const QString& texto, plataforma::Icone icone);
 
 // Commands that open a window or start a loop (the main window's commands, a window's button
 // that opens another) never run nested inside another command's stack: `acao` runs at once

@@ -85,15 +85,15 @@ bool FalhaRequisicao(int32_t resultado) {
     return false;
 }
 
-// A ratio typed with either decimal separator, as a 32-bit value from 0 to 9999.99; the edit
-// then shows it with two decimals.
+// A ratio typed with either decimal separator, as a 32-bit value above 0 and up to 9999.99;
+// the edit then shows it with two decimals.
 bool LerRelacao(QLineEdit* edit, float& valor) {
     const QString texto = NormalizarDecimal(edit->text());
     edit->setText(texto);
     bool ok = false;
     const float v = static_cast<float>(QLocale().toDouble(texto, &ok));
     // Compared as the meter will hold it: 9999,99 is 9999.990234375 there.
-    if (!ok || !std::isfinite(v) || v < 0 || static_cast<double>(v) > kRelacaoMaxima)
+    if (!ok || !RelacaoAceita(static_cast<double>(v)))
         return false;
     valor = v;
     edit->setText(TextoDecimal(v, 2));
@@ -443,8 +443,8 @@ void TFormAlterar::RadioGroupMascSubRedeClick() {
 }
 
 bool TFormAlterar::ConferirCampos() {
-    if (EditDescr->text().isEmpty())
-        return Recusar(this, EditDescr, QStringLiteral("Preencha o campo de descrição do dispositivo!"));
+    if (!DescricaoPreenchida(EditDescr->text()))
+        return Recusar(this, EditDescr, PedidoDescricao());
     float tp = TPAtual;
     float tc = TCAtual;
     // Left empty because the meter's own value could not be shown: that is no fault of the

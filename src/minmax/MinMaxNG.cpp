@@ -180,9 +180,8 @@ void ZerarMinMaxNG(QWidget* janela, const QObject* controle) {
     ExecutarQuandoLivre([alvo] {
         if (!alvo || AcessoRestrito || !EnviarZerarMinMax(alvo))
             return;
-        plataforma::Bip();
-        plataforma::Mensagem(alvo, QStringLiteral("Aviso"), QStringLiteral("Comando enviado para o dispositivo!"),
-                             plataforma::Icone::Aviso);
+        AvisarComandoExecutado(alvo, QStringLiteral("Aviso"), QStringLiteral("Comando enviado para o dispositivo!"),
+                               plataforma::Icone::Aviso);
     }, controle);
 }
 

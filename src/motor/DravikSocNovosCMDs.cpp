@@ -275,8 +275,13 @@ void TFormDravikSocNovos_CMD::closeEvent(QCloseEvent* evento) {
 }
 
 void TFormDravikSocNovos_CMD::FormShow() {
-    for (QGroupBox* g : {GroupBoxCMD86, GroupBoxCMD87, GroupBoxCMD88, GroupBoxCMD89, GroupBoxCMD8A, GroupBoxCMD8B})
+    for (QGroupBox* g : {GroupBoxCMD86, GroupBoxCMD87, GroupBoxCMD88, GroupBoxCMD89, GroupBoxCMD8A, GroupBoxCMD8B}) {
         g->hide();
+        // The module's commands are the administrator's: greyed for every other login.
+        for (QPushButton* b : g->findChildren<QPushButton*>())
+            if (b->objectName().startsWith(QLatin1String("SpeedButtonLER_")))
+                b->setEnabled(LoginNormal == 0);
+    }
 }
 
 void TFormDravikSocNovos_CMD::FormClose() {

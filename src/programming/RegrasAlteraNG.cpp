@@ -1,5 +1,6 @@
 #include "programming/RegrasAlteraNG.h"
 
+#include "core/CampoRelacao.h"
 #include "core/Geral.h"
 #include "core/RegrasModelo.h"
 
@@ -158,7 +159,7 @@ QString TagDosBytes(const uint8_t* bytes, int tamanho) {
 
 std::optional<double> RelacaoValida(const QString& texto) {
     const auto v = Decimal(NormalizarDecimal(texto));
-    if (!v || *v < 0 || *v > 9999.99)
+    if (!v || !RelacaoAceita(*v))
         return std::nullopt;
     return v;
 }

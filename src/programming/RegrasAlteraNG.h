@@ -77,7 +77,7 @@ QString TagDosBytes(const uint8_t* bytes, int tamanho);
 
 // ---- Checks before a write ---------------------------------------------------------------
 
-// TP or TC: 0 to 9999.99 after normalising the decimal; nothing when refused.
+// TP or TC: above 0 and up to 9999.99 after normalising the decimal; nothing when refused.
 std::optional<double> RelacaoValida(const QString& texto);
 bool TLValido(int tl);
 std::optional<int> TIValido(const QString& texto);

@@ -524,7 +524,8 @@ void TFormAlterarNG::AtualizarBotoes() {
     const bool escrever = LeituraCompleta && !Ocupada;
     BitBtnAlterar->setEnabled(escrever);
     BitBtnAlterareReinicia->setEnabled(escrever);
-    BitBtnAlteraIP->setEnabled(!Ocupada);
+    // The register is not changed at the read-only level: "Cadastro" is greyed there.
+    BitBtnAlteraIP->setEnabled(!Ocupada && !AcessoRestrito);
 }
 
 void TFormAlterarNG::FormShow() {

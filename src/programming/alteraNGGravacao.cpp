@@ -456,7 +456,7 @@ bool ConferirPassagem(TFormAlterarNG* j, int& unidade) {
         plataforma::CursorEspera(false);
         return false;
     };
-    if (j->EditDescr->text().size() < 3) {
+    if (!DescricaoPreenchida(j->EditDescr->text()) || j->EditDescr->text().size() < 3) {
         Recusar(j, T("Digito no mínimo 3 caracteres para a descrição!"), j->EditDescr);
         return fim();
     }

@@ -5,6 +5,7 @@
 #include "core/DispositivoAtual.h"
 #include "core/Geral.h"
 #include "core/Modelos.h"
+#include "core/Password.h"
 #include "core/Principal.h"
 #include "core/RegrasModelo.h"
 #include "core/Requisicoes.h"
@@ -1005,6 +1006,8 @@ void TFormAlteraOld::showEvent(QShowEvent* evento) {
 void TFormAlteraOld::FormShow() {
     // 1-3: what the previous showing left.
     BitBtnAlterar->setEnabled(false);
+    // "Atualiza Cadastro" changes the register, which the read-only level does not.
+    BitBtnAlteraIP->setEnabled(!AcessoRestrito);
     LeituraInicialOk = false;
     IpEthernetLido.clear();
     MascaraEthernetLida.clear();

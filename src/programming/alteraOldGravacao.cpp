@@ -4,6 +4,7 @@
 #include "programming/alteraOld.h"
 
 #include "core/Cadastro.h"
+#include "core/CampoRelacao.h"
 #include "core/Conexao.h"
 #include "core/DataModule.h"
 #include "core/DispositivoAtual.h"
@@ -64,8 +65,9 @@ struct Valores {
 };
 
 // A decimal field as the press takes it: rewritten in the locale's notation, then converted;
-// nothing when it is no number (`invalido` shown) or outside the range (`foraDaFaixa`).
-std::optional<float> Decimal(TFormAlteraOld* j, QLineEdit* edit, double maximo, const QString& invalido,
+// nothing when it is no number (`invalido` shown) or its 32-bit value is not `aceito`
+// (`foraDaFaixa`).
+std::optional<float> Decimal(TFormAlteraOld* j, QLineEdit* edit, bool (*aceito)(double), const QString& invalido,
                              const QString& foraDaFaixa) {
     edit->setText(NormalizarDecimal(edit->text()));
     const std::optional<double> v = alteracao::DecimalDigitado(edit->text());
@@ -74,7 +76,7 @@ std::optional<float> Decimal(TFormAlteraOld* j, QLineEdit* edit, double maximo, 
         return std::nullopt;
     }
     const float f = static_cast<float>(*v);
-    if (f < 0 || f > maximo) {
+    if (!aceito(f)) {
         AvisarCampoInvalido(j, foraDaFaixa, edit);
         return std::nullopt;
     }
@@ -182,20 +184,21 @@ bool ConferirCampos(TFormAlteraOld* j, const cadastro::LinhaMedidor& linha, Valo
     v.tp = TPAtual;
     v.tc = TCAtual;
     if (j->EditFC->isEnabled()) {
-        const auto fc = Decimal(j, j->EditFC, 9999.75, QStringLiteral("Fator de consumo inválido!"),
-                                QStringLiteral("FC inválido!"));
+        const auto fc = Decimal(
+            j, j->EditFC, [](double f) { return f >= 0 && f <= 9999.75; }, QStringLiteral("Fator de consumo inválido!"),
+            QStringLiteral("FC inválido!"));
         if (!fc)
             return false;
         v.fc = *fc;
     }
     if (j->EditTP->isEnabled()) {
-        const auto tp = Decimal(j, j->EditTP, 9999.99, QStringLiteral("TP inválido!"), QStringLiteral("TP inválido!"));
+        const auto tp = Decimal(j, j->EditTP, RelacaoAceita, QStringLiteral("TP inválido!"), QStringLiteral("TP inválido!"));
         if (!tp)
             return false;
         v.tp = *tp;
     }
     if (j->EditTC->isEnabled()) {
-        const auto tc = Decimal(j, j->EditTC, 9999.99, QStringLiteral("TC inválido!"), QStringLiteral("TC inválido!"));
+        const auto tc = Decimal(j, j->EditTC, RelacaoAceita, QStringLiteral("TC inválido!"), QStringLiteral("TC inválido!"));
         if (!tc)
             return false;
         v.tc = *tc;
@@ -318,6 +321,11 @@ void TFormAlteraOld::BitBtnAlterarClick() {
     // settings of this device read at this showing.
     if (AcessoRestrito || !LeituraInicialOk || LeituraOk == 0)
         return;
+    // The register's name of the device, before anything is asked.
+    if (!DescricaoPreenchida(EditDescr->text())) {
+        AvisarCampoInvalido(this, PedidoDescricao(), EditDescr);
+        return;
+    }
     if (!ConferirOpcoes(this) || !ConferirDebounce(this))
         return;
     plataforma::TTabela* tabela = Medidor();

@@ -528,8 +528,7 @@ bool TFormSolar::ValidaRelacoesSolar() {
             return false;
         }
         const std::optional<double> v = Numero(c.edit->text());
-        // A ratio of 0 would zero every value the meter shows.
-        if (!v || *v <= 0 || *v > kRelacaoMaxima) {
+        if (!v || !RelacaoAceita(*v)) {
             Recusar(this, c.edit, QLatin1String(c.nome) + QStringLiteral(" inválido!"));
             return false;
         }

@@ -12,7 +12,11 @@
 #include "events/FatorImpacto.h"
 #include "events/Le_Eventos.h"
 #include "massmemory/LerMMParticionada.h"
+#include "motor/DravikSocNovosCMDs.h"
 #include "prodist/LeituraProdist.h"
+#include "programming/alteraNG.h"
+#include "programming/alteraOld.h"
+#include "supervision/ProSupervisao.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -297,5 +301,83 @@ const Mapa kMapas[] = {
 
 INSTANTIATE_TEST_SUITE_P(Mapas, AcessoRestritoVarredura, ::testing::ValuesIn(kMapas),
                          [](const ::testing::TestParamInfo<Mapa>& info) { return std::string(info.param.nome); });
+
+
+
+// Controls of windows the read-only login's greyed commands do not open, seen at that level all
+// the same (each window shown modally for its device, as its command shows it, and the control
+// brought on screen as the operator would): the gated ones greyed, the window's "Fechar"
+// closing it; nothing is written to the device.
+struct ControleRestrito {
+    const char* nome;
+    const char* mapa;
+    const char* serie;
+    QDialog* (*janela)();
+    const char* controle;
+    const char* mostrar;   // the button that brings the control on screen, if any
+    bool acinzentado;      // else it acts: the window closes
+};
+
+class AcessoRestritoControles : public MapaExemploTeste, public ::testing::WithParamInterface<ControleRestrito> {};
+
+TEST_P(AcessoRestritoControles, AcinzentadoOuAgeENadaEscreve) {
+    const ControleRestrito& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Iniciar(QString::fromLatin1(c.mapa)));
+    ASSERT_NO_FATAL_FAILURE(Adicionar(QString::fromLatin1(c.serie)));
+    AcessoRestrito = 1;
+    principal::AplicarAcessoRestrito();
+    ASSERT_NO_FATAL_FAILURE(ClicarNaGrade(0));
+    QDialog* janela = c.janela();
+    ASSERT_TRUE(janela);
+    const qsizetype saida = comando_.Saida().size();
+    bool visto = false, habilitado = true, fechou = false;
+    dialogos_.EsperarModal([&](QDialog* mostrada) {
+        EXPECT_EQ(mostrada, janela);
+        // The parameter window's own reading, as its timer starts it.
+        if (mostrada == FormAlteraOld) {
+            FormAlteraOld->TimerIniciaLeituras->stop();
+            FormAlteraOld->TimerIniciaLeiturasTimer();
+        }
+        if (c.mostrar)
+            janela->findChild<QAbstractButton*>(QString::fromLatin1(c.mostrar))->click();
+        QCoreApplication::processEvents();
+        QAbstractButton* b = janela->findChild<QAbstractButton*>(QString::fromLatin1(c.controle));
+        if (!b) {
+            ADD_FAILURE() << c.controle << " inexistente";
+            return int(QDialog::Rejected);
+        }
+        visto = b->isVisible();
+        habilitado = b->isEnabled();
+        Fotografar(janela, QStringLiteral("-restrito"));
+        b->click();
+        QCoreApplication::processEvents();
+        fechou = !janela->isVisible();
+        return int(QDialog::Rejected);
+    });
+    plataforma::MostrarModal(janela);
+    EXPECT_EQ(dialogos_.Pendentes(), 0);
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(habilitado, !c.acinzentado);
+    EXPECT_EQ(fechou, !c.acinzentado);
+    // Greyed, it says nothing; "Fechar" closes without a word.
+    EXPECT_TRUE(dialogos_.Mostrados().size() == 1) << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
+    comando_.EsperarSaida(QByteArray("\x01"), 30);
+    for (const QByteArray& linha : comando_.Saida().mid(saida).split('\n'))
+        EXPECT_FALSE(Escrita(linha)) << linha.toStdString();
+}
+
+const ControleRestrito kControlesRestritos[] = {
+    {"AlteraOld_AlteraIP", "lumbra-dc-244.txt", "24424", [] { return static_cast<QDialog*>(FormAlteraOld); },
+     "BitBtnAlteraIP", nullptr, true},
+    {"AlterarNG_AlteraIP", "analisador-161.txt", "22161", [] { return static_cast<QDialog*>(FormAlterarNG); },
+     "BitBtnAlteraIP", nullptr, true},
+    {"DravikSocNovos_LER_CMD8B", "medidor-148.txt", "12345",
+     [] { return static_cast<QDialog*>(FormDravikSocNovos_CMD); }, "SpeedButtonLER_CMD8B", "SpeedButtonCMD8B", true},
+    {"ProgSupervisao_Fechar", "supervisao-152.txt", "15201",
+     [] { return static_cast<QDialog*>(FormProg_Supervisao); }, "SpeedButton3", nullptr, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Janelas, AcessoRestritoControles, ::testing::ValuesIn(kControlesRestritos),
+                         [](const ::testing::TestParamInfo<ControleRestrito>& info) { return std::string(info.param.nome); });
 
 } // namespace

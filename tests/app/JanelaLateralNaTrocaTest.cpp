@@ -12,6 +12,7 @@
 #include "core/Selecao.h"
 #include "grouping/AgrupAgreg.h"
 #include "minmax/MinMaxNG.h"
+#include "minmax/Minmaxharmonicas.h"
 #include "motor/dravik.h"
 #include "reading/PomekLer.h"
 #include "supervision/Supervisao_alarmes.h"
@@ -364,6 +365,93 @@ TEST_F(JanelaLateralNaTroca, ZerarAtrasDeUmDispositivoMudoERespondido) {
     EXPECT_FALSE(s161.Coil(1, 53));
     for (const RequisicaoRegistrada& r : s161.Requisicoes())
         EXPECT_FALSE(Escrita(r)) << int(r.funcao) << " " << r.endereco;
+}
+
+// "Zerar MinMax" of the minima and maxima windows (their own and the harmonics') with the reply
+// to its coil held while the operator moves on ("Próximo"), leaves the reading window or closes
+// the minima and maxima window: the reset reached the 161 and no other device, and the operator
+// is told once that it was sent, after the next device's reading window has opened when he
+// moved on.
+TEST_F(JanelaLateralNaTroca, ZerarQueChegouAoDispositivoDizQueFoiEnviado) {
+    enum class Fim { Proximo, FecharLeitura, FecharJanela };
+    const struct {
+        const char* nome;
+        bool harmonicas;
+        Fim fim;
+    } casos[] = {
+        {"NG_proximo", false, Fim::Proximo},
+        {"NG_fechar_leitura", false, Fim::FecharLeitura},
+        {"NG_fechar_janela", false, Fim::FecharJanela},
+        {"harmonicas_proximo", true, Fim::Proximo},
+        {"harmonicas_fechar_janela", true, Fim::FecharJanela},
+    };
+    const QString kEnviado = QStringLiteral("Comando enviado para o dispositivo!");
+    ASSERT_NO_FATAL_FAILURE(ServirEAdicionar({k161, k160}));
+    Simulador& s161 = Sim(0);
+    Simulador& s160 = Sim(1);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_NO_FATAL_FAILURE(ClicarNaGrade(0));
+        ASSERT_TRUE(Aguardar([] { return ComandoImediato(); }));
+        for (Simulador* s : {&s161, &s160}) {
+            s->DefinirCoil(1, 53, false);
+            s->LimparRequisicoes();
+        }
+        dialogos_.Limpar();
+        const int bips = dialogos_.Bips();
+        bool retida = false;
+        dialogos_.EsperarModal([&](QDialog*) {
+            FormPomekLer->SpeedButtonMinMaxClick();
+            QDialog* janela = FormMinMax_NG.Existente();
+            QToolButton* zerar = FormMinMax_NG->SpeedButtonZerar;
+            if (c.harmonicas) {
+                FormMinMax_NG->SpeedButtonHarmonicasClick();
+                janela = FormMinMax_Harm.Existente();
+                zerar = FormMinMax_Harm->SpeedButtonZerar;
+            }
+            EXPECT_TRUE(janela && janela->isVisible());
+            s161.DefinirFalha(Falha::Reter, 0, 1, 5);
+            teste::QuandoRetida(s161, [&] {
+                retida = true;
+                if (c.fim == Fim::Proximo)
+                    FormPomekLer->SpeedButtonProximoClick();
+                else if (c.fim == Fim::FecharLeitura)
+                    FormPomekLer->SpeedButtonFecharClick();
+                else
+                    janela->close();
+                s161.LiberarRetida();
+            });
+            zerar->click();
+            if (c.fim == Fim::FecharJanela)
+                FormPomekLer->SpeedButtonFecharClick();
+            return int(QDialog::Rejected);
+        });
+        if (c.fim == Fim::Proximo)
+            dialogos_.EsperarModal([](QDialog*) {
+                FormPomekLer->SpeedButtonFecharClick();
+                return int(QDialog::Rejected);
+            });
+        dialogos_.EsperarMensagem(plataforma::BotaoOk, kEnviado);
+        Clicar(FormMain->BitBtnLer);
+        EXPECT_TRUE(retida);
+        EXPECT_TRUE(Aguardar([this] { return dialogos_.Pendentes() == 0 && ComandoImediato(); }))
+            << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialogos_.TextosMensagens(), QStringList{kEnviado});
+        ASSERT_FALSE(dialogos_.Mostrados().isEmpty());
+        EXPECT_EQ(dialogos_.Mostrados().last().titulo, QStringLiteral("Aviso"));
+        EXPECT_EQ(dialogos_.Bips(), bips + 1);
+        EXPECT_EQ(NSerieAtual, c.fim == Fim::Proximo ? 16060 : 22161);
+        // The one write: coil 53 of the 161.
+        QStringList escritas;
+        for (int i : {0, 1})
+            for (const RequisicaoRegistrada& r : Sim(i).Requisicoes())
+                if (Escrita(r))
+                    escritas << QStringLiteral("%1:%2:%3").arg(i).arg(r.funcao).arg(r.endereco + 1);
+        EXPECT_EQ(escritas, QStringList{QStringLiteral("0:5:53")});
+        EXPECT_TRUE(s161.Coil(1, 53));
+        EXPECT_FALSE(s160.Coil(1, 53));
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // window reads it back). Its panel shows a KE that is the product of its TP and TC.
 #include "app/MapasServidosTeste.h"
 
+#include "core/DataModule.h"
 #include "core/DispositivoAtual.h"
 #include "devices/Altera.h"
 #include "programming/RegrasAlteraOld.h"
@@ -141,21 +142,26 @@ protected:
                : janela == FormAlterarNG ? FormAlterarNG->EditDescr
                                          : FormAlterar->EditDescr;
     }
+    static QLineEdit* TP(QDialog* janela) {
+        return janela == FormAlteraOld   ? FormAlteraOld->EditTP
+               : janela == FormAlterarNG ? FormAlterarNG->EditTP
+                                         : FormAlterar->EditTP;
+    }
+    static QLineEdit* TC(QDialog* janela) {
+        return janela == FormAlteraOld   ? FormAlteraOld->EditTC
+               : janela == FormAlterarNG ? FormAlterarNG->EditTC
+                                         : FormAlterar->EditTC;
+    }
     // The first ratio the window offers: TC, else TP (the variants that measure no current).
     struct Relacao {
         QLineEdit* campo;
         int registro;   // the first of its float's two registers
     };
     static Relacao PrimeiraRelacao(QDialog* janela) {
-        QLineEdit* tc = janela == FormAlteraOld   ? FormAlteraOld->EditTC
-                        : janela == FormAlterarNG ? FormAlterarNG->EditTC
-                                                  : FormAlterar->EditTC;
-        QLineEdit* tp = janela == FormAlteraOld   ? FormAlteraOld->EditTP
-                        : janela == FormAlterarNG ? FormAlterarNG->EditTP
-                                                  : FormAlterar->EditTP;
+        QLineEdit* tc = TC(janela);
         if (tc->isEnabled() && !tc->text().isEmpty())
             return {tc, 40003};
-        return {tp, 40001};
+        return {TP(janela), 40001};
     }
 
     // "Alterar" pressed, every question of an unchanged window answered "Sim": the press ends
@@ -273,6 +279,64 @@ TEST_P(MapasAlterar, SemMudancaGuardaOQueOMedidorTinhaENovoTCChegaEVolta) {
             Clicar(janela == FormAlteraOld ? FormAlteraOld->BitBtnCancelar : FormAlterarNG->BitBtnCancelar);
     }));
     EXPECT_EQ(lido.toStdString(), novo.toStdString());
+}
+
+// Every change window refuses a ratio of 0 (it would scale every value the meter shows to zero)
+// and a description left empty or blank (the device's name in the grid): its message, the focus
+// on the field, "Alterar" still usable, and nothing written to the meter or its register row.
+TEST_P(MapasAlterar, RelacaoZeroEDescricaoVaziaRecusadasSemGravarNada) {
+    ASSERT_NO_FATAL_FAILURE(Preparar());
+    const QString registrada = DescricaoAtual;
+    ASSERT_FALSE(registrada.isEmpty());
+    int recusados = 0;
+    ASSERT_NO_FATAL_FAILURE(Abrir([&](QDialog* janela) {
+        // The analysers' window asks for three characters at least.
+        const QString descricao = janela == FormAlterarNG ? QStringLiteral("Digito no mínimo 3 caracteres para a descrição!")
+                                                          : QStringLiteral("Preencha o campo de descrição do dispositivo!");
+        const struct {
+            const char* nome;
+            QLineEdit* campo;
+            const char* texto;
+            QString mensagem;
+        } casos[] = {
+            {"TP 0", TP(janela), "0", QStringLiteral("TP inválido!")},
+            {"TC 0,00", TC(janela), "0,00", QStringLiteral("TC inválido!")},
+            {"descrição vazia", Descricao(janela), "", descricao},
+            {"descrição em branco", Descricao(janela), "   ", descricao},
+        };
+        Sim().LimparRequisicoes();
+        for (const auto& c : casos) {
+            SCOPED_TRACE(c.nome);
+            // A ratio the window does not offer (the variants that measure no current).
+            if (!c.campo->isEnabled() || c.campo->isHidden())
+                continue;
+            const QString antes = c.campo->text();
+            c.campo->setText(QString::fromUtf8(c.texto));
+            // The analysers ask about their campaign after the description's check.
+            if (janela == FormAlterarNG && c.campo != Descricao(janela))
+                dialogos_.EsperarMensagem(plataforma::BotaoSim, QStringLiteral("impacto na campanha de medição em andamento"));
+            dialogos_.EsperarMensagem(plataforma::BotaoOk, c.mensagem);
+            Clicar(BotaoAlterar(janela));
+            EXPECT_EQ(dialogos_.Pendentes(), 0) << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
+            EXPECT_EQ(janela->focusWidget(), c.campo);
+            EXPECT_TRUE(janela->isVisible());
+            EXPECT_TRUE(BotaoAlterar(janela)->isEnabled());
+            c.campo->setText(antes);
+            dialogos_.Limpar();
+            ++recusados;
+        }
+        dialogos_.EsperarMensagem(plataforma::BotaoNao, QStringLiteral("Deseja alterar parâmetros de outro medidor?"));
+        if (janela != FormAlterar)
+            Clicar(janela == FormAlteraOld ? FormAlteraOld->BitBtnCancelar : FormAlterarNG->BitBtnCancelar);
+    }));
+    EXPECT_EQ(dialogos_.Pendentes(), 0) << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
+    // Both descriptions and at least one ratio.
+    EXPECT_GE(recusados, 3);
+    for (const RequisicaoRegistrada& r : Sim().Requisicoes())
+        EXPECT_FALSE(r.funcao == 5 || r.funcao == 6 || r.funcao == 15 || r.funcao == 16)
+            << int(r.funcao) << " " << r.endereco;
+    ASSERT_TRUE(cadastro::LocalizarSerie(DataModule1->Tablemedidor, QString::fromStdString(D().serie).toInt()));
+    EXPECT_EQ(cadastro::LerLinha(DataModule1->Tablemedidor).Descricao, registrada);
 }
 
 INSTANTIATE_TEST_SUITE_P(TodosOsMapas, MapasAlterar, ::testing::Range(size_t(0), Dispositivos().size()), Nome);

@@ -3,10 +3,12 @@
 // a click on any row brings it back, at the size it had.
 #include "app/MapasServidosTeste.h"
 
+#include "core/DataModule.h"
 #include "core/DispositivoAtual.h"
 #include "devices/Altera.h"
 
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTableView>
 
@@ -69,6 +71,43 @@ TEST_F(PainelDispositivo, VoltaNoCliqueDeQualquerLinhaNoSeuTamanho) {
         ClicarLinha(linha);
         ConferirPainel(normal[linha]);
     }
+}
+
+// A description longer than the panel's field shows from its start, as the change windows show
+// it: once its device is selected, and once its reading window has closed, also when "Ler" had to
+// connect again and loaded the same device anew before the reading window opened.
+TEST_F(PainelDispositivo, DescricaoLongaMostradaDoInicio) {
+    ASSERT_NO_FATAL_FAILURE(ServirEAdicionar(kDispositivos));
+    const QString longa = QStringLiteral("Subestação norte - painel geral de entrada 13,8 kV");
+    ASSERT_TRUE(cadastro::LocalizarSerie(DataModule1->Tablemedidor, 12345));
+    cadastro::AlteracaoMedidor a;
+    a.Descricao = longa;
+    ASSERT_TRUE(cadastro::Gravar(nullptr, DataModule1->Tablemedidor, a, cadastro::CursorApos::LinhaGravada));
+    QLineEdit* campo = FormMain->EditDescricao;
+    QStringList vistos;
+    const auto conferir = [&](const char* quando) {
+        QCoreApplication::processEvents();
+        vistos << QStringLiteral("%1: %2 %3").arg(QLatin1String(quando), campo->text()).arg(campo->cursorPosition());
+    };
+    ASSERT_NO_FATAL_FAILURE(ClicarNaGrade(0));
+    ASSERT_EQ(NSerieAtual, 12345);
+    // Longer than the field: which end shows matters.
+    ASSERT_TRUE(campo->isVisible());
+    EXPECT_GT(campo->fontMetrics().horizontalAdvance(longa), campo->width());
+    conferir("selecionado");
+    for (const bool conectado : {true, false}) {
+        // The connection lost meanwhile: "Ler" connects and loads the device again.
+        if (!conectado)
+            Conexao().ClientSocket->abort();
+        AbrirModal([] { Clicar(FormMain->BitBtnLer); }, FormPomekLer, [] { Clicar(FormPomekLer->SpeedButtonFechar); });
+        ASSERT_TRUE(campo->isVisible());
+        conferir(conectado ? "leitura fechada" : "leitura fechada, reconectado");
+        Fotografar(FormMain, QStringLiteral("-descricao"));
+    }
+    QStringList esperados;
+    for (const char* quando : {"selecionado", "leitura fechada", "leitura fechada, reconectado"})
+        esperados << QStringLiteral("%1: %2 0").arg(QLatin1String(quando), longa);
+    EXPECT_EQ(vistos.join(QLatin1Char('\n')).toStdString(), esperados.join(QLatin1Char('\n')).toStdString());
 }
 
 } // namespace

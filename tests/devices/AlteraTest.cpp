@@ -377,7 +377,12 @@ TEST_F(Alterar, CamposRecusadosNaoEnviamNada) {
         // 9999,99 is above 9999.99 once held in 32 bits.
         {"TP 9999,99", TP("9999,99"), kTP, j->EditTP},
         {"TP texto", TP("1a"), kTP, j->EditTP},
+        // A ratio of 0 would scale every value the meter shows to zero.
+        {"TP 0", TP("0"), kTP, j->EditTP},
         {"TC", [j] { j->EditTC->setText(QStringLiteral("-0,5")); }, QStringLiteral("TC inválido!"), j->EditTC},
+        {"TC 0,00", [j] { j->EditTC->setText(QStringLiteral("0,00")); }, QStringLiteral("TC inválido!"), j->EditTC},
+        {"descrição em branco", [j] { j->EditDescr->setText(QStringLiteral("   ")); },
+         QStringLiteral("Preencha o campo de descrição do dispositivo!"), j->EditDescr},
         {"TI 61", [j] { j->EditTI->setText(QStringLiteral("61")); }, kTI, j->EditTI},
         {"TI texto", [j] { j->EditTI->setText(QStringLiteral("x")); }, kTI, j->EditTI},
         {"octeto 256", Octeto(j->EditIP1, "256"), kOcteto, j->EditIP1},
@@ -536,7 +541,11 @@ TEST_F(Alterar, IdentificacaoQueNaoIdentificaOMedidorNaoProgramaNada) {
             sim->LimparRequisicoes();
             const QString mensagem = QString::fromUtf8(c.mensagem ? c.mensagem : "Dispositivo alterado!");
             if (old) {
+                // The simulated meter holds no ratios: a TC of 0 is no ratio and is refused, and
+                // the KE is at least TP times TC.
                 FormAlteraOld->EditTP->setText(QStringLiteral("2"));
+                FormAlteraOld->EditTC->setText(QStringLiteral("5"));
+                FormAlteraOld->EditKE->setText(QStringLiteral("10"));
                 dialogos_.EsperarMensagem(plataforma::BotaoOk, mensagem);
                 FormAlteraOld->BitBtnAlterarClick();
                 EXPECT_EQ(dialogos_.Pendentes(), 0) << qPrintable(dialogos_.TextosMensagens().join(u'|'));

@@ -226,6 +226,9 @@ TEST_F(JanelaAlteraNG, CamposRecusadosNadaEnviam) {
     const std::vector<Caso> casos = {
         {"TP 10000", [](TFormAlterarNG* j) { j->EditTP->setText("10000"); }, true, {QString::fromUtf8("TP inválido!")}},
         {"TP -1", [](TFormAlterarNG* j) { j->EditTP->setText("-1"); }, true, {QString::fromUtf8("TP inválido!")}},
+        // A ratio of 0 would scale every value the analyser shows to zero.
+        {"TP 0", [](TFormAlterarNG* j) { j->EditTP->setText("0"); }, true, {QString::fromUtf8("TP inválido!")}},
+        {"TC 0,00", [](TFormAlterarNG* j) { j->EditTC->setText("0,00"); }, true, {QString::fromUtf8("TC inválido!")}},
         {"elevação 99,99", [](TFormAlterarNG* j) { j->MaskEditSwellThreshold->setText("09999"); }, true,
          {QString::fromUtf8(alteracao_ng::kMsgElevacao)}},
         {"evento em branco", [](TFormAlterarNG* j) { j->MaskEditDipHisterese->clear(); }, true,
@@ -250,6 +253,10 @@ TEST_F(JanelaAlteraNG, CamposRecusadosNadaEnviam) {
         {"IP inválido", [](TFormAlterarNG* j) { j->EditIP->setText("300.1.1.1"); }, true,
          {QString::fromUtf8("Endereço IP inválido!")}},
         {"descrição curta", [](TFormAlterarNG* j) { j->EditDescr->setText("ab"); }, false,
+         {QString::fromUtf8("Digito no mínimo 3 caracteres para a descrição!")}},
+        {"descrição vazia", [](TFormAlterarNG* j) { j->EditDescr->clear(); }, false,
+         {QString::fromUtf8("Digito no mínimo 3 caracteres para a descrição!")}},
+        {"descrição em branco", [](TFormAlterarNG* j) { j->EditDescr->setText("    "); }, false,
          {QString::fromUtf8("Digito no mínimo 3 caracteres para a descrição!")}},
         {"tag vazia", [](TFormAlterarNG* j) { j->EditDescricaoTAG->clear(); }, false,
          {QString::fromUtf8("Digite um valor na Descrição TAG")}},

@@ -266,7 +266,13 @@ TEST_F(AlteraOld, CamposRecusadosComSuasMensagens) {
     };
     for (const Caso& c : {Caso{114, "EditKE", "4", "KE inválido!"}, Caso{146, "EditTP", "20000", "TP inválido!"},
                           Caso{146, "EditTC", "x", "TC inválido!"}, Caso{146, "EditTI", "61", "TI inválido!"},
-                          Caso{146, "EditIP", "300.1.1.1", "Endereço IP inválido!"}}) {
+                          Caso{146, "EditIP", "300.1.1.1", "Endereço IP inválido!"},
+                          // A ratio of 0 would scale every value the meter shows to zero.
+                          Caso{146, "EditTP", "0", "TP inválido!"}, Caso{146, "EditTC", "0,00", "TC inválido!"},
+                          Caso{68, "EditTP", "0", "TP inválido!"},
+                          // The device's name in the grid.
+                          Caso{244, "EditDescr", "", "Preencha o campo de descrição do dispositivo!"},
+                          Caso{146, "EditDescr", "   ", "Preencha o campo de descrição do dispositivo!"}}) {
         SCOPED_TRACE(c.campo);
         ASSERT_NO_FATAL_FAILURE(LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro));
         simuladores_.clear();
@@ -283,6 +289,10 @@ TEST_F(AlteraOld, CamposRecusadosComSuasMensagens) {
         EXPECT_EQ(dialogos_.Pendentes(), 0);
         EXPECT_EQ(sim.QuantidadeRequisicoes(), 0);
         EXPECT_EQ(TPAtual, tp);
+        EXPECT_EQ(FormAlteraOld->focusWidget(), FormAlteraOld->findChild<QLineEdit*>(QString::fromLatin1(c.campo)));
+        EXPECT_TRUE(FormAlteraOld->BitBtnAlterar->isEnabled());
+        ASSERT_TRUE(cadastro::LocalizarSerie(Medidor(), kSerie));
+        EXPECT_EQ(cadastro::LerLinha(Medidor()).Descricao, QStringLiteral("Painel"));
         FormAlteraOld->hide();
     }
 }
@@ -378,7 +388,9 @@ TEST_F(AlteraOld, Modelo68AjustaTPAoGravar) {
         const char* texto;
         float gravado;
     };
-    for (const Caso& c : {Caso{"0", 0.01f}, Caso{"9999,9", 9999.75f}}) {
+    // A typed 0 is no ratio and is refused (CamposRecusadosComSuasMensagens); the least one
+    // the field takes is written as typed.
+    for (const Caso& c : {Caso{"0,01", 0.01f}, Caso{"9999,9", 9999.75f}}) {
         SCOPED_TRACE(c.texto);
         ASSERT_NO_FATAL_FAILURE(LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro));
         simuladores_.clear();
@@ -433,7 +445,7 @@ TEST_F(AlteraOld, OutroNumeroDeSerieNadaGrava) {
     auto& sim = Preparar(146, 255, 40);
     Abrir();
     sim.DefinirInputBytes(kUnidade, 30001, Be32(kSerie + 1));
-    FormAlteraOld->EditTP->setText(QStringLiteral("2"));
+    DigitarRelacoes();
     sim.LimparRequisicoes();
     dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Número de série inválido!"));
     FormAlteraOld->BitBtnAlterarClick();
@@ -449,6 +461,7 @@ TEST_F(AlteraOld, SerieSemRespostaMostraOUltimoCodigo) {
     Abrir();
     SemReordenar = 7;
     sim.DefinirFalhaNoEndereco(Falha::Excecao, 2, -1, 4, 30001);
+    DigitarRelacoes();
     sim.LimparRequisicoes();
     dialogos_.EsperarMensagem(plataforma::BotaoOk);
     FormAlteraOld->BitBtnAlterarClick();
@@ -479,7 +492,7 @@ TEST_F(AlteraOld, RespostaVaziaNaConferenciaNaoTerminaEmSilencio) {
         auto& sim = Preparar(146, 255, 40);
         Abrir();
         c.vazia(sim);
-        FormAlteraOld->EditTP->setText(QStringLiteral("2"));
+        DigitarRelacoes();
         sim.LimparRequisicoes();
         dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Não foi possível comunicar com o medidor!"));
         FormAlteraOld->BitBtnAlterarClick();

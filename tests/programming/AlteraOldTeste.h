@@ -82,6 +82,14 @@ protected:
         FormAlteraOld->TimerIniciaLeituras->stop();
     }
 
+    // Ratios a press takes, typed over those of a simulated meter that holds none (a ratio of 0
+    // is refused): TP `tp`, TC 5 and a KE of their product.
+    static void DigitarRelacoes(int tp = 2) {
+        FormAlteraOld->EditTP->setText(QString::number(tp));
+        FormAlteraOld->EditTC->setText(QStringLiteral("5"));
+        FormAlteraOld->EditKE->setText(QString::number(tp * 5));
+    }
+
     static QList<RequisicaoRegistrada> De(const Simulador& sim, uint8_t funcao) {
         QList<RequisicaoRegistrada> r;
         for (const auto& q : sim.Requisicoes())

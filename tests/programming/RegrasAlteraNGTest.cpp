@@ -96,7 +96,8 @@ TEST(RegrasAlteraNG, ChecagensDosCamposGerais) {
     teste::LocaleFixo br(QLocale(QLocale::Portuguese, QLocale::Brazil));
     struct Caso { const char* texto; std::optional<double> valor; };
     for (const Caso c : {Caso{"10000", std::nullopt}, Caso{"-1", std::nullopt}, Caso{"9999,99", 9999.99},
-                         Caso{"0", 0.0}, Caso{"1.5", 1.5}, Caso{"x", std::nullopt}}) {
+                         Caso{"0", std::nullopt}, Caso{"0,00", std::nullopt}, Caso{"0,01", 0.01}, Caso{"1.5", 1.5},
+                         Caso{"x", std::nullopt}}) {
         SCOPED_TRACE(c.texto);
         const auto v = RelacaoValida(QString::fromUtf8(c.texto));
         ASSERT_EQ(v.has_value(), c.valor.has_value());
