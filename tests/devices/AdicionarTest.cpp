@@ -11,6 +11,8 @@
 #include "core/Selecao.h"
 #include "devices/Adicionar.h"
 #include "devices/BuscaDisp.h"
+#include "devices/DescobrirNSerie.h"
+#include "devices/Serial.h"
 #include "platform/Tempo.h"
 
 #include <QGroupBox>
@@ -855,6 +857,58 @@ TEST_F(Adicionar, DepoisDeAdicionarAMesmaJanelaAdicionaOutro) {
         EXPECT_EQ(IPAtual, segundo.Endereco());
         EXPECT_GT(segundo.QuantidadeRequisicoes(), 0);
     }
+}
+
+// The serial-number walk goes down the unit ids behind the current device's address; a device
+// it registers on the way (at an address of its own) becomes current, and the walk goes on
+// behind the address it started at.
+TEST_F(Adicionar, DescobertaDeSerieSegueNoEnderecoEmQueComecou) {
+    auto& linha = Dispositivo(3, 5, 5555555, 146);
+    linha.AdicionarUnidade(3, 3333333);
+    for (const auto& [unidade, serie] : {std::pair<uint8_t, const char*>{5, "0054C563"}, {3, "0032DCD5"}}) {
+        linha.DefinirSlaveId(unidade, QByteArray::fromHex("920314"));
+        linha.DefinirInputBytes(unidade, 30001, QByteArray::fromHex(serie));
+    }
+    auto& registrado = Dispositivo(4, 1, 5555555, 146, 3, 30);
+    registrado.DefinirSlaveId(1, QByteArray::fromHex("92031E"));
+    Relacoes(registrado, 1);
+    // The unit ids nobody has stay silent.
+    teste::TimeoutsCurtosSemResposta({&linha});
+    teste::Atual()->IP = linha.Endereco();
+    ConectarDispositivo();
+    ASSERT_TRUE(SocketAtivo());
+
+    auto descoberta = std::make_unique<TFormDescobrirNSerie>();
+    descoberta->show();
+    // Down from 5.
+    descoberta->EditEnd->setText(QStringLiteral("6"));
+    descoberta->RadioGroupOrdem->DefinirItemIndex(1);
+    const QString kNaoCadastrado = QStringLiteral("Este dispositivo não está cadastrado!");
+    dialogos_.EsperarMensagem(plataforma::BotaoSim, kNaoCadastrado);
+    dialogos_.EsperarModal([&](QDialog*) {
+        EXPECT_EQ(FormAdicionar->EditNSerie->text(), QStringLiteral("5555555"));
+        FormAdicionar->EditEnd->setText(registrado.Endereco());
+        FormAdicionar->BitBtnAdicionar->click();
+        return FormAdicionar->result();
+    });
+    dialogos_.EsperarMensagem(plataforma::BotaoSim, QStringLiteral("Deseja adicionar outro?"))
+        .EsperarMensagem(plataforma::BotaoNao, kNaoCadastrado)
+        .EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Não foi possível descobrir"));
+    descoberta->BitBtnDescobrirClick();
+    EXPECT_EQ(dialogos_.Pendentes(), 0) << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
+
+    EXPECT_EQ(NSerieAtual, 5555555);
+    EXPECT_EQ(IPAtual, registrado.Endereco());
+    QList<int> unidades;
+    for (const auto& r : linha.Requisicoes())
+        if (r.funcao == 17 && r.unidade != 254)
+            unidades << r.unidade;
+    EXPECT_EQ(unidades, (QList<int>{5, 4, 3, 2, 1}));
+    // The device registered was asked by the add and then shown (at its unit id, or by its
+    // serial number), never walked through.
+    for (const auto& r : registrado.Requisicoes())
+        EXPECT_TRUE(r.unidade == 1 || r.unidade == 0) << "função " << int(r.funcao) << " unidade " << int(r.unidade);
+    EXPECT_GT(registrado.QuantidadeRequisicoes(), 0);
 }
 
 // ---- Cancel, restricted level, keys ------------------------------------------------------------
