@@ -78,13 +78,13 @@ int32_t Completa(int32_t resultado, int quantidade) {
     return resultado == quantidade ? resultado : (resultado < 0 ? resultado : kSemResposta);
 }
 
-int32_t LerHolding(int registro, int quantidade, uint8_t* buffer, int capacidade) {
-    return Completa(LerHoldingRegisters(static_cast<uint8_t>(EnderecoCadastro), registro, quantidade, buffer,
+int32_t LerHolding(const Dispositivo& d, int registro, int quantidade, uint8_t* buffer, int capacidade) {
+    return Completa(LerHoldingRegisters(static_cast<uint8_t>(d.EnderecoCadastro), registro, quantidade, buffer,
                                         capacidade),
                     quantidade);
 }
 
-// What the row gets besides the current-device globals.
+// What the row gets besides the device's own fields.
 struct DadosLinha {
     uint8_t gravacao = 255;
     uint8_t serial1 = 0;
@@ -97,35 +97,35 @@ struct DadosLinha {
 
 // The ratio block as it arrives from 40001: TP and TC as floats least significant byte first,
 // KE, connection type and TI.
-void DecodificarRelacoes(const uint8_t* b) {
-    TPAtual = LerFloat(b);
-    TCAtual = LerFloat(b + 4);
-    KEAtual = b[8] + 256 * b[9];
-    TipoLigacao = b[10];
-    TIAtual = b[11];
-    FCAtual = 0;
+void DecodificarRelacoes(const uint8_t* b, Dispositivo& d) {
+    d.TP = LerFloat(b);
+    d.TC = LerFloat(b + 4);
+    d.KE = b[8] + 256 * b[9];
+    d.TipoLigacao = b[10];
+    d.TI = b[11];
+    d.FC = 0;
 }
 
-// Ratios and the model's configuration bytes (all at EnderecoCadastro); false when a read
-// that the add depends on failed (shown).
-bool LerRelacoesEModelo(DadosLinha& d) {
+// Ratios and the model's configuration bytes (all at the device's EnderecoCadastro); false
+// when a read that the add depends on failed (shown).
+bool LerRelacoesEModelo(Dispositivo& novo, DadosLinha& d) {
     // Sub-model 20 keeps its ratio block at 41001, whatever the model.
-    const int base = InicioBlocoRelacoes(VersaoAtual);
+    const int base = InicioBlocoRelacoes(novo.Versao);
     uint8_t b[16] = {};
     int32_t r = 0;
-    switch (ModeloAtual) {
+    switch (novo.Modelo) {
     case 146:
-        if ((r = LerHolding(40001, 8, b, sizeof b)) < 0)
+        if ((r = LerHolding(novo, 40001, 8, b, sizeof b)) < 0)
             return RecusarRequisicao(r);
         d.gravacao = b[14] & 0x01;
         break;
     case 148: {
-        if ((r = LerHolding(40001, 4, b, sizeof b)) < 0)
+        if ((r = LerHolding(novo, 40001, 4, b, sizeof b)) < 0)
             return RecusarRequisicao(r);
         // The ratios come from the second read when it is complete; otherwise from the first,
         // which holds TP and TC only.
         uint8_t segunda[12] = {};
-        if (LerHolding(base, 6, segunda, sizeof segunda) == 6)
+        if (LerHolding(novo, base, 6, segunda, sizeof segunda) == 6)
             std::memcpy(b, segunda, sizeof segunda);
         // Its recording mode (40008) is not read on this path.
         d.gravacao = 255;
@@ -133,41 +133,41 @@ bool LerRelacoesEModelo(DadosLinha& d) {
     }
     case 149:
     case 151:
-        if ((r = LerHolding(40001, 7, b, sizeof b)) < 0)
+        if ((r = LerHolding(novo, 40001, 7, b, sizeof b)) < 0)
             return RecusarRequisicao(r);
         d.serial1 = b[12];
-        if (ModeloDuasSeriais(ModeloAtual))
+        if (ModeloDuasSeriais(novo.Modelo))
             d.serial2 = b[13];
         break;
     case 150:
-        if ((r = LerHolding(40001, 8, b, sizeof b)) < 0)
+        if ((r = LerHolding(novo, 40001, 8, b, sizeof b)) < 0)
             return RecusarRequisicao(r);
         d.serial1 = b[12];
         d.config1 = b[14];
         // Config2 lies in the register after 40008, which this read does not cover.
         break;
     case 176:
-        LerEstadoDispositivo();
-        if ((r = LerHolding(40001, 7, b, sizeof b)) < 0)
+        LerEstadoDispositivo(novo);
+        if ((r = LerHolding(novo, 40001, 7, b, sizeof b)) < 0)
             return RecusarRequisicao(r);
         d.serial1 = b[13];
-        d.gravacao = RecursosDispositivo[recurso::kMemoriaMassa] ? (b[12] & 0x40) : 255;
+        d.gravacao = novo.Recursos[recurso::kMemoriaMassa] ? (b[12] & 0x40) : 255;
         break;
     case 242:
     case 247:
-        LerEstadoArmazenamento();
-        if ((r = LerHolding(40001, 7, b, sizeof b)) < 0)
+        LerEstadoArmazenamento(novo);
+        if ((r = LerHolding(novo, 40001, 7, b, sizeof b)) < 0)
             return RecusarRequisicao(r);
         d.serial1 = b[13];
         // No recording-mode source is read for these models here.
         d.gravacao = 255;
         break;
     default:
-        if ((r = LerHolding(base, 6, b, sizeof b)) < 0)
+        if ((r = LerHolding(novo, base, 6, b, sizeof b)) < 0)
             return RecusarRequisicao(r);
         break;
     }
-    DecodificarRelacoes(b);
+    DecodificarRelacoes(b, novo);
     return true;
 }
 
@@ -181,70 +181,69 @@ int32_t DividirArredondando(int32_t valor, int32_t divisor) {
 }
 
 // Mass-memory interval and channel codes; false when a read the add depends on failed (shown).
-bool LerConfiguracaoMemoria(DadosLinha& d) {
-    IAAtual = 0;
-    if (ModeloMemoriaMassaClassica(ModeloAtual)) {
+bool LerConfiguracaoMemoria(Dispositivo& novo, DadosLinha& d) {
+    novo.IA = 0;
+    if (ModeloMemoriaMassaClassica(novo.Modelo)) {
         uint8_t b[12] = {};
-        const int32_t r = LerHolding(40257, 6, b, sizeof b);
+        const int32_t r = LerHolding(novo, 40257, 6, b, sizeof b);
         if (r < 0)
             return RecusarRequisicao(r);
-        IAAtual = b[0] * 256 + b[1];
+        novo.IA = b[0] * 256 + b[1];
         std::memcpy(d.canais, b + 2, sizeof d.canais);
         return true;
     }
-    const bool analisador = ModeloLeiauteNG(ModeloAtual) && !ModeloMemoriaAgregacao(ModeloAtual, VersaoAtual);
+    const bool analisador = ModeloLeiauteNG(novo.Modelo) && !ModeloMemoriaAgregacao(novo.Modelo, novo.Versao);
     if (!analisador)
         return true;
-    const int registro = ModeloBancoMMB(ModeloAtual, FirmwareAtual) ? 43421 : 42101;
+    const int registro = ModeloBancoMMB(novo.Modelo, novo.Firmware) ? 43421 : 42101;
     uint8_t b[22] = {};
-    const int32_t r = LerHolding(registro, 11, b, sizeof b);
+    const int32_t r = LerHolding(novo, registro, 11, b, sizeof b);
     if (r < 0) {
         // Shown, and the device is added without its mass-memory settings.
         MostrarErro(r);
         plataforma::CursorEspera(true);
         return true;
     }
-    const bool palavrasInvertidas = ModeloPalavrasMMInvertidas(ModeloAtual, FirmwareAtual);
+    const bool palavrasInvertidas = ModeloPalavrasMMInvertidas(novo.Modelo, novo.Firmware);
     uint32_t palavras[11] = {};
     for (int k = 0; k < 11; ++k)
         palavras[k] = palavrasInvertidas ? b[2 * k] + 256u * b[2 * k + 1] : 256u * b[2 * k] + b[2 * k + 1];
-    IAAtual = static_cast<int32_t>(palavras[0]);
-    if (ModeloIntervaloMMSegundos(ModeloAtual, FirmwareAtual))
-        IAAtual = DividirArredondando(IAAtual, 60);
+    novo.IA = static_cast<int32_t>(palavras[0]);
+    if (ModeloIntervaloMMSegundos(novo.Modelo, novo.Firmware))
+        novo.IA = DividirArredondando(novo.IA, 60);
     std::copy(palavras + 1, palavras + 11, d.canaisNG);
     return true;
 }
 
-bool GravarLinha(QWidget* janela, const QString& ip, const QString& mac, const QString& descricao,
-                 const DadosLinha& d) {
+bool GravarLinha(QWidget* janela, const Dispositivo& novo, const QString& mac, const DadosLinha& d) {
     TTabela* t = Medidor();
     if (!t)
         return false;
     cadastro::AlteracaoMedidor a;
-    a.NSerie = NSerieAtual;
-    a.IPClient = ip;
-    a.EndModbus = EnderecoAtual;
-    a.Descricao = descricao;
+    a.NSerie = novo.NSerie;
+    a.IPClient = novo.IP;
+    a.EndModbus = novo.Endereco;
+    a.Descricao = novo.Descricao;
     a.Status1 = 1;
     a.Status2 = 0;
-    a.Modelo = ModeloAtual;
-    a.Versao = VersaoAtual;
-    a.Firmware = FirmwareAtual;
-    a.IA = IAAtual;
+    a.Modelo = novo.Modelo;
+    a.Versao = novo.Versao;
+    a.Firmware = novo.Firmware;
+    a.IA = novo.IA;
     a.Gravacao = d.gravacao;
     for (int i = 0; i < cadastro::kCanaisMM; ++i) {
         a.G[size_t(i)] = d.canais[i];
         a.G_NG[size_t(i)] = d.canaisNG[i];
     }
-    a.MMHabilitada = RecursosDispositivo[recurso::kMemoriaMassa] != 0;
-    a.EAHabilitada = RecursosDispositivo[recurso::kEntradasAnalogicas] != 0;
-    a.ESDigitaisHabilitada = RecursosDispositivo[recurso::kEntradasSaidas] != 0;
-    a.TemperaturaHabilitada = RecursosDispositivo[recurso::kTemperatura] != 0;
-    a.TP = DecimalDoFloat(TPAtual);
-    a.TC = DecimalDoFloat(TCAtual);
-    a.KE = KEAtual;
-    a.TL = TipoLigacao;
-    a.TI = TIAtual;
+    a.MMHabilitada = novo.Recursos[recurso::kMemoriaMassa] != 0;
+    a.EAHabilitada = novo.Recursos[recurso::kEntradasAnalogicas] != 0;
+    a.ESDigitaisHabilitada = novo.Recursos[recurso::kEntradasSaidas] != 0;
+    a.TemperaturaHabilitada = novo.Recursos[recurso::kTemperatura] != 0;
+    a.TP = DecimalDoFloat(novo.TP);
+    a.TC = DecimalDoFloat(novo.TC);
+    a.KE = novo.KE;
+    a.TL = novo.TipoLigacao;
+    a.TI = novo.TI;
     a.Serial1 = d.serial1;
     a.Serial2 = d.serial2;
     a.Config1 = d.config1;
@@ -254,7 +253,8 @@ bool GravarLinha(QWidget* janela, const QString& ip, const QString& mac, const Q
     return cadastro::Incluir(janela, t, a, cadastro::CursorApos::LinhaGravada);
 }
 
-// The new row (at IPAtual) becomes the last selected device and the register's current row.
+// The new row, of the device just made current, becomes the last selected device and the
+// register's current row.
 void LembrarDispositivo(int32_t nserie) {
     SalvarUltimoIP();
     TTabela* t = Medidor();
@@ -266,14 +266,14 @@ void LembrarDispositivo(int32_t nserie) {
 
 // The unit id an own-unit-id model settles on: the one it answers for its serial number, or
 // 255 (assigned to it here) when that answer is no usable unit id.
-void AcertarEnderecoProprio() {
+void AcertarEnderecoProprio(Dispositivo& novo) {
     plataforma::Esperar(10);
-    const int32_t r = ReqLerEnderecoPorSerie(static_cast<uint32_t>(NSerieAtual));
-    EnderecoCadastro = EnderecoAtual = r;
+    const int32_t r = ReqLerEnderecoPorSerie(static_cast<uint32_t>(novo.NSerie));
+    novo.EnderecoCadastro = novo.Endereco = r;
     if ((r >= 1 && r <= 247) || r == 255)
         return;
-    EnderecoCadastro = EnderecoAtual = 255;
-    ReqDefinirEnderecoPorSerie(static_cast<uint32_t>(NSerieAtual), 255);
+    novo.EnderecoCadastro = novo.Endereco = 255;
+    ReqDefinirEnderecoPorSerie(static_cast<uint32_t>(novo.NSerie), 255);
     // The device takes a while to apply its new unit id.
     plataforma::Esperar(10000);
     ConectarDispositivo();
@@ -283,10 +283,10 @@ QString SeteDigitos(int64_t valor) { return QStringLiteral("%1").arg(valor, kTam
 
 // Compares the typed serial number with the one the device keeps in 30001-30002; when they
 // differ the operator chooses. False when the add is refused.
-bool ConferirSerie(TFormAdicionar* janela) {
+bool ConferirSerie(TFormAdicionar* janela, Dispositivo& novo) {
     QLineEdit* editSerie = janela->EditNSerie;
     uint8_t s[4] = {};
-    const int32_t lidos = LerInputRegisters(static_cast<uint8_t>(EnderecoCadastro), 30001, 2, s, sizeof s);
+    const int32_t lidos = LerInputRegisters(static_cast<uint8_t>(novo.EnderecoCadastro), 30001, 2, s, sizeof s);
     const uint32_t serie = static_cast<uint32_t>(LerInt32BE(s));
     // Only a complete reply with a serial number the register can hold is compared.
     if (lidos != 2 || serie < 1 || serie > 9999999)
@@ -300,16 +300,132 @@ bool ConferirSerie(TFormAdicionar* janela) {
             texto + QStringLiteral(" ?"),
         plataforma::Icone::Aviso, plataforma::BotaoSim | plataforma::BotaoNao);
     if (resposta != plataforma::BotaoSim) {
-        IPAtual.clear();
         plataforma::CursorEspera(false);
         return false;
     }
     editSerie->setText(texto);
-    NSerieAtual = static_cast<int32_t>(serie);
+    novo.NSerie = static_cast<int32_t>(serie);
     // Two rows of one serial number would make the register ambiguous.
-    if (cadastro::LocalizarSerie(Medidor(), NSerieAtual)) {
-        IPAtual.clear();
+    bool cadastrada = false;
+    {
+        const CursorMantido cursor;
+        cadastrada = cadastro::LocalizarSerie(Medidor(), novo.NSerie);
+    }
+    if (cadastrada)
         return Recusar(janela, editSerie, kSerieCadastrada, plataforma::Icone::Aviso);
+    return true;
+}
+
+// Everything the add asks of the device `novo` (its serial number and address set), in a
+// conversation with it: connection, unit id, identification, description, settled unit id,
+// ratios and settings, and its row. False when it was refused or failed (shown).
+bool IdentificarEIncluir(TFormAdicionar* janela, Dispositivo& novo) {
+    QLineEdit* editSerie = janela->EditNSerie;
+    QLineEdit* editEnd = janela->EditEnd;
+    QLineEdit* editDescr = janela->EditDescr;
+    const ConversaCom conversa(novo);
+
+    // Connect.
+    plataforma::CursorEspera(true);
+    plataforma::ProcessarEventos();
+    ConectarDispositivo();
+    if (!SocketAtivo()) {
+        plataforma::Mensagem(janela, kAtencao, QStringLiteral("Dispositivo não localizado"), plataforma::Icone::Erro);
+        plataforma::CursorEspera(false);
+        plataforma::Bip();
+        return false;
+    }
+
+    // First unit id: a device with an Ethernet interface of its own answers its serial number
+    // with its unit id; behind a converter it is unit 1.
+    const bool interfacePropria = MacNaoConversor1 != 0 && MacNaoConversor2 != 0;
+    if (interfacePropria) {
+        const int32_t r = LerEnderecoPorSerie(static_cast<uint32_t>(novo.NSerie));
+        // No device here answers for that serial number.
+        if (r < 0)
+            return RecusarRequisicao(r);
+        novo.EnderecoCadastro = novo.Endereco = r;
+    } else {
+        novo.EnderecoCadastro = novo.Endereco = 1;
+    }
+
+    // Identification: model, sub-model and firmware are the first three bytes.
+    uint8_t b[256] = {};
+    uint8_t unidade = static_cast<uint8_t>(novo.EnderecoCadastro);
+    int32_t r = LerIdentificacaoPorSerie(static_cast<uint32_t>(novo.NSerie), b, sizeof b, unidade);
+    if (r >= 0)
+        novo.EnderecoCadastro = unidade;
+    const bool porSerie = r >= 3;
+    if (!porSerie) {
+        std::memset(b, 0, sizeof b);
+        r = LerSlaveId(static_cast<uint8_t>(novo.EnderecoCadastro), b, sizeof b);
+        // A reply too short to carry the identity, an empty one included, is no valid reply.
+        if (r < 3)
+            return RecusarRequisicao(r < 0 ? r : kSemResposta);
+    }
+    if (!ConferirModelo(janela, editEnd, r, b, novo))
+        return false;
+    // Behind a converter a serial number the device did not confirm is asked about.
+    if (!porSerie && !interfacePropria && !ConferirSerie(janela, novo))
+        return false;
+
+    // Description.
+    QString descricao = editDescr->text();
+    if (descricao.isEmpty()) {
+        descricao = NomeModelo(false, novo.Modelo) + QStringLiteral("_") + editSerie->text();
+    } else if (!ConferirDescricao(janela, editDescr)) {
+        return false;
+    }
+    // The register's field holds 30 characters.
+    descricao.truncate(kTamanhoDescricao);
+    novo.Descricao = descricao;
+
+    // Settled unit id.
+    if (ModeloEnderecoProprio(novo.Modelo))
+        AcertarEnderecoProprio(novo);
+    else
+        novo.EnderecoCadastro = novo.Endereco = 1;
+
+    return LerEIncluirDispositivo(janela, novo, QString());
+}
+
+// The device at unit id `endereco` at address `ip`: its model and serial number; false when
+// it did not tell them (shown).
+bool IdentificarUnidade(const QString& ip, int32_t endereco, int& modelo, uint32_t& serie) {
+    Dispositivo unidade;
+    unidade.IP = ip;
+    unidade.Endereco = unidade.EnderecoCadastro = endereco;
+    const ConversaCom conversa(unidade);
+    const auto id = static_cast<uint8_t>(endereco);
+    uint8_t b[256] = {};
+    int32_t r = LerSlaveId(id, b, sizeof b);
+    if (r < 1) {
+        // Without its first byte there is no model code.
+        MostrarErro(r < 0 ? r : kSemResposta);
+        return false;
+    }
+    modelo = unidade.Modelo = b[0];
+    uint8_t s[4] = {};
+    r = LerInputRegisters(id, RegistroNumeroSerie(modelo), 2, s, sizeof s);
+    if (r != 2) {
+        MostrarErro(r < 0 ? r : kSemResposta);
+        return false;
+    }
+    serie = static_cast<uint32_t>(LerInt32BE(s));
+    // A number the serial edit cannot hold would be cut to another device's serial.
+    if (serie < 1 || serie > 9999999) {
+        MostrarErro(kSemResposta);
+        return false;
+    }
+    if (stDisp[id].Usado == 1)
+        AvisarRemocaoDisp(id);
+    if (ModeloSemBlocoRelacoes(modelo))
+        return true;
+    uint8_t h[12] = {};
+    r = LerHoldingRegisters(id, 40001, ModeloSoTPeTC(modelo) ? 4 : 6, h, sizeof h);
+    if (r <= 0) {
+        MostrarErro(r);
+        return false;
     }
     return true;
 }
@@ -354,23 +470,45 @@ bool EnderecoIPValido(const QString& texto) {
 
 // ---- Steps shared with the discovery window -------------------------------------------------
 
-bool ConferirSerieDigitada(QWidget* janela, QLineEdit* editSerie) {
+bool ConferirSerieDigitada(QWidget* janela, QLineEdit* editSerie, int32_t& serie) {
     // Seven digits, 1 to 9999999.
     bool convertido = false;
     const QString textoSerie = editSerie->text();
-    NSerieAtual = textoSerie.toInt(&convertido, 10);
-    if (!convertido || textoSerie.size() != kTamanhoSerie || NSerieAtual < 1 || NSerieAtual > 9999999)
+    serie = textoSerie.toInt(&convertido, 10);
+    if (!convertido || textoSerie.size() != kTamanhoSerie || serie < 1 || serie > 9999999)
         return Recusar(janela, editSerie, kSerieInvalida, plataforma::Icone::Erro);
     return true;
 }
 
-bool ConferirNaoCadastrado(QWidget* janela, QLineEdit* editSerie, QLineEdit* editEnd, const QString& ip) {
-    if (TTabela* t = Medidor()) {
-        if (cadastro::LocalizarSerie(t, NSerieAtual))
-            return Recusar(janela, editSerie, kSerieCadastrada, plataforma::Icone::Aviso);
-        if (cadastro::LocalizarIP(t, ip))
-            return Recusar(janela, editEnd, QStringLiteral("Endereço já está cadastrado na rede!"),
-                           plataforma::Icone::Aviso);
+bool ConferirNaoCadastrado(QWidget* janela, QLineEdit* editSerie, QLineEdit* editEnd, int32_t serie, const QString& ip) {
+    TTabela* t = Medidor();
+    if (!t)
+        return true;
+    bool serieCadastrada = false, ipCadastrado = false;
+    {
+        const CursorMantido cursor;
+        serieCadastrada = cadastro::LocalizarSerie(t, serie);
+        ipCadastrado = !serieCadastrada && cadastro::LocalizarIP(t, ip);
+    }
+    if (serieCadastrada)
+        return Recusar(janela, editSerie, kSerieCadastrada, plataforma::Icone::Aviso);
+    if (ipCadastrado)
+        return Recusar(janela, editEnd, QStringLiteral("Endereço já está cadastrado na rede!"), plataforma::Icone::Aviso);
+    return true;
+}
+
+bool ConferirModelo(QWidget* janela, QLineEdit* editEnd, int32_t bytes, const uint8_t* identidade, Dispositivo& novo) {
+    novo.Modelo = identidade[0];
+    novo.Versao = identidade[1];
+    novo.Firmware = identidade[2];
+    // Model code 0 is no device: nothing of it goes into the register.
+    if (ModeloNaoLocalizado(novo.Modelo))
+        return Recusar(janela, editEnd, QStringLiteral("Dispositivo não localizado!"), plataforma::Icone::Nenhum);
+    // A model this program does not know gets no row: nothing could read or show it as what it
+    // is.
+    if (!IdentificacaoReconhecida(bytes, identidade)) {
+        AvisarIdentificacaoInvalida(janela);
+        return false;
     }
     return true;
 }
@@ -386,15 +524,38 @@ bool ConferirDescricao(QWidget* janela, QLineEdit* editDescr) {
     return true;
 }
 
-bool LerEIncluirDispositivo(QWidget* janela, const QString& ip, const QString& mac, const QString& descricao) {
+bool LerEIncluirDispositivo(QWidget* janela, Dispositivo& novo, const QString& mac) {
     DadosLinha dados;
-    if (!LerRelacoesEModelo(dados) || !LerConfiguracaoMemoria(dados))
+    if (!LerRelacoesEModelo(novo, dados) || !LerConfiguracaoMemoria(novo, dados))
         return false;
-    if (!GravarLinha(janela, ip, mac, descricao, dados)) {
+    if (!GravarLinha(janela, novo, mac, dados)) {
         plataforma::CursorEspera(false);
         return false;
     }
+    // The device as its row now describes it.
+    novo.Gravacao = dados.gravacao;
+    std::copy(std::begin(dados.canais), std::end(dados.canais), std::begin(novo.CanaisMM));
     return true;
+}
+
+CursorMantido::CursorMantido() {
+    principal::EscolhaDispositivoAberta(true);
+    const TTabela* t = Medidor();
+    if (t && t->RecNo() > 0)
+        serie_ = cadastro::LerLinha(Medidor()).NSerie;
+}
+
+CursorMantido::~CursorMantido() {
+    if (TTabela* t = Medidor(); t && serie_)
+        cadastro::LocalizarSerie(t, *serie_);
+    principal::EscolhaDispositivoAberta(false);
+}
+
+void ReabrirNaLinhaDoCursor() {
+    TTabela* t = Medidor();
+    if (!t)
+        return;
+    cadastro::Reabrir(t, t->RecNo() > 0 ? cadastro::LerLinha(t).NSerie : 0);
 }
 
 // ---- The procedure -------------------------------------------------------------------------
@@ -405,12 +566,12 @@ bool AdicionarDispositivo(TFormAdicionar* janela) {
         return false;
     QLineEdit* editSerie = janela->EditNSerie;
     QLineEdit* editEnd = janela->EditEnd;
-    QLineEdit* editDescr = janela->EditDescr;
 
-    if (!ConferirSerieDigitada(janela, editSerie))
+    int32_t serie = 0;
+    if (!ConferirSerieDigitada(janela, editSerie, serie))
         return false;
     const QString ip = editEnd->text();
-    if (!ConferirNaoCadastrado(janela, editSerie, editEnd, ip))
+    if (!ConferirNaoCadastrado(janela, editSerie, editEnd, serie, ip))
         return false;
 
     // Only a dotted-quad address is tried: a name would be looked up on the network, and an
@@ -418,90 +579,17 @@ bool AdicionarDispositivo(TFormAdicionar* janela) {
     if (!EnderecoIPValido(ip))
         return Recusar(janela, editEnd, QStringLiteral("Endereço IP inválido!"), plataforma::Icone::Erro);
 
-    // Connect.
-    IPAtual = ip;
-    plataforma::CursorEspera(true);
-    plataforma::ProcessarEventos();
-    ConectarDispositivo();
-    if (!SocketAtivo()) {
-        plataforma::Mensagem(janela, kAtencao, QStringLiteral("Dispositivo não localizado"), plataforma::Icone::Erro);
-        plataforma::CursorEspera(false);
-        plataforma::Bip();
+    // The device is asked as a device of its own; it is the current device only once its row
+    // is written.
+    Dispositivo novo;
+    novo.NSerie = serie;
+    novo.IP = ip;
+    if (!IdentificarEIncluir(janela, novo))
         return false;
-    }
+    TornarAtual(novo);
+    LembrarDispositivo(novo.NSerie);
 
-    // First unit id: a device with an Ethernet interface of its own answers its serial number
-    // with its unit id; behind a converter it is unit 1.
-    const bool interfacePropria = MacNaoConversor1 != 0 && MacNaoConversor2 != 0;
-    if (interfacePropria) {
-        const int32_t r = LerEnderecoPorSerie(static_cast<uint32_t>(NSerieAtual));
-        if (r < 0) {
-            // No device here answers for that serial number.
-            IPAtual.clear();
-            return RecusarRequisicao(r);
-        }
-        EnderecoCadastro = EnderecoAtual = r;
-    } else {
-        EnderecoCadastro = EnderecoAtual = 1;
-    }
-
-    // Identification: model, sub-model and firmware are the first three bytes.
-    uint8_t b[256] = {};
-    uint8_t unidade = static_cast<uint8_t>(EnderecoCadastro);
-    int32_t r = LerIdentificacaoPorSerie(static_cast<uint32_t>(NSerieAtual), b, sizeof b, unidade);
-    if (r >= 0)
-        EnderecoCadastro = unidade;
-    const bool porSerie = r >= 3;
-    if (!porSerie) {
-        std::memset(b, 0, sizeof b);
-        r = LerSlaveId(static_cast<uint8_t>(EnderecoCadastro), b, sizeof b);
-        if (r < 3) {
-            IPAtual.clear();
-            // A reply too short to carry the identity, an empty one included, is no valid reply.
-            return RecusarRequisicao(r < 0 ? r : kSemResposta);
-        }
-    }
-    ModeloAtual = b[0];
-    VersaoAtual = b[1];
-    FirmwareAtual = b[2];
-    // A model this program does not know gets no row: nothing could read or show it as what it
-    // is. (Model code 0, no device at all, is told below.)
-    if (!ModeloNaoLocalizado(ModeloAtual) && !IdentificacaoReconhecida(r, b)) {
-        IPAtual.clear();
-        AvisarIdentificacaoInvalida(janela);
-        return false;
-    }
-    // Behind a converter a serial number the device did not confirm is asked about.
-    if (!porSerie && !interfacePropria && !ConferirSerie(janela))
-        return false;
-
-    // Model code 0 is no device: nothing of it goes into the register.
-    if (ModeloNaoLocalizado(ModeloAtual)) {
-        IPAtual.clear();
-        return Recusar(janela, editEnd, QStringLiteral("Dispositivo não localizado!"), plataforma::Icone::Nenhum);
-    }
-
-    // Description.
-    QString descricao = editDescr->text();
-    if (descricao.isEmpty()) {
-        descricao = NomeModelo(false, ModeloAtual) + QStringLiteral("_") + editSerie->text();
-    } else if (!ConferirDescricao(janela, editDescr)) {
-        return false;
-    }
-    // The register's field holds 30 characters.
-    descricao.truncate(kTamanhoDescricao);
-
-    // Settled unit id.
-    if (ModeloEnderecoProprio(ModeloAtual))
-        AcertarEnderecoProprio();
-    else
-        EnderecoCadastro = EnderecoAtual = 1;
-
-    if (!LerEIncluirDispositivo(janela, ip, QString(), descricao))
-        return false;
-    LembrarDispositivo(editSerie->text().toInt());
-
-    VerificarVersaoFirmware(ModeloAtual, FirmwareAtual);
+    VerificarVersaoFirmware(novo.Modelo, novo.Firmware);
     plataforma::CursorEspera(false);
     plataforma::ProcessarEventos();
     plataforma::Bip();
@@ -512,48 +600,25 @@ void AdicionarPorEndereco(int32_t endereco) {
     // It ends in adding a device to the register.
     if (AcessoRestrito)
         return;
+    // The unit ids are those at the address talked to now; the devices added meanwhile, made
+    // current one after the other, do not move the next look-up elsewhere.
+    const QString ip = DispositivoEmConversa().IP;
     for (;;) {
         if (!FormAdicionar || !EnderecoValido(endereco))
             return;
         // The window keeps what is filled here while this is non-zero.
         EnderecoAdicionar = endereco;
-        const auto unidade = static_cast<uint8_t>(endereco);
-        uint8_t b[256] = {};
-        int32_t r = LerSlaveId(unidade, b, sizeof b);
-        if (r < 1) {
-            // Without its first byte there is no model code.
-            MostrarErro(r < 0 ? r : kSemResposta);
+        int modelo = 0;
+        uint32_t serie = 0;
+        if (!IdentificarUnidade(ip, endereco, modelo, serie))
             return;
-        }
-        const int modelo = b[0];
-        uint8_t s[4] = {};
-        r = LerInputRegisters(unidade, RegistroNumeroSerie(modelo), 2, s, sizeof s);
-        if (r != 2) {
-            MostrarErro(r < 0 ? r : kSemResposta);
-            return;
-        }
-        const uint32_t serie = static_cast<uint32_t>(LerInt32BE(s));
-        // A number the serial edit cannot hold would be cut to another device's serial.
-        if (serie < 1 || serie > 9999999) {
-            MostrarErro(kSemResposta);
-            return;
-        }
-        if (stDisp[unidade].Usado == 1)
-            AvisarRemocaoDisp(unidade);
 
         TFormAdicionar* janela = FormAdicionar;
         // Seven digits, as the edit turns a shorter number once it is left.
         janela->EditNSerie->setText(SeteDigitos(serie));
         janela->EditEnd->clear();
-        if (!ModeloSemBlocoRelacoes(modelo)) {
+        if (!ModeloSemBlocoRelacoes(modelo))
             janela->EditDescr->clear();
-            uint8_t h[12] = {};
-            r = LerHoldingRegisters(unidade, 40001, ModeloSoTPeTC(modelo) ? 4 : 6, h, sizeof h);
-            if (r <= 0) {
-                MostrarErro(r);
-                return;
-            }
-        }
         plataforma::MostrarModal(janela);
         if (EstadoLeitura != kLeituraAdicionar)
             return;
@@ -622,6 +687,9 @@ TFormAdicionar::TFormAdicionar(QWidget* parent) : QDialog(parent) {
     connect(igHelpButton1, &QPushButton::clicked, this, [this] {
         plataforma::AvisarAjudaIndisponivel(this);
     });
+    // It talks to the device being added, not to the current one: a device made current
+    // meanwhile (the one it just added) drops none of its clicks.
+    JanelaSegueDispositivo(this);
     FormCreate();
 }
 
@@ -667,8 +735,9 @@ void TFormAdicionar::FormShow() {
 }
 
 void TFormAdicionar::FormClose() {
-    // Reopening moves to the first row; the current device's row stays the current one.
-    cadastro::Reabrir(Medidor(), NSerieAtual);
+    // Reopening moves to the first row; the row the cursor stood on (the added device's, or
+    // the one before a refusal) stays the current one.
+    ReabrirNaLinhaDoCursor();
 }
 
 bool TFormAdicionar::eventFilter(QObject* alvo, QEvent* evento) {

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 class QEvent;
 class QHideEvent;
@@ -16,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QShowEvent;
+struct Dispositivo;
 
 class TFormAdicionar : public QDialog {
     Q_OBJECT
@@ -61,12 +63,13 @@ extern plataforma::Instancia<TFormAdicionar> FormAdicionar;
 extern uint8_t AdicaoManual;
 
 // The whole check-identify-append procedure on the texts of the window's three edits; true
-// when the row was appended. Refused (nothing sent, nothing written) at the restricted level.
+// when the row was appended and the new device made current. Refused (nothing sent, nothing
+// written) at the restricted level.
 bool AdicionarDispositivo(TFormAdicionar* janela);
 
-// Identifies the device answering at unit id `endereco` over the current connection and opens
-// the add window for it, prefilled; again with EnderecoAdicionar for as long as the window
-// leaves EstadoLeitura at kLeituraAdicionar.
+// Identifies the device answering at unit id `endereco` at the address talked to now (the
+// current device's) and opens the add window for it, prefilled; again with EnderecoAdicionar,
+// at that same address, for as long as the window leaves EstadoLeitura at kLeituraAdicionar.
 void AdicionarPorEndereco(int32_t endereco);
 
 // ---- Plain rules of the window -------------------------------------------------------------
@@ -81,17 +84,43 @@ QString SerieComSeteDigitos(const QString& texto, bool& ok);
 bool EnderecoIPValido(const QString& texto);
 
 // ---- Steps shared with adding a device found on the network --------------------------------
+// The device being added is a value of its own (`novo`), asked through a conversation with it
+// (core/DispositivoAtual.h) and made current only once its row is written: a refusal leaves
+// the current device, the register's cursor and the last selected address as they were.
 // Each refusal beeps, shows its message under "Atenção" and gives the focus to the edit to
 // correct; the functions then return false.
 
 // The serial edit's text as typed (nothing padded): exactly 7 characters, a number from 1 to
-// 9999999, into NSerieAtual; else "Número de série inválido!".
-bool ConferirSerieDigitada(QWidget* janela, QLineEdit* editSerie);
-// Neither NSerieAtual nor `ip` registered already.
-bool ConferirNaoCadastrado(QWidget* janela, QLineEdit* editSerie, QLineEdit* editEnd, const QString& ip);
+// 9999999, into `serie`; else "Número de série inválido!".
+bool ConferirSerieDigitada(QWidget* janela, QLineEdit* editSerie, int32_t& serie);
+// Neither `serie` nor `ip` registered already.
+bool ConferirNaoCadastrado(QWidget* janela, QLineEdit* editSerie, QLineEdit* editEnd, int32_t serie, const QString& ip);
+// An identification reply of `bytes` bytes in `identidade`: model, sub-model and firmware
+// into `novo`. Refused when it names a model this program does not know, and when it names
+// model 0, no device at all ("Dispositivo não localizado!", focus on `editEnd`).
+bool ConferirModelo(QWidget* janela, QLineEdit* editEnd, int32_t bytes, const uint8_t* identidade, Dispositivo& novo);
 // A typed description: at least 3 characters, not blank.
 bool ConferirDescricao(QWidget* janela, QLineEdit* editDescr);
-// For the identified device (ModeloAtual, VersaoAtual, FirmwareAtual at EnderecoCadastro):
-// reads its ratios and recording settings and appends its row (with `mac` when not empty);
-// false when a read the add depends on failed or the write failed (shown).
-bool LerEIncluirDispositivo(QWidget* janela, const QString& ip, const QString& mac, const QString& descricao);
+// For the identified device `novo` (its model, sub-model and firmware at unit id
+// novo.EnderecoCadastro, its address, serial number, unit id and description set), inside
+// the conversation with it: reads its ratios and recording settings into it and appends its
+// row (with `mac` when not empty); false when a read the add depends on failed or the write
+// failed (shown).
+bool LerEIncluirDispositivo(QWidget* janela, Dispositivo& novo, const QString& mac);
+
+// For its scope the register's cursor may move (a look-up, a connection marking a row, a
+// write); at its end the cursor is back on the row it stood on, and the grid has kept its
+// place meanwhile.
+class CursorMantido {
+public:
+    CursorMantido();
+    ~CursorMantido();
+    CursorMantido(const CursorMantido&) = delete;
+    CursorMantido& operator=(const CursorMantido&) = delete;
+
+private:
+    std::optional<int> serie_;   // the serial number of the cursor's row
+};
+
+// Closes and reopens the register, on the row its cursor stands on.
+void ReabrirNaLinhaDoCursor();

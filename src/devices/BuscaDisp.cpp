@@ -162,6 +162,9 @@ TFormBuscaDisp::TFormBuscaDisp(QWidget* parent) : QDialog(parent) {
                 eu->BitBtnAdicionarClick();
         }, eu->BitBtnAdicionar);
     });
+    // It talks to the devices it found, not to the current one: the device it adds, made
+    // current, drops none of its clicks.
+    JanelaSegueDispositivo(this);
     FormCreate();
 }
 
@@ -230,7 +233,7 @@ void TFormBuscaDisp::FormShow() {
 }
 
 void TFormBuscaDisp::FormClose() {
-    cadastro::Reabrir(Medidor(), NSerieAtual);
+    ReabrirNaLinhaDoCursor();
     BitBtnAdicionar->setEnabled(false);
     TimerBuscaDisp->stop();
     BuscaEmCurso = 0;
@@ -284,7 +287,6 @@ void TFormBuscaDisp::DispositivosEncontrados() {
         g->SetCells(ColModelo, linha, NomeModelo(true, r.ModelCode()));
         registros_.append(r);
         g->SetRowCount(g->RowCount() + 1);
-        EnderecoCadastro = r.ModbusAddress();
     }
 }
 
@@ -315,10 +317,16 @@ void TFormBuscaDisp::UdpSearchStringGridClick() {
     IndiceRegistroUdp = linha - 1;
     IpAddressEdit->setText(UdpSearchStringGrid->Cells(ColIP, linha));
     MacAddresEdit->setText(UdpSearchStringGrid->Cells(ColMac, linha));
-    IPAtual = IpAddressEdit->text();
-    EnderecoCadastro = r.ModbusAddress();
-    NSerieAtual = static_cast<int32_t>(r.SerialNumber());
-    VersaoAtual = r.ModelCode();
+    // The chosen device is asked as a device of its own, as its interface reported it: the
+    // current device stays as it is, and so does the register's cursor (a registered device
+    // connected to marks its row).
+    Dispositivo escolhido;
+    escolhido.IP = IpAddressEdit->text();
+    escolhido.NSerie = static_cast<int32_t>(r.SerialNumber());
+    escolhido.Modelo = r.ModelCode();
+    escolhido.Endereco = escolhido.EnderecoCadastro = r.ModbusAddress();
+    const CursorMantido cursor;
+    const ConversaCom conversa(escolhido);
     plataforma::ProcessarEventos();
 
     ConectarDispositivo();
@@ -331,7 +339,7 @@ void TFormBuscaDisp::UdpSearchStringGridClick() {
     const QString mac = MacAddresEdit->text().toUpper();
     MacNaoConversor1 = mac.left(8) == QLatin1String("00:20:4A") ? 0 : 255;
     MacNaoConversor2 = mac.left(8) == QLatin1String("00:80:A3") ? 0 : 255;
-    if (!LerSerieDoDispositivo(MacNaoConversor1 == 0 || MacNaoConversor2 == 0))
+    if (!LerSerieDoDispositivo(MacNaoConversor1 == 0 || MacNaoConversor2 == 0, escolhido))
         return;
     plataforma::ProcessarEventos();
     if (SetupRecebido == 0) {
@@ -346,10 +354,10 @@ void TFormBuscaDisp::UdpSearchStringGridClick() {
         EditDescr->setText(l.Ok(cadastro::Coluna::Descricao) ? l.Descricao : QString());
         BitBtnAdicionar->setEnabled(false);
     } else {
-        QString nome = NomeModelo(false, VersaoAtual);
+        QString nome = NomeModelo(false, r.ModelCode());
         if (nome == QLatin1String("NSerie")) {
             uint8_t b[256] = {};
-            if (LerSlaveId(static_cast<uint8_t>(EnderecoCadastro), b, sizeof b) > 0)
+            if (LerSlaveId(static_cast<uint8_t>(escolhido.EnderecoCadastro), b, sizeof b) > 0)
                 nome = NomeModelo(false, b[0]);
         }
         EditDescr->setText(nome + QStringLiteral("_") + EditNSerie->text());
@@ -359,9 +367,9 @@ void TFormBuscaDisp::UdpSearchStringGridClick() {
 }
 
 // The chosen device's serial number into EditNSerie: through the meter behind a module at
-// unit 1 (then the module's set-up record is asked for), or at the device's own unit id.
-// False when it failed (shown).
-bool TFormBuscaDisp::LerSerieDoDispositivo(bool modulo) {
+// unit 1 (then the module's set-up record is asked for), or at the device's own unit id
+// (settled into `escolhido`). False when it failed (shown).
+bool TFormBuscaDisp::LerSerieDoDispositivo(bool modulo, Dispositivo& escolhido) {
     uint32_t serie = 0;
     if (modulo) {
         if (!LerSerie(1, serie)) {
@@ -376,24 +384,24 @@ bool TFormBuscaDisp::LerSerieDoDispositivo(bool modulo) {
         // Only this request's record counts.
         SetupRecebido = 0;
         if (UdpBuscaDisp) {
-            UdpBuscaDisp->PedirSetup(IPAtual);
+            UdpBuscaDisp->PedirSetup(escolhido.IP);
             EsperarSetupUdp();
         }
         return true;
     }
     SetupRecebido = 0;
     for (int tentativa = 0; tentativa < 4; ++tentativa) {
-        if (EnderecoCadastro >= 1) {
-            if (LerSerie(static_cast<uint8_t>(EnderecoCadastro), serie)) {
+        if (escolhido.EnderecoCadastro >= 1) {
+            if (LerSerie(static_cast<uint8_t>(escolhido.EnderecoCadastro), serie)) {
                 EditNSerie->setText(SerieSeteDigitos(serie));
                 SetupRecebido = 1;
-                EnderecoAtual = EnderecoCadastro;
+                escolhido.Endereco = escolhido.EnderecoCadastro;
                 break;
             }
-        } else if (VersaoAtual == 242) {
+        } else if (escolhido.Modelo == 242) {
             // Reported without a unit id: it gets 255 through its serial number.
-            EnderecoCadastro = 255;
-            ReqDefinirEnderecoPorSerie(static_cast<uint32_t>(NSerieAtual), 255);
+            escolhido.EnderecoCadastro = 255;
+            ReqDefinirEnderecoPorSerie(static_cast<uint32_t>(escolhido.NSerie), 255);
             ReconectarSocket();
         }
     }
@@ -425,17 +433,13 @@ void TFormBuscaDisp::BitBtnAdicionarClick() {
 
 // ---- Adding the chosen device ----------------------------------------------------------------
 
-bool AdicionarDispositivoDescoberto(TFormBuscaDisp* janela) {
-    if (!janela || AcessoRestrito)
-        return false;
-    const QString ip = janela->IpAddressEdit->text();
-    IPAtual = ip;
-    FecharConexaoModbus();
-    if (!ConferirSerieDigitada(janela, janela->EditNSerie) ||
-        !ConferirNaoCadastrado(janela, janela->EditNSerie, janela->IpAddressEdit, ip))
-        return false;
+namespace {
 
-    IPAtual = ip;
+// What the add asks of the chosen device `novo` (its serial number and address set), in a
+// conversation with it: connection, unit id, identification, ratios and settings, and its
+// row. False when it was refused or failed (shown).
+bool IdentificarEIncluir(TFormBuscaDisp* janela, Dispositivo& novo) {
+    const ConversaCom conversa(novo);
     ConectarDispositivo();
     if (!SocketAtivo()) {
         plataforma::Bip();
@@ -443,42 +447,59 @@ bool AdicionarDispositivoDescoberto(TFormBuscaDisp* janela) {
     }
     // Behind a module the meter is unit 1; an own interface answers its serial number.
     if (MacNaoConversor1 == 0 || MacNaoConversor2 == 0) {
-        EnderecoCadastro = EnderecoAtual = 1;
+        novo.EnderecoCadastro = novo.Endereco = 1;
     } else {
-        const int32_t r = LerEnderecoPorSerie(static_cast<uint32_t>(NSerieAtual));
+        const int32_t r = LerEnderecoPorSerie(static_cast<uint32_t>(novo.NSerie));
         if (r < 0) {
             MostrarErro(r);
             return false;
         }
-        EnderecoCadastro = EnderecoAtual = r;
+        novo.EnderecoCadastro = novo.Endereco = r;
     }
 
     uint8_t b[256] = {};
-    const int32_t r = LerSlaveId(static_cast<uint8_t>(EnderecoCadastro), b, sizeof b);
+    const int32_t r = LerSlaveId(static_cast<uint8_t>(novo.EnderecoCadastro), b, sizeof b);
     if (r < 3) {
         // A reply too short to carry the identity is no valid reply.
         MostrarErro(r > 0 ? kSemResposta : r);
         return false;
     }
-    ModeloAtual = b[0];
-    VersaoAtual = b[1];
-    FirmwareAtual = b[2];
+    if (!ConferirModelo(janela, janela->IpAddressEdit, r, b, novo))
+        return false;
 
     if (!ConferirDescricao(janela, janela->EditDescr))
         return false;
-    if (!LerEIncluirDispositivo(janela, ip, janela->MacAddresEdit->text(), janela->EditDescr->text()))
+    novo.Descricao = janela->EditDescr->text();
+    return LerEIncluirDispositivo(janela, novo, janela->MacAddresEdit->text());
+}
+
+} // namespace
+
+bool AdicionarDispositivoDescoberto(TFormBuscaDisp* janela) {
+    if (!janela || AcessoRestrito)
+        return false;
+    const QString ip = janela->IpAddressEdit->text();
+    FecharConexaoModbus();
+    int32_t serie = 0;
+    if (!ConferirSerieDigitada(janela, janela->EditNSerie, serie) ||
+        !ConferirNaoCadastrado(janela, janela->EditNSerie, janela->IpAddressEdit, serie, ip))
         return false;
 
+    // The device is asked as a device of its own; it is the current device only once its row
+    // is written.
+    Dispositivo novo;
+    novo.NSerie = serie;
+    novo.IP = ip;
+    if (!IdentificarEIncluir(janela, novo))
+        return false;
+    TornarAtual(novo);
+
     SalvarUltimoIP();
-    cadastro::Reabrir(Medidor(), NSerieAtual);
+    cadastro::Reabrir(Medidor(), novo.NSerie);
     EnderecoAdicionar = 0;
     principal::CarregarDispositivo();
     principal::AtualizarMenusCadastro();
     principal::HabilitarMenus(true);
-    if (ModeloAtual == 0) {
-        principal::MostrarCadastro(false);
-        return true;
-    }
     principal::MostrarCadastro(true);
     principal::MostrarDispositivoSelecionado();
     plataforma::Bip();
@@ -488,7 +509,7 @@ bool AdicionarDispositivoDescoberto(TFormBuscaDisp* janela) {
         plataforma::Icone::Pergunta, plataforma::BotaoSim | plataforma::BotaoNao);
     if (resposta != plataforma::BotaoSim)
         janela->done(QDialog::Accepted);
-    VerificarVersaoFirmware(ModeloAtual, FirmwareAtual);
+    VerificarVersaoFirmware(novo.Modelo, novo.Firmware);
     janela->UdpSearchStringGrid->setEnabled(true);
     return true;
 }

@@ -18,6 +18,7 @@ class QPushButton;
 class QShowEvent;
 class QTimer;
 class TStringGrid;
+struct Dispositivo;
 
 class TFormBuscaDisp : public QDialog {
     Q_OBJECT
@@ -65,7 +66,7 @@ protected:
 
 private:
     void LimparGrade();
-    bool LerSerieDoDispositivo(bool modulo);
+    bool LerSerieDoDispositivo(bool modulo, Dispositivo& escolhido);
     QList<UdpDeviceRecord> registros_;   // one per filled grid row, in row order
     bool emClique_ = false;
 };
@@ -81,6 +82,6 @@ extern uint32_t MacNaoConversor2;
 // Closes the main connection when it is open and waits until it is closed.
 void FecharConexaoModbus();
 
-// Adds the device chosen in the window to the register; true when the row was appended.
-// Refused at the restricted level.
+// Adds the device chosen in the window to the register; true when the row was appended and
+// the device made current. Refused at the restricted level.
 bool AdicionarDispositivoDescoberto(TFormBuscaDisp* janela);

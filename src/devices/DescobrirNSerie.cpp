@@ -1,6 +1,7 @@
 #include "devices/DescobrirNSerie.h"
 
 #include "core/Cfg.h"
+#include "core/DispositivoAtual.h"
 #include "core/Geral.h"
 #include "core/Password.h"
 #include "core/Principal.h"
@@ -125,6 +126,9 @@ TFormDescobrirNSerie::TFormDescobrirNSerie(QWidget* parent) : QDialog(parent) {
     for (int i = 0; i < RadioGroupOrdem->Quantidade(); ++i)
         connect(RadioGroupOrdem->Item(i), &QRadioButton::clicked, this, [this] { RadioGroupOrdemClick(); });
     connect(igHelpButton1, &QPushButton::clicked, this, [this] { plataforma::AvisarAjudaIndisponivel(this); });
+    // It walks the unit ids behind an address, not one device: the devices it registers, made
+    // current, drop none of its clicks.
+    JanelaSegueDispositivo(this);
     FormCreate();
 }
 
@@ -216,6 +220,10 @@ void TFormDescobrirNSerie::BitBtnDescobrirClick() {
         plataforma::CursorEspera(false);
     };
     SemReordenar = 85;
+    // The unit ids behind the address talked to as the walk starts, however many devices it
+    // registers (each made current) on the way.
+    const Dispositivo linha = DispositivoEmConversa();
+    const ConversaCom conversa(linha);
 
     const QString kNaoCadastrado = QStringLiteral("Este dispositivo não está cadastrado!\n\nDeseja cadastrar?");
     uint8_t b[256] = {};

@@ -122,6 +122,9 @@ TFormProgIP_Mask_Gw::TFormProgIP_Mask_Gw(QWidget* parent) : QDialog(parent) {
     connect(BotoesMascSubRede, &QButtonGroup::idClicked, this, [this] { RadioGroupMascSubRedeClick(); });
     connect(ComboBoxMascSubRede, &QComboBox::activated, this, [this] { ComboBoxMascSubRedeChange(); });
     connect(ComboBoxDHCP, &QComboBox::activated, this, [this] { ComboBoxDHCPClick(); });
+    // It programs the interfaces it found, not the current device: the current device's
+    // address changing with one of them drops none of its clicks.
+    JanelaSegueDispositivo(this);
     FormCreate();
 }
 
@@ -304,12 +307,17 @@ void TFormProgIP_Mask_Gw::UdpSearchStringGridClick() {
         ComboBoxMascSubRede->setCurrentIndex(-1);
         Copiar(escolhido_.SenderIp(), BytesIPRegistro);
         IPControlEndereco->setText(TextoIP(BytesIPRegistro));
-        IPAtual = UdpSearchStringGrid->Cells(0, linha);
+        // The module is connected to as a device of its own: the current device stays, and so
+        // does the register's cursor (connecting marks the row of a registered address).
+        Dispositivo modulo;
+        modulo.IP = UdpSearchStringGrid->Cells(0, linha);
+        const CursorMantido cursor;
+        const ConversaCom conversa(modulo);
         ConectarDispositivo();
         // Only this request's record: an earlier module's gateway and mask are never shown.
         SetupRecebido = 0;
         if (UdpProgIP)
-            UdpProgIP->PedirSetup(IPAtual);
+            UdpProgIP->PedirSetup(modulo.IP);
         if (!EsperarSetupUdp()) {
             plataforma::Mensagem(this, QStringLiteral("FendroTCP busca de dispositivo"),
                                  QStringLiteral("Dispositivo não foi encontrado!Tente novamente!"),
@@ -400,7 +408,7 @@ void TFormProgIP_Mask_Gw::ProgDispButtonClick() {
         plataforma::CursorEspera(false);
         return;
     }
-    IPAtual = TextoIP(ip.data());
+    novoIP_ = TextoIP(ip.data());
     UdpProgIP->ProgramarIp(QByteArray(reinterpret_cast<const char*>(EnvioUdp), kTamanhoEnvioUdp),
                            escolhido_.remetente);
 }
@@ -418,33 +426,25 @@ void TFormProgIP_Mask_Gw::AtualizarCadastro() {
     // The register is written below.
     if (AcessoRestrito)
         return;
-    EnderecoCadastro = escolhido_.ModbusAddress();
-    ConectarDispositivo();
-    uint8_t s[4] = {};
+    int32_t serie = 0;
     // Without the serial number no row can be told apart: nothing is written or asked.
-    if (LerInputRegisters(static_cast<uint8_t>(EnderecoCadastro), 30001, 2, s, sizeof s) != 2)
+    if (!LerSerieNoNovoIP(novoIP_, escolhido_.ModbusAddress(), escolhido_.ModelCode(), serie))
         return;
-    const auto serie = static_cast<int32_t>(LerInt32BE(s));
-    plataforma::TTabela* t = Medidor();
-    if (!cadastro::LocalizarSerie(t, serie)) {
-        if (plataforma::Mensagem(this, QStringLiteral("Atenção"), QStringLiteral("Dispositivo não cadastrado!\n\nDeseja cadastrar?"),
-                                 plataforma::Icone::Pergunta,
-                                 plataforma::BotaoSim | plataforma::BotaoNao) != plataforma::BotaoSim ||
-            !FormAdicionar)
-            return;
-        AdicaoManual = 0;
-        FormAdicionar->EditNSerie->setText(QStringLiteral("%1").arg(serie, 7, 10, QLatin1Char('0')));
-        FormAdicionar->EditEnd->setText(IPAtual);
-        plataforma::MostrarModal(FormAdicionar);
-        AdicaoManual = 1;
-        return;
-    }
     cadastro::AlteracaoMedidor a;
-    a.IPClient = IPControlEndereco->text();
+    a.IPClient = novoIP_;
     a.MSRClient = ModuloSelecionado == 0xAA ? ComboBoxMascSubRede->currentText() : IPControlMascara->text();
     a.GateWayClient = IPControlGateway->text();
-    cadastro::Gravar(this, t, a, cadastro::CursorApos::LinhaGravada);
-    cadastro::LocalizarIP(t, IPAtual);
+    if (AtualizarLinhaDoNovoIP(this, serie, novoIP_, a))
+        return;
+    if (plataforma::Mensagem(this, QStringLiteral("Atenção"), QStringLiteral("Dispositivo não cadastrado!\n\nDeseja cadastrar?"),
+                             plataforma::Icone::Pergunta, plataforma::BotaoSim | plataforma::BotaoNao) != plataforma::BotaoSim ||
+        !FormAdicionar)
+        return;
+    AdicaoManual = 0;
+    FormAdicionar->EditNSerie->setText(QStringLiteral("%1").arg(serie, 7, 10, QLatin1Char('0')));
+    FormAdicionar->EditEnd->setText(novoIP_);
+    plataforma::MostrarModal(FormAdicionar);
+    AdicaoManual = 1;
 }
 
 #include "moc_ProgIP_Mask_Gw.cpp"

@@ -81,6 +81,7 @@ private:
     void AtualizarCadastro();
     QList<UdpDeviceRecord> registros_;
     UdpDeviceRecord escolhido_;      // the interface being programmed
+    QString novoIP_;                 // the address last programmed into it
     int indiceMascara_ = 0;
     bool emClique_ = false;
 };

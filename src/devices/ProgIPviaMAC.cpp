@@ -83,6 +83,9 @@ TFormProgIPviaMAC::TFormProgIPviaMAC(QWidget* parent) : QDialog(parent) {
     // It asks the device once its address is set: after a request in progress, for this device.
     connect(ButtonProgIP_MAC, &QPushButton::clicked, this,
             AposRequisicao(this, &TFormProgIPviaMAC::ButtonProgIP_MACClick, ButtonProgIP_MAC));
+    // It programs the device of the MAC address typed, not the current one: the current
+    // device's address changing with it drops none of its clicks.
+    JanelaSegueDispositivo(this);
 }
 
 TFormProgIPviaMAC::~TFormProgIPviaMAC() { delete UdpProgIPviaMAC; }
@@ -147,7 +150,7 @@ void TFormProgIPviaMAC::ButtonProgIP_MACClick() {
     std::copy(ip.begin(), ip.end(), NovoIP);
     const QByteArray d = MontarIpSetupByMac(mac5, mac6, ip);
     std::memcpy(EnvioUdp, d.constData(), size_t(d.size()));
-    IPAtual = TextoIP(NovoIP);
+    novoIP_ = TextoIP(NovoIP);
     UdpProgIPviaMAC->EnviarIpSetupByMac(d);
 }
 
@@ -155,18 +158,46 @@ void TFormProgIPviaMAC::AtualizarCadastro() {
     ResultadoProgramacao = 0x55;
     if (AcessoRestrito)
         return;
-    ConectarDispositivo();
-    uint8_t s[4] = {};
+    int32_t serie = 0;
     // Not answering yet (the interface may still be restarting): the register stays.
-    if (LerInputRegisters(1, 30001, 2, s, sizeof s) != 2)
-        return;
-    plataforma::TTabela* t = Medidor();
-    if (!cadastro::LocalizarSerie(t, static_cast<int32_t>(LerInt32BE(s))))
+    if (!LerSerieNoNovoIP(novoIP_, 1, 0, serie))
         return;
     cadastro::AlteracaoMedidor a;
-    a.IPClient = IPControlEndereco->text();
-    cadastro::Gravar(this, t, a, cadastro::CursorApos::LinhaGravada);
-    cadastro::LocalizarIP(t, IPAtual);
+    a.IPClient = novoIP_;
+    AtualizarLinhaDoNovoIP(this, serie, novoIP_, a);
+}
+
+bool LerSerieNoNovoIP(const QString& ip, uint8_t unidade, int modelo, int32_t& serie) {
+    Dispositivo programado;
+    programado.IP = ip;
+    programado.Modelo = modelo;
+    programado.Endereco = programado.EnderecoCadastro = unidade;
+    // Connecting marks the row of that address, if any, which moves the cursor.
+    const CursorMantido cursor;
+    const ConversaCom conversa(programado);
+    ConectarDispositivo();
+    uint8_t s[4] = {};
+    if (LerInputRegisters(unidade, 30001, 2, s, sizeof s) != 2)
+        return false;
+    serie = static_cast<int32_t>(LerInt32BE(s));
+    return true;
+}
+
+bool AtualizarLinhaDoNovoIP(QWidget* pai, int32_t serie, const QString& ip, const cadastro::AlteracaoMedidor& campos) {
+    plataforma::TTabela* t = Medidor();
+    if (!t)
+        return false;
+    const CursorMantido cursor;
+    if (!cadastro::LocalizarSerie(t, serie))
+        return false;
+    const cadastro::LinhaMedidor linha = cadastro::LerLinha(t);
+    const IdentidadeDispositivo antes{linha.NSerie, linha.IPClient};
+    if (!cadastro::Gravar(pai, t, campos, cadastro::CursorApos::LinhaGravada))
+        return true;
+    // The current device is that row's: it is now at its new address.
+    if (DispositivoAtual().Identidade() == antes)
+        AtualizarAtual([&ip](Dispositivo& d) { d.IP = ip; });
+    return true;
 }
 
 #include "moc_ProgIPviaMAC.cpp"

@@ -7,8 +7,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <iterator>
-#include <utility>
 
 int32_t InterfaceComunicacao = 0;
 uint8_t TipoEntradaAnalogica1 = 0;
@@ -53,39 +51,16 @@ constexpr int kFirmwareRecursosTavik = 60;
 // Model 244 reports partial consumption from here on.
 constexpr int kFirmwareConsumoParcialDC = 19;
 
-// The flags a reader is filling in, made the current device's when it is done.
-uint8_t* lidos = nullptr;
-
-class LeituraRecursos {
-public:
-    LeituraRecursos() {
-        std::copy(std::begin(RecursosDispositivo), std::end(RecursosDispositivo), recursos_);
-        anterior_ = std::exchange(lidos, recursos_);
-    }
-    ~LeituraRecursos() {
-        lidos = anterior_;
-        AtualizarAtual([this](Dispositivo& d) { std::copy(std::begin(recursos_), std::end(recursos_), d.Recursos); });
-    }
-    LeituraRecursos(const LeituraRecursos&) = delete;
-    LeituraRecursos& operator=(const LeituraRecursos&) = delete;
-
-private:
-    uint8_t recursos_[kQuantidadeRecursos] = {};
-    uint8_t* anterior_ = nullptr;
-};
-
-uint8_t& R(Recurso r) { return lidos[r]; }
-
 uint8_t BitSet(uint8_t byte, int bit) { return static_cast<uint8_t>((byte >> bit) & 1); }
 uint8_t BitLimpo(uint8_t byte, int bit) { return static_cast<uint8_t>(BitSet(byte, bit) ^ 1); }
 
-// Reads `quantidade` bytes of a maker item of the current device into `dados`. True only
-// when the device sent every byte asked for: a failed or short reply never stands in for
-// the item (clear-bit flags would all read as set).
+// Reads `quantidade` bytes of a maker item of device `d` into `dados`. True only when the
+// device sent every byte asked for: a failed or short reply never stands in for the item
+// (clear-bit flags would all read as set).
 // `umaTentativa`: a single request instead of the retrying wrapper.
-bool LerItem(uint8_t item, uint8_t quantidade, uint8_t* dados, bool umaTentativa = false) {
+bool LerItem(const Dispositivo& d, uint8_t item, uint8_t quantidade, uint8_t* dados, bool umaTentativa = false) {
     uint8_t resposta[16] = {};
-    const uint32_t serie = static_cast<uint32_t>(NSerieAtual);
+    const uint32_t serie = static_cast<uint32_t>(d.NSerie);
     const int32_t r = umaTentativa ? ReqLerParametroPorSerie(serie, item, quantidade, resposta, sizeof resposta)
                                    : LerParametroPorSerie(serie, item, quantidade, resposta, sizeof resposta);
     // A completed read gives the reply's length byte: 8 fixed bytes plus the data carried.
@@ -95,13 +70,13 @@ bool LerItem(uint8_t item, uint8_t quantidade, uint8_t* dados, bool umaTentativa
     return true;
 }
 
-// Reads one holding register of the current device: dados[0] its first (high) byte on the
-// wire, dados[1] its second. True only when the register arrived.
-bool LerRegistro(int registro, uint8_t* dados, bool umaTentativa = false) {
+// Reads one holding register of device `d`: dados[0] its first (high) byte on the wire,
+// dados[1] its second. True only when the register arrived.
+bool LerRegistro(const Dispositivo& d, int registro, uint8_t* dados, bool umaTentativa = false) {
     uint8_t resposta[2] = {};
-    if (EnderecoAtual < 0 || EnderecoAtual > 255)
+    if (d.Endereco < 0 || d.Endereco > 255)
         return false;
-    const uint8_t unidade = static_cast<uint8_t>(EnderecoAtual);
+    const uint8_t unidade = static_cast<uint8_t>(d.Endereco);
     const int32_t r = umaTentativa ? ReqLerHoldingRegisters(unidade, registro, 1, resposta, sizeof resposta)
                                    : LerHoldingRegisters(unidade, registro, 1, resposta, sizeof resposta);
     if (r != 1)
@@ -113,20 +88,32 @@ bool LerRegistro(int registro, uint8_t* dados, bool umaTentativa = false) {
 
 // Bit 0 of the second byte of a status register (multi-tariff, partial consumption); 0
 // when the register cannot be read.
-uint8_t LerBitEstado(int registro) {
+uint8_t LerBitEstado(const Dispositivo& d, int registro) {
     uint8_t b[2];
-    return LerRegistro(registro, b) ? BitSet(b[1], 0) : 0;
+    return LerRegistro(d, registro, b) ? BitSet(b[1], 0) : 0;
+}
+
+// A reader run for the current device: on a copy, whose flags then become the current
+// device's, unless another device was made current while it read.
+void LerDoAtual(void (*ler)(Dispositivo&)) {
+    Dispositivo d = DispositivoAtual();
+    ler(d);
+    if (DispositivoAtual().Identidade() != d.Identidade())
+        return;
+    AtualizarAtual([&d](Dispositivo& atual) {
+        std::copy(std::begin(d.Recursos), std::end(d.Recursos), std::begin(atual.Recursos));
+    });
 }
 
 } // namespace
 
-void LerEstadoDispositivo() {
-    const LeituraRecursos leitura;
-    const bool modelo176 = ModeloAtual == 176;
-    const bool comWifi = modelo176 && FirmwareAtual >= kFirmwareWifi176;
+void LerEstadoDispositivo(Dispositivo& d) {
+    const auto R = [&d](Recurso r) -> uint8_t& { return d.Recursos[r]; };
+    const bool modelo176 = d.Modelo == 176;
+    const bool comWifi = modelo176 && d.Firmware >= kFirmwareWifi176;
     uint8_t b[2];
 
-    if (LerItem(kItemRecursos176, 2, b)) {
+    if (LerItem(d, kItemRecursos176, 2, b)) {
         R(kEthernet) = BitLimpo(b[0], 0);
         R(kWifi) = comWifi ? BitLimpo(b[0], 2) : 0;
         R(kMemoriaMassa) = BitLimpo(b[0], 3);
@@ -147,8 +134,8 @@ void LerEstadoDispositivo() {
 
     // Analog values are shown scaled by their input's type: without the type the analog
     // group stays hidden rather than showing a value under the wrong unit.
-    const bool tipo1 = LerItem(kItemEntrada1, 1, &TipoEntradaAnalogica1);
-    const bool tipo2 = LerItem(kItemEntrada2, 1, &TipoEntradaAnalogica2);
+    const bool tipo1 = LerItem(d, kItemEntrada1, 1, &TipoEntradaAnalogica1);
+    const bool tipo2 = LerItem(d, kItemEntrada2, 1, &TipoEntradaAnalogica2);
     if (!tipo1)
         TipoEntradaAnalogica1 = 0;
     if (!tipo2)
@@ -156,27 +143,28 @@ void LerEstadoDispositivo() {
     if (!tipo1 || !tipo2)
         R(kEntradasAnalogicas) = 0;
 
-    R(kElemento11) = LerRegistro(kRegistroConfiguracao, b) ? BitSet(b[0], 5) : 0;
+    R(kElemento11) = LerRegistro(d, kRegistroConfiguracao, b) ? BitSet(b[0], 5) : 0;
 
     if (comWifi && R(kWifi)) {
         // A read that comes only ever sets it; one that fails clears it.
-        if (!LerRegistro(kRegistroModulo, b))
+        if (!LerRegistro(d, kRegistroModulo, b))
             R(kIot) = 0;
         else if (BitLimpo(b[0], 0))
             R(kIot) = 1;
     }
 
-    if (modelo176 && ModeloRegistroMultitarifacao(ModeloAtual, FirmwareAtual))
-        R(kMultitarifacao) = LerBitEstado(kRegistroMultitarifacao);
-    if (modelo176 && ModeloRegistroConsumoParcial(ModeloAtual, FirmwareAtual))
-        R(kConsumoParcial) = LerBitEstado(kRegistroConsumoParcial);
+    if (modelo176 && ModeloRegistroMultitarifacao(d.Modelo, d.Firmware))
+        R(kMultitarifacao) = LerBitEstado(d, kRegistroMultitarifacao);
+    if (modelo176 && ModeloRegistroConsumoParcial(d.Modelo, d.Firmware))
+        R(kConsumoParcial) = LerBitEstado(d, kRegistroConsumoParcial);
 }
 
 // Communication module (item `item`: Wi-Fi and LoRa flags) and configuration register 40007
 // (SNTP and element 11), shared by the AC and DC readers of the newer family.
-static void LerModuloEConfiguracao(uint8_t item) {
+static void LerModuloEConfiguracao(Dispositivo& d, uint8_t item) {
+    const auto R = [&d](Recurso r) -> uint8_t& { return d.Recursos[r]; };
     uint8_t b[2];
-    if (LerItem(item, 2, b)) {
+    if (LerItem(d, item, 2, b)) {
         InterfaceComunicacao = b[0] + 256 * b[1];
         if (InterfaceComunicacao == kModuloWifi) {
             R(kWifi) = 1;
@@ -192,7 +180,7 @@ static void LerModuloEConfiguracao(uint8_t item) {
         R(kWifi) = R(kLora) = 0;
     }
 
-    if (LerRegistro(kRegistroConfiguracao, b)) {
+    if (LerRegistro(d, kRegistroConfiguracao, b)) {
         R(kSntp) = BitSet(b[0], 4);
         R(kElemento11) = BitSet(b[0], 5) && InterfaceComunicacao != kSemModulo ? 1 : 0;
     } else {
@@ -200,18 +188,18 @@ static void LerModuloEConfiguracao(uint8_t item) {
     }
 }
 
-void LerEstadoDispositivoLumbra() {
-    const LeituraRecursos leitura;
+void LerEstadoDispositivoLumbra(Dispositivo& d) {
+    const auto R = [&d](Recurso r) -> uint8_t& { return d.Recursos[r]; };
     uint8_t b[2];
 
-    if (LerItem(kItemRecursosLumbra, 1, b)) {
+    if (LerItem(d, kItemRecursosLumbra, 1, b)) {
         R(kMemoriaMassa) = BitLimpo(b[0], 3);
         if (BitSet(b[0], 6)) {
             R(kEntradasSaidas) = 0;
         } else {
             R(kEntradasSaidas) = 1;
             QuantidadeSaidas = 0;
-            if (LerItem(kItemSaidas, 2, b)) {
+            if (LerItem(d, kItemSaidas, 2, b)) {
                 if (b[0] == 0x0F)
                     QuantidadeSaidas = 1;
                 else if (b[0] == 0x1B)
@@ -223,26 +211,26 @@ void LerEstadoDispositivoLumbra() {
         QuantidadeSaidas = 0;
     }
 
-    LerModuloEConfiguracao(kItemInterface);
+    LerModuloEConfiguracao(d, kItemInterface);
 
     R(kIot) = R(kEthernet) = 0;
-    if (InterfaceComunicacao != kSemModulo && R(kWifi) && LerRegistro(kRegistroModulo, b)) {
+    if (InterfaceComunicacao != kSemModulo && R(kWifi) && LerRegistro(d, kRegistroModulo, b)) {
         R(kIot) = BitLimpo(b[0], 0);
         R(kEthernet) = BitLimpo(b[1], 7);
     }
 
-    if (ModeloRegistroMultitarifacao(ModeloAtual, FirmwareAtual))
-        R(kMultitarifacao) = LerBitEstado(kRegistroMultitarifacao);
-    if (ModeloRegistroConsumoParcial(ModeloAtual, FirmwareAtual))
-        R(kConsumoParcial) = LerBitEstado(kRegistroConsumoParcial);
+    if (ModeloRegistroMultitarifacao(d.Modelo, d.Firmware))
+        R(kMultitarifacao) = LerBitEstado(d, kRegistroMultitarifacao);
+    if (ModeloRegistroConsumoParcial(d.Modelo, d.Firmware))
+        R(kConsumoParcial) = LerBitEstado(d, kRegistroConsumoParcial);
 }
 
-void LerEstadoArmazenamento() {
-    const LeituraRecursos leitura;
+void LerEstadoArmazenamento(Dispositivo& d) {
+    const auto R = [&d](Recurso r) -> uint8_t& { return d.Recursos[r]; };
     uint8_t b[2];
 
-    if (LerItem(kItemRecursosArmazenamento, 2, b, true)) {
-        R(kMemoriaMassa) = FirmwareAtual >= kFirmwareRecursosTavik ? BitLimpo(b[0], 3) : 0;
+    if (LerItem(d, kItemRecursosArmazenamento, 2, b, true)) {
+        R(kMemoriaMassa) = d.Firmware >= kFirmwareRecursosTavik ? BitLimpo(b[0], 3) : 0;
         R(kEntradasSaidas) = BitLimpo(b[0], 6);
         if (R(kEntradasSaidas))
             QuantidadeSaidas = 1;
@@ -251,28 +239,28 @@ void LerEstadoArmazenamento() {
     }
 
     uint8_t configuracao[2];
-    const bool temConfiguracao = LerRegistro(kRegistroConfiguracao, configuracao, true);
+    const bool temConfiguracao = LerRegistro(d, kRegistroConfiguracao, configuracao, true);
 
-    InterfaceComunicacao = LerItem(kItemInterface, 2, b) ? b[0] + 256 * b[1] : kSemModulo;
+    InterfaceComunicacao = LerItem(d, kItemInterface, 2, b) ? b[0] + 256 * b[1] : kSemModulo;
     R(kElemento11) =
         temConfiguracao && BitSet(configuracao[0], 5) && InterfaceComunicacao != kSemModulo ? 1 : 0;
 
-    if (ModeloFamiliaTavik(ModeloAtual) && FirmwareAtual >= kFirmwareRecursosTavik) {
-        R(kMultitarifacao) = LerBitEstado(kRegistroMultitarifacao);
-        R(kConsumoParcial) = LerBitEstado(kRegistroConsumoParcial);
+    if (ModeloFamiliaTavik(d.Modelo) && d.Firmware >= kFirmwareRecursosTavik) {
+        R(kMultitarifacao) = LerBitEstado(d, kRegistroMultitarifacao);
+        R(kConsumoParcial) = LerBitEstado(d, kRegistroConsumoParcial);
     }
 }
 
-void LerEstadoDispositivoLumbraDC() {
-    const LeituraRecursos leitura;
+void LerEstadoDispositivoLumbraDC(Dispositivo& d) {
+    const auto R = [&d](Recurso r) -> uint8_t& { return d.Recursos[r]; };
     uint8_t b[2];
 
-    if (LerItem(kItemRecursosDC, 1, b)) {
+    if (LerItem(d, kItemRecursosDC, 1, b)) {
         R(kMemoriaMassa) = BitLimpo(b[0], 3);
         R(kEntradasSaidas) = BitLimpo(b[0], 6);
         if (R(kEntradasSaidas)) {
             QuantidadeSaidas = 0;
-            if (LerItem(kItemSaidasDC, 2, b)) {
+            if (LerItem(d, kItemSaidasDC, 2, b)) {
                 if (b[0] == 0x0F)
                     QuantidadeSaidas = 1;
                 else if (b[0] == 0x1B)
@@ -283,18 +271,23 @@ void LerEstadoDispositivoLumbraDC() {
         R(kMemoriaMassa) = R(kEntradasSaidas) = 0;
     }
 
-    LerModuloEConfiguracao(kItemInterfaceDC);
+    LerModuloEConfiguracao(d, kItemInterfaceDC);
 
     R(kIot) = R(kReservado2) = R(kEthernet) = 0;
-    if (InterfaceComunicacao != kSemModulo && R(kWifi) && LerRegistro(kRegistroModulo, b)) {
+    if (InterfaceComunicacao != kSemModulo && R(kWifi) && LerRegistro(d, kRegistroModulo, b)) {
         R(kIot) = BitLimpo(b[0], 0);
         R(kReservado2) = BitLimpo(b[0], 1);
         R(kEthernet) = BitLimpo(b[1], 7);
     }
 
-    if (FirmwareAtual >= kFirmwareConsumoParcialDC)
-        R(kConsumoParcial) = LerBitEstado(kRegistroConsumoParcial);
+    if (d.Firmware >= kFirmwareConsumoParcialDC)
+        R(kConsumoParcial) = LerBitEstado(d, kRegistroConsumoParcial);
 }
+
+void LerEstadoDispositivo() { LerDoAtual(&LerEstadoDispositivo); }
+void LerEstadoDispositivoLumbra() { LerDoAtual(&LerEstadoDispositivoLumbra); }
+void LerEstadoArmazenamento() { LerDoAtual(&LerEstadoArmazenamento); }
+void LerEstadoDispositivoLumbraDC() { LerDoAtual(&LerEstadoDispositivoLumbraDC); }
 
 bool DadosEntradaAnalogica(uint8_t tipo, EntradaAnalogica& dados) {
     const QString mA = QStringLiteral(" mA");

@@ -47,14 +47,19 @@ extern uint8_t TipoEntradaAnalogica2;
 // Relay outputs: 0, 1 or 2.
 extern int32_t QuantidadeSaidas;
 
-// Fills the flags of model 176 from the current device (NSerieAtual, EnderecoAtual,
-// ModeloAtual, FirmwareAtual). On another model it reads the items only.
+// Each reader asks device `d` (its serial number, unit id Endereco, model and firmware) and
+// fills d.Recursos; without `d`, the current device's.
+// Fills the flags of model 176. On another model it reads the items only.
+void LerEstadoDispositivo(Dispositivo& d);
 void LerEstadoDispositivo();
-// Fills the flags of the AC models 243, 245, 246, 248, 249 and 250 from the current device.
+// Fills the flags of the AC models 243, 245, 246, 248, 249 and 250.
+void LerEstadoDispositivoLumbra(Dispositivo& d);
 void LerEstadoDispositivoLumbra();
 // Fills the storage, input/output, module and multi-tariff flags of models 242 and 247.
+void LerEstadoArmazenamento(Dispositivo& d);
 void LerEstadoArmazenamento();
 // Fills the flags of the DC model 244.
+void LerEstadoDispositivoLumbraDC(Dispositivo& d);
 void LerEstadoDispositivoLumbraDC();
 // No reader reports failure. A read that fails leaves the flags derived from it
 // cleared (and the values derived from it 0) for this device: nothing is ever taken from

@@ -1,6 +1,7 @@
 // Adding a device end to end against simulated devices on loopback: the row written, the unit
 // id settled by serial number, the refusals, cancel, the window prefilled for a unit id and the
 // main-window callers that reach it.
+#include "support/DispositivoTeste.h"
 #include "support/JanelaPrincipalTeste.h"
 #include "support/TimeoutsTeste.h"
 
@@ -10,6 +11,8 @@
 #include "core/Selecao.h"
 #include "devices/Adicionar.h"
 #include "devices/BuscaDisp.h"
+#include "devices/DescobrirNSerie.h"
+#include "devices/Serial.h"
 #include "platform/Tempo.h"
 
 #include <QGroupBox>
@@ -20,6 +23,10 @@
 
 #include <atomic>
 #include <memory>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -29,6 +36,29 @@ using teste::Simulador;
 
 constexpr uint32_t kSerie = 1234567;
 const QString kTextoSerie = QStringLiteral("1234567");
+
+// A device field by field, for the failure that shows which field an add changed.
+std::string Descrever(const ::Dispositivo& d) {
+    return QStringLiteral("série %1, IP \"%2\", modelo %3 sub-modelo %4 firmware %5, \"%6\", unidades %7/%8, "
+                          "TP %9 TC %10 KE %11 TL %12 TI %13 FC %14, IA %15, gravação %16")
+        .arg(d.NSerie)
+        .arg(d.IP)
+        .arg(d.Modelo)
+        .arg(d.Versao)
+        .arg(d.Firmware)
+        .arg(d.Descricao)
+        .arg(d.Endereco)
+        .arg(d.EnderecoCadastro)
+        .arg(double(d.TP))
+        .arg(double(d.TC))
+        .arg(d.KE)
+        .arg(d.TipoLigacao)
+        .arg(d.TI)
+        .arg(double(d.FC))
+        .arg(d.IA)
+        .arg(d.Gravacao)
+        .toStdString();
+}
 
 class Adicionar : public teste::JanelaPrincipalTeste {
 protected:
@@ -356,6 +386,7 @@ TEST_F(Adicionar, ModeloZeroNaoEntraNoCadastro) {
     so17.DefinirInputBytes(1, 30001, QByteArray::fromHex("0012D687"));
     Relacoes(so17, 1);
     const bool cadastroVisivel = !FormMain->GroupBoxSistema->isHidden();
+    const ::Dispositivo antes = ::DispositivoAtual();
     for (Simulador* s : {&sim, &so17}) {
         SCOPED_TRACE(s->Endereco().toStdString());
         dialogos_.Limpar();
@@ -373,7 +404,7 @@ TEST_F(Adicionar, ModeloZeroNaoEntraNoCadastro) {
         EXPECT_EQ(dialogos_.Pendentes(), 0);
         EXPECT_EQ(Mensagens().size(), 1);
         EXPECT_TRUE(RegistroVazio());
-        EXPECT_TRUE(IPAtual.isEmpty());
+        EXPECT_TRUE(::DispositivoAtual() == antes) << Descrever(::DispositivoAtual());
         EXPECT_TRUE(UltimoIP().isEmpty());
         EXPECT_EQ(!FormMain->GroupBoxSistema->isHidden(), cadastroVisivel);
         // Nothing past the identification was asked of it.
@@ -386,6 +417,7 @@ TEST_F(Adicionar, ModeloZeroNaoEntraNoCadastro) {
 // by function 17 alone: refused as the parameter windows refuse it, nothing registered, nothing
 // further asked (not even the serial number behind a converter), the window left open.
 TEST_F(Adicionar, ModeloDesconhecidoNaoEntraNoCadastro) {
+    const ::Dispositivo antes = ::DispositivoAtual();
     int final = 2;
     for (const uint8_t modelo : {uint8_t(44), uint8_t(254)}) {
         const QByteArray identidade = QByteArray(1, char(modelo)) + QByteArray::fromHex("0114");
@@ -417,7 +449,7 @@ TEST_F(Adicionar, ModeloDesconhecidoNaoEntraNoCadastro) {
             EXPECT_EQ(Mensagens().size(), 1) << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
             EXPECT_EQ(Mensagens().value(0).icone, Icone::Erro);
             EXPECT_TRUE(RegistroVazio());
-            EXPECT_TRUE(IPAtual.isEmpty());
+            EXPECT_TRUE(::DispositivoAtual() == antes) << Descrever(::DispositivoAtual());
             EXPECT_TRUE(UltimoIP().isEmpty());
             EXPECT_FALSE(dialogos_.CursorEsperaLigado());
             for (const auto& r : sim.Requisicoes()) {
@@ -494,6 +526,7 @@ TEST_F(Adicionar, RecusasNaoGravamNada) {
         // With its own interface, no device here answers for that serial number.
         {"série não encontrada", "7777777", ip, {}, kSemComunicacao, Icone::Erro, nullptr, true, true},
     };
+    const ::Dispositivo antes = ::DispositivoAtual();
     FormAdicionar->show();
     for (const Recusa& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -519,8 +552,363 @@ TEST_F(Adicionar, RecusasNaoGravamNada) {
         EXPECT_EQ(SocketAtivo() || sim.QuantidadeRequisicoes() > 0, c.conecta);
         EXPECT_EQ(Medidor()->RecordCount(), 1);
         EXPECT_TRUE(UltimoIP().isEmpty());
+        EXPECT_TRUE(::DispositivoAtual() == antes) << Descrever(::DispositivoAtual());
     }
     FormAdicionar->hide();
+}
+
+// ---- The current device through an add ---------------------------------------------------------
+
+// The ways a device gets added: by hand from the menu, in the window prefilled for a device
+// found at a unit id behind the current device's address, and from the discovery window.
+enum class Caminho { Manual, PorEndereco, Descoberto };
+// How the add ends: registered, or one of the refusals.
+enum class Desfecho { Adicionado, SerieInvalida, NadaResponde, SerieRecusada, Modelo44, Modelo0, Mudo, SerieCadastrada };
+
+struct CasoAdicao {
+    Caminho caminho;
+    Desfecho desfecho;
+    std::string nome;
+};
+
+void PrintTo(const CasoAdicao& c, std::ostream* saida) { *saida << c.nome; }
+
+std::vector<CasoAdicao> CasosAdicao() {
+    const std::pair<Caminho, const char*> caminhos[] = {
+        {Caminho::Manual, "manual"}, {Caminho::PorEndereco, "por_endereco"}, {Caminho::Descoberto, "descoberto"}};
+    const std::pair<Desfecho, const char*> desfechos[] = {
+        {Desfecho::Adicionado, "adicionado"},     {Desfecho::SerieInvalida, "serie_invalida"},
+        {Desfecho::NadaResponde, "nada_responde"}, {Desfecho::SerieRecusada, "serie_recusada"},
+        {Desfecho::Modelo44, "modelo_44"},         {Desfecho::Modelo0, "modelo_0"},
+        {Desfecho::Mudo, "mudo"},                  {Desfecho::SerieCadastrada, "serie_cadastrada"}};
+    std::vector<CasoAdicao> casos;
+    for (const auto& [caminho, nomeCaminho] : caminhos)
+        for (const auto& [desfecho, nomeDesfecho] : desfechos) {
+            // The discovery window asks no question about the serial number: it takes the one read.
+            if (caminho == Caminho::Descoberto && desfecho == Desfecho::SerieRecusada)
+                continue;
+            casos.push_back({caminho, desfecho, std::string(nomeCaminho) + "_" + nomeDesfecho});
+        }
+    return casos;
+}
+
+class AdicaoEAtual : public Adicionar, public ::testing::WithParamInterface<CasoAdicao> {
+protected:
+    // What an add that registers nothing leaves as it found it.
+    struct Estado {
+        ::Dispositivo atual;
+        std::string painel;
+        int linhaGrade = -1;
+        int linhaCursor = 0;
+        int linhas = 0;
+        QString ultimoIP;
+        uint64_t selecoes = 0;
+    };
+
+    static std::string Painel() {
+        QStringList textos;
+        for (const QLineEdit* e : {FormMain->EditModelo, FormMain->EditSerie, FormMain->EditVersao, FormMain->EditEndereco,
+                                   FormMain->EditDescricao, FormMain->EditTPFC, FormMain->EditTC, FormMain->EditKE,
+                                   FormMain->EditTL, FormMain->EditTI, FormMain->EditIA})
+            textos << e->text();
+        return textos.join(QLatin1Char('|')).toStdString();
+    }
+
+    Estado Retrato() {
+        Estado e;
+        e.atual = ::DispositivoAtual();
+        e.painel = Painel();
+        e.linhaGrade = FormMain->DBGridCadastro->currentIndex().row();
+        e.linhaCursor = Medidor()->RecNo();
+        e.linhas = Medidor()->RecordCount();
+        e.ultimoIP = UltimoIP();
+        e.selecoes = SelecoesDispositivo();
+        return e;
+    }
+};
+
+// The 145 is current (serial 14518 at 127.0.0.2, its row chosen in the grid, its panel shown)
+// when a device is added each way: only a device registered becomes current, shown and
+// remembered; every refusal leaves the current device whole, the panel, the grid row and the
+// register's cursor, the register and the last selected address as they were, and no request
+// reaches a device other than the one tried.
+TEST_P(AdicaoEAtual, SoODispositivoCadastradoSeTornaOAtual) {
+    const CasoAdicao& c = GetParam();
+    auto& atual = Dispositivo(2, 1, 14518, 145, 18, 10);
+    Relacoes(atual, 1);
+    atual.DefinirSlaveId(1, QByteArray::fromHex("91120A"));
+    atual.DefinirInputBytes(1, 30001, QByteArray::fromHex("000038B6"));
+    // Behind its address, unit 7 answers: a device not registered yet (serial number 7000007).
+    atual.AdicionarUnidade(7, 7000007);
+    atual.DefinirSlaveId(7, QByteArray::fromHex("92031E"));
+    atual.DefinirInputBytes(7, 30001, QByteArray::fromHex("006ACFC7"));
+    Relacoes(atual, 7);
+    Cadastrar({14518, atual.Endereco(), 145, 18, 10, 1, QStringLiteral("QUADRIX_PLUS_0014518")});
+    DefinirUltimoIP(atual.Endereco());
+    Clicar(0);
+    ASSERT_EQ(NSerieAtual, 14518);
+    ASSERT_EQ(IPAtual, atual.Endereco());
+    ASSERT_EQ(FormMain->EditSerie->text(), QStringLiteral("0014518"));
+    ASSERT_EQ(dialogos_.Pendentes(), 0);
+    dialogos_.Limpar();
+
+    // The device added, and those that refuse it, each at an address of its own.
+    auto& novo = Dispositivo(3, 1, kSerie, 146, 3, 30);
+    novo.DefinirSlaveId(1, QByteArray::fromHex("92031E"));
+    novo.DefinirInputBytes(1, 30001, QByteArray::fromHex("0012D687"));
+    Relacoes(novo, 1);
+    novo.DefinirHoldingBytes(1, 40257, QByteArray::fromHex("000F0102030405060708090A"));
+    auto& modelo44 = Dispositivo(5, 1, kSerie, 44, 1, 20);
+    modelo44.DefinirSlaveId(1, QByteArray::fromHex("2C0114"));
+    auto& modelo0 = Dispositivo(6, 1, kSerie, 0);
+    modelo0.DefinirSlaveId(1, QByteArray::fromHex("000000"));
+    auto& mudo = Dispositivo(8, 1, kSerie, 146);
+    mudo.DefinirFalha(teste::Falha::Silencio);
+    const QString ninguem = QStringLiteral("127.0.0.9");
+    plataforma::DefinirPortaModbus(ninguem, PortaLivre(ninguem));
+    // What these leave unanswered (a serial number no unit has, the silent device) times out at once.
+    teste::TimeoutsCurtosSemResposta({&novo, &mudo});
+
+    const bool descoberto = c.caminho == Caminho::Descoberto;
+    struct Tentativa {
+        QString serie, ip;
+        Simulador* tentado;   // the device the add talks to; none when refused before
+        QString mensagem;     // none: a beep only
+        int resposta = plataforma::BotaoOk;
+    };
+    const QString kNaoComunica = QStringLiteral("Não foi possível comunicar com o medidor!");
+    const Tentativa t = [&]() -> Tentativa {
+        switch (c.desfecho) {
+        case Desfecho::Adicionado:
+            return {kTextoSerie, novo.Endereco(), &novo,
+                    descoberto ? QStringLiteral("Cadastrado o dispositivo 127.0.0.3, deseja adicionar mais dispositivos?")
+                               : QStringLiteral("Dispositivo adicionado!\n\nDeseja adicionar outro?"),
+                    plataforma::BotaoNao};
+        case Desfecho::SerieInvalida:
+            return {QStringLiteral("12a"), novo.Endereco(), nullptr, QStringLiteral("Número de série inválido!")};
+        case Desfecho::NadaResponde:
+            return {kTextoSerie, ninguem, nullptr, descoberto ? QString() : QStringLiteral("Dispositivo não localizado")};
+        case Desfecho::SerieRecusada:
+            return {QStringLiteral("7654321"), novo.Endereco(), &novo,
+                    QStringLiteral("Deseja adicionar com o Número de série: 1234567 ?"), plataforma::BotaoNao};
+        case Desfecho::Modelo44:
+            return {kTextoSerie, modelo44.Endereco(), &modelo44,
+                    QStringLiteral("O dispositivo não respondeu com uma identificação válida.")};
+        case Desfecho::Modelo0:
+            return {kTextoSerie, modelo0.Endereco(), &modelo0, QStringLiteral("Dispositivo não localizado!")};
+        case Desfecho::Mudo:
+            return {kTextoSerie, mudo.Endereco(), &mudo, kNaoComunica};
+        case Desfecho::SerieCadastrada:
+            break;
+        }
+        return {QStringLiteral("0014518"), novo.Endereco(), nullptr, QStringLiteral("Número de série já está cadastrado na rede!")};
+    }();
+    const bool adicionado = c.desfecho == Desfecho::Adicionado;
+    const QString descricao = descoberto ? QStringLiteral("Painel novo") : QStringLiteral("QUADRIX_PLUS_MM_1234567");
+
+    const Estado antes = Retrato();
+    std::vector<std::pair<Simulador*, int>> pedidos;
+    for (Simulador* s : {&atual, &novo, &modelo44, &modelo0, &mudo})
+        pedidos.emplace_back(s, s->QuantidadeRequisicoes());
+
+    if (descoberto) {
+        auto busca = std::make_unique<TFormBuscaDisp>();
+        busca->show();
+        busca->IpAddressEdit->setText(t.ip);
+        busca->MacAddresEdit->setText(QStringLiteral("00:20:4A:12:AB:CD"));
+        busca->EditNSerie->setText(t.serie);
+        busca->EditDescr->setText(descricao);
+        // A serial-to-Ethernet module: the meter behind it is unit 1.
+        MacNaoConversor1 = 0;
+        MacNaoConversor2 = 255;
+        busca->BitBtnAdicionar->setEnabled(true);
+        if (!t.mensagem.isEmpty())
+            dialogos_.EsperarMensagem(t.resposta, t.mensagem);
+        busca->BitBtnAdicionar->click();
+        // "Não" closed it after an add; after a refusal the operator closes it.
+        EXPECT_EQ(busca->isVisible(), !adicionado);
+        busca->close();
+    } else {
+        dialogos_.EsperarModal([&](QDialog*) {
+            if (c.caminho == Caminho::PorEndereco) {
+                EXPECT_EQ(FormAdicionar->EditNSerie->text(), QStringLiteral("7000007"));
+            }
+            Preencher(t.serie, t.ip);
+            FormAdicionar->BitBtnAdicionar->click();
+            EXPECT_EQ(FormAdicionar->isVisible(), !adicionado);
+            if (!adicionado)
+                FormAdicionar->BitBtnCancelar->click();
+            return FormAdicionar->result();
+        });
+        if (!t.mensagem.isEmpty())
+            dialogos_.EsperarMensagem(t.resposta, t.mensagem);
+        if (c.caminho == Caminho::Manual) {
+            FormMain->MenuDispAdicionarClick();
+        } else {
+            // Left at "register the device at unit 7" (as the parameter window leaves it): once
+            // added, the window comes again for the unit at that same address, until cancelled.
+            if (adicionado)
+                dialogos_.EsperarModal([](QDialog*) {
+                    EXPECT_EQ(FormAdicionar->EditNSerie->text(), QStringLiteral("7000007"));
+                    FormAdicionar->BitBtnCancelarClick();
+                    return int(QDialog::Rejected);
+                });
+            EstadoLeitura = kLeituraAdicionar;
+            AdicionarPorEndereco(7);
+        }
+    }
+    EXPECT_EQ(dialogos_.Pendentes(), 0);
+    EXPECT_EQ(dialogos_.TextosMensagens().size(), t.mensagem.isEmpty() ? 0 : 1)
+        << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
+    EXPECT_FALSE(dialogos_.CursorEsperaLigado());
+
+    const Estado depois = Retrato();
+    if (adicionado) {
+        EXPECT_EQ(depois.atual.NSerie, static_cast<int>(kSerie));
+        EXPECT_EQ(depois.atual.IP, novo.Endereco());
+        EXPECT_EQ(depois.atual.Modelo, 146);
+        EXPECT_EQ(depois.atual.Versao, 3);
+        EXPECT_EQ(depois.atual.Firmware, 30);
+        EXPECT_EQ(depois.atual.Descricao, descricao);
+        EXPECT_EQ(depois.atual.Endereco, 1);
+        EXPECT_FLOAT_EQ(depois.atual.TP, 100.0f);
+        EXPECT_EQ(depois.selecoes, antes.selecoes + 1);
+        // Registered, the register's current row, the grid's, the panel's and the last selected.
+        EXPECT_EQ(depois.linhas, 2);
+        EXPECT_EQ(cadastro::LerLinha(Medidor()).NSerie, static_cast<int>(kSerie));
+        EXPECT_EQ(depois.linhaGrade, depois.linhaCursor - 1);
+        EXPECT_EQ(FormMain->EditSerie->text(), kTextoSerie);
+        EXPECT_EQ(FormMain->EditEndereco->text(), novo.Endereco());
+        EXPECT_EQ(FormMain->EditDescricao->text(), descricao);
+        EXPECT_EQ(depois.ultimoIP, novo.Endereco());
+        return;
+    }
+    EXPECT_TRUE(depois.atual == antes.atual) << "agora: " << Descrever(depois.atual) << "\nantes: " << Descrever(antes.atual);
+    EXPECT_EQ(depois.selecoes, antes.selecoes);
+    EXPECT_EQ(depois.painel, antes.painel);
+    EXPECT_EQ(depois.linhaGrade, antes.linhaGrade);
+    EXPECT_EQ(depois.linhaCursor, antes.linhaCursor);
+    EXPECT_EQ(depois.linhas, antes.linhas);
+    EXPECT_EQ(depois.ultimoIP, antes.ultimoIP);
+    for (const auto& [sim, quantos] : pedidos) {
+        if (sim == t.tentado)
+            continue;
+        SCOPED_TRACE(sim->Endereco().toStdString());
+        const QList<teste::RequisicaoRegistrada> novos = sim->Requisicoes().mid(quantos);
+        // Adding by unit id asks unit 7 behind the current device's address, never the device.
+        const bool linha = sim == &atual && c.caminho == Caminho::PorEndereco;
+        for (const auto& r : novos)
+            EXPECT_TRUE(linha && r.unidade == 7) << "função " << int(r.funcao) << " unidade " << int(r.unidade);
+    }
+    if (t.tentado) {
+        EXPECT_GT(t.tentado->QuantidadeRequisicoes(), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Caminhos, AdicaoEAtual, ::testing::ValuesIn(CasosAdicao()),
+                         [](const ::testing::TestParamInfo<CasoAdicao>& i) { return i.param.nome; });
+
+// After an add the window stays for another one (the operator answered "Sim"): the device
+// just added is current now, and the window's next click, for the next device, is not
+// dropped for it.
+TEST_F(Adicionar, DepoisDeAdicionarAMesmaJanelaAdicionaOutro) {
+    auto& primeiro = Dispositivo(3, 1, kSerie, 146, 3, 30);
+    auto& segundo = Dispositivo(4, 1, 7654321, 146, 3, 30);
+    for (Simulador* s : {&primeiro, &segundo}) {
+        s->DefinirSlaveId(1, QByteArray::fromHex("92031E"));
+        Relacoes(*s, 1);
+    }
+    for (const bool descoberto : {false, true}) {
+        SCOPED_TRACE(descoberto ? "descoberto" : "manual");
+        ASSERT_NO_FATAL_FAILURE(LimparEntreCasos({&primeiro, &segundo}, kFecharSocket | kEsvaziarCadastro));
+        if (descoberto) {
+            auto busca = std::make_unique<TFormBuscaDisp>();
+            busca->show();
+            MacNaoConversor1 = 0;
+            MacNaoConversor2 = 255;
+            dialogos_.EsperarMensagem(plataforma::BotaoSim, QStringLiteral("Cadastrado o dispositivo 127.0.0.3"))
+                .EsperarMensagem(plataforma::BotaoNao, QStringLiteral("Cadastrado o dispositivo 127.0.0.4"));
+            for (Simulador* s : {&primeiro, &segundo}) {
+                busca->IpAddressEdit->setText(s->Endereco());
+                busca->MacAddresEdit->setText(QStringLiteral("00:20:4A:12:AB:CD"));
+                busca->EditNSerie->setText(s == &primeiro ? kTextoSerie : QStringLiteral("7654321"));
+                busca->EditDescr->setText(QStringLiteral("Painel"));
+                busca->BitBtnAdicionar->setEnabled(true);
+                busca->BitBtnAdicionar->click();
+            }
+            EXPECT_FALSE(busca->isVisible());
+        } else {
+            dialogos_.EsperarModal([&](QDialog*) {
+                Preencher(kTextoSerie, primeiro.Endereco());
+                FormAdicionar->BitBtnAdicionar->click();
+                EXPECT_TRUE(FormAdicionar->isVisible());
+                Preencher(QStringLiteral("7654321"), segundo.Endereco());
+                FormAdicionar->BitBtnAdicionar->click();
+                return FormAdicionar->result();
+            });
+            dialogos_.EsperarMensagem(plataforma::BotaoSim, QStringLiteral("Deseja adicionar outro?"))
+                .EsperarMensagem(plataforma::BotaoNao, QStringLiteral("Deseja adicionar outro?"));
+            FormMain->MenuDispAdicionarClick();
+        }
+        EXPECT_EQ(dialogos_.Pendentes(), 0);
+        EXPECT_EQ(dialogos_.TextosMensagens().size(), 2) << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
+        EXPECT_EQ(Medidor()->RecordCount(), 2);
+        EXPECT_EQ(NSerieAtual, 7654321);
+        EXPECT_EQ(IPAtual, segundo.Endereco());
+        EXPECT_GT(segundo.QuantidadeRequisicoes(), 0);
+    }
+}
+
+// The serial-number walk goes down the unit ids behind the current device's address; a device
+// it registers on the way (at an address of its own) becomes current, and the walk goes on
+// behind the address it started at.
+TEST_F(Adicionar, DescobertaDeSerieSegueNoEnderecoEmQueComecou) {
+    auto& linha = Dispositivo(3, 5, 5555555, 146);
+    linha.AdicionarUnidade(3, 3333333);
+    for (const auto& [unidade, serie] : {std::pair<uint8_t, const char*>{5, "0054C563"}, {3, "0032DCD5"}}) {
+        linha.DefinirSlaveId(unidade, QByteArray::fromHex("920314"));
+        linha.DefinirInputBytes(unidade, 30001, QByteArray::fromHex(serie));
+    }
+    auto& registrado = Dispositivo(4, 1, 5555555, 146, 3, 30);
+    registrado.DefinirSlaveId(1, QByteArray::fromHex("92031E"));
+    Relacoes(registrado, 1);
+    // The unit ids nobody has stay silent.
+    teste::TimeoutsCurtosSemResposta({&linha});
+    teste::Atual()->IP = linha.Endereco();
+    ConectarDispositivo();
+    ASSERT_TRUE(SocketAtivo());
+
+    auto descoberta = std::make_unique<TFormDescobrirNSerie>();
+    descoberta->show();
+    // Down from 5.
+    descoberta->EditEnd->setText(QStringLiteral("6"));
+    descoberta->RadioGroupOrdem->DefinirItemIndex(1);
+    const QString kNaoCadastrado = QStringLiteral("Este dispositivo não está cadastrado!");
+    dialogos_.EsperarMensagem(plataforma::BotaoSim, kNaoCadastrado);
+    dialogos_.EsperarModal([&](QDialog*) {
+        EXPECT_EQ(FormAdicionar->EditNSerie->text(), QStringLiteral("5555555"));
+        FormAdicionar->EditEnd->setText(registrado.Endereco());
+        FormAdicionar->BitBtnAdicionar->click();
+        return FormAdicionar->result();
+    });
+    dialogos_.EsperarMensagem(plataforma::BotaoSim, QStringLiteral("Deseja adicionar outro?"))
+        .EsperarMensagem(plataforma::BotaoNao, kNaoCadastrado)
+        .EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Não foi possível descobrir"));
+    descoberta->BitBtnDescobrirClick();
+    EXPECT_EQ(dialogos_.Pendentes(), 0) << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
+
+    EXPECT_EQ(NSerieAtual, 5555555);
+    EXPECT_EQ(IPAtual, registrado.Endereco());
+    QList<int> unidades;
+    for (const auto& r : linha.Requisicoes())
+        if (r.funcao == 17 && r.unidade != 254)
+            unidades << r.unidade;
+    EXPECT_EQ(unidades, (QList<int>{5, 4, 3, 2, 1}));
+    // The device registered was asked by the add and then shown (at its unit id, or by its
+    // serial number), never walked through.
+    for (const auto& r : registrado.Requisicoes())
+        EXPECT_TRUE(r.unidade == 1 || r.unidade == 0) << "função " << int(r.funcao) << " unidade " << int(r.unidade);
+    EXPECT_GT(registrado.QuantidadeRequisicoes(), 0);
 }
 
 // ---- Cancel, restricted level, keys ------------------------------------------------------------
@@ -554,7 +942,7 @@ TEST_F(Adicionar, CancelarEEscNaoGravamEMarcamOCancelamento) {
 
 TEST_F(Adicionar, NivelRestritoNaoEnviaNemGrava) {
     auto& sim = Dispositivo(2, 3, kSerie, 146);
-    IPAtual = sim.Endereco();
+    teste::Atual()->IP = sim.Endereco();
     ConectarDispositivo();
     ASSERT_TRUE(SocketAtivo());
     sim.LimparRequisicoes();
@@ -601,7 +989,7 @@ TEST_F(Adicionar, MenuLevaAoEnderecoPreenchidoQueSeRepeteAteCancelar) {
     sim.DefinirSlaveId(3, QByteArray::fromHex("B00028"));
     sim.DefinirInputBytes(3, 30001, QByteArray::fromHex("00001092"));
     Relacoes(sim, 3);
-    IPAtual = sim.Endereco();
+    teste::Atual()->IP = sim.Endereco();
     ConectarDispositivo();
     ASSERT_TRUE(SocketAtivo());
     AdicaoManual = 1;
@@ -640,7 +1028,7 @@ TEST_F(Adicionar, MenuLevaAoEnderecoPreenchidoQueSeRepeteAteCancelar) {
 
 TEST_F(Adicionar, EnderecoQueNaoRespondeNaoAbreAJanela) {
     auto& sim = Dispositivo(2, 3, kSerie, 146);
-    IPAtual = sim.Endereco();
+    teste::Atual()->IP = sim.Endereco();
     ConectarDispositivo();
     ASSERT_TRUE(SocketAtivo());
     teste::TimeoutsCurtosSemResposta({&sim});

@@ -10,6 +10,7 @@
 #include "core/DispositivoAtual.h"
 #include "core/Modelos.h"
 #include "core/Password.h"
+#include "core/Selecao.h"
 #include "devices/Adicionar.h"
 #include "devices/BuscaDisp.h"
 #include "devices/ProgIP_Mask_Gw.h"
@@ -407,13 +408,22 @@ TEST_F(BuscaUdp, ColunaMacEDescricaoPropostaPeloModelo) {
         j->hide();
     }
 
-    // Registered already: its stored description, and no adding.
+    // Registered already: its stored description, and no adding. The device chosen is asked as
+    // a device of its own: the current device, another one, stays current, and the register's
+    // cursor stays on its row.
     Cadastrar({static_cast<int>(kSerie), QStringLiteral("127.0.0.60"), 146, 0, 0, 1, QStringLiteral("Entrada")});
+    Cadastrar({7654321, QStringLiteral("127.0.0.61"), 146, 0, 0, 1, QStringLiteral("Saída")});
+    ASSERT_TRUE(cadastro::LocalizarSerie(Medidor(), 7654321));
+    TornarAtual(DispositivoDaLinha(cadastro::LerLinha(Medidor())));
+    const ::Dispositivo antes = ::DispositivoAtual();
+    const int linha = Medidor()->RecNo();
     TFormBuscaDisp* j = BuscaComResposta(1);
     Escolher(j->UdpSearchStringGrid, 1);
     j->UdpSearchStringGridClick();
     EXPECT_EQ(j->EditDescr->text(), QStringLiteral("Entrada"));
     EXPECT_FALSE(j->BitBtnAdicionar->isEnabled());
+    EXPECT_TRUE(::DispositivoAtual() == antes);
+    EXPECT_EQ(Medidor()->RecNo(), linha);
 }
 
 TEST_F(BuscaUdp, ModuloLeSerieNaUnidade1EAdicionaComMac) {
@@ -591,33 +601,57 @@ TEST_F(BuscaUdp, ProgramacaoVaiParaAInterfaceDaLinhaMesmoComATabelaRefeita) {
     EXPECT_FALSE(outra->hasPendingDatagrams());
 }
 
+// The row of the device programmed takes its new addresses. When it is the current device's,
+// the current device moves to its new address with it (nothing else of it changes); when
+// another device is current, that one stays as it was. The register's cursor stays on the
+// current device's row either way.
 TEST_F(BuscaUdp, ProgramacaoConfirmadaLevaOsNovosEnderecosALinha) {
-    InterfaceUdp i{kSerie, 176};
-    interfaces_.Adicionar(i);
-    Cadastrar({static_cast<int>(kSerie), QStringLiteral("127.0.0.60"), 176});
     // The device answers at its new address.
-    Dispositivo(5, 1, kSerie, 176).DefinirInputBytes(1, 30001, QByteArray::fromHex("0012D687"));
-    auto* j = Janela<TFormProgIP_Mask_Gw>();
-    j->TimerBuscaDispTimer();
-    ASSERT_TRUE(EsperarAte([&] { return j->UdpSearchStringGrid->RowCount() == 3; }));
-    Escolher(j->UdpSearchStringGrid, 1);
-    j->UdpSearchStringGridClick();
-    j->IPControlEndereco->setText(QStringLiteral("127.0.0.5"));
-    j->IPControlMascara->setText(QStringLiteral("255.255.0.0"));
-    j->IPControlGateway->setText(QStringLiteral("127.0.0.254"));
-    dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Dispositivo programado!"));
-    j->ProgDispButtonClick();
-    EXPECT_FALSE(j->ProcuraButton->isEnabled());
-    // The reply handled: buttons back, and the acknowledgement consumed by the row's update.
-    ASSERT_TRUE(EsperarAte([&] { return j->ProcuraButton->isEnabled(); }));
-    EXPECT_FALSE(j->ProgDispButton->isEnabled());
-    EXPECT_EQ(ResultadoProgramacao, 0x55);
-    ASSERT_TRUE(cadastro::LocalizarSerie(Medidor(), int(kSerie)));
-    const cadastro::LinhaMedidor l = cadastro::LerLinha(Medidor());
-    EXPECT_EQ(l.IPClient, QStringLiteral("127.0.0.5"));
-    EXPECT_EQ(l.MSRClient, QStringLiteral("255.255.0.0"));
-    EXPECT_EQ(l.GateWayClient, QStringLiteral("127.0.0.254"));
-    EXPECT_EQ(Medidor()->RecordCount(), 1);
+    auto& sim = Dispositivo(5, 1, kSerie, 176);
+    sim.DefinirInputBytes(1, 30001, QByteArray::fromHex("0012D687"));
+    for (const bool programadoEAtual : {true, false}) {
+        SCOPED_TRACE(programadoEAtual ? "o atual" : "outro cadastrado");
+        ASSERT_NO_FATAL_FAILURE(LimparEntreCasos({&sim}, kFecharSocket | kEsvaziarCadastro));
+        interfaces_.Limpar();
+        interfaces_.Adicionar(InterfaceUdp{kSerie, 176});
+        Cadastrar({static_cast<int>(kSerie), QStringLiteral("127.0.0.60"), 176});
+        Cadastrar({7654321, QStringLiteral("127.0.0.61"), 146});
+        ASSERT_TRUE(cadastro::LocalizarSerie(Medidor(), programadoEAtual ? int(kSerie) : 7654321));
+        TornarAtual(DispositivoDaLinha(cadastro::LerLinha(Medidor())));
+        const ::Dispositivo antes = ::DispositivoAtual();
+        const uint64_t selecoes = SelecoesDispositivo();
+        const int linha = Medidor()->RecNo();
+
+        auto* j = Janela<TFormProgIP_Mask_Gw>();
+        j->TimerBuscaDispTimer();
+        ASSERT_TRUE(EsperarAte([&] { return j->UdpSearchStringGrid->RowCount() == 3; }));
+        Escolher(j->UdpSearchStringGrid, 1);
+        j->UdpSearchStringGridClick();
+        j->IPControlEndereco->setText(QStringLiteral("127.0.0.5"));
+        j->IPControlMascara->setText(QStringLiteral("255.255.0.0"));
+        j->IPControlGateway->setText(QStringLiteral("127.0.0.254"));
+        dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Dispositivo programado!"));
+        j->ProgDispButtonClick();
+        EXPECT_FALSE(j->ProcuraButton->isEnabled());
+        // The reply handled: buttons back, and the acknowledgement consumed by the row's update.
+        ASSERT_TRUE(EsperarAte([&] { return j->ProcuraButton->isEnabled(); }));
+        EXPECT_FALSE(j->ProgDispButton->isEnabled());
+        EXPECT_EQ(ResultadoProgramacao, 0x55);
+        EXPECT_EQ(Medidor()->RecNo(), linha);
+
+        ::Dispositivo esperado = antes;
+        if (programadoEAtual)
+            esperado.IP = QStringLiteral("127.0.0.5");
+        EXPECT_TRUE(::DispositivoAtual() == esperado) << ::DispositivoAtual().IP.toStdString();
+        EXPECT_EQ(SelecoesDispositivo(), selecoes + (programadoEAtual ? 1 : 0));
+        ASSERT_TRUE(cadastro::LocalizarSerie(Medidor(), int(kSerie)));
+        const cadastro::LinhaMedidor l = cadastro::LerLinha(Medidor());
+        EXPECT_EQ(l.IPClient, QStringLiteral("127.0.0.5"));
+        EXPECT_EQ(l.MSRClient, QStringLiteral("255.255.0.0"));
+        EXPECT_EQ(l.GateWayClient, QStringLiteral("127.0.0.254"));
+        EXPECT_EQ(Medidor()->RecordCount(), 2);
+        j->hide();
+    }
 }
 
 TEST_F(BuscaUdp, EnderecoInvalidoNaoProgramaNada) {
@@ -656,8 +690,12 @@ TEST_F(BuscaUdp, IpPorMacEnviaOComandoEAtualizaALinha) {
     thread_.reset();
 
     // Through the window, to a loopback address where the device then answers.
+    // The device programmed is the current one: it moves to its new address with its row.
     respondedor_.LimparRecebidos();
     Cadastrar({static_cast<int>(kSerie), QStringLiteral("127.0.0.60"), 146});
+    TornarAtual(DispositivoDaLinha(cadastro::LerLinha(Medidor())));
+    ::Dispositivo esperado = ::DispositivoAtual();
+    esperado.IP = QStringLiteral("127.0.0.5");
     auto& sim = Dispositivo(5, 1, kSerie, 146);
     sim.DefinirInputBytes(1, 30001, QByteArray::fromHex("0012D687"));
     auto* j = Janela<TFormProgIPviaMAC>();
@@ -674,6 +712,7 @@ TEST_F(BuscaUdp, IpPorMacEnviaOComandoEAtualizaALinha) {
     ASSERT_TRUE(EsperarAte([] { return ResultadoProgramacao == 0x55; }));
     ASSERT_TRUE(cadastro::LocalizarSerie(Medidor(), int(kSerie)));
     EXPECT_EQ(cadastro::LerLinha(Medidor()).IPClient, QStringLiteral("127.0.0.5"));
+    EXPECT_TRUE(::DispositivoAtual() == esperado) << ::DispositivoAtual().IP.toStdString();
 }
 
 TEST_F(BuscaUdp, NivelRestritoNaoProgramaNemAdiciona) {

@@ -8,6 +8,7 @@
 #include "platform/Ambiente.h"
 #include "platform/Dialogos.h"
 #include "support/AmbienteTeste.h"
+#include "support/DispositivoTeste.h"
 #include "support/Espera.h"
 #include "support/Simulador.h"
 
@@ -36,7 +37,7 @@ protected:
         sim_.AdicionarUnidade(1, 1001);
         sim_.AdicionarUnidade(2, 2002);
         plataforma::DefinirPortaModbus(sim_.Endereco(), sim_.Porta());
-        IPAtual = sim_.Endereco();
+        teste::Atual()->IP = sim_.Endereco();
         ConectarDispositivo();
         ASSERT_TRUE(SocketAtivo());
         Selecionar(1, 176, 10);
@@ -49,9 +50,10 @@ protected:
     }
 
     static void Selecionar(int unidade, int modelo, int firmware) {
-        EnderecoAtual = unidade;
-        ModeloAtual = modelo;
-        FirmwareAtual = firmware;
+        auto a = teste::Atual();
+        a->Endereco = unidade;
+        a->Modelo = modelo;
+        a->Firmware = firmware;
     }
 
     // Shows the dialog as the program does; `acao` runs while it is shown. `mensagem`: a
