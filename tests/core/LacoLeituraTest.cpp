@@ -3,6 +3,7 @@
 // 127.0.0.x for the moves that connect.
 #include "core/LacoLeitura.h"
 
+#include "core/Cadastro.h"
 #include "core/Cfg.h"
 #include "core/Conexao.h"
 #include "core/DataModule.h"
