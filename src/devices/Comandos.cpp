@@ -107,42 +107,48 @@ struct Percurso {
     bool comRetentativas = false;                // EscreverCoil instead of one attempt
     std::function<bool(const cadastro::LinhaMedidor&)> linhaAceita;  // rows left out of the walk
     int pausaFinal = 0;
+    // The menu commands select the first row afterwards, as a click on it does; the reset
+    // windows leave the current device as it was.
+    bool selecionarPrimeiro = true;
     QString tituloFinal = kAviso;
     QString textoFinal = kEnviadoTodos;
 };
 
 void Percorrer(QWidget* janela, const Percurso& p, Ampulheta& cursor) {
-    std::vector<cadastro::LinhaMedidor> linhas;
-    PreencherListaIPsEnergia(&linhas);
-    // The list keeps its capacity whatever the register holds.
-    const uint32_t total = std::min<uint32_t>(TotalDispositivosEnergia, static_cast<uint32_t>(linhas.size()));
-    for (uint32_t i = 0; i < total; ++i) {
-        const cadastro::LinhaMedidor& linha = linhas[i];
-        if (ListaIPsEnergia[i].isEmpty() || (p.linhaAceita && !p.linhaAceita(linha)))
-            continue;
-        // Each device at its own unit id, whichever device was selected before the walk.
-        const int32_t unidade = UnidadeDaLinha(linha);
-        NovaSelecaoDispositivo();
-        IPAtual = ListaIPsEnergia[i];
-        EnderecoAtual = unidade;
-        ConectarDispositivo();
-        plataforma::ProcessarEventos();
-        if (!EnderecoValido(unidade))
-            continue;
-        // A device that cannot be reached gets its writes all the same: they fail unnoticed.
-        for (int coil : p.coils) {
-            if (p.comRetentativas) {
-                plataforma::Esperar(AtrasoReconexao);
-                EscreverCoil(Unidade(unidade), coil, kLigar);
-            } else {
-                EscreverUmaVez(Unidade(unidade), coil);
+    {
+        const CaminhadaPeloCadastro caminhada;
+        std::vector<cadastro::LinhaMedidor> linhas;
+        PreencherListaIPsEnergia(&linhas);
+        // The list keeps its capacity whatever the register holds.
+        const uint32_t total = std::min<uint32_t>(TotalDispositivosEnergia, static_cast<uint32_t>(linhas.size()));
+        for (uint32_t i = 0; i < total; ++i) {
+            const cadastro::LinhaMedidor& linha = linhas[i];
+            if (ListaIPsEnergia[i].isEmpty() || (p.linhaAceita && !p.linhaAceita(linha)))
+                continue;
+            // Each device talked to as itself, at its own unit id, whichever device is current;
+            // the current device stays the one it was.
+            const Dispositivo dispositivo = DispositivoDaLinha(linha);
+            const ConversaCom conversa(dispositivo);
+            ConectarDispositivo();
+            plataforma::ProcessarEventos();
+            if (!EnderecoValido(dispositivo.Endereco))
+                continue;
+            const uint8_t unidade = Unidade(dispositivo.Endereco);
+            // A device that cannot be reached gets its writes all the same: they fail unnoticed.
+            for (int coil : p.coils) {
+                if (p.comRetentativas) {
+                    plataforma::Esperar(AtrasoReconexao);
+                    EscreverCoil(unidade, coil, kLigar);
+                } else {
+                    EscreverUmaVez(unidade, coil);
+                }
             }
+            if (p.periodos && ModeloPeriodosP1P2(linha.Modelo, linha.Versao))
+                p.periodos(unidade);
         }
-        if (p.periodos && ModeloPeriodosP1P2(linha.Modelo, linha.Versao))
-            p.periodos(Unidade(unidade));
     }
     plataforma::Esperar(p.pausaFinal);
-    if (!RegistroVazio()) {
+    if (p.selecionarPrimeiro && !RegistroVazio()) {
         Medidor()->First();
         principal::SelecionarLinhaAtual();
     }
@@ -190,10 +196,6 @@ bool ModeloContadoresOperacao(int modelo) { return modelo == 152; }
 
 // ---- Shared steps -------------------------------------------------------------------------
 
-int32_t UnidadeDaLinha(const cadastro::LinhaMedidor& linha) {
-    return ModeloEnderecoProprio(linha.Modelo) ? EnderecoDoCadastro(linha.NSerie, linha.EndModbus) : 1;
-}
-
 void EscreverCoilsEmTodos(QWidget* janela, const std::vector<int>& coils, bool soPeriodos, const QString& titulo,
                           const QString& texto) {
     const EscritaConfirmada escrita(janela);
@@ -204,6 +206,7 @@ void EscreverCoilsEmTodos(QWidget* janela, const std::vector<int>& coils, bool s
         p.linhaAceita = [](const cadastro::LinhaMedidor& linha) {
             return ModeloPeriodosP1P2(linha.Modelo, linha.Versao);
         };
+    p.selecionarPrimeiro = false;
     p.tituloFinal = titulo;
     p.textoFinal = texto;
     Percorrer(janela, p, cursor);
@@ -218,6 +221,29 @@ int32_t UnidadeDoComando() {
 void ConectarAoDispositivoEscolhido() {
     if (SocketAtivo() && !ConectadoA(IPAtual))
         ConectarDispositivo();
+}
+
+bool LocalizarDispositivo(plataforma::TTabela* t, const Dispositivo& d) {
+    if (!t)
+        return false;
+    const cadastro::SerieEIP procurado{d.NSerie, d.IP};
+    for (int linha = 0; linha < t->RecordCount(); ++linha)
+        if (cadastro::SerieEIPDaLinha(t, linha) == procurado)
+            return t->IrParaLinha(linha);
+    return false;
+}
+
+CaminhadaPeloCadastro::CaminhadaPeloCadastro() {
+    const plataforma::TTabela* t = Medidor();
+    linhaAnterior_ = t ? t->RecNo() - 1 : -1;
+    principal::EscolhaDispositivoAberta(true);
+}
+
+CaminhadaPeloCadastro::~CaminhadaPeloCadastro() {
+    plataforma::TTabela* t = Medidor();
+    if (t && !LocalizarDispositivo(t, DispositivoAtual()) && linhaAnterior_ >= 0)
+        t->IrParaLinha(linhaAnterior_);
+    principal::EscolhaDispositivoAberta(false);
 }
 
 ComandoEmCurso::ComandoEmCurso() : recusado_(comandoEmCurso) { comandoEmCurso = true; }

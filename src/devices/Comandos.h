@@ -9,8 +9,12 @@
 
 class QString;
 class QWidget;
+struct Dispositivo;
 namespace cadastro {
 struct LinhaMedidor;
+}
+namespace plataforma {
+class TTabela;
 }
 
 // ---- Model groups of the commands --------------------------------------------------------
@@ -70,20 +74,35 @@ void ZerarEnergiasPeriodos(uint8_t unidade);
 // EnderecoAtual is -1 after a cancelled selection; -1 when neither is a unit id.
 int32_t UnidadeDoComando();
 
-// The unit id of a register row's device: its own for the models that have one (EndModbus,
-// as the device confirmed it for its serial number), 1 for every other model.
-int32_t UnidadeDaLinha(const cadastro::LinhaMedidor& linha);
-
 // The register walk of the reset windows for all devices: every registered device (only those
 // of a period model when `soPeriodos`) gets each coil once, in order, after the reconnect
-// delay, at its own unit id; results are not looked at. Ends with the warning `texto` under
-// the caption `titulo`.
+// delay, at its own unit id; results are not looked at. The current device stays the one it
+// was. Ends with the warning `texto` under the caption `titulo`.
 void EscreverCoilsEmTodos(QWidget* janela, const std::vector<int>& coils, bool soPeriodos, const QString& titulo,
                           const QString& texto);
 
 // The selection dialog only picks a row: when the socket is open to another address, connect
 // it to IPAtual so that the writes reach the chosen device.
 void ConectarAoDispositivoEscolhido();
+
+// Moves the register's cursor to the row of `d` (its serial number and address); false, the
+// cursor where it was, when no row holds that device.
+bool LocalizarDispositivo(plataforma::TTabela* tabela, const Dispositivo& d);
+
+// For its scope a walk moves the register's cursor from row to row: the main window's grid
+// keeps its highlight meanwhile and, however the walk ends, the cursor comes back to the
+// current device's row (to the row it stood on when no row holds the current device), where
+// the grid shows it again.
+class CaminhadaPeloCadastro {
+public:
+    CaminhadaPeloCadastro();
+    ~CaminhadaPeloCadastro();
+    CaminhadaPeloCadastro(const CaminhadaPeloCadastro&) = delete;
+    CaminhadaPeloCadastro& operator=(const CaminhadaPeloCadastro&) = delete;
+
+private:
+    int linhaAnterior_;   // 0-based; -1 with no row
+};
 
 // One command of this unit at a time: the walks process events, and a command started from
 // them would refill the address list under the walk. A second one is refused (Recusado()).

@@ -10,6 +10,7 @@
 #include "core/RegrasModelo.h"
 #include "core/Requisicoes.h"
 #include "core/Selecao.h"
+#include "devices/Comandos.h"
 #include "platform/Ambiente.h"
 #include "platform/Dialogos.h"
 #include "platform/Estado.h"
@@ -66,9 +67,16 @@ bool Rodando(const TFormLerEnergia* janela) {
     return EstadoLeitura == kLeituraEmLaco && janela && janela->isVisible();
 }
 
-void LocalizarIP(const QString& ip) {
-    cadastro::LocalizarIP(Medidor(), ip);
+// The register's row of entry `i` of the list: by its place, or by its address when the
+// register changed meanwhile.
+bool LocalizarEntrada(plataforma::TTabela* t, int32_t i, const QString& ip) {
+    if (t->IrParaLinha(i) && cadastro::LerLinha(t).IPClient == ip)
+        return true;
+    return cadastro::LocalizarIP(t, ip);
 }
+
+// Back on the current device's row, which the grid and the panel show.
+void VoltarAoAtual() { LocalizarDispositivo(Medidor(), DispositivoAtual()); }
 
 // One value line: "EA+" value unit "EA-" value unit, as "%s %8s %-5s %s %8s %-5s"; a device
 // that keeps only one of the two gets the first half alone.
@@ -156,6 +164,9 @@ void LerEnergiaTodos(TFormLerEnergia* janela) {
         EstadoLeitura = kLeituraSair;
         return;
     }
+    // Each device is talked to as itself; the current device stays the one it was, and the
+    // register's cursor comes back to its row.
+    const CaminhadaPeloCadastro caminhada;
     PreencherListaIPsEnergia();
     // The register may have shrunk since the page was chosen: the page stays within it.
     PrimeiroDispositivoPagina = std::clamp(PrimeiroDispositivoPagina, 0, std::max(0, TotalNavegavel() - kQuadros));
@@ -168,20 +179,25 @@ void LerEnergiaTodos(TFormLerEnergia* janela) {
                 break;
             const QString ip = ListaIPsEnergia[size_t(i)];
             LinhasEnergia << ip;
-            NovaSelecaoDispositivo();
-            IPAtual = ip;
             plataforma::TTabela* t = Medidor();
-            if (!t || !cadastro::LocalizarIP(t, ip)) {
+            if (!t || !LocalizarEntrada(t, i, ip)) {
                 // The row went away while the loop ran: the list is read again.
                 LinhasEnergia.clear();
                 PreencherListaIPsEnergia();
                 PaginaValida = 0;
                 break;
             }
-            LinhasEnergia << cadastro::LerLinha(t).Descricao;
-            if (ConectarEnergia() && Rodando(janela)) {
-                LerEnergiaDispositivo(janela);
-                DesconectarEnergia();
+            const cadastro::LinhaMedidor linha = cadastro::LerLinha(t);
+            LinhasEnergia << linha.Descricao;
+            {
+                const Dispositivo dispositivo = DispositivoDaLinha(linha);
+                const ConversaCom conversa(dispositivo);
+                if (ConectarEnergia(dispositivo.IP) && Rodando(janela)) {
+                    // The connection may have left the cursor elsewhere.
+                    LocalizarEntrada(t, i, ip);
+                    LerEnergiaDispositivo(janela);
+                    DesconectarEnergia();
+                }
             }
             if (!Rodando(janela) || PaginaValida == 0) {
                 // Stopped, or another page was asked for while this device was read: the
@@ -191,7 +207,7 @@ void LerEnergiaTodos(TFormLerEnergia* janela) {
             }
             MostrarQuadroEnergia(janela, n);
             ++n;
-            const int passos = ModeloAtual == 176 ? 26 : 2;
+            const int passos = linha.Modelo == 176 ? 26 : 2;
             for (int p = 0; p < passos && Rodando(janela); ++p)
                 plataforma::EsperarProcessando(60);
             if (PaginaValida == 0)
@@ -205,7 +221,7 @@ void LerEnergiaTodos(TFormLerEnergia* janela) {
         EstadoLeitura = kLeituraSair;
 }
 
-bool ConectarEnergia() {
+bool ConectarEnergia(const QString& ip) {
     AtrasoReconexao = 20;
     RequisicaoEmCurso emCurso;
     if (emCurso.Recusada())
@@ -226,7 +242,7 @@ bool ConectarEnergia() {
         }
         plataforma::Esperar(200);
         AbortarEspera = 0;
-        plataforma::ConectarTcp(s, IPAtual, plataforma::PortaModbus(IPAtual));
+        plataforma::ConectarTcp(s, ip, plataforma::PortaModbus(ip));
         // An error event (refused, unreachable) sets AbortarEspera: nothing more will come.
         EsperarAte([&] { return SocketAtivo() || AbortarEspera || Parado(); }, limiteAbrir);
         if (ConcluirTentativaConexao())
@@ -244,21 +260,19 @@ void LerEnergiaDispositivo(TFormLerEnergia* janela) {
     plataforma::TTabela* t = Medidor();
     if (!t)
         return;
+    // The row's own model, sub-model, firmware and unit id: the current device, loaded in the
+    // main window, is another one, which stays as it was.
     const cadastro::LinhaMedidor linha = cadastro::LerLinha(t);
-    ModeloAtual = linha.Modelo;
-    EnderecoCadastro = linha.EndModbus;
     // A unit id that does not fit a frame would address another device.
-    if (EnderecoCadastro < 0 || EnderecoCadastro > 255) {
+    if (linha.EndModbus < 0 || linha.EndModbus > 255) {
         LinhasEnergia << kErroComunicacao;
         return;
     }
-    const auto unidade = static_cast<uint8_t>(EnderecoCadastro);
+    const auto unidade = static_cast<uint8_t>(linha.EndModbus);
 
-    // The row's own sub-model and firmware: the device loaded in the main window may be
-    // another one, with another float order.
-    if (ModeloComOrdemFloat(ModeloAtual, linha.Versao, linha.Firmware)) {
+    if (ModeloComOrdemFloat(linha.Modelo, linha.Versao, linha.Firmware)) {
         uint8_t ordem[2] = {0, 0};
-        const bool lida = LerHoldingRegisters(unidade, ModeloAtual == 176 ? 42901 : 40301, 1, ordem, 2) == 1;
+        const bool lida = LerHoldingRegisters(unidade, linha.Modelo == 176 ? 42901 : 40301, 1, ordem, 2) == 1;
         SemReordenar = lida && ordem[0] == 0x32 && ordem[1] == 0x10 ? 85 : 0;
         // Without the device's order the bytes are taken as they came (0x32 0x10 is the
         // order that moves no byte).
@@ -270,7 +284,7 @@ void LerEnergiaDispositivo(TFormLerEnergia* janela) {
         SemReordenar = 85;
     }
 
-    const RegistrosEnergia r = RegistrosEnergiaDoModelo(ModeloAtual);
+    const RegistrosEnergia r = RegistrosEnergiaDoModelo(linha.Modelo);
     uint8_t dados[16] = {};
     if (LerInputRegisters(unidade, r.primeiro, r.quantidade, dados, sizeof dados) != r.quantidade) {
         LinhasEnergia << kErroComunicacao;
@@ -317,6 +331,8 @@ void LimparQuadrosEnergia(TFormLerEnergia* janela) {
 
 TFormLerEnergia::TFormLerEnergia(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormLerEnergia"));
+    // It goes from device to device itself.
+    JanelaSegueDispositivo(this);
     auto* vertical = new QVBoxLayout(this);
 
     // Top panel: the LED, the navigation buttons and the help button.
@@ -470,10 +486,9 @@ void TFormLerEnergia::SpeedButtonUltimoClick() {
 
 void TFormLerEnergia::BitBtnFecharClick() {
     EstadoLeitura = kLeituraSair;
-    // The socket goes back to the last selected device when the command selects it again in
-    // the main window, once the loop has returned.
-    IPAtual = UltimoIPSelecionado().value_or(IPAtual);
-    LocalizarIP(IPAtual);
+    // The current device never changed: the command selects it again in the main window once
+    // the loop has returned.
+    VoltarAoAtual();
     principal::FocarGrade();
     PaginaValida = 0;
     close();
@@ -486,8 +501,7 @@ void TFormLerEnergia::BitBtnSairClick() {
 }
 
 void TFormLerEnergia::FormClose() {
-    IPAtual = UltimoIPSelecionado().value_or(IPAtual);
-    LocalizarIP(IPAtual);
+    VoltarAoAtual();
     // However the window closes, the loop stops: a loop without its window would go on
     // reading devices out of sight.
     EstadoLeitura = kLeituraSair;

@@ -93,12 +93,15 @@ extern uint8_t PaginaValida;
 // Lines built for one device before they go into its box.
 extern QStringList LinhasEnergia;
 
-// The loop: pages of 24 devices for as long as EstadoLeitura is 0 (and the window is open).
+// The loop: pages of 24 devices for as long as EstadoLeitura is 0 (and the window is open),
+// each device talked to as itself (a conversation with its row's device); the current device
+// stays as it was and the register's cursor comes back to its row.
 void LerEnergiaTodos(TFormLerEnergia* janela);
-// Connects the client socket to IPAtual (three attempts, given up when EstadoLeitura is 1);
-// true when the socket is connected.
-bool ConectarEnergia();
-// Reads the energies of the register's current row into LinhasEnergia.
+// Connects the client socket to `ip`, the device being read (three attempts, given up when
+// EstadoLeitura is 1); true when the socket is connected.
+bool ConectarEnergia(const QString& ip);
+// Reads the energies of the register's current row's device, with that row's model, sub-model,
+// firmware and unit id, into LinhasEnergia; the current device is not touched.
 void LerEnergiaDispositivo(TFormLerEnergia* janela);
 // Closes the client socket and waits until it is closed.
 void DesconectarEnergia();

@@ -8,6 +8,7 @@
 #include "core/Principal.h"
 #include "core/Requisicoes.h"
 #include "core/Selecao.h"
+#include "devices/Comandos.h"
 #include "platform/Dialogos.h"
 #include "platform/Estado.h"
 #include "platform/Eventos.h"
@@ -66,15 +67,20 @@ void TestarComunicacao(TFormTestarTodos* janela, int unidade) {
     // All devices: each at its own row's unit id.
     auto enderecoUnico = static_cast<uint8_t>(todos ? 1 : unidade);
     plataforma::ProcessarEventos();
+    // All devices: each step talks to its row's device as itself (leitura::Movimento::
+    // CicloCadastro); the current device stays the one it was and the register's cursor comes
+    // back to its row, whichever way the test ends.
+    const CaminhadaPeloCadastro caminhada;
 
-    // One device: the one of IPAtual. The existing connection serves only when it is to
+    // One device: the current one. The existing connection serves only when it is to
     // this device; a socket left on another one would count that device's answers for this
     // one.
     const QString ipUnico = IPAtual;
     if (!todos) {
         if (!ConectadoA(IPAtual))
             ConectarDispositivo();
-        cadastro::LocalizarIP(Medidor(), IPAtual);
+        if (!LocalizarDispositivo(Medidor(), DispositivoAtual()))
+            cadastro::LocalizarIP(Medidor(), IPAtual);
     }
 
     // Per device of the walk, as many as the register has rows.
@@ -167,10 +173,16 @@ void LerPartidasFinal(TFormTestarTodos* janela) {
     plataforma::TTabela* t = Medidor();
     if (!janela || !t || t->IsEmpty())
         return;
+    // The device of the row the test stands on, asked as itself: the click that pauses may run
+    // between the test's requests or beside them, and the request goes to that device alone.
+    const Dispositivo dispositivo = DispositivoDaLinha(cadastro::LerLinha(t));
     uint16_t valor = 0;
     uint8_t unidade = 0;
-    const auto serie = static_cast<uint32_t>(cadastro::LerLinha(t).NSerie);
-    const bool lida = LerPartidasPorSerie(serie, valor, unidade) == kFeito;
+    bool lida = false;
+    {
+        const ConversaCom conversa(dispositivo);
+        lida = LerPartidasPorSerie(static_cast<uint32_t>(dispositivo.NSerie), valor, unidade) == kFeito;
+    }
     TStringGrid* g = janela->StringGridTeste;
     if (g->RowCount() < 2)
         g->SetRowCount(2);
@@ -190,6 +202,8 @@ void LimparGradeTeste(TFormTestarTodos* janela) {
 
 TFormTestarTodos::TFormTestarTodos(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormTestarTodos"));
+    // It goes from device to device itself.
+    JanelaSegueDispositivo(this);
     // No title-bar buttons: the window closes through its own button.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     // Nor by Escape (keyPressEvent).

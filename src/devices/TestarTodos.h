@@ -43,10 +43,12 @@ extern plataforma::Instancia<TFormTestarTodos> FormTestarTodos;
 extern uint8_t LerPartidasInicio;
 
 // Tests until EstadoLeitura becomes 8 (paused) or 1 (closed): every registered device in
-// turn, each at its own row's unit id, for unit id 0; else the device of IPAtual at that unit
-// id, or at the one it answers its serial number with.
+// turn, each talked to as itself at its own row's unit id, for unit id 0; else the current
+// device at that unit id, or at the one it answers its serial number with. The current device
+// stays as it was, the register's cursor back on its row.
 void TestarComunicacao(TFormTestarTodos* janela, int unidade);
-// Reads the start counter of the register's current row into column 7 of row 1.
+// Reads the start counter of the register's current row's device, talked to as itself, into
+// column 7 of row 1.
 void LerPartidasFinal(TFormTestarTodos* janela);
 // Empties every grid row from row 1 down.
 void LimparGradeTeste(TFormTestarTodos* janela);

@@ -1,14 +1,11 @@
 #include "devices/Zerar.h"
 
-#include "core/Cadastro.h"
-#include "core/Cfg.h"
 #include "core/DispositivoAtual.h"
 #include "core/EscritaConfirmada.h"
 #include "core/Requisicoes.h"
 #include "core/Selecao.h"
 #include "devices/Comandos.h"
 #include "devices/ZerarComum.h"
-#include "platform/Tabela.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -144,10 +141,6 @@ void TFormZerarUm::BitBtnZerarClick() {
     zerar::PermissaoEscrita permissao;
     if (permissao.Negada())
         return;
-    // The unit id of the register's current row, the device this window resets.
-    plataforma::TTabela* t = Medidor();
-    if (t && t->Active() && !t->IsEmpty())
-        EnderecoAtual = UnidadeDaLinha(cadastro::LerLinha(t));
     if (!zerar::AlgumaMarcada(CaixasMostradas())) {
         zerar::Mostrar(this, kAtencao, QStringLiteral("Nenhuma opção foi escolhida!"), plataforma::Icone::Aviso);
         return;
@@ -157,6 +150,9 @@ void TFormZerarUm::BitBtnZerarClick() {
         return;
     const EscritaConfirmada escrita(this);
     zerar::Ampulheta cursor;
+    // The current device, the one this window was shown for (a click made for another is
+    // dropped before it gets here), at its own unit id: never the row a walk left the
+    // register's cursor on.
     const int32_t unidade = UnidadeDoComando();
     const bool familia = ModeloFamilia242(ModeloAtual);
     ConectarAoDispositivoEscolhido();

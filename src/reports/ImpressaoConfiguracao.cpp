@@ -2,11 +2,10 @@
 
 #include "core/Cadastro.h"
 #include "core/Cfg.h"
-#include "core/DispositivoAtual.h"
 #include "core/Modelos.h"
 #include "core/Password.h"
-#include "core/Principal.h"
 #include "core/RegrasModelo.h"
+#include "devices/Comandos.h"
 #include "deviceview/NomesCanais.h"
 #include "platform/Dialogos.h"
 #include "platform/Tabela.h"
@@ -186,11 +185,7 @@ void ImprimirConfiguracao(QWidget* pai) {
     // The walk moves the register's cursor row by row; the grid stays meanwhile and, however
     // the printout ends, comes back with the cursor to the current device's row, where the
     // panel and "Ler" are.
-    const principal::CaminhadaNoCadastro caminhada;
-    const struct VoltaAoAtual {
-        TTabela* t;
-        ~VoltaAoAtual() { cadastro::LocalizarIP(t, IPAtual); }
-    } volta{t};
+    const CaminhadaPeloCadastro caminhada;
     t->First();
     const int linhas = t->RecordCount();
     int impressas = 0;

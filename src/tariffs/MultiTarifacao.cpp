@@ -412,15 +412,18 @@ void TFormMultiTarifacao::BitBtnLerClick() {
     ExecutarQuandoLivre([janela] {
         if (!janela || janela->ocupada_)
             return;
+        const IdentidadeDispositivo lido = DispositivoAtual().Identidade();
         const bool lida = janela->LerMultiTarifacao();
-        if (!janela)
+        // The unit id is learnt of the device the window read, only while it is still the
+        // current one.
+        if (!janela || DispositivoAtual().Identidade() != lido)
             return;
-        const int32_t endereco = LerEnderecoPorSerie(static_cast<uint32_t>(NSerieAtual));
+        const int32_t endereco = LerEnderecoPorSerie(static_cast<uint32_t>(lido.serie));
         // Only a unit id a device answers at replaces the current one: an error code or the
         // broadcast address would misdirect every later request.
         if (!janela || !EnderecoIndividual(endereco))
             return;
-        EnderecoAtual = endereco;
+        AtualizarAtual([endereco](Dispositivo& d) { d.Endereco = endereco; });
         // A reading that failed has been reported: it is not announced as concluded.
         if (lida)
             plataforma::Mensagem(janela, QStringLiteral("Aviso"), QStringLiteral("Leitura Concluída!"),

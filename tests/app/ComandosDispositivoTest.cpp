@@ -353,9 +353,12 @@ TEST_F(ComandosDispositivo, PercursoEscreveOsCoilsDeCadaComandoEmCadaDispositivo
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         ConectarA(primeiro);
-        ModeloAtual = 146;
-        VersaoAtual = 16;
-        EnderecoAtual = EnderecoCadastro = 1;
+        {
+            auto a = teste::Atual();
+            a->Modelo = 146;
+            a->Versao = 16;
+            a->Endereco = a->EnderecoCadastro = 1;
+        }
         LimparEntreCasos({&primeiro, &segundo});
         const std::vector<Caixa> caixas = {c.confirmacao, Aviso(kEnviadoTodos)};
         Roteiro(caixas);
@@ -375,7 +378,10 @@ TEST_F(ComandosDispositivo, PercursoPulaLinhaSemEnderecoESegueDepoisDeUmDisposit
     Cadastrar({300, QString(), 147, 0, 0, 1, QString()});
     Inalcancavel(4, 400, 147);
     Simulador& ultimo = Registrado(5, 500, 150, 0, 0, 1);
-    EnderecoAtual = EnderecoCadastro = 1;
+    {
+        auto a = teste::Atual();
+        a->Endereco = a->EnderecoCadastro = 1;
+    }
     const std::vector<Caixa> caixas = {
         Pergunta(QStringLiteral("Deseja zerar máximos tensão e corrente trifásicos de todos os dispositivos?")),
         Aviso(kEnviadoTodos)};
@@ -406,7 +412,10 @@ TEST_F(ComandosDispositivo, ReinicioDeTodosEsperaOsDispositivosAntesDeSelecionar
     Simulador& primeiro = Dispositivo(2, 1, 100, 147, 0, 0, Observar);
     Cadastrar({100, primeiro.Endereco(), 147, 0, 0, 1, QString()});
     Simulador& segundo = Registrado(3, 200, 147, 0, 0, 1);
-    EnderecoAtual = EnderecoCadastro = 1;
+    {
+        auto a = teste::Atual();
+        a->Endereco = a->EnderecoCadastro = 1;
+    }
     PrimeiroDispositivoPagina = 7;
 
     plataforma::DefinirEscalaPausa(0.03);
@@ -460,7 +469,10 @@ TEST_F(ComandosDispositivo, PercursoPausaOAtrasoAntesDeCadaCoil) {
             chegadas.clear();
         }
         LimparEntreCasos();
-        EnderecoAtual = EnderecoCadastro = 1;
+        {
+            auto a = teste::Atual();
+            a->Endereco = a->EnderecoCadastro = 1;
+        }
         AtrasoReconexao = 1500;
         plataforma::DefinirEscalaPausa(0.05);
         const int pausa = plataforma::PausaEfetiva(AtrasoReconexao);
@@ -493,7 +505,10 @@ TEST_F(ComandosDispositivo, ContadoresDeTodosSoVaoAosDispositivosQueOsTem) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.coil);
         LimparEntreCasos({&rele1, &medidor, &rele2});
-        EnderecoAtual = EnderecoCadastro = 1;
+        {
+            auto a = teste::Atual();
+            a->Endereco = a->EnderecoCadastro = 1;
+        }
         const std::vector<Caixa> caixas = {SimNao(QString(), c.pergunta), Aviso(kEnviadoTodos)};
         Roteiro(caixas);
         (FormMain->*c.handler)();

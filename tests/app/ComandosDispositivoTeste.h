@@ -8,10 +8,12 @@
 #include "core/DispositivoAtual.h"
 #include "core/Password.h"
 #include "core/Requisicoes.h"
+#include "core/Selecao.h"
 #include "devices/Comandos.h"
 #include "devices/LerEnergia.h"
 #include "devices/Zerardc.h"
 #include "platform/Tempo.h"
+#include "support/DispositivoTeste.h"
 
 #include <map>
 #include <ostream>
@@ -158,9 +160,25 @@ protected:
 
     // The socket open to `sim`, as after a grid click on it.
     void ConectarA(const Simulador& sim) {
-        IPAtual = sim.Endereco();
+        teste::Atual()->IP = sim.Endereco();
         ConectarDispositivo();
         ASSERT_TRUE(SocketAtivo());
+    }
+
+    // The device of register row `linha` (0-based) current and connected, the register's cursor
+    // on its row, as a click on that row leaves it.
+    void AtualDaLinha(int linha) {
+        ASSERT_TRUE(Medidor()->IrParaLinha(linha));
+        TornarAtual(DispositivoDaLinha(cadastro::LerLinha(Medidor())));
+        ConectarDispositivo();
+        ASSERT_TRUE(SocketAtivo());
+        ASSERT_EQ(Medidor()->RecNo(), linha + 1);
+    }
+
+    // The row the main window's grid highlights; -1 for none or several.
+    int LinhaDaGrade() const {
+        const QModelIndexList marcadas = FormMain->DBGridCadastro->selectionModel()->selectedRows();
+        return marcadas.size() == 1 ? marcadas[0].row() : -1;
     }
 };
 

@@ -2,6 +2,7 @@
 // show and tick, which coils their buttons write to which unit of which device, and what the
 // operator is asked and told.
 #include "app/ComandosDispositivoTeste.h"
+#include "support/TimeoutsTeste.h"
 
 #include "core/Selecao.h"
 #include "devices/Zerar.h"
@@ -15,6 +16,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QToolButton>
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -52,10 +54,11 @@ protected:
     // The device of `sim` current, as after a click on its row.
     void Atual(const Simulador& sim, int modelo, int versao, int firmware, int unidade) {
         ConectarA(sim);
-        ModeloAtual = modelo;
-        VersaoAtual = versao;
-        FirmwareAtual = firmware;
-        EnderecoAtual = EnderecoCadastro = unidade;
+        auto a = teste::Atual();
+        a->Modelo = modelo;
+        a->Versao = versao;
+        a->Firmware = firmware;
+        a->Endereco = a->EnderecoCadastro = unidade;
     }
 
     // The window opened by the main window's button, with `acao` done in it and the message
@@ -281,8 +284,11 @@ TEST_F(JanelasZerar, ZerarUmMostraOsGruposDoModelo) {
     std::optional<QSize> tamanho;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.modelo);
-        ModeloAtual = c.modelo;
-        FirmwareAtual = c.firmware;
+        {
+            auto a = teste::Atual();
+            a->Modelo = c.modelo;
+            a->Firmware = c.firmware;
+        }
         FormZerarUm->CheckBoxDA->setChecked(true);
         FormZerarUm->show();
         QCoreApplication::processEvents();
@@ -494,16 +500,27 @@ TEST_F(JanelasZerar, DCSemEscolhaRecusaEFecharLimpa) {
 
 // ---- Three devices -------------------------------------------------------------------------------
 
+// Every walk through the register talks to each device as itself, whichever device is current:
+// each gets its coils at its own unit id, and the period sets go only to the period model; a
+// device silent on the way gets its writes all the same and the walk goes on. Afterwards the
+// current device is the one it was, field by field, the grid back on its row; only the menu
+// commands select the first row, as a click on it does. Answered No, nothing is sent.
 TEST_F(JanelasZerar, CadaDispositivoRecebeNaSuaUnidadeEOsPeriodosSoQuemOsTem) {
     // A 147 at unit 1, a 176 at unit 5 and a period-model 146/16 at unit 1.
     Simulador& s147 = Registrado(2, 100, 147, 0, 0, 1);
     Simulador& s176 = Registrado(3, 200, 176, 0, 0, 5);
     Simulador& s146 = Registrado(4, 300, 146, 16, 0, 1);
+    enum class Modo { Completo, UltimoMudo, RespondidoNao };
     struct Anterior {
+        int linha;   // the current device's register row
         Simulador* sim;
-        int modelo, versao, unidade;
+        Modo modo;
     };
-    const Anterior anteriores[] = {{&s147, 147, 0, 1}, {&s176, 176, 0, 5}, {&s146, 146, 16, 1}};
+    const Anterior anteriores[] = {{0, &s147, Modo::Completo},
+                                   {1, &s176, Modo::Completo},
+                                   {2, &s146, Modo::Completo},
+                                   {1, &s176, Modo::UltimoMudo},
+                                   {1, &s176, Modo::RespondidoNao}};
 
     struct Caso {
         const char* nome;
@@ -513,6 +530,7 @@ TEST_F(JanelasZerar, CadaDispositivoRecebeNaSuaUnidadeEOsPeriodosSoQuemOsTem) {
         std::vector<int> periodos;   // the period model's own, after those
         bool soPeriodos = false;
         bool difusao = false;        // 3 and 4 to unit 0 first, over the connection open at the start
+        bool selecionaPrimeiro = true;   // a menu command: the first row selected afterwards
     };
     TFormMain* m = FormMain;
     const QString vazio;
@@ -541,28 +559,51 @@ TEST_F(JanelasZerar, CadaDispositivoRecebeNaSuaUnidadeEOsPeriodosSoQuemOsTem) {
              FormZerarTodos->BitBtnTodosClick();
              FormZerarTodos->BitBtnZerarClick();
          },
-         {Pergunta(kPerguntaTodos), Aviso(kEnviadoTodos)}, {5, 51, 50, 52, 1, 3, 2, 4, 7, 53}, {}},
+         {Pergunta(kPerguntaTodos), Aviso(kEnviadoTodos)}, {5, 51, 50, 52, 1, 3, 2, 4, 7, 53}, {}, false, false, false},
         {"janela de períodos de todos", [] {
              FormZerarTodosP1P2->CheckBoxMDAPTP->setChecked(true);
              FormZerarTodosP1P2->BitBtnZerarP1P2ZerarTodosClick();
              FormZerarTodosP1P2->CheckBoxMDAPTP->setChecked(false);
          },
-         {Pergunta(kPerguntaTodos), Aviso(kEnviadoTodos)}, {61, 7}, {}, true},
+         {Pergunta(kPerguntaTodos), Aviso(kEnviadoTodos)}, {61, 7}, {}, true, false, false},
         {"fechamento de todos", [] { FormZerarTodosP1P2->BitBtnFecharPeriodoZerarTodosClick(); },
          {Pergunta(QStringLiteral("Executar o Fechamento de todos os dispositivos")),
           AvisoAtencao(QStringLiteral("Fechamento executado!"))},
-         {75}, {}, true},
+         {75}, {}, true, false, false},
+    };
+    // The retried writes of a silent device repeat: compared without the repeats.
+    const auto SemRepeticoes = [](std::vector<Coil> coils) {
+        coils.erase(std::unique(coils.begin(), coils.end()), coils.end());
+        return coils;
     };
     for (const Anterior& a : anteriores) {
         for (const Caso& c : casos) {
-            SCOPED_TRACE(testing::Message() << c.nome << ", selected before: " << a.modelo);
-            Atual(*a.sim, a.modelo, a.versao, 0, a.unidade);
+            SCOPED_TRACE(testing::Message() << c.nome << ", current before: row " << a.linha
+                                            << (a.modo == Modo::UltimoMudo      ? ", the last one silent"
+                                                : a.modo == Modo::RespondidoNao ? ", answered No"
+                                                                                : ""));
+            ASSERT_NO_FATAL_FAILURE(AtualDaLinha(a.linha));
+            const ::Dispositivo antes = ::DispositivoAtual();
+            const QString ultimoIP = UltimoIP();
             LimparEntreCasos({&s147, &s176, &s146});
-            Roteiro(c.caixas);
+            if (a.modo == Modo::UltimoMudo) {
+                s146.DefinirFalha(Falha::Silencio);
+                teste::TimeoutsCurtosSemResposta({&s146});
+            }
+            std::vector<Caixa> caixas = c.caixas;
+            if (a.modo == Modo::RespondidoNao) {
+                caixas.resize(1);
+                caixas[0].resposta = BotaoNao;
+            }
+            Roteiro(caixas);
             c.executar();
-            ConferirCaixas(c.caixas);
+            ConferirCaixas(caixas);
+            s146.LimparFalha();
+            teste::TimeoutsNominais();
             const auto Esperados = [&](const Simulador& sim, int unidade, bool periodos) {
                 std::vector<Coil> esperados;
+                if (a.modo == Modo::RespondidoNao)
+                    return esperados;
                 if (c.difusao && &sim == a.sim)
                     esperados = Ligados(0, {3, 4});
                 if (c.soPeriodos && !periodos)
@@ -576,7 +617,23 @@ TEST_F(JanelasZerar, CadaDispositivoRecebeNaSuaUnidadeEOsPeriodosSoQuemOsTem) {
             };
             EXPECT_EQ(Coils(s147), Esperados(s147, 1, false));
             EXPECT_EQ(Coils(s176), Esperados(s176, 5, false));
-            EXPECT_EQ(Coils(s146), Esperados(s146, 1, true));
+            if (a.modo == Modo::UltimoMudo)
+                EXPECT_EQ(SemRepeticoes(Coils(s146)), SemRepeticoes(Esperados(s146, 1, true)));
+            else
+                EXPECT_EQ(Coils(s146), Esperados(s146, 1, true));
+
+            const bool primeiro = c.selecionaPrimeiro && a.modo != Modo::RespondidoNao;
+            if (primeiro) {
+                EXPECT_EQ(::DispositivoAtual().Identidade(), (IdentidadeDispositivo{100, s147.Endereco()}));
+                EXPECT_EQ(UltimoIP(), s147.Endereco());
+            } else {
+                EXPECT_EQ(::DispositivoAtual().Identidade(), antes.Identidade());
+                EXPECT_TRUE(::DispositivoAtual() == antes);
+                EXPECT_EQ(UltimoIP(), ultimoIP);
+            }
+            const int linha = primeiro ? 0 : a.linha;
+            EXPECT_EQ(Medidor()->RecNo(), linha + 1);
+            EXPECT_EQ(LinhaDaGrade(), linha);
             EXPECT_FALSE(dialogos_.CursorEsperaLigado());
         }
     }
@@ -610,8 +667,11 @@ TEST_F(JanelasZerar, NivelRestritoNenhumBotaoEnviaNada) {
 }
 
 TEST_F(JanelasZerar, JanelasComSuasLegendas) {
-    ModeloAtual = 243;
-    FirmwareAtual = 20;
+    {
+        auto a = teste::Atual();
+        a->Modelo = 243;
+        a->Firmware = 20;
+    }
     const struct {
         QDialog* janela;
         const char* titulo;

@@ -3,12 +3,16 @@
 // driver that acts from the event loop while a command's loop runs.
 #pragma once
 
+#include "core/DispositivoAtual.h"
 #include "core/Selecao.h"
 #include "devices/LerEnergia.h"
 #include "devices/TestarTodos.h"
 #include "support/JanelaPrincipalTeste.h"
+#include "support/TimeoutsTeste.h"
 
+#include <QItemSelectionModel>
 #include <QPlainTextEdit>
+#include <QTableView>
 #include <QTimer>
 #include <functional>
 
@@ -72,6 +76,57 @@ protected:
     }
 
     static QString Quadro(int n) { return FormLerEnergia->Memo(n)->toPlainText(); }
+
+    // The row the main window's grid highlights; -1 for none or several.
+    static int LinhaDaGrade() {
+        const QModelIndexList marcadas = FormMain->DBGridCadastro->selectionModel()->selectedRows();
+        return marcadas.size() == 1 ? marcadas[0].row() : -1;
+    }
+
+    // Three registered devices of model 176 at 127.0.0.2 to 127.0.0.4, each at a unit id of its
+    // own (3, 5, 7; serial numbers 11, 22, 33), so that a request meant for one of them that
+    // reached another would be seen; the second one made current by a click on its row and kept
+    // as the last selected one, `antes`. With `terceiroMudo` the third one answers nothing
+    // (short time-outs for it). The register is emptied first.
+    struct TresDispositivos {
+        Simulador* sim[3];
+        uint8_t unidade[3];
+        int serie[3];
+        ::Dispositivo antes;
+    };
+    TresDispositivos TresComOSegundoAtual(bool terceiroMudo) {
+        simuladores_.clear();
+        LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro);
+        TresDispositivos t{{}, {3, 5, 7}, {11, 22, 33}, {}};
+        for (int i = 0; i < 3; ++i) {
+            t.sim[i] = &Dispositivo(2 + i, t.unidade[i], uint32_t(t.serie[i]), 176);
+            Cadastrar({t.serie[i], t.sim[i]->Endereco(), 176, 0, 0, t.unidade[i], QStringLiteral("D%1").arg(i + 1)});
+        }
+        Clicar(1);
+        EXPECT_EQ(NSerieAtual, 22);
+        DefinirUltimoIP(t.sim[1]->Endereco());
+        t.antes = ::DispositivoAtual();
+        for (Simulador* s : t.sim)
+            s->LimparRequisicoes();
+        if (terceiroMudo) {
+            t.sim[2]->DefinirFalha(Falha::Silencio);
+            TimeoutsCurtosSemResposta({t.sim[2]});
+        }
+        return t;
+    }
+
+    // After a loop over the three: the third one answers again, and the current device is the
+    // one it was, field by field, the grid is back on its row and the last selected address is
+    // the one it was.
+    void ConferirAtualComoEra(const TresDispositivos& t) {
+        t.sim[2]->LimparFalha();
+        TimeoutsNominais();
+        EXPECT_EQ(NSerieAtual, 22);
+        EXPECT_TRUE(::DispositivoAtual() == t.antes);
+        EXPECT_EQ(Medidor()->RecNo(), 2);
+        EXPECT_EQ(LinhaDaGrade(), 1);
+        EXPECT_EQ(UltimoIP(), t.sim[1]->Endereco());
+    }
 };
 
 } // namespace teste

@@ -95,12 +95,14 @@ TEST_F(LerEnergia, PaginaComValoresErroEDispositivoInalcancavel) {
     EXPECT_EQ(Quadro(4), QStringLiteral("127.0.0.5\nDesligado"));
     EXPECT_EQ(Quadro(5), QString());
 
-    // Back in the main window on the last selected device.
+    // Back in the main window on the current device, the one clicked before, however the
+    // loop went from device to device.
     EXPECT_EQ(EstadoLeitura, kLeituraSair);
     EXPECT_FALSE(FormLerEnergia->isVisible());
     EXPECT_TRUE(FormMain->isVisible());
-    EXPECT_EQ(IPAtual, a.Endereco());
-    EXPECT_EQ(Medidor()->FieldByName(QStringLiteral("NSerie")).AsInteger(), 11);
+    EXPECT_EQ(IPAtual, c.Endereco());
+    EXPECT_EQ(NSerieAtual, 33);
+    EXPECT_EQ(Medidor()->FieldByName(QStringLiteral("NSerie")).AsInteger(), 33);
     EXPECT_TRUE(SocketAtivo());
 }
 
@@ -158,6 +160,7 @@ TEST_F(LerEnergia, NavegacaoCom30DispositivosEPaginaMantidaEntreAberturas) {
         ips << Inalcancavel(10 + i);
         Cadastrar({i, ips.back(), 1, 0, 0, 1, QStringLiteral("D%1").arg(i)});
     }
+    Clicar(0);
     DefinirUltimoIP(primeiro.Endereco());
     // Box n of the page whose first device is `inicio` (1-based) shows device inicio + n - 1.
     const auto Pagina = [&](int inicio) {
@@ -334,6 +337,7 @@ TEST_F(LerEnergia, QualquerFechamentoParaOLaco) {
     auto& lido = Dispositivo(3, 1, 2, 160);
     Cadastrar({1, selecionado.Endereco(), 1, 0, 0, 1});
     Cadastrar({2, lido.Endereco(), 160, 0, 0, 1});
+    Clicar(0);
     DefinirUltimoIP(selecionado.Endereco());
 
     for (const Caso& caso : casos) {
@@ -354,6 +358,47 @@ TEST_F(LerEnergia, QualquerFechamentoParaOLaco) {
         EXPECT_EQ(IPAtual, selecionado.Endereco());
         // Nothing more was read once the window closed (a request on its way then counts).
         EXPECT_LE(Leituras(lido, 200), lidasAoFechar + 1);
+    }
+}
+
+// The energy loop talks to each device as itself: every request a device gets carries its own
+// unit id, whether the window is closed midway or a device stays silent on the way. Afterwards
+// the current device is the one it was, field by field, the grid is back on its row and the
+// last selected address is the one it was.
+TEST_F(LerEnergia, CadaDispositivoComoEleEOAtualComoEra) {
+    enum class Modo { FechadaNoMeio, UmMudo };
+    for (const Modo modo : {Modo::FechadaNoMeio, Modo::UmMudo}) {
+        SCOPED_TRACE(modo == Modo::FechadaNoMeio ? "fechada no meio" : "um mudo no caminho");
+        const TresDispositivos t = TresComOSegundoAtual(modo == Modo::UmMudo);
+        bool fechou = false;
+        Rodar(
+            [] {
+                FormLerEnergia->show();
+                EstadoLeitura = kLeituraEmLaco;
+                LerEnergiaTodos(FormLerEnergia);
+            },
+            [&] {
+                // Midway: the second device shown, the third one's turn. Silent: once the
+                // silent one has had its turn and the first is read again.
+                const bool pronto = modo == Modo::FechadaNoMeio
+                                        ? !Quadro(2).isEmpty()
+                                        : Quadro(3).endsWith(QStringLiteral("ERRO DE COMUNICAÇÃO")) &&
+                                              Leituras(*t.sim[0], 200) >= 2;
+                if (fechou || !pronto)
+                    return;
+                fechou = true;
+                FormLerEnergia->BitBtnFechar->click();
+            });
+        ASSERT_TRUE(fechou);
+        ConferirAtualComoEra(t);
+        for (int i = 0; i < 3; ++i) {
+            const QList<RequisicaoRegistrada> recebidas = t.sim[i]->Requisicoes();
+            for (const RequisicaoRegistrada& r : recebidas)
+                EXPECT_EQ(r.unidade, t.unidade[i]) << t.sim[i]->Endereco().toStdString() << " function " << int(r.funcao);
+            if (i < 2 || modo == Modo::UmMudo)
+                EXPECT_GE(Leituras(*t.sim[i], 200), 1) << t.sim[i]->Endereco().toStdString();
+        }
+        EXPECT_EQ(EstadoLeitura, kLeituraSair);
     }
 }
 

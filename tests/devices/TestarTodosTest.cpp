@@ -5,6 +5,7 @@
 #include "support/TimeoutsTeste.h"
 
 #include "core/DispositivoAtual.h"
+#include "core/Requisicoes.h"
 #include "core/SelecioneDisp.h"
 #include "platform/Grade.h"
 
@@ -399,6 +400,68 @@ TEST_F(TestarTodos, RegistroDe260LinhasTestaTodas) {
         EXPECT_EQ(Linha(row).mid(4, 2), QStringList({"0", "100,0%"})) << row;
     }
     FormTestarTodos->SpeedButtonFechar->click();
+}
+
+// The test of every device talks to each one as itself: each device gets only its own
+// requests (at its own unit id, or by its own serial number), whether the test is paused or
+// closed midway or a device stays silent on the way. Afterwards the current device is the one
+// it was, field by field, the grid is back on its row and the last selected address is the one
+// it was.
+TEST_F(TestarTodos, CadaDispositivoComoEleEOAtualComoEra) {
+    enum class Modo { Pausado, Fechado, UmMudo };
+    const std::pair<Modo, const char*> modos[] = {
+        {Modo::Pausado, "pausado"}, {Modo::Fechado, "fechado no meio"}, {Modo::UmMudo, "um mudo no caminho"}};
+    for (const auto& [modo, nome] : modos) {
+        SCOPED_TRACE(nome);
+        const TresDispositivos t = TresComOSegundoAtual(modo == Modo::UmMudo);
+        for (int i = 0; i < 3; ++i)
+            t.sim[i]->DefinirPartidas(t.unidade[i], uint16_t(100 + i));
+        bool parou = false;
+        Rodar(
+            [] {
+                FormTestarTodos->show();
+                EstadoLeitura = kLeituraEmLaco;
+                while (EstadoLeitura == kLeituraEmLaco)
+                    TestarComunicacao(FormTestarTodos, 0);
+            },
+            [&] {
+                // Paused once every device was tested; closed midway, with the second one
+                // tested; the silent one once it has failed and the first is tested again.
+                const bool pronto = modo == Modo::Fechado ? !Celula(3, 2).isEmpty()
+                                    : modo == Modo::Pausado ? !Celula(3, 3).isEmpty()
+                                                            : Celula(4, 3).toInt() >= 1 &&
+                                                                  Celula(3, 1).toInt() >= 2;
+                if (parou || !pronto)
+                    return;
+                parou = true;
+                (modo == Modo::Fechado ? FormTestarTodos->SpeedButtonFechar : FormTestarTodos->SpeedButtonPausa)
+                    ->click();
+            });
+        ASSERT_TRUE(parou);
+        if (modo == Modo::Pausado) {
+            // The start counter read on pausing is the device of the row the test stood on.
+            EXPECT_EQ(EstadoLeitura, kLeituraPausada);
+            EXPECT_FALSE(Celula(7, 1).isEmpty());
+            EXPECT_NE(Celula(7, 1), QStringLiteral("ERRO"));
+        }
+        ConferirAtualComoEra(t);
+        for (int i = 0; i < 3; ++i) {
+            const QByteArray porSerie = QuadroLerPartidasPorSerie(uint32_t(t.serie[i])).mid(6);
+            int proprias = 0;
+            for (const RequisicaoRegistrada& r : t.sim[i]->Requisicoes()) {
+                const bool suaUnidade = r.unidade == t.unidade[i];
+                const bool suaSerie = r.unidade == 0 && r.bytes.mid(6) == porSerie;
+                EXPECT_TRUE(suaUnidade || suaSerie)
+                    << t.sim[i]->Endereco().toStdString() << " function " << int(r.funcao) << " unit " << int(r.unidade);
+                proprias += suaUnidade && r.funcao == 0x07;
+            }
+            if (modo != Modo::Fechado || i < 2)
+                EXPECT_GE(proprias, 1) << t.sim[i]->Endereco().toStdString();
+        }
+        if (FormTestarTodos->isVisible())
+            FormTestarTodos->SpeedButtonFechar->click();
+        EXPECT_EQ(EstadoLeitura, kLeituraSair);
+    }
 }
 
 } // namespace

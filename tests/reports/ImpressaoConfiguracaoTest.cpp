@@ -11,6 +11,7 @@
 #include "platform/Ambiente.h"
 #include "platform/Tabela.h"
 #include "reports/ImpressaoConfiguracao.h"
+#include "support/DispositivoTeste.h"
 #include "support/PortaRecusada.h"
 
 #include <QAction>
@@ -48,7 +49,7 @@ protected:
         FormMain->TimerAlertaVersaoFirmware->stop();
         LoginNormal = 1;
         // Loading the last selected device sends no request unless a test asks for one.
-        EnderecoCadastro = -1;
+        teste::Atual()->EnderecoCadastro = -1;
     }
 
     void TearDown() override {
@@ -126,10 +127,13 @@ TEST_F(ImpressaoConfiguracao, CodigoDoModelo) {
 TEST_F(ImpressaoConfiguracao, SlotPreenchidoPelaLinhaDoCadastro) {
     // The channel names follow the row's own model, sub-model and firmware (146 with sub-model
     // 255 from firmware 30 has a neutral channel: code 100 is "In"), whatever the current device.
-    ModeloAtual = 148;
-    VersaoAtual = 1;
-    FirmwareAtual = 12;
-    GravacaoAtual = 1;
+    {
+        auto a = teste::Atual();
+        a->Modelo = 148;
+        a->Versao = 1;
+        a->Firmware = 12;
+        a->Gravacao = 1;
+    }
     const QMap<QString, QString> canais146{
         {"IA_", "IA: 15"},    {"G1_", "G1 : U"},   {"G2_", "G2 : I"},   {"G3_", "G3 : EA+"}, {"G4_", "G4 : In"},
         {"G5_", "G5 : "},     {"G6_", "G6 : U"},   {"G7_", "G7 : I"},   {"G8_", "G8 : EA+"}, {"G9_", "G9 : U"},
@@ -274,7 +278,7 @@ TEST_F(ImpressaoConfiguracao, DialogoCanceladoPulaSoAquelaPagina) {
     const quint16 porta = recusada.Porta();
     ASSERT_NE(porta, 0);
     plataforma::DefinirPortaModbus(QStringLiteral("127.0.0.2"), porta);
-    EnderecoCadastro = 1;
+    teste::Atual()->EnderecoCadastro = 1;
     DefinirUltimoIP(QStringLiteral("127.0.0.2"));
 
     int tagNaSegunda = -1;
@@ -367,6 +371,11 @@ TEST_F(ImpressaoConfiguracao, GradeVoltaAoDispositivoAtual) {
             dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("x"));
         }
         DefinirUltimoIP(QStringLiteral("127.0.0.5"));
+        // The last selected device is the current one already: the printout loads it again
+        // and leaves it as it was.
+        ASSERT_TRUE(SelecionarUltimoDispositivo());
+        const Dispositivo antes = DispositivoAtual();
+        ASSERT_EQ(antes.NSerie, 1005);
         for (int p = 0; p < c.paginas; ++p)
             dialogos_.EsperarImpressao(false);
 
@@ -374,6 +383,7 @@ TEST_F(ImpressaoConfiguracao, GradeVoltaAoDispositivoAtual) {
 
         EXPECT_EQ(dialogos_.Pendentes(), 0);
         EXPECT_EQ(NSerieAtual, 1005);
+        EXPECT_TRUE(DispositivoAtual() == antes);
         EXPECT_EQ(T()->RecNo(), 5);
         const QModelIndexList marcadas = FormMain->DBGridCadastro->selectionModel()->selectedRows();
         ASSERT_EQ(marcadas.size(), 1);

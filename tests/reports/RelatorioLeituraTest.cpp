@@ -2,6 +2,7 @@
 // configuration, the sections chosen by model and connection type, the THD extremes and the
 // print command itself (preview, cancel, Ctrl+P, a print clicked while a request waits).
 #include "support/JanelaPrincipalTeste.h"
+#include "support/DispositivoTeste.h"
 
 #include "core/Requisicoes.h"
 #include "platform/Tempo.h"
@@ -38,10 +39,11 @@ protected:
     }
 
     void Modelo(int modelo, int versao = 0, int firmware = 0, int tl = 0) {
-        ModeloAtual = modelo;
-        VersaoAtual = versao;
-        FirmwareAtual = firmware;
-        TipoLigacao = tl;
+        auto a = teste::Atual();
+        a->Modelo = modelo;
+        a->Versao = versao;
+        a->Firmware = firmware;
+        a->TipoLigacao = tl;
     }
     void Texto(const char* nome, const QString& texto) {
         if (auto* e = FormPomekLer->findChild<QLineEdit*>(QString::fromLatin1(nome)))
@@ -181,7 +183,7 @@ TEST_F(RelatorioLeitura, EtiquetaDoModelo161Submodelo48) {
     sim.DefinirHoldingBytes(1, 43301, QByteArray("ABC\0\0D\0\0\0\0\0\0\0\0\0E", 16));
     EXPECT_EQ(etiqueta(), QStringLiteral("Descrição TAG: ABCD  "));
     // Another sub-model: no tag line, no request.
-    VersaoAtual = 20;
+    teste::Atual()->Versao = 20;
     sim.LimparRequisicoes();
     EXPECT_EQ(etiqueta(), std::nullopt);
     EXPECT_TRUE(sim.Requisicoes().isEmpty());

@@ -2,6 +2,7 @@
 // reports: the lines by model, sub-model and connection type, the file's bytes, the save
 // command's failures, and model 68's alarm settings read from the simulated device.
 #include "support/JanelaPrincipalTeste.h"
+#include "support/DispositivoTeste.h"
 
 #include "core/Emulador.h"
 #include "core/Exportacao.h"
@@ -51,10 +52,11 @@ protected:
     }
 
     static void Modelo(int modelo, int versao = 0, int firmware = 0, int tl = 0) {
-        ModeloAtual = modelo;
-        VersaoAtual = versao;
-        FirmwareAtual = firmware;
-        TipoLigacao = tl;
+        auto a = teste::Atual();
+        a->Modelo = modelo;
+        a->Versao = versao;
+        a->Firmware = firmware;
+        a->TipoLigacao = tl;
     }
     static void Texto(const QString& nome, const QString& texto) {
         if (auto* e = FormPomekLer->findChild<QLineEdit*>(nome))

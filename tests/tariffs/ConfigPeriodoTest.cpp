@@ -2,12 +2,16 @@
 // showing's read, "Ler", programming one device and all devices, and the programming files.
 #include "TarifasTeste.h"
 
+#include "core/Cadastro.h"
 #include "core/Conexao.h"
 #include "core/DispositivoAtual.h"
 #include "core/Password.h"
 #include "core/Requisicoes.h"
 #include "core/Selecao.h"
+#include "platform/Tabela.h"
 #include "platform/Tempo.h"
+#include "support/DispositivoTeste.h"
+#include "support/Espera.h"
 #include "support/TimeoutsTeste.h"
 #include "tariffs/ConfigPeriodo.h"
 
@@ -254,7 +258,7 @@ TEST_F(ConfPeriodo, SemDispositivoNadaEEnviado) {
     for (int endereco : {-1, 0, 248}) {
         SCOPED_TRACE(endereco);
         LimparEntreCasos({&sim});
-        EnderecoAtual = endereco;
+        teste::Atual()->Endereco = endereco;
         dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Nenhum dispositivo selecionado"));
         J()->BitBtnConfigPeriodosLer->click();
         dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Nenhum dispositivo selecionado"));
@@ -294,6 +298,51 @@ TEST_F(ConfPeriodo, AlterarEnviaDezenoveBlocosNaOrdem) {
     ASSERT_EQ(dialogos_.Mostrados().size(), 1);
     EXPECT_EQ(dialogos_.Mostrados()[0].titulo, QStringLiteral("Aviso"));
     EXPECT_TRUE(J()->BitBtnConfigPeriodoAlterar->isEnabled());
+}
+
+// Opened for one period meter, the window stays that meter's: once another device is current
+// (here a 146/19 made current whole), its commands send nothing, to the new device or to the
+// one it shows, and each click is answered as not carried out. Shown again for the 146/19,
+// the window programs that one.
+TEST_F(ConfPeriodo, DepoisDeOutroDispositivoNadaVaiAoNovo) {
+    Simulador& sim16 = Preparar();
+    constexpr int kSerie19 = 1460019;
+    Simulador& sim19 = Dispositivo(3, kUnidade, kSerie19, 146, 19, 10);
+    Cadastrar({kSerie19, sim19.Endereco(), 146, 19, 10, kUnidade, QString()});
+    J()->show();
+    ASSERT_EQ(DaFuncao(sim16, 3).size(), 1);
+    PreencherTudo();
+    ASSERT_TRUE(cadastro::LocalizarSerie(Medidor(), kSerie19));
+    TornarAtual(DispositivoDaLinha(cadastro::LerLinha(Medidor())));
+    ASSERT_EQ(NSerieAtual, kSerie19);
+
+    const QString kMudou = QStringLiteral("Comando não executado: o dispositivo selecionado mudou.");
+    const QString status = J()->TextoStatus();
+    const struct {
+        const char* nome;
+        QPushButton* botao;
+    } botoes[] = {{"Alterar", J()->BitBtnConfigPeriodoAlterar},
+                  {"Alterar Todos", J()->BitBtn1},
+                  {"Ler", J()->BitBtnConfigPeriodosLer}};
+    for (const auto& b : botoes) {
+        SCOPED_TRACE(b.nome);
+        LimparEntreCasos({&sim16, &sim19});
+        dialogos_.EsperarMensagem(plataforma::BotaoOk, kMudou);
+        b.botao->click();
+        EXPECT_TRUE(teste::EsperarAte([this] { return dialogos_.Pendentes() == 0; }));
+        EXPECT_EQ(dialogos_.Mostrados().size(), 1);
+        EXPECT_EQ(sim19.QuantidadeRequisicoes(), 0);
+        EXPECT_EQ(sim16.QuantidadeRequisicoes(), 0);
+        EXPECT_EQ(J()->TextoStatus(), status);
+    }
+
+    J()->hide();
+    J()->show();
+    LimparEntreCasos({&sim16, &sim19});
+    Programar(false);
+    EXPECT_EQ(Escritas(sim19, kUnidade), OrdemEsperada());
+    EXPECT_EQ(sim16.QuantidadeRequisicoes(), 0);
+    J()->hide();
 }
 
 // "PC" writes the PC clock of the command's start, not what the pickers show.
@@ -413,7 +462,7 @@ TEST_F(ConfPeriodo, AlterarTodosPorDifusao) {
     Simulador& sim = Preparar();
     LeituraInicialFeita = 1;
     PreencherTudo();
-    EnderecoAtual = -1;
+    teste::Atual()->Endereco = -1;
     const QString ip = IPAtual;
     const ConteudoPeriodos antes = J()->Conteudo();
     Programar(true);
@@ -433,7 +482,7 @@ TEST_F(ConfPeriodo, AlterarTodosSemConexaoMostraOErro) {
     Preparar();
     LeituraInicialFeita = 1;
     Conexao().ClientSocket->abort();
-    IPAtual = QStringLiteral("127.0.0.9");
+    teste::Atual()->IP = QStringLiteral("127.0.0.9");
     plataforma::DefinirPortaModbus(IPAtual, PortaLivre(IPAtual));
     dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("comunica"));
     J()->BitBtn1->click();

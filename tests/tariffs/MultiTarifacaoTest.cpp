@@ -1,6 +1,7 @@
 // The multi-tariff table window end to end against the device simulator on loopback: the
 // reading order and its fallbacks, the status word, the programming and the programming file.
 #include "TarifasTeste.h"
+#include "support/DispositivoTeste.h"
 #include "support/TimeoutsTeste.h"
 
 #include "core/ArquivoProgramacao.h"
@@ -146,14 +147,29 @@ TEST_F(MultiTarifacao, LeituraQueFalhaParaNoBloco) {
 TEST_F(MultiTarifacao, LerGuardaSoUmEnderecoValido) {
     Simulador& sim = Preparar();
     // The device answers the serial lookup with its unit id.
-    EnderecoAtual = kUnidade;
+    teste::Atual()->Endereco = kUnidade;
     dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Leitura Concluída!"));
     J()->BitBtnLerClick();
     EXPECT_EQ(EnderecoAtual, kUnidade);
+    // Read at a unit id the device does not have: the reading fails and is not announced, and
+    // the lookup gives the current device its unit id back, the rest of it as it was and
+    // without counting a change of device.
+    LimparEntreCasos({&sim});
+    teste::Atual()->Endereco = 9;
+    ::Dispositivo esperado = ::DispositivoAtual();
+    esperado.Endereco = kUnidade;
+    const uint64_t selecoes = SelecoesDispositivo();
+    teste::TimeoutsCurtosSemResposta({&sim});
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, QString());
+    J()->BitBtnLerClick();
+    EXPECT_EQ(dialogos_.Pendentes(), 0);
+    EXPECT_FALSE(dialogos_.TextosMensagens().join(QLatin1Char('|')).contains(QStringLiteral("Leitura Concluída!")));
+    EXPECT_EQ(EnderecoAtual, kUnidade);
+    EXPECT_TRUE(::DispositivoAtual() == esperado);
+    EXPECT_EQ(SelecoesDispositivo(), selecoes);
     // A serial nobody answers: the unit id stays, no message.
     LimparEntreCasos({&sim});
-    NSerieAtual = 999;
-    teste::TimeoutsCurtosSemResposta({&sim});
+    teste::Atual()->NSerie = 999;
     J()->BitBtnLerClick();
     EXPECT_EQ(EnderecoAtual, kUnidade);
     EXPECT_TRUE(dialogos_.Mostrados().isEmpty());
@@ -177,7 +193,7 @@ TEST_F(MultiTarifacao, LerQueFalhaNaoAnunciaConclusao) {
         LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro);
         Simulador& sim = Preparar();
         Tabela(sim);
-        EnderecoAtual = kUnidade;
+        teste::Atual()->Endereco = kUnidade;
         const QDate antes = J()->Data[16]->date();
         if (c.parar)
             sim.Parar();

@@ -1,6 +1,7 @@
 // Programming the alarm parameters end to end against the device simulator on loopback: the
 // checks of every field, the blocks with their read-back, and what ends a programming.
 #include "TarifasTeste.h"
+#include "support/DispositivoTeste.h"
 
 #include "core/Password.h"
 #include "tariffs/Parametros.h"
@@ -140,7 +141,7 @@ TEST_F(ProgramacaoAlarmes, BlocosNaOrdemComReleitura) {
             LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro);
         }
         Simulador& sim = Preparar(versao);
-        VersaoAtual = versao;
+        teste::Atual()->Versao = versao;
         Validos();
         if (versao == 2) {
             // Alarm 2 is neither checked nor sent on this sub-model.
@@ -186,7 +187,7 @@ TEST_F(ProgramacaoAlarmes, ReleituraDiferente) {
             dispositivo->DefinirHolding(kUnidade, alvo.load(), 0x7777);
     });
     dispositivo = &sim;
-    VersaoAtual = 4;
+    teste::Atual()->Versao = 4;
     for (const Caso c : {Caso{40008, 0}, Caso{40025, 1}}) {
         SCOPED_TRACE(c.registro);
         LimparEntreCasos({&sim});
@@ -204,7 +205,7 @@ TEST_F(ProgramacaoAlarmes, ReleituraDiferente) {
 
 TEST_F(ProgramacaoAlarmes, FalhaNoBlocoNoveDeixaOsOitoPrimeiros) {
     Simulador& sim = Preparar(4);
-    VersaoAtual = 4;
+    teste::Atual()->Versao = 4;
     sim.DefinirFalhaNoEndereco(Falha::Excecao, 2, -1, 16, 40012);
     Validos();
     dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("-4"));
