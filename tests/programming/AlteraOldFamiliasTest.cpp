@@ -2,6 +2,7 @@
 // registers each family reads under which flags and firmwares, what a failed step does, and
 // the passes of the 242 reader.
 #include "programming/AlteraOldTeste.h"
+#include "support/DispositivoTeste.h"
 
 #include "deviceview/EstadoDispositivo.h"
 #include "platform/Tempo.h"
@@ -29,9 +30,12 @@ protected:
     // The window opened and its reading run with the flags given (the AC and DC readers take
     // them from the main window's status readers).
     void Ler(Simulador& sim, std::initializer_list<int> recursos, int interface) {
-        std::fill(std::begin(RecursosDispositivo), std::end(RecursosDispositivo), uint8_t(0));
-        for (int r : recursos)
-            RecursosDispositivo[r] = 1;
+        {
+            auto a = teste::Atual();
+            std::fill(std::begin(a->Recursos), std::end(a->Recursos), uint8_t(0));
+            for (int r : recursos)
+                a->Recursos[r] = 1;
+        }
         InterfaceComunicacao = interface;
         Abrir();
         sim.LimparRequisicoes();

@@ -1,6 +1,7 @@
 // The meters' parameter window end to end against the device simulator on loopback: the
 // showing by model, the reading helpers, the checks and the write path of "Alterar".
 #include "programming/AlteraOldTeste.h"
+#include "support/DispositivoTeste.h"
 
 #include "core/DispositivoAtual.h"
 #include "core/Password.h"
@@ -98,8 +99,11 @@ TEST_F(AlteraOld, CabecalhoEListasPorModelo) {
     EXPECT_FALSE(FormAlteraOld->BitBtnAlterar->isEnabled());
     FormAlteraOld->hide();
 
-    VersaoAtual = 3;
-    FirmwareAtual = 94;
+    {
+        auto a = teste::Atual();
+        a->Versao = 3;
+        a->Firmware = 94;
+    }
     Abrir();
     EXPECT_EQ(FormAlteraOld->EditModelo->text(), QStringLiteral("B0 03"));
     EXPECT_FALSE(FormAlteraOld->cbHoraCheia->isHidden());
@@ -107,9 +111,12 @@ TEST_F(AlteraOld, CabecalhoEListasPorModelo) {
     EXPECT_FALSE(FormAlteraOld->EditDescBluetooth->isHidden());
     FormAlteraOld->hide();
 
-    ModeloAtual = 244;
-    VersaoAtual = 255;
-    FirmwareAtual = 10;
+    {
+        auto a = teste::Atual();
+        a->Modelo = 244;
+        a->Versao = 255;
+        a->Firmware = 10;
+    }
     Abrir();
     QStringList tl;
     for (int i = 0; i < FormAlteraOld->ComboBoxTL->count(); ++i)
@@ -127,8 +134,11 @@ TEST_F(AlteraOld, CadaAberturaParteDasAbasDoProjeto) {
     EXPECT_TRUE(AbaVisivel(FormAlteraOld->TabSheetSerial));
     EXPECT_TRUE(AbaVisivel(FormAlteraOld->TabSheetAlarmes));
     FormAlteraOld->hide();
-    ModeloAtual = 176;
-    FirmwareAtual = 60;
+    {
+        auto a = teste::Atual();
+        a->Modelo = 176;
+        a->Firmware = 60;
+    }
     Abrir();
     EXPECT_TRUE(AbaVisivel(FormAlteraOld->TabSheetIot));
     EXPECT_TRUE(AbaVisivel(FormAlteraOld->TabSheetSerial));
@@ -207,7 +217,7 @@ TEST_F(AlteraOld, TextoQueNaoVemRepeteEmPassadas) {
 TEST_F(AlteraOld, DebounceEEnderecosWifi) {
     auto& sim = Preparar(243, 255, 30);
     sim.DefinirHolding(kUnidade, 40171, 0x01F4);
-    RecursosDispositivo[6] = 1;
+    teste::Atual()->Recursos[6] = 1;
     Abrir();
     ASSERT_TRUE(AbaVisivel(FormAlteraOld->TabSheetES));
     LerDebounce(FormAlteraOld);
