@@ -769,8 +769,9 @@ TEST_F(Alterar, DispositivoAtualSoMudaComAAlteracaoConfirmada) {
             // Refused, failed, or answered by the interface (or given up on): the hourglass
             // goes once the window knows.
             EXPECT_TRUE(EsperarAte([&] { return dialogos_.Pendentes() == 0 && !dialogos_.CursorEsperaLigado(); }));
-            if (c.alterado)
+            if (c.alterado) {
                 EXPECT_TRUE(EsperarAte([] { return !FormAlterar->isVisible(); }));
+            }
             EXPECT_EQ(dialogos_.Pendentes(), 0) << qPrintable(dialogos_.TextosMensagens().join(u'|'));
             if (FormAlterar->isVisible())
                 FormAlterar->BitBtnCancelarClick();

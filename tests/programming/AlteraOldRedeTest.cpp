@@ -277,6 +277,7 @@ TEST_F(Rede, AtualizaCadastro) {
     Cadastrar({9999, QStringLiteral("127.0.0.9"), 146, 255, 40, 1, QStringLiteral("Outro")});
     ASSERT_TRUE(cadastro::LocalizarSerie(Medidor(), kSerie));
     FormAlteraOld->EditNSerie->setText(QStringLiteral("0004321"));
+    const ::Dispositivo antes = ::DispositivoAtual();
     for (const char* ip : {"300.1.1.1", "127.0.0.9"}) {
         SCOPED_TRACE(ip);
         FormAlteraOld->EditIP->setText(QString::fromLatin1(ip));
@@ -284,6 +285,7 @@ TEST_F(Rede, AtualizaCadastro) {
         FormAlteraOld->BitBtnAlteraIPClick();
         EXPECT_EQ(dialogos_.Pendentes(), 0);
         EXPECT_EQ(cadastro::LerLinha(Medidor()).IPClient, sim.Endereco());
+        EXPECT_TRUE(teste::MesmoDispositivo(::DispositivoAtual(), antes));
     }
     AcessoRestrito = 1;
     FormAlteraOld->EditIP->setText(QStringLiteral("127.0.0.3"));
@@ -294,7 +296,10 @@ TEST_F(Rede, AtualizaCadastro) {
     FormAlteraOld->BitBtnAlteraIPClick();
     ASSERT_TRUE(cadastro::LocalizarSerie(Medidor(), kSerie));
     EXPECT_EQ(cadastro::LerLinha(Medidor()).IPClient, QStringLiteral("127.0.0.3"));
-    EXPECT_EQ(IPAtual, QStringLiteral("127.0.0.3"));
+    // The same device under its new registered address.
+    ::Dispositivo esperado = antes;
+    esperado.IP = QStringLiteral("127.0.0.3");
+    EXPECT_TRUE(teste::MesmoDispositivo(::DispositivoAtual(), esperado));
     EXPECT_EQ(EstadoLeitura, kLeituraSair);
 }
 

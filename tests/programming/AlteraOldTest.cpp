@@ -1,6 +1,7 @@
 // The meters' parameter window end to end against the device simulator on loopback: the
 // showing by model, the reading helpers, the checks and the write path of "Alterar".
 #include "programming/AlteraOldTeste.h"
+#include "programming/DispositivoIgual.h"
 #include "support/DispositivoTeste.h"
 
 #include "core/DispositivoAtual.h"
@@ -10,6 +11,7 @@
 #include "devices/Serial.h"
 #include "deviceview/EstadoDispositivo.h"
 #include "programming/alteraOld.h"
+#include "support/TimeoutsTeste.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -535,6 +537,112 @@ TEST_F(AlteraOld, GravacaoCompletaDoModelo146) {
     EXPECT_EQ(CampoDaLinha(kSerie, "TC"), 10);
     EXPECT_EQ(cadastro::LerLinha(Medidor()).Descricao, QStringLiteral("Novo painel"));
     EXPECT_EQ(UltimoIP(), sim.Endereco());
+}
+
+// What a press confirms of the device and writes to it goes into the current device only once
+// the register row has it, and then the current device is the device as the row describes it
+// (the ratios, the unit id the device took, the identification re-read, the description, the
+// address it is registered under). Every refusal, "Não" and failure leaves the current device
+// exactly as it was, and the row too. Nothing reaches another registered device.
+TEST_F(AlteraOld, DispositivoAtualSoMudaComAGravacaoRegistrada) {
+    teste::LocaleFixo pt(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    struct Caso {
+        const char* nome;
+        std::function<void(Simulador&, TFormAlteraOld*)> preparar;
+        const char* mensagem;   // the message the press ends with ("" any)
+        bool gravado;
+        const char* ip = nullptr;   // the address typed for the register
+    };
+    const auto texto = [](const char* campo, const char* t) {
+        return [campo, t](Simulador&, TFormAlteraOld* j) {
+            j->findChild<QLineEdit*>(QString::fromLatin1(campo))->setText(QString::fromUtf8(t));
+        };
+    };
+    const Caso casos[] = {
+        {"TP recusado", texto("EditTP", "abc"), "TP inválido!", false},
+        {"endereço recusado", texto("EditEnd", "0"), "Endereço inválido!", false},
+        {"IP de outro dispositivo", texto("EditIP", "127.0.0.70"), "IP já cadastrado", false},
+        {"outra série", [](Simulador& s, TFormAlteraOld*) { s.DefinirInputBytes(kUnidade, 30001, Be32(kSerie + 1)); },
+         "Número de série inválido!", false},
+        {"medidor calado",
+         [](Simulador& s, TFormAlteraOld*) {
+             s.DefinirFalha(Falha::Silencio);
+             teste::TimeoutsCurtosSemResposta({&s});
+         },
+         "Não foi possível comunicar", false},
+        {"identificação que não identifica",
+         [](Simulador& s, TFormAlteraOld*) { s.DefinirIdentificacao(kUnidade, Hex("00")); }, "identificação válida",
+         false},
+        {"escrita recusada",
+         [](Simulador& s, TFormAlteraOld*) { s.DefinirFalhaNoEndereco(Falha::Excecao, 2, -1, 16, 40003); }, "", false},
+        {"gravado", {}, "Dispositivo alterado!", true},
+        {"gravado sob outro endereço", {}, "Dispositivo alterado!", true, "127.0.0.8"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_NO_FATAL_FAILURE(LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro));
+        simuladores_.clear();
+        dialogos_.Limpar();
+        auto& sim = Preparar(146, 255, 40);
+        sim.DefinirIdentificacao(kUnidade, Hex("9212" "28"));
+        JanelaPrincipalTeste::DefinirRelacoes(sim, kUnidade, 40001, 1.0f, 5.0f, 100, 0, 15);
+        auto& outro = Dispositivo(70, kUnidade, 9999, 146);
+        Cadastrar({9999, outro.Endereco(), 146, 255, 40, 1, QStringLiteral("Outro")});
+        ASSERT_TRUE(cadastro::LocalizarSerie(Medidor(), kSerie));
+        Abrir();
+        const ::Dispositivo antes = ::DispositivoAtual();
+        const uint64_t selecoes = SelecoesDispositivo();
+        // The change: a new TC and description, and unit id 7 for the device.
+        FormAlteraOld->EditTC->setText(QStringLiteral("10"));
+        FormAlteraOld->EditDescr->setText(QStringLiteral("Novo painel"));
+        FormAlteraOld->EditEnd->setText(QStringLiteral("7"));
+        if (c.ip)
+            FormAlteraOld->EditIP->setText(QString::fromLatin1(c.ip));
+        if (c.preparar)
+            c.preparar(sim, FormAlteraOld);
+        dialogos_.EsperarMensagem(plataforma::BotaoOk, QString::fromUtf8(c.mensagem));
+        FormAlteraOld->BitBtnAlterarClick();
+        EXPECT_EQ(dialogos_.Pendentes(), 0) << qPrintable(dialogos_.TextosMensagens().join(u'|'));
+        EXPECT_EQ(FormAlteraOld->isVisible(), !c.gravado);
+        ASSERT_TRUE(cadastro::LocalizarSerie(Medidor(), kSerie));
+        const cadastro::LinhaMedidor linha = cadastro::LerLinha(Medidor());
+        if (!c.gravado) {
+            EXPECT_TRUE(teste::MesmoDispositivo(::DispositivoAtual(), antes));
+            EXPECT_EQ(SelecoesDispositivo(), selecoes);
+            EXPECT_EQ(linha.IPClient, sim.Endereco());
+            EXPECT_EQ(linha.Descricao, QStringLiteral("Painel"));
+            EXPECT_EQ(linha.EndModbus, kUnidade);
+            EXPECT_DOUBLE_EQ(linha.TC, 0);
+        } else {
+            // The device as changed, under the address typed for the register.
+            ::Dispositivo esperado = antes;
+            esperado.IP = QString::fromLatin1(c.ip ? c.ip : "127.0.0.2");
+            esperado.Descricao = QStringLiteral("Novo painel");
+            // The ratios as the fields showed them from the device, TC as typed.
+            esperado.TP = 1;
+            esperado.TC = 10;
+            esperado.KE = 100;
+            esperado.TipoLigacao = 0;
+            esperado.TI = 15;
+            esperado.Endereco = esperado.EnderecoCadastro = 7;
+            esperado.Modelo = 0x92;
+            esperado.Versao = 0x12;
+            EXPECT_TRUE(teste::MesmoDispositivo(::DispositivoAtual(), esperado));
+            EXPECT_EQ(SelecoesDispositivo(), selecoes + (c.ip ? 1 : 0));
+            // The row says the same.
+            EXPECT_EQ(linha.IPClient, esperado.IP);
+            EXPECT_EQ(linha.Descricao, esperado.Descricao);
+            EXPECT_EQ(linha.EndModbus, 7);
+            EXPECT_EQ(linha.Versao, 0x12);
+            EXPECT_DOUBLE_EQ(linha.TC, 10);
+            EXPECT_DOUBLE_EQ(linha.TP, esperado.TP);
+            EXPECT_EQ(int(linha.TL), esperado.TipoLigacao);
+            EXPECT_EQ(int(linha.TI), esperado.TI);
+            EXPECT_EQ(int(linha.KE), esperado.KE);
+        }
+        EXPECT_EQ(outro.QuantidadeRequisicoes(), 0);
+        FormAlteraOld->hide();
+    }
 }
 
 TEST_F(AlteraOld, PortaSerial) {
