@@ -178,10 +178,15 @@ protected:
 
 // ---- Changing a registered IP -----------------------------------------------------------------
 
+// The address of a device's register row, the current device's: refused addresses change
+// nothing; the new one is the row's and the current device's.
 TEST_F(Alterar, IPCadastradoRecusaRepetidoEInvalidoEGravaONovo) {
     Cadastrar({1, QStringLiteral("127.0.0.50"), 146, 0, 0, 1, QStringLiteral("Primeiro")});
     Cadastrar({2, QStringLiteral("127.0.0.51"), 146, 0, 0, 1, QStringLiteral("Segundo")});
     ASSERT_TRUE(cadastro::LocalizarSerie(Medidor(), 1));
+    TornarAtual(DispositivoDaLinha(cadastro::LerLinha(Medidor())));
+    const ::Dispositivo antes = ::DispositivoAtual();
+    const uint64_t selecoes = SelecoesDispositivo();
     EstadoLeitura = kLeituraSelecionar;
     const struct {
         const char* ip;
@@ -206,6 +211,7 @@ TEST_F(Alterar, IPCadastradoRecusaRepetidoEInvalidoEGravaONovo) {
             EXPECT_EQ(Linha(1).IPClient, QStringLiteral("127.0.0.50"));
             EXPECT_EQ(Linha(2).IPClient, QStringLiteral("127.0.0.51"));
             EXPECT_EQ(EstadoLeitura, kLeituraSelecionar);
+            EXPECT_TRUE(teste::MesmoDispositivo(::DispositivoAtual(), antes));
         }
         dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("IP alterado!"));
         FormAlterarIP->EditIP->setText(QStringLiteral("127.0.0.60"));
@@ -228,6 +234,10 @@ TEST_F(Alterar, IPCadastradoRecusaRepetidoEInvalidoEGravaONovo) {
     EXPECT_EQ(Linha(2).IPClient, QStringLiteral("127.0.0.51"));
     EXPECT_EQ(IPNaGrade(1), QStringLiteral("127.0.0.60"));
     EXPECT_EQ(Medidor()->RecordCount(), 2);
+    ::Dispositivo esperado = antes;
+    esperado.IP = QStringLiteral("127.0.0.60");
+    EXPECT_TRUE(teste::MesmoDispositivo(::DispositivoAtual(), esperado));
+    EXPECT_EQ(SelecoesDispositivo(), selecoes + 1);
 }
 
 // ---- The change window: opening ----------------------------------------------------------------
