@@ -185,8 +185,7 @@ TEST_F(Alterar, IPCadastradoRecusaRepetidoEInvalidoEGravaONovo) {
     Cadastrar({2, QStringLiteral("127.0.0.51"), 146, 0, 0, 1, QStringLiteral("Segundo")});
     ASSERT_TRUE(cadastro::LocalizarSerie(Medidor(), 1));
     TornarAtual(DispositivoDaLinha(cadastro::LerLinha(Medidor())));
-    const ::Dispositivo antes = ::DispositivoAtual();
-    const uint64_t selecoes = SelecoesDispositivo();
+    const teste::AtualAntes antes;
     EstadoLeitura = kLeituraSelecionar;
     const struct {
         const char* ip;
@@ -211,7 +210,7 @@ TEST_F(Alterar, IPCadastradoRecusaRepetidoEInvalidoEGravaONovo) {
             EXPECT_EQ(Linha(1).IPClient, QStringLiteral("127.0.0.50"));
             EXPECT_EQ(Linha(2).IPClient, QStringLiteral("127.0.0.51"));
             EXPECT_EQ(EstadoLeitura, kLeituraSelecionar);
-            EXPECT_TRUE(teste::MesmoDispositivo(::DispositivoAtual(), antes));
+            EXPECT_TRUE(antes.Igual());
         }
         dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("IP alterado!"));
         FormAlterarIP->EditIP->setText(QStringLiteral("127.0.0.60"));
@@ -234,10 +233,9 @@ TEST_F(Alterar, IPCadastradoRecusaRepetidoEInvalidoEGravaONovo) {
     EXPECT_EQ(Linha(2).IPClient, QStringLiteral("127.0.0.51"));
     EXPECT_EQ(IPNaGrade(1), QStringLiteral("127.0.0.60"));
     EXPECT_EQ(Medidor()->RecordCount(), 2);
-    ::Dispositivo esperado = antes;
+    ::Dispositivo esperado = antes.Antes();
     esperado.IP = QStringLiteral("127.0.0.60");
-    EXPECT_TRUE(teste::MesmoDispositivo(::DispositivoAtual(), esperado));
-    EXPECT_EQ(SelecoesDispositivo(), selecoes + 1);
+    EXPECT_TRUE(antes.Tornou(esperado));
 }
 
 // ---- The change window: opening ----------------------------------------------------------------
@@ -687,16 +685,14 @@ TEST_F(Alterar, CancelarDeixaODispositivoAtualESuaLinha) {
     Cadastrar({7654321, outro.Endereco(), 146});
     DefinirUltimoIP(outro.Endereco());
     ASSERT_TRUE(cadastro::LocalizarSerie(Medidor(), static_cast<int>(kSerie)));
-    const ::Dispositivo antes = ::DispositivoAtual();
-    const uint64_t selecoes = SelecoesDispositivo();
+    const teste::AtualAntes antes;
     EstadoLeitura = kLeituraSelecionar;
     Abrir([&] {
         FormAlterar->BitBtnCancelarClick();
         EXPECT_FALSE(FormAlterar->isVisible());
     });
     EXPECT_EQ(EstadoLeitura, kLeituraSair);
-    EXPECT_TRUE(teste::MesmoDispositivo(::DispositivoAtual(), antes));
-    EXPECT_EQ(SelecoesDispositivo(), selecoes);
+    EXPECT_TRUE(antes.Igual());
     EXPECT_EQ(cadastro::LerLinha(Medidor()).NSerie, static_cast<int>(kSerie));
     EXPECT_EQ(Escritas(sim), 0);
     EXPECT_EQ(outro.QuantidadeRequisicoes(), 0);
@@ -757,8 +753,7 @@ TEST_F(Alterar, DispositivoAtualSoMudaComAAlteracaoConfirmada) {
         DefinirUltimoIP(outro.Endereco());
         ASSERT_TRUE(cadastro::LocalizarSerie(Medidor(), static_cast<int>(kSerie)));
         const cadastro::LinhaMedidor linhaAntes = Linha(kSerie);
-        const ::Dispositivo antes = ::DispositivoAtual();
-        const uint64_t selecoes = SelecoesDispositivo();
+        const teste::AtualAntes antes;
         interfaces_.DefinirRespostaProgramacao(QByteArray::fromHex(c.resposta));
         ResultadoProgramacao = 0x55;
         Abrir([&] {
@@ -789,14 +784,13 @@ TEST_F(Alterar, DispositivoAtualSoMudaComAAlteracaoConfirmada) {
         EXPECT_EQ(dialogos_.Pendentes(), 0) << qPrintable(dialogos_.TextosMensagens().join(u'|'));
         const cadastro::LinhaMedidor linha = Linha(kSerie);
         if (!c.alterado) {
-            EXPECT_TRUE(teste::MesmoDispositivo(::DispositivoAtual(), antes));
-            EXPECT_EQ(SelecoesDispositivo(), selecoes);
+            EXPECT_TRUE(antes.Igual());
             EXPECT_EQ(linha.IPClient, linhaAntes.IPClient);
             EXPECT_EQ(linha.Descricao, linhaAntes.Descricao);
             EXPECT_DOUBLE_EQ(linha.TP, linhaAntes.TP);
             EXPECT_DOUBLE_EQ(linha.TL, linhaAntes.TL);
         } else {
-            ::Dispositivo esperado = antes;
+            ::Dispositivo esperado = antes.Antes();
             esperado.IP = QStringLiteral("127.0.0.%1").arg(c.final);
             esperado.Descricao = QStringLiteral("Painel novo");
             esperado.TP = 12.5f;
@@ -806,15 +800,8 @@ TEST_F(Alterar, DispositivoAtualSoMudaComAAlteracaoConfirmada) {
             // As the meter identifies itself (94 0C).
             esperado.Modelo = 148;
             esperado.Versao = 12;
-            EXPECT_TRUE(teste::MesmoDispositivo(::DispositivoAtual(), esperado));
-            EXPECT_EQ(SelecoesDispositivo(), selecoes + (c.final == 1 ? 0 : 1));
-            // The register row says the same.
-            EXPECT_EQ(linha.IPClient, esperado.IP);
-            EXPECT_EQ(linha.Descricao, esperado.Descricao);
-            EXPECT_DOUBLE_EQ(linha.TP, 12.5);
-            EXPECT_DOUBLE_EQ(linha.TC, 5);
-            EXPECT_DOUBLE_EQ(linha.TI, 7);
-            EXPECT_DOUBLE_EQ(linha.TL, 1);
+            EXPECT_TRUE(antes.Tornou(esperado));
+            EXPECT_TRUE(teste::LinhaDoDispositivo(linha, esperado));
         }
         // The meter is reached at its new address only once it has it.
         EXPECT_EQ(movido.QuantidadeRequisicoes() > 0, c.alterado && c.final == 9);

@@ -618,8 +618,7 @@ TEST_F(JanelaAlteraNG, DispositivoAtualSoMudaComAPassagemRegistrada) {
         Simulador& sim = Aberto();
         // No device answers at unit id 9 before the analyser takes it.
         teste::TimeoutsCurtosSemResposta({&sim});
-        const ::Dispositivo antes = ::DispositivoAtual();
-        const uint64_t selecoes = SelecoesDispositivo();
+        const teste::AtualAntes antes;
         // The change: a new TP and description, and unit id 9 for the analyser.
         FormAlterarNG->EditTP->setText(QStringLiteral("2"));
         FormAlterarNG->EditDescr->setText(QStringLiteral("Painel novo"));
@@ -640,15 +639,14 @@ TEST_F(JanelaAlteraNG, DispositivoAtualSoMudaComAPassagemRegistrada) {
         ASSERT_TRUE(cadastro::LocalizarSerie(Medidor(), kSerie));
         const cadastro::LinhaMedidor linha = cadastro::LerLinha(Medidor());
         if (!c.gravado) {
-            EXPECT_TRUE(teste::MesmoDispositivo(::DispositivoAtual(), antes));
-            EXPECT_EQ(SelecoesDispositivo(), selecoes);
+            EXPECT_TRUE(antes.Igual());
             EXPECT_EQ(linha.IPClient, sim.Endereco());
             EXPECT_EQ(linha.Descricao, QStringLiteral("Painel"));
             EXPECT_DOUBLE_EQ(linha.TP, 1);
             EXPECT_TRUE(FormAlterarNG->isVisible());
             FormAlterarNG->close();
         } else {
-            ::Dispositivo esperado = antes;
+            ::Dispositivo esperado = antes.Antes();
             esperado.IP = QString::fromLatin1(c.ip ? c.ip : "127.0.0.2");
             esperado.Descricao = QStringLiteral("Painel novo");
             // TP as typed; TC, connection type and TI as read from the analyser; KE from the row.
@@ -658,15 +656,9 @@ TEST_F(JanelaAlteraNG, DispositivoAtualSoMudaComAPassagemRegistrada) {
             esperado.TipoLigacao = 0x30;
             esperado.TI = 10;
             esperado.Endereco = esperado.EnderecoCadastro = 9;
-            EXPECT_TRUE(teste::MesmoDispositivo(::DispositivoAtual(), esperado));
-            EXPECT_EQ(SelecoesDispositivo(), selecoes + (c.ip ? 1 : 0));
-            EXPECT_EQ(linha.IPClient, esperado.IP);
-            EXPECT_EQ(linha.Descricao, esperado.Descricao);
+            EXPECT_TRUE(antes.Tornou(esperado));
+            EXPECT_TRUE(teste::LinhaDoDispositivo(linha, esperado));
             EXPECT_EQ(linha.EndModbus, 9);
-            EXPECT_DOUBLE_EQ(linha.TP, 2);
-            EXPECT_DOUBLE_EQ(linha.TC, 5);
-            EXPECT_DOUBLE_EQ(linha.TL, 0x30);
-            EXPECT_DOUBLE_EQ(linha.TI, 10);
             EXPECT_TRUE(Fechou());
         }
         EXPECT_EQ(outro.QuantidadeRequisicoes(), 0);
@@ -835,7 +827,7 @@ TEST_F(JanelaAlteraNG, CadastroGuardaSoEnderecoValidoELivre) {
     Cadastrar({777, QStringLiteral("127.0.0.50"), 161, 48, 30, 3, QStringLiteral("Outro")});
     ASSERT_TRUE(cadastro::LocalizarSerie(Medidor(), kSerie));
     TFormAlterarNG* j = FormAlterarNG;
-    const ::Dispositivo antes = ::DispositivoAtual();
+    const teste::AtualAntes antes;
     for (const char* recusado : {"127.0.0", "127.0.0.50"}) {
         SCOPED_TRACE(recusado);
         dialogos_.Limpar();
@@ -844,18 +836,16 @@ TEST_F(JanelaAlteraNG, CadastroGuardaSoEnderecoValidoELivre) {
         j->BitBtnAlteraIPClick();
         EXPECT_EQ(dialogos_.Pendentes(), 0);
         EXPECT_TRUE(j->isVisible());
-        EXPECT_TRUE(teste::MesmoDispositivo(::DispositivoAtual(), antes));
+        EXPECT_TRUE(antes.Igual());
     }
     EXPECT_TRUE(dialogos_.TextosMensagens().first().startsWith(QString::fromUtf8("IP já cadastrado")));
-    const uint64_t selecoes = SelecoesDispositivo();
     j->EditIP->setText(QStringLiteral("127.0.0.60"));
     j->BitBtnAlteraIPClick();
     EXPECT_TRUE(Fechou());
     // The same analyser, under its new registered address.
-    ::Dispositivo esperado = antes;
+    ::Dispositivo esperado = antes.Antes();
     esperado.IP = QStringLiteral("127.0.0.60");
-    EXPECT_TRUE(teste::MesmoDispositivo(::DispositivoAtual(), esperado));
-    EXPECT_EQ(SelecoesDispositivo(), selecoes + 1);
+    EXPECT_TRUE(antes.Tornou(esperado));
     EXPECT_EQ(EstadoLeitura, kLeituraSair);
     ASSERT_TRUE(cadastro::LocalizarSerie(Medidor(), kSerie));
     EXPECT_EQ(cadastro::LerLinha(Medidor()).IPClient, QStringLiteral("127.0.0.60"));

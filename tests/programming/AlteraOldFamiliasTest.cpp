@@ -344,8 +344,7 @@ TEST_F(Sequencias, Lumbra176NovoEnderecoEthernetSoComOCadastro) {
         Ler(sim, {recurso::kEthernet}, 0);
         ASSERT_EQ(FormAlteraOld->IpEthernetLido, sim.Endereco());
         ASSERT_TRUE(FormAlteraOld->BitBtnAlterar->isEnabled());
-        const ::Dispositivo antes = ::DispositivoAtual();
-        const uint64_t selecoes = SelecoesDispositivo();
+        const teste::AtualAntes antes;
         for (int i = 1; i <= 4; ++i)
             FormAlteraOld->Edit[size_t(i)]->setText(QString::number(i == 1 ? 127 : i == 4 ? 6 : 0));
         dialogos_.EsperarMensagem(plataforma::BotaoSim, PerguntaMemoria());
@@ -364,8 +363,7 @@ TEST_F(Sequencias, Lumbra176NovoEnderecoEthernetSoComOCadastro) {
         ASSERT_TRUE(cadastro::LocalizarSerie(Medidor(), kSerie));
         const cadastro::LinhaMedidor linha = cadastro::LerLinha(Medidor());
         if (falha) {
-            EXPECT_TRUE(teste::MesmoDispositivo(::DispositivoAtual(), antes));
-            EXPECT_EQ(SelecoesDispositivo(), selecoes);
+            EXPECT_TRUE(antes.Igual());
             EXPECT_EQ(linha.IPClient, sim.Endereco());
             EXPECT_EQ(movido.Conexoes(), 0);
             EXPECT_EQ(CoilsAplicar(sim), 0);
@@ -377,9 +375,13 @@ TEST_F(Sequencias, Lumbra176NovoEnderecoEthernetSoComOCadastro) {
             const auto reqs = sim.Requisicoes();
             ASSERT_FALSE(reqs.isEmpty());
             EXPECT_EQ(reqs.last().funcao, 5);
-            EXPECT_EQ(IPAtual, QStringLiteral("127.0.0.6"));
-            EXPECT_EQ(NSerieAtual, kSerie);
-            EXPECT_EQ(SelecoesDispositivo(), selecoes + 1);
+            // The same device under its new address, with the ratios written (it has no KE).
+            ::Dispositivo esperado = antes.Antes();
+            esperado.IP = QStringLiteral("127.0.0.6");
+            esperado.TP = 1;
+            esperado.TC = 5;
+            esperado.TI = 15;
+            EXPECT_TRUE(antes.Tornou(esperado));
             EXPECT_EQ(linha.IPClient, QStringLiteral("127.0.0.6"));
         }
         EXPECT_EQ(outro.QuantidadeRequisicoes(), 0);

@@ -76,14 +76,14 @@ TEST_F(Rede, ConexaoSegueONovoIPSoDaInterfaceEmUso) {
         ASSERT_TRUE(LerEthernetLumbra(FormAlteraOld));
         FormAlteraOld->EnderecoSeguido.clear();
         FormAlteraOld->EditIP->setText(sim.Endereco());
-        const ::Dispositivo antes = ::DispositivoAtual();
+        const teste::AtualAntes antes;
         Escrever(FormAlteraOld, 1, {"127", "0", "0", "11"});
         EXPECT_EQ(GravarIpEthernet(FormAlteraOld), 1);
         EXPECT_EQ(FormAlteraOld->EnderecoSeguido, c.segue ? QStringLiteral("127.0.0.11") : QString());
         EXPECT_EQ(FormAlteraOld->EditIP->text(), c.segue ? QStringLiteral("127.0.0.11") : sim.Endereco());
         EXPECT_EQ(sim.Holding(kUnidade, 43101), 0x0B00);
         EXPECT_EQ(sim.Holding(kUnidade, 43102), 0x007F);
-        EXPECT_TRUE(teste::MesmoDispositivo(::DispositivoAtual(), antes));
+        EXPECT_TRUE(antes.Igual());
     }
 }
 
@@ -277,7 +277,7 @@ TEST_F(Rede, AtualizaCadastro) {
     Cadastrar({9999, QStringLiteral("127.0.0.9"), 146, 255, 40, 1, QStringLiteral("Outro")});
     ASSERT_TRUE(cadastro::LocalizarSerie(Medidor(), kSerie));
     FormAlteraOld->EditNSerie->setText(QStringLiteral("0004321"));
-    const ::Dispositivo antes = ::DispositivoAtual();
+    const teste::AtualAntes antes;
     for (const char* ip : {"300.1.1.1", "127.0.0.9"}) {
         SCOPED_TRACE(ip);
         FormAlteraOld->EditIP->setText(QString::fromLatin1(ip));
@@ -285,7 +285,7 @@ TEST_F(Rede, AtualizaCadastro) {
         FormAlteraOld->BitBtnAlteraIPClick();
         EXPECT_EQ(dialogos_.Pendentes(), 0);
         EXPECT_EQ(cadastro::LerLinha(Medidor()).IPClient, sim.Endereco());
-        EXPECT_TRUE(teste::MesmoDispositivo(::DispositivoAtual(), antes));
+        EXPECT_TRUE(antes.Igual());
     }
     AcessoRestrito = 1;
     FormAlteraOld->EditIP->setText(QStringLiteral("127.0.0.3"));
@@ -297,9 +297,9 @@ TEST_F(Rede, AtualizaCadastro) {
     ASSERT_TRUE(cadastro::LocalizarSerie(Medidor(), kSerie));
     EXPECT_EQ(cadastro::LerLinha(Medidor()).IPClient, QStringLiteral("127.0.0.3"));
     // The same device under its new registered address.
-    ::Dispositivo esperado = antes;
+    ::Dispositivo esperado = antes.Antes();
     esperado.IP = QStringLiteral("127.0.0.3");
-    EXPECT_TRUE(teste::MesmoDispositivo(::DispositivoAtual(), esperado));
+    EXPECT_TRUE(antes.Tornou(esperado));
     EXPECT_EQ(EstadoLeitura, kLeituraSair);
 }
 

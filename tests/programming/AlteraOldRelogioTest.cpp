@@ -109,14 +109,14 @@ TEST_F(Relogio, SntpIdaEVolta) {
 // The box is the window's SNTP switch for a write; the device's own SNTP state stays what the
 // device has until a write gave it the choice.
 TEST_F(Relogio, SntpLigadoPelaCaixa) {
-    const ::Dispositivo antes = ::DispositivoAtual();
+    const teste::AtualAntes antes;
     MostrarSntpHabilitado(FormAlteraOld, true);
     EXPECT_EQ(FormAlteraOld->SntpHabilitado, 1);
     EXPECT_TRUE(FormAlteraOld->EditServSNTP->isEnabled());
     MostrarSntpHabilitado(FormAlteraOld, false);
     EXPECT_EQ(FormAlteraOld->SntpHabilitado, 0);
     EXPECT_FALSE(FormAlteraOld->CSpinEditFusoHorario->isEnabled());
-    EXPECT_TRUE(teste::MesmoDispositivo(::DispositivoAtual(), antes));
+    EXPECT_TRUE(antes.Igual());
     const uint8_t texto[] = {'a', 'b', 0, 'c'};
     EXPECT_EQ(TextoAteNulo(texto, 4), QStringLiteral("ab"));
     const QByteArray longo(100, 'x');

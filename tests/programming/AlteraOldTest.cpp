@@ -590,8 +590,7 @@ TEST_F(AlteraOld, DispositivoAtualSoMudaComAGravacaoRegistrada) {
         Cadastrar({9999, outro.Endereco(), 146, 255, 40, 1, QStringLiteral("Outro")});
         ASSERT_TRUE(cadastro::LocalizarSerie(Medidor(), kSerie));
         Abrir();
-        const ::Dispositivo antes = ::DispositivoAtual();
-        const uint64_t selecoes = SelecoesDispositivo();
+        const teste::AtualAntes antes;
         // The change: a new TC and description, and unit id 7 for the device.
         FormAlteraOld->EditTC->setText(QStringLiteral("10"));
         FormAlteraOld->EditDescr->setText(QStringLiteral("Novo painel"));
@@ -607,15 +606,14 @@ TEST_F(AlteraOld, DispositivoAtualSoMudaComAGravacaoRegistrada) {
         ASSERT_TRUE(cadastro::LocalizarSerie(Medidor(), kSerie));
         const cadastro::LinhaMedidor linha = cadastro::LerLinha(Medidor());
         if (!c.gravado) {
-            EXPECT_TRUE(teste::MesmoDispositivo(::DispositivoAtual(), antes));
-            EXPECT_EQ(SelecoesDispositivo(), selecoes);
+            EXPECT_TRUE(antes.Igual());
             EXPECT_EQ(linha.IPClient, sim.Endereco());
             EXPECT_EQ(linha.Descricao, QStringLiteral("Painel"));
             EXPECT_EQ(linha.EndModbus, kUnidade);
             EXPECT_DOUBLE_EQ(linha.TC, 0);
         } else {
             // The device as changed, under the address typed for the register.
-            ::Dispositivo esperado = antes;
+            ::Dispositivo esperado = antes.Antes();
             esperado.IP = QString::fromLatin1(c.ip ? c.ip : "127.0.0.2");
             esperado.Descricao = QStringLiteral("Novo painel");
             // The ratios as the fields showed them from the device, TC as typed.
@@ -627,17 +625,11 @@ TEST_F(AlteraOld, DispositivoAtualSoMudaComAGravacaoRegistrada) {
             esperado.Endereco = esperado.EnderecoCadastro = 7;
             esperado.Modelo = 0x92;
             esperado.Versao = 0x12;
-            EXPECT_TRUE(teste::MesmoDispositivo(::DispositivoAtual(), esperado));
-            EXPECT_EQ(SelecoesDispositivo(), selecoes + (c.ip ? 1 : 0));
+            EXPECT_TRUE(antes.Tornou(esperado));
             // The row says the same.
-            EXPECT_EQ(linha.IPClient, esperado.IP);
-            EXPECT_EQ(linha.Descricao, esperado.Descricao);
+            EXPECT_TRUE(teste::LinhaDoDispositivo(linha, esperado));
             EXPECT_EQ(linha.EndModbus, 7);
             EXPECT_EQ(linha.Versao, 0x12);
-            EXPECT_DOUBLE_EQ(linha.TC, 10);
-            EXPECT_DOUBLE_EQ(linha.TP, esperado.TP);
-            EXPECT_EQ(int(linha.TL), esperado.TipoLigacao);
-            EXPECT_EQ(int(linha.TI), esperado.TI);
             EXPECT_EQ(int(linha.KE), esperado.KE);
         }
         EXPECT_EQ(outro.QuantidadeRequisicoes(), 0);
