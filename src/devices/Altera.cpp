@@ -396,7 +396,9 @@ void TFormAlterar::FormShow() {
             break;
         }
     }
-    IPAtual = EditEnd->text();
+    // The window talks to the device it shows, the current one.
+    Mostrado = DispositivoAtual();
+    Alterado = Mostrado;
 
     setWindowTitle(TituloAlterar(linha.Modelo));
     EditTP->setEnabled(true);
@@ -419,10 +421,10 @@ void TFormAlterar::TimerLeituraUDPTimer() {
     ConectarDispositivo();
     SetupRecebido = 0;
     if (UdpProgIP)
-        UdpProgIP->PedirSetup(IPAtual);
+        UdpProgIP->PedirSetup(Mostrado.IP);
     EsperarSetupUdp();
 
-    const QStringList partes = IPAtual.split(QLatin1Char('.'));
+    const QStringList partes = Mostrado.IP.split(QLatin1Char('.'));
     QLineEdit* ip[] = {EditIP1, EditIP2, EditIP3, EditIP4};
     QLineEdit* gw[] = {EditGW1, EditGW2, EditGW3, EditGW4};
     for (int i = 0; i < 4; ++i) {
@@ -487,18 +489,20 @@ bool TFormAlterar::ConferirCampos() {
             return false;
         }
     }
-    TPAtual = tp;
-    TCAtual = tc;
-    TipoLigacao = tl;
-    TIAtual = ti;
+    // What the press writes, kept with the device it is for until the meter and the
+    // interface took it.
+    Alterado = Mostrado;
+    Alterado.TP = tp;
+    Alterado.TC = tc;
+    Alterado.TipoLigacao = tl;
+    Alterado.TI = ti;
     return true;
 }
 
 bool TFormAlterar::ProgramarMedidor() {
     // The meter at the registered address must be the row's meter.
     const int nserie = EditNSerie->text().toInt();
-    auto u = static_cast<uint8_t>(ModeloAtual == 176 ? 255 : 1);
-    EnderecoAtual = u;
+    auto u = static_cast<uint8_t>(Alterado.Modelo == 176 ? 255 : 1);
     uint8_t s[4] = {};
     const int32_t lidos = LerInputRegisters(u, 30001, 2, s, sizeof s);
     if (lidos != 2)
@@ -511,10 +515,10 @@ bool TFormAlterar::ProgramarMedidor() {
     uint8_t b[256] = {};
     int32_t r = 0;
     uint8_t unidade = u;
-    if (ModeloAtual == 147 || ModeloAtual == 148)
+    if (Alterado.Modelo == 147 || Alterado.Modelo == 148)
         r = LerSlaveId(u, b, sizeof b);
     else
-        r = LerIdentificacaoPorSerie(static_cast<uint32_t>(NSerieAtual), b, sizeof b, unidade);
+        r = LerIdentificacaoPorSerie(static_cast<uint32_t>(Alterado.NSerie), b, sizeof b, unidade);
     // No answer leaves the model as it was; an answer that does not say what the meter is
     // ends the change before anything is written.
     if (r >= 0 && !IdentificacaoReconhecida(r, b)) {
@@ -527,18 +531,20 @@ bool TFormAlterar::ProgramarMedidor() {
             return false;
         u = unidade;
     }
+    Alterado.Endereco = u;
     if (r > 0) {
-        ModeloAtual = b[0];
-        VersaoAtual = b[1];
+        Alterado.Modelo = b[0];
+        Alterado.Versao = b[1];
     }
 
     if (cadastro::LerLinha(Medidor()).Modelo != 113) {
         uint8_t relacoes[8] = {};
-        std::memcpy(relacoes, &TPAtual, 4);
-        std::memcpy(relacoes + 4, &TCAtual, 4);
+        std::memcpy(relacoes, &Alterado.TP, 4);
+        std::memcpy(relacoes + 4, &Alterado.TC, 4);
         if (!GravarEConferir(u, kRegistroRelacoes, relacoes, 4))
             return false;
-        const uint8_t ligacao[2] = {static_cast<uint8_t>(TipoLigacao & 0xFF), static_cast<uint8_t>(TIAtual & 0xFF)};
+        const uint8_t ligacao[2] = {static_cast<uint8_t>(Alterado.TipoLigacao & 0xFF),
+                                    static_cast<uint8_t>(Alterado.TI & 0xFF)};
         if (!GravarEConferir(u, kRegistroLigacao, ligacao, 1))
             return false;
     }
@@ -571,6 +577,8 @@ void TFormAlterar::BitBtnAlterarClick() {
     // From here on the window can only be cancelled unless the interface acknowledges.
     BitBtnAlterar->setEnabled(false);
     const EscritaConfirmada escrita(this);
+    // Its requests go to the device it shows, whatever else is current meanwhile.
+    const ConversaCom conversa(Alterado);
     if (!ProgramarMedidor())
         return;
     EnviarRedeAlterar(this);
@@ -592,7 +600,7 @@ void EnviarRedeAlterar(TFormAlterar* janela) {
     if (bits >= 0)
         EnvioUdp[10] = static_cast<uint8_t>(bits);
     janela->UdpProgIP->ProgramarIpAlterar(QByteArray(reinterpret_cast<const char*>(EnvioUdp), kTamanhoEnvioUdp),
-                                          IPAtual);
+                                          janela->Mostrado.IP);
 }
 
 void TFormAlterar::UdpMsgProgrammed() {
@@ -602,22 +610,27 @@ void TFormAlterar::UdpMsgProgrammed() {
     }
     plataforma::CursorEspera(true);
     ResultadoProgramacao = 0x55;
-    IPAtual = TextoIP(NovoIP);
+    // The meter under its new address (the same one when only the rest changed).
+    Dispositivo novo = Alterado;
+    novo.IP = TextoIP(NovoIP);
+    novo.Descricao = EditDescr->text();
     plataforma::TTabela* t = Medidor();
     bool gravado = false;
     if (t && cadastro::LocalizarSerie(t, EditNSerie->text().toInt())) {
         cadastro::AlteracaoMedidor a;
-        a.IPClient = IPAtual;
-        a.Descricao = EditDescr->text();
-        a.TP = DecimalDoFloat(TPAtual);
-        a.TC = DecimalDoFloat(TCAtual);
-        a.TI = TIAtual;
-        a.TL = TipoLigacao;
+        a.IPClient = novo.IP;
+        a.Descricao = novo.Descricao;
+        a.TP = DecimalDoFloat(novo.TP);
+        a.TC = DecimalDoFloat(novo.TC);
+        a.TI = novo.TI;
+        a.TL = novo.TipoLigacao;
         gravado = cadastro::Gravar(this, t, a, cadastro::CursorApos::LinhaGravada);
     }
     plataforma::CursorEspera(false);
+    // A register that did not take the change leaves the device as it was known.
     if (!gravado)
         return;
+    TornarAtual(novo);
     principal::MostrarParametros();
     plataforma::Bip();
     plataforma::Mensagem(this, QStringLiteral("Aviso"), QStringLiteral("Dispositivo alterado!"), plataforma::Icone::Aviso);
@@ -627,8 +640,7 @@ void TFormAlterar::UdpMsgProgrammed() {
 
 void TFormAlterar::BitBtnCancelarClick() {
     EstadoLeitura = kLeituraSair;
-    if (const auto conf = cadastro::LerConf())
-        IPAtual = conf->UltimoIPSelecionado;
+    // Nothing changed: the grid goes back to the row of the current device.
     cadastro::LocalizarIP(Medidor(), IPAtual);
     if (principal::Visivel())
         principal::FocarGrade();

@@ -4,6 +4,7 @@
 // address, description and ratios only once the interface acknowledged.
 #pragma once
 
+#include "core/DispositivoAtual.h"
 #include "platform/Instancia.h"
 
 #include <QDialog>
@@ -95,6 +96,14 @@ public:
 
     TUdpSearch* UdpProgIP = nullptr;
 
+    // The device the window shows: the current one when it was shown. Its address is where
+    // the interface is asked and sent the set-IP record.
+    Dispositivo Mostrado;
+    // The device as a press is changing it: the ratios typed, the unit id and identification
+    // the meter confirmed. Made current, with the new address and description, only once the
+    // interface acknowledged and the register row took them.
+    Dispositivo Alterado;
+
     // Esc presses the cancel button.
     void reject() override;
 
@@ -116,7 +125,8 @@ private:
 extern plataforma::Instancia<TFormAlterar> FormAlterar;
 
 // Builds the set-IP record in EnvioUdp from the window's octets and mask (NovoIP and
-// NovoGateway too) and hands it to the window's UDP thread for IPAtual.
+// NovoGateway too) and hands it to the window's UDP thread for the address of the device
+// the window shows.
 void EnviarRedeAlterar(TFormAlterar* janela);
 
 // The window's caption for a register row's model code.

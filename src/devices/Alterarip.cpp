@@ -2,6 +2,7 @@
 
 #include "core/Cadastro.h"
 #include "core/Cfg.h"
+#include "core/DispositivoAtual.h"
 #include "core/Password.h"
 #include "core/Selecao.h"
 #include "devices/Adicionar.h"
@@ -117,6 +118,12 @@ void TFormAlterarIP::BitBtnAlteraIPClick() {
     plataforma::CursorEspera(false);
     if (!gravado)
         return;
+    // The current device's own row: the device is now known under its new address.
+    if (nserie == DispositivoAtual().NSerie) {
+        Dispositivo novo = DispositivoAtual();
+        novo.IP = ip;
+        TornarAtual(novo);
+    }
     plataforma::Bip();
     plataforma::Mensagem(this, kAviso, QStringLiteral("IP alterado!"), plataforma::Icone::Aviso);
     EstadoLeitura = kLeituraSair;

@@ -547,9 +547,12 @@ void TFormAlterarNG::FormShow() {
         EditIP->setText(IPAtual);
     };
     identificar();
+    // The device it shows is addressed at the unit id of its register row.
+    Mostrado = DispositivoAtual();
     if (DataModule1 && DataModule1->Tablemedidor && DataModule1->Tablemedidor->Active())
-        EnderecoAtual = cadastro::LerLinha(DataModule1->Tablemedidor).EndModbus;
-    EditEnd->setText(QString::number(EnderecoAtual));
+        Mostrado.Endereco = cadastro::LerLinha(DataModule1->Tablemedidor).EndModbus;
+    Gravado = Mostrado;
+    EditEnd->setText(QString::number(Mostrado.Endereco));
 
     // 3: nothing is read without a connection; the window stays open unread.
     if (!SocketAtivo()) {
@@ -573,7 +576,7 @@ void TFormAlterarNG::FormShow() {
               GroupBoxCampanhaMedicao},
              estendido);
 
-    const LeituraAnalisador l = LerAnalisador(static_cast<uint8_t>(EnderecoAtual), modelo, versao, FirmwareAtual);
+    const LeituraAnalisador l = LerAnalisador(static_cast<uint8_t>(Mostrado.Endereco), modelo, versao, FirmwareAtual);
     const auto lido = [&l](EtapaLeitura e) { return l.falha == EtapaLeitura::Nenhuma || l.falha > e; };
     const auto parar = [this] {
         LeituraNGOk = 0;
@@ -651,20 +654,22 @@ void TFormAlterarNG::FormShow() {
     ResultadoNG = l.falha == EtapaLeitura::Relacoes ? l.resultado : 6;
     if (!lido(EtapaLeitura::Relacoes))
         return parar();
-    TPAtual = l.tp;
-    TCAtual = l.tc;
-    KEAtual = l.ke;
-    TipoLigacao = l.tl;
-    TIAtual = l.ti;
+    // Kept with the device shown: a press writes what a disabled field does not give.
+    Mostrado.TP = l.tp;
+    Mostrado.TC = l.tc;
+    Mostrado.KE = l.ke;
+    Mostrado.TipoLigacao = l.tl;
+    Mostrado.TI = l.ti;
+    Gravado = Mostrado;
     // A ratio whose text would not give the device's value back is not shown rounded: its
     // field stays empty and a press asks for one.
-    EditTP->setText(EditTP->isEnabled() ? TextoRelacao(TPAtual) : QString());
-    EditTC->setText(EditTC->isEnabled() ? TextoRelacao(TCAtual) : QString());
+    EditTP->setText(EditTP->isEnabled() ? TextoRelacao(Mostrado.TP) : QString());
+    EditTC->setText(EditTC->isEnabled() ? TextoRelacao(Mostrado.TC) : QString());
     TPNaoMostrado = EditTP->isEnabled() && EditTP->text().isEmpty();
     TCNaoMostrado = EditTC->isEnabled() && EditTC->text().isEmpty();
-    EditKE->setText(EditKE->isEnabled() ? QString::number(KEAtual) : QString());
-    EditTI->setText(EditTI->isEnabled() ? QString::number(TIAtual) : QString());
-    ComboBoxTL->setCurrentIndex(ItemTipoLigacao(ItensTipoLigacao(), TipoLigacao));
+    EditKE->setText(EditKE->isEnabled() ? QString::number(Mostrado.KE) : QString());
+    EditTI->setText(EditTI->isEnabled() ? QString::number(Mostrado.TI) : QString());
+    ComboBoxTL->setCurrentIndex(ItemTipoLigacao(ItensTipoLigacao(), Mostrado.TipoLigacao));
 
     // 19-20: contrast and tag.
     if (!lido(EtapaLeitura::Contraste)) {

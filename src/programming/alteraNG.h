@@ -5,6 +5,7 @@
 // the checks, the write pass, the memory erasures and the campaign restart.
 #pragma once
 
+#include "core/DispositivoAtual.h"
 #include "platform/Instancia.h"
 #include "programming/LeituraAlteraNG.h"
 
@@ -216,6 +217,13 @@ public:
     // The device's TP or TC could not be shown (its field was left empty): a press asks for one.
     bool TPNaoMostrado = false;
     bool TCNaoMostrado = false;
+    // The device the window shows: the current one when it opened, at the unit id of its
+    // register row, with the ratios and connection type read from it.
+    Dispositivo Mostrado;
+    // The device as a press writes it: the fields that passed the checks, the unit id and
+    // identification it confirmed. Its requests go there; it becomes current, under the
+    // address and description of the register row, once the row took them.
+    Dispositivo Gravado;
 
     // The current value of a recorded entry (same keys as ValoresIniciaisNG).
     QString ValorAtual(const QString& chave) const;
@@ -243,7 +251,8 @@ void AvisarDesconexaoNG(TFormAlterarNG* j);
 // An event field's digits without the mask's comma; blanks stay "_" so that they are refused.
 QString TextoEventoNG(const QLineEdit* campo);
 
-// Checks (alteraNGGravacao.cpp): each failing check has told the operator.
+// Checks (alteraNGGravacao.cpp): each failing check has told the operator. The general
+// fields go into the device a press writes (Gravado).
 bool ValidarCamposGeraisNG(TFormAlterarNG* j);
 bool ValidarQualidadeEnergiaNG(TFormAlterarNG* j);
 bool ValidarLimitesTensaoNG(TFormAlterarNG* j);

@@ -46,7 +46,8 @@ QString T(const char* s) { return QString::fromUtf8(s); }
 
 plataforma::TTabela* Medidor() { return DataModule1 ? DataModule1->Tablemedidor : nullptr; }
 
-uint8_t UnidadeModbus() { return static_cast<uint8_t>(EnderecoAtual); }
+// The unit id of the device talked to: the one a press writes, else the current one.
+uint8_t UnidadeModbus() { return static_cast<uint8_t>(DispositivoEmConversa().Endereco); }
 
 void Mensagem(TFormAlterarNG* j, const char* titulo, const QString& texto, plataforma::Icone icone) {
     plataforma::Mensagem(j, QString::fromUtf8(titulo), texto, icone);
@@ -134,9 +135,10 @@ bool GravarBitsConfiguracao(const std::function<void(uint8_t&, uint8_t&)>& alter
 bool ValidarCamposGeraisNG(TFormAlterarNG* j) {
     plataforma::TTabela* t = Medidor();
     const cadastro::LinhaMedidor linha = t ? cadastro::LerLinha(t) : cadastro::LinhaMedidor{};
-    KEAtual = static_cast<int32_t>(linha.KE);
-    for (auto [edit, valor, nome, naoMostrado] : {std::tuple{j->EditTP, &TPAtual, "TP", j->TPNaoMostrado},
-                                                  std::tuple{j->EditTC, &TCAtual, "TC", j->TCNaoMostrado}}) {
+    Dispositivo& d = j->Gravado;
+    d.KE = static_cast<int32_t>(linha.KE);
+    for (auto [edit, valor, nome, naoMostrado] : {std::tuple{j->EditTP, &d.TP, "TP", j->TPNaoMostrado},
+                                                  std::tuple{j->EditTC, &d.TC, "TC", j->TCNaoMostrado}}) {
         if (!edit->isEnabled())
             continue;
         if (naoMostrado && edit->text().isEmpty())
@@ -152,16 +154,16 @@ bool ValidarCamposGeraisNG(TFormAlterarNG* j) {
         const int tl = j->ComboBoxTL->currentText().left(2).toInt(&ok);
         if (!ok || !TLValido(tl))
             return Recusar(j, T("TL inválido!"), j->ComboBoxTL);
-        TipoLigacao = tl;
+        d.TipoLigacao = tl;
     }
     if (j->EditTI->isEnabled()) {
         const std::optional<int> ti = TIValido(j->EditTI->text());
         if (!ti)
             return Recusar(j, T("TI inválido!"), j->EditTI);
-        TIAtual = *ti;
+        d.TI = *ti;
         j->EditTI->setText(QString::number(*ti));
     } else {
-        TIAtual = static_cast<int32_t>(linha.TI);
+        d.TI = static_cast<int32_t>(linha.TI);
     }
     return true;
 }
@@ -478,7 +480,9 @@ bool ConferirPassagem(TFormAlterarNG* j, int& unidade) {
             plataforma::BotaoSim)
         return fim();
     plataforma::ProcessarEventos();
-    NSerieAtual = TextoParaInt(j->EditNSerie->text());
+    // A press starts from the device the window shows.
+    j->Gravado = j->Mostrado;
+    j->Gravado.NSerie = TextoParaInt(j->EditNSerie->text());
     if (!ValidarCamposGeraisNG(j)) {
         plataforma::Bip();
         return fim();
@@ -492,7 +496,7 @@ bool ConferirPassagem(TFormAlterarNG* j, int& unidade) {
         Recusar(j, T("Endereço inválido!"), j->EditEnd);
         return fim();
     }
-    if (!ConferirIPCadastro(j, j->EditIP, j->EditIP->text(), NSerieAtual))
+    if (!ConferirIPCadastro(j, j->EditIP, j->EditIP->text(), j->Gravado.NSerie))
         return fim();
     unidade = *u;
     return true;
@@ -534,15 +538,15 @@ bool GravarQualidadeEnergia(TFormAlterarNG* j) {
     return true;
 }
 
-// Step 17: the device takes unit id `u` by its serial number and answers there with it.
-bool ConfirmarSerie(int u) {
+// Step 17: the device of serial number `nserie` takes unit id `u` and answers there with it.
+bool ConfirmarSerie(int32_t nserie, int u) {
     int32_t r = kSemResposta;
     for (int tentativa = 1; tentativa <= kTentativasSerie; ++tentativa) {
-        DefinirEnderecoPorSerie(static_cast<uint32_t>(NSerieAtual), static_cast<uint8_t>(u));
+        DefinirEnderecoPorSerie(static_cast<uint32_t>(nserie), static_cast<uint8_t>(u));
         int32_t serie = 0;
         r = LerSerieNaUnidade(static_cast<uint8_t>(u), serie);
         if (r > 0) {
-            if (serie == NSerieAtual)
+            if (serie == nserie)
                 return true;
             plataforma::CursorEspera(false);
             plataforma::ProcessarEventos();
@@ -560,13 +564,14 @@ bool ConfirmarSerie(int u) {
 // Steps 19 to 21 at the confirmed unit id: ratio block, contrast and tag.
 bool GravarGerais(TFormAlterarNG* j) {
     const uint8_t u = UnidadeModbus();
+    const Dispositivo& d = j->Gravado;
     const char* const relacoes[] = {"EditFC", "EditTP", "EditTC", "EditKE", "ComboBoxTL", "EditTI"};
     bool mudou = false;
     for (const char* c : relacoes)
         mudou = mudou || j->Mudou(QString::fromLatin1(c));
     if (mudou) {
-        const int registro = RegistroRelacoes(ModeloAtual, VersaoAtual, FirmwareAtual);
-        const auto bloco = alteracao::BlocoRelacoes(TPAtual, TCAtual, KEAtual, TipoLigacao, TIAtual);
+        const int registro = RegistroRelacoes(d.Modelo, d.Versao, d.Firmware);
+        const auto bloco = alteracao::BlocoRelacoes(d.TP, d.TC, d.KE, d.TipoLigacao, d.TI);
         EscreverRegisters(u, registro, 6, bloco.data());
         ReconectarSocket();
         uint8_t lido[12] = {};
@@ -576,13 +581,13 @@ bool GravarGerais(TFormAlterarNG* j) {
         if (r < 6 || std::memcmp(lido, bloco.data(), sizeof lido) != 0)
             return Falhou(kErroProgramacao);
     }
-    if (ModeloQualidadeEstendida(ModeloAtual, VersaoAtual) && j->Mudou(QStringLiteral("MaskEditContraste"))) {
+    if (ModeloQualidadeEstendida(d.Modelo, d.Versao) && j->Mudou(QStringLiteral("MaskEditContraste"))) {
         const uint8_t b[2] = {j->ContrasteAlto, ByteContraste(TextoParaInt(j->MaskEditContraste->text()))};
         if (const int32_t r = EscreverRegisters(u, 43201, 1, b); r != kFeito)
             return Falhou(r);
         ReconectarSocket();
     }
-    if (ModeloComTag(ModeloAtual, VersaoAtual) && !j->EditDescricaoTAG->isHidden()) {
+    if (ModeloComTag(d.Modelo, d.Versao) && !j->EditDescricaoTAG->isHidden()) {
         uint8_t tag[16] = {};
         const QByteArray texto = j->EditDescricaoTAG->text().toLatin1().left(16);
         std::memcpy(tag, texto.constData(), size_t(texto.size()));
@@ -610,8 +615,9 @@ FimPassagem ExecutarPassagem(TFormAlterarNG* j, int u) {
     if (!GravarQualidadeEnergia(j))
         return FimPassagem::Interrompida;
 
+    Dispositivo& d = j->Gravado;
     // 16: another, unregistered device answers at the unit id typed.
-    if (u != EnderecoAtual && ExisteDispositivoNoEndereco(static_cast<uint8_t>(u))) {
+    if (u != d.Endereco && ExisteDispositivoNoEndereco(static_cast<uint8_t>(u))) {
         plataforma::CursorEspera(false);
         plataforma::ProcessarEventos();
         plataforma::Bip();
@@ -630,12 +636,12 @@ FimPassagem ExecutarPassagem(TFormAlterarNG* j, int u) {
 
     // 17-18: the device answers at U with its serial number; from here on it is addressed
     // there, and so is its register row.
-    if (!ConfirmarSerie(u))
+    if (!ConfirmarSerie(d.NSerie, u))
         return FimPassagem::Interrompida;
     plataforma::TTabela* t = Medidor();
-    if (u != EnderecoAtual) {
-        EnderecoAtual = EnderecoCadastro = u;
-        if (t && cadastro::LocalizarSerie(t, NSerieAtual)) {
+    if (u != d.Endereco) {
+        d.Endereco = d.EnderecoCadastro = u;
+        if (t && cadastro::LocalizarSerie(t, d.NSerie)) {
             cadastro::AlteracaoMedidor a;
             a.EndModbus = u;
             cadastro::Gravar(j, t, a, cadastro::CursorApos::LinhaGravada);
@@ -651,20 +657,20 @@ FimPassagem ExecutarPassagem(TFormAlterarNG* j, int u) {
         AvisarIdentificacaoInvalida(j);
         return FimPassagem::Interrompida;
     }
-    ModeloAtual = id[0];
-    VersaoAtual = id[1];
-    FirmwareAtual = id[2];
+    d.Modelo = id[0];
+    d.Versao = id[1];
+    d.Firmware = id[2];
 
     if (!GravarGerais(j))
         return FimPassagem::Interrompida;
 
     // 22-24: the device applies the settings; a new connection type or ratio starts the
     // aggregation memory afresh.
-    const bool linhaAchada = t && cadastro::LocalizarSerie(t, NSerieAtual);
+    const bool linhaAchada = t && cadastro::LocalizarSerie(t, d.NSerie);
     const cadastro::LinhaMedidor linha = linhaAchada ? cadastro::LerLinha(t) : cadastro::LinhaMedidor{};
     if (!j->ReiniciandoCampanha && linhaAchada &&
-        (TPAtual != static_cast<float>(linha.TP) || TCAtual != static_cast<float>(linha.TC) ||
-         TipoLigacao != static_cast<int32_t>(linha.TL))) {
+        (d.TP != static_cast<float>(linha.TP) || d.TC != static_cast<float>(linha.TC) ||
+         d.TipoLigacao != static_cast<int32_t>(linha.TL))) {
         ApagarMemoriaAgregacaoNG(j);
         plataforma::Esperar(7000);
         if (const int32_t r = EscreverCoil(UnidadeModbus(), 6, 1); r != kFeito) {
@@ -689,11 +695,18 @@ FimPassagem ExecutarPassagem(TFormAlterarNG* j, int u) {
         cadastro::AlteracaoMedidor a;
         a.IPClient = j->EditIP->text();
         a.Descricao = j->EditDescr->text();
-        a.TP = TPAtual;
-        a.TC = TCAtual;
-        a.TI = TIAtual;
-        a.TL = TipoLigacao;
-        cadastro::Gravar(j, t, a, cadastro::CursorApos::LinhaGravada);
+        a.TP = d.TP;
+        a.TC = d.TC;
+        a.TI = d.TI;
+        a.TL = d.TipoLigacao;
+        // The device as its register row now describes it becomes current; a row that could
+        // not be written leaves the device as it was known.
+        if (cadastro::Gravar(j, t, a, cadastro::CursorApos::LinhaGravada)) {
+            Dispositivo gravado = d;
+            gravado.IP = *a.IPClient;
+            gravado.Descricao = *a.Descricao;
+            TornarAtual(gravado);
+        }
     }
     plataforma::CursorEspera(false);
     plataforma::ProcessarEventos();
@@ -717,7 +730,12 @@ void TFormAlterarNG::BitBtnAlterarClick() {
     Ocupada = true;
     AtualizarBotoes();
     int u = 0;
-    const FimPassagem fim = ConferirPassagem(this, u) ? ExecutarPassagem(this, u) : FimPassagem::Interrompida;
+    FimPassagem fim = FimPassagem::Interrompida;
+    if (ConferirPassagem(this, u)) {
+        // Its requests go to the device it writes.
+        const ConversaCom conversa(Gravado);
+        fim = ExecutarPassagem(this, u);
+    }
     plataforma::CursorEspera(false);
     Ocupada = false;
     AtualizarBotoes();
@@ -764,7 +782,10 @@ void TFormAlterarNG::BitBtnAlterareReiniciaClick() {
     int u = 0;
     FimPassagem fim = FimPassagem::Interrompida;
     std::optional<EscritaConfirmada> escrita;
+    std::optional<ConversaCom> conversa;
     if (ConferirPassagem(this, u)) {
+        // Its requests, the campaign's start included, go to the device it writes.
+        conversa.emplace(Gravado);
         escrita.emplace(this);
         ApagarMemoriaAgregacaoNG(this);
         plataforma::Esperar(500);
@@ -812,12 +833,17 @@ void TFormAlterarNG::BitBtnAlteraIPClick() {
     if (!ConferirIPCadastro(this, EditIP, ip, nserie))
         return;
     plataforma::CursorEspera(true);
-    IPAtual = ip;
     plataforma::TTabela* t = Medidor();
     if (t && cadastro::LocalizarSerie(t, nserie)) {
         cadastro::AlteracaoMedidor a;
         a.IPClient = ip;
-        cadastro::Gravar(this, t, a, cadastro::CursorApos::NSerieAtual);
+        // The device under its new registered address becomes current once the row has it.
+        if (cadastro::Gravar(this, t, a, cadastro::CursorApos::NSerieAtual)) {
+            Dispositivo novo = DispositivoAtual();
+            novo.NSerie = nserie;
+            novo.IP = ip;
+            TornarAtual(novo);
+        }
     }
     plataforma::CursorEspera(false);
     plataforma::Bip();

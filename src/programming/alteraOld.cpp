@@ -1082,14 +1082,14 @@ void TFormAlteraOld::FormShow() {
     SaidaLida = {};
     AlarmesLidos = ConsumoLido = false;
     ParametrosIotLidos = SsidSenhaAlterados = DhcpLigadoNaGravacao = 0;
+    SntpHabilitado = RecursosDispositivo[recurso::kSntp];
+    EnderecoSeguido.clear();
 
     // 10: the device as registered.
     if (DataModule1 && DataModule1->Tablemedidor && DataModule1->Tablemedidor->Active() &&
         !DataModule1->Tablemedidor->IsEmpty()) {
         const cadastro::LinhaMedidor linha = cadastro::LerLinha(DataModule1->Tablemedidor);
         EditNSerie->setText(QString::asprintf("%.7d", linha.NSerie));
-        NSerieAtual = linha.NSerie;
-        EnderecoAtual = linha.EndModbus;
         EditEnd->setText(QString::number(linha.EndModbus));
         plataforma::TextoDoInicio(EditDescr, linha.Descricao);
         EditIP->setText(linha.IPClient);

@@ -6,6 +6,7 @@
 // display, float order and the numeric field checks.
 #pragma once
 
+#include "core/DispositivoAtual.h"
 #include "platform/Instancia.h"
 
 #include <QDialog>
@@ -456,6 +457,16 @@ public:
     // Alarm and consumption tabs read at this showing: only those are written back.
     bool AlarmesLidos = false;
     bool ConsumoLido = false;
+    // The SNTP switch of a write: the device's SNTP state when the window was shown, then
+    // what the reading and the operator chose in ComboBoxSNTP.
+    uint8_t SntpHabilitado = 0;
+    // While "Alterar" runs: the device it writes, which its requests go to, filled in as the
+    // press learns it (the unit id, the identification); made current once the register row
+    // took the result. nullptr otherwise.
+    Dispositivo* Gravando = nullptr;
+    // A new address of the interface the connection runs on, written by this press: the
+    // connection takes it at its next (re)connection.
+    QString EnderecoSeguido;
 
 protected:
     void showEvent(QShowEvent* evento) override;
@@ -635,6 +646,15 @@ void AvisarCampoInvalido(TFormAlteraOld* j, const QString& texto, QWidget* contr
 bool ConferirIPCadastro(TFormAlteraOld* j, const QString& ip, int nserie);
 int CodigoOrdemFloat(TFormAlteraOld* j, const QString& texto);
 bool GravarOrdemFloat(TFormAlteraOld* j);
+// The (re)connections of a press: a new address of the interface the connection runs on,
+// written by the press, becomes the address of the device it talks to first. Outside a
+// press they are ReconectarSocket and ConectarDispositivo.
+int32_t ReconectarGravacao();
+void ConectarGravacao();
+// The unit ids of the device the window talks to now: the one a press writes, otherwise
+// the current device.
+uint8_t UnidadeAlteraOld();
+uint8_t UnidadeCadastroAlteraOld();
 
 // Serial port, display and numeric fields (alteraOldGeral.cpp).
 void LerSerial(TFormAlteraOld* j);

@@ -21,7 +21,7 @@
 
 namespace {
 
-uint8_t Unidade() { return static_cast<uint8_t>(EnderecoAtual); }
+uint8_t Unidade() { return UnidadeAlteraOld(); }
 
 bool Ler(int registro, int quantidade, uint8_t* buffer) {
     return LerHoldingRegisters(Unidade(), registro, quantidade, buffer, quantidade * 2) == quantidade;

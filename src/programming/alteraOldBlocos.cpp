@@ -29,7 +29,7 @@ constexpr int kEsperaApagarMs = 4000;
 constexpr int kIntervaloBlocosMs = 4000;
 constexpr int kRegistroFila = 43791;
 
-uint8_t Cadastro() { return static_cast<uint8_t>(EnderecoCadastro); }
+uint8_t Cadastro() { return UnidadeCadastroAlteraOld(); }
 
 // Models whose erase coil clears the IoT buffer together with the mass memory.
 bool ApagaComMemoria(int modelo, int firmware) {
@@ -177,7 +177,7 @@ void TFormAlteraOld::BitBtnRetransmitirClick() {
     const int quantidade = CSpinEditQtdBlocos->value();
     if (quantidade != 0) {
         const uint8_t b[2] = {static_cast<uint8_t>(quantidade >> 8), static_cast<uint8_t>(quantidade & 0xFF)};
-        EscreverRegisters(static_cast<uint8_t>(EnderecoAtual), kRegistroFila, 1, b);
+        EscreverRegisters(UnidadeAlteraOld(), kRegistroFila, 1, b);
     }
     BitBtnRetransmitir->setEnabled(false);
 }

@@ -35,7 +35,7 @@ constexpr int kPassadas = 4;
 
 using namespace alteracao::opcao;
 
-uint8_t Unidade() { return static_cast<uint8_t>(EnderecoAtual); }
+uint8_t Unidade() { return UnidadeAlteraOld(); }
 
 std::optional<uint16_t> LerOpcoes() {
     uint8_t b[2] = {};
@@ -163,7 +163,7 @@ bool PassoSntpValores(TFormAlteraOld* j) {
 // Hour-meter threshold: float32 least significant byte first at the registered unit.
 bool PassoThreshold(TFormAlteraOld* j) {
     uint8_t b[4] = {};
-    if (LerHoldingRegisters(static_cast<uint8_t>(EnderecoCadastro), 40161, 2, b, sizeof b) != 2)
+    if (LerHoldingRegisters(UnidadeCadastroAlteraOld(), 40161, 2, b, sizeof b) != 2)
         return false;
     // In the locale's notation, as every decimal of the window.
     j->EditThreshold->setText(TextoDecimal(DecimalDoFloat(LerFloat(b)), 2));
@@ -178,18 +178,6 @@ void LerAlarmesConsumo(TFormAlteraOld* j, bool alarmes, bool consumo) {
 }
 
 bool Lido(int firmware) { return FirmwareAtual >= firmware; }
-
-// Fields of the current row of the device table.
-void CamposDaLinha() {
-    plataforma::TTabela* tabela = Medidor();
-    if (!tabela || !cadastro::LocalizarSerie(tabela, NSerieAtual))
-        return;
-    const cadastro::LinhaMedidor r = cadastro::LerLinha(tabela);
-    ModeloAtual = r.Modelo;
-    VersaoAtual = r.Versao;
-    FirmwareAtual = r.Firmware;
-    NSerieAtual = r.NSerie;
-}
 
 } // namespace
 
@@ -269,7 +257,6 @@ void LerParametrosLumbraDC(TFormAlteraOld* j) {
 }
 
 void LerParametrosLumbra(TFormAlteraOld* j) {
-    CamposDaLinha();
     j->ComboBoxSNTP->show();
     j->ComboBoxPlataformaIOT->show();
     Inicio(j);
@@ -373,7 +360,6 @@ void LerParametrosLumbra(TFormAlteraOld* j) {
 }
 
 void LerParametrosTavik(TFormAlteraOld* j) {
-    CamposDaLinha();
     j->RadioButtonGrupo->hide();
     j->RadioButtonSubGrupo->hide();
     j->ComboBoxSNTP->show();

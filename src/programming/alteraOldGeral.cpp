@@ -23,7 +23,7 @@ constexpr int kRegistroDisplay = 40015;
 // Writing this coil makes the device apply its settings and restart.
 constexpr int kCoilAplicar = 6;
 
-uint8_t Unidade() { return static_cast<uint8_t>(EnderecoAtual); }
+uint8_t Unidade() { return UnidadeAlteraOld(); }
 
 // The entries of the first float-order box not chosen in the boxes given.
 QStringList Restantes(TFormAlteraOld* j, std::initializer_list<QComboBox*> escolhidas) {
@@ -114,7 +114,7 @@ bool GravarDisplay(TFormAlteraOld* j) {
     if (EscreverRegisters(Unidade(), kRegistroDisplay, 1, novo.data()) < 0)
         return false;
     EscreverCoil(Unidade(), kCoilAplicar, 1);
-    ReconectarSocket();
+    ReconectarGravacao();
     return true;
 }
 

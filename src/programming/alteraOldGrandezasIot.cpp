@@ -33,7 +33,7 @@ constexpr int kCoilAplicar = 80;
 constexpr int kEsperaLumbraMs = 4000;
 constexpr int kEsperaACMs = 6000;
 
-uint8_t Unidade() { return static_cast<uint8_t>(EnderecoAtual); }
+uint8_t Unidade() { return UnidadeAlteraOld(); }
 
 alteracao::ListaIot Leiaute() { return alteracao::LeiauteListaIot(ModeloAtual, VersaoAtual, FirmwareAtual); }
 
@@ -138,10 +138,10 @@ bool PreencherGrandezasIot(TFormAlteraOld* j, bool tavik) {
 
 // The device takes the new list or interval once coil 80 is on.
 void Aplicar(int espera, bool reconectar) {
-    EscreverCoil(static_cast<uint8_t>(EnderecoCadastro), kCoilAplicar, 1);
+    EscreverCoil(UnidadeCadastroAlteraOld(), kCoilAplicar, 1);
     plataforma::Esperar(espera);
     if (reconectar)
-        ReconectarSocket();
+        ReconectarGravacao();
 }
 
 // The interval when it changed (`escrito` tells); a failure tells the operator. False then.
@@ -328,7 +328,7 @@ bool GravarGrandezasIotLumbra(TFormAlteraOld* j) {
 }
 
 bool GravarGrandezasIot(TFormAlteraOld* j) {
-    stDisp[uint8_t(EnderecoAtual)].IntervaloIot = j->CSpinEditInterv->value();
+    stDisp[UnidadeAlteraOld()].IntervaloIot = j->CSpinEditInterv->value();
     bool intervalo = false;
     if (!GravarIntervalo(j, intervalo))
         return false;

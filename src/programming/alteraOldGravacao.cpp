@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTabWidget>
 
@@ -262,24 +263,25 @@ QString Endereco(TFormAlteraOld* j, int primeiro) {
     return partes.join(QLatin1Char('.'));
 }
 
-// The device on the line is the one whose serial number the window shows. On a refusal or
-// a silent device the operator has been told and the press ends.
-bool ConfirmarDispositivo(const cadastro::LinhaMedidor& linha) {
+// The device on the line is the one whose serial number the window shows (`d`, the device the
+// press writes, as registered). On a refusal or a silent device the operator has been told
+// and the press ends.
+bool ConfirmarDispositivo(const cadastro::LinhaMedidor& linha, Dispositivo& d) {
     int32_t resultado = kSemResposta;
     for (int tentativa = 0; tentativa < kTentativasSerie; ++tentativa) {
-        if (linha.EndModbus != EnderecoCadastro) {
-            ReqDefinirEnderecoPorSerie(static_cast<uint32_t>(NSerieAtual), static_cast<uint8_t>(EnderecoCadastro));
-            EnderecoAtual = EnderecoCadastro;
+        if (linha.EndModbus != d.EnderecoCadastro) {
+            ReqDefinirEnderecoPorSerie(static_cast<uint32_t>(d.NSerie), static_cast<uint8_t>(d.EnderecoCadastro));
+            d.Endereco = d.EnderecoCadastro;
             ReconectarSocket();
         }
-        cadastro::LocalizarSerie(Medidor(), NSerieAtual);
-        IPAtual = cadastro::LerLinha(Medidor()).IPClient;
+        cadastro::LocalizarSerie(Medidor(), d.NSerie);
+        d.IP = cadastro::LerLinha(Medidor()).IPClient;
         if (!SocketAtivo())
             ConectarDispositivo();
         int32_t serie = 0;
-        resultado = LerSerieNaUnidade(static_cast<uint8_t>(EnderecoCadastro), serie);
+        resultado = LerSerieNaUnidade(static_cast<uint8_t>(d.EnderecoCadastro), serie);
         if (resultado > 0) {
-            if (serie == NSerieAtual)
+            if (serie == d.NSerie)
                 return true;
             AvisarSerieInvalida(nullptr);
             return false;
@@ -309,11 +311,36 @@ bool ConferirIPCadastro(TFormAlteraOld* j, const QString& ip, int nserie) {
 int CodigoOrdemFloat(TFormAlteraOld*, const QString& texto) { return alteracao::CodigoOrdemFloat(texto); }
 
 bool GravarOrdemFloat(TFormAlteraOld* j) {
+    const int modelo = DispositivoEmConversa().Modelo;
     const auto bytes = alteracao::BytesOrdemFloat(
-        ModeloAtual, {CodigoOrdemFloat(j, j->ComboBoxPF1->currentText()), CodigoOrdemFloat(j, j->ComboBoxPF2->currentText()),
-                      CodigoOrdemFloat(j, j->ComboBoxPF3->currentText()), CodigoOrdemFloat(j, j->ComboBoxPF4->currentText())});
-    return EscreverRegisters(static_cast<uint8_t>(EnderecoCadastro), alteracao::RegistroOrdemFloatGravacao(ModeloAtual), 1,
-                             bytes.data()) == kFeito;
+        modelo, {CodigoOrdemFloat(j, j->ComboBoxPF1->currentText()), CodigoOrdemFloat(j, j->ComboBoxPF2->currentText()),
+                 CodigoOrdemFloat(j, j->ComboBoxPF3->currentText()), CodigoOrdemFloat(j, j->ComboBoxPF4->currentText())});
+    return EscreverRegisters(UnidadeCadastroAlteraOld(), alteracao::RegistroOrdemFloatGravacao(modelo), 1, bytes.data()) ==
+           kFeito;
+}
+
+uint8_t UnidadeAlteraOld() { return static_cast<uint8_t>(DispositivoEmConversa().Endereco); }
+uint8_t UnidadeCadastroAlteraOld() { return static_cast<uint8_t>(DispositivoEmConversa().EnderecoCadastro); }
+
+namespace {
+
+// A press followed a new address of its interface: from now on its device is there.
+void TomarEnderecoSeguido() {
+    TFormAlteraOld* j = FormAlteraOld.Existente();
+    if (j && j->Gravando && !j->EnderecoSeguido.isEmpty())
+        j->Gravando->IP = j->EnderecoSeguido;
+}
+
+} // namespace
+
+int32_t ReconectarGravacao() {
+    TomarEnderecoSeguido();
+    return ReconectarSocket();
+}
+
+void ConectarGravacao() {
+    TomarEnderecoSeguido();
+    ConectarDispositivo();
 }
 
 void TFormAlteraOld::BitBtnAlterarClick() {
@@ -339,26 +366,33 @@ void TFormAlteraOld::BitBtnAlterarClick() {
     Valores v;
     if (!ConferirCampos(this, linha, v))
         return;
-    // Every field passed: the current device takes them.
-    NSerieAtual = nserie;
-    EnderecoCadastro = v.endereco;
-    FCAtual = v.fc;
-    TPAtual = v.tp;
-    TCAtual = v.tc;
-    KEAtual = v.ke;
-    TipoLigacao = v.tl;
-    TIAtual = v.ti;
+    // Every field passed: the press writes them to the device the window shows, which
+    // takes them, with what the device confirms, only once the register row has them.
+    Dispositivo d = DispositivoAtual();
+    d.NSerie = nserie;
+    d.EnderecoCadastro = v.endereco;
+    d.FC = v.fc;
+    d.TP = v.tp;
+    d.TC = v.tc;
+    d.KE = v.ke;
+    d.TipoLigacao = v.tl;
+    d.TI = v.ti;
+    d.IP = linha.IPClient;
+    EnderecoSeguido.clear();
+    Gravando = &d;
+    const auto fimGravacao = qScopeGuard([this] { Gravando = nullptr; });
+    const ConversaCom conversa(d);
 
     plataforma::CursorEspera(true);
     plataforma::ProcessarEventos();
-    if (!ConfirmarDispositivo(linha))
+    if (!ConfirmarDispositivo(linha, d))
         return;
     const EscritaConfirmada escrita(this);
     plataforma::CursorEspera(true);
     plataforma::ProcessarEventos();
     uint8_t identidade[16] = {};
     uint8_t unidade = 0;
-    const int32_t id = LerIdentificacaoPorSerie(static_cast<uint32_t>(NSerieAtual), identidade, sizeof identidade, unidade);
+    const int32_t id = LerIdentificacaoPorSerie(static_cast<uint32_t>(d.NSerie), identidade, sizeof identidade, unidade);
     if (id < 1) {
         plataforma::CursorEspera(false);
         // A device that answers without its identification is told as one that does not answer.
@@ -371,16 +405,16 @@ void TFormAlteraOld::BitBtnAlterarClick() {
         AvisarIdentificacaoInvalida(this);
         return;
     }
-    if (unidade != EnderecoCadastro && !SerieConfirmadaNaUnidade(this, unidade, NSerieAtual))
+    if (unidade != d.EnderecoCadastro && !SerieConfirmadaNaUnidade(this, unidade, d.NSerie))
         return;
-    ModeloAtual = identidade[0];
-    VersaoAtual = identidade[1];
-    EnderecoCadastro = unidade;
+    d.Modelo = identidade[0];
+    d.Versao = identidade[1];
+    d.EnderecoCadastro = unidade;
 
     // General settings, each register only when its field changed.
-    const uint8_t u = static_cast<uint8_t>(EnderecoCadastro);
-    if (ModeloAtual == 68) {
-        for (auto [valor, edit] : {std::pair{&TPAtual, EditTP}, std::pair{&TCAtual, EditTC}}) {
+    const uint8_t u = static_cast<uint8_t>(d.EnderecoCadastro);
+    if (d.Modelo == 68) {
+        for (auto [valor, edit] : {std::pair{&d.TP, EditTP}, std::pair{&d.TC, EditTC}}) {
             if (*valor > 9999.75f)
                 *valor = 9999.75f;
             else if (*valor == 0)
@@ -388,7 +422,7 @@ void TFormAlteraOld::BitBtnAlterarClick() {
             edit->setText(TextoDecimal(*valor, 2));
         }
     }
-    const auto bloco = alteracao::BlocoRelacoes(TPAtual, TCAtual, KEAtual, TipoLigacao, TIAtual);
+    const auto bloco = alteracao::BlocoRelacoes(d.TP, d.TC, d.KE, d.TipoLigacao, d.TI);
     struct Escrita {
         bool mudou;
         int registro, quantidade, inicio;
@@ -417,8 +451,8 @@ void TFormAlteraOld::BitBtnAlterarClick() {
     }
     plataforma::CursorEspera(true);
     plataforma::ProcessarEventos();
-    cadastro::LocalizarSerie(tabela, NSerieAtual);
-    IPAtual = cadastro::LerLinha(tabela).IPClient;
+    cadastro::LocalizarSerie(tabela, d.NSerie);
+    d.IP = cadastro::LerLinha(tabela).IPClient;
     if (!SocketAtivo())
         ConectarDispositivo();
     if (VelocidadeSerialAlterada || FormatoSerialAlterado)
@@ -430,9 +464,9 @@ void TFormAlteraOld::BitBtnAlterarClick() {
     // takes what was written.
     const bool ethernet = AbaVisivel(TabSheetEthernet);
     cadastro::AlteracaoConf conf;
-    conf.UltimoIPSelecionado = IPAtual;
+    conf.UltimoIPSelecionado = EnderecoSeguido.isEmpty() ? d.IP : EnderecoSeguido;
     cadastro::GravarConf(this, conf);
-    cadastro::LocalizarSerie(tabela, NSerieAtual);
+    cadastro::LocalizarSerie(tabela, d.NSerie);
     cadastro::AlteracaoMedidor a;
     a.IPClient = EditIP->text();
     if (ethernet) {
@@ -442,31 +476,40 @@ void TFormAlteraOld::BitBtnAlterarClick() {
     a.Descricao = EditDescr->text();
     a.Status1 = 1;
     a.Status2 = 0;
-    a.Modelo = ModeloAtual;
-    a.Versao = VersaoAtual;
-    a.Firmware = FirmwareAtual;
-    a.IA = IAAtual;
-    a.EndModbus = EnderecoCadastro;
-    a.TP = TPAtual;
-    a.TC = TCAtual;
-    a.KE = KEAtual;
-    a.TL = TipoLigacao;
-    a.TI = TIAtual;
+    a.Modelo = d.Modelo;
+    a.Versao = d.Versao;
+    a.Firmware = d.Firmware;
+    a.IA = d.IA;
+    a.EndModbus = d.EnderecoCadastro;
+    a.TP = d.TP;
+    a.TC = d.TC;
+    a.KE = d.KE;
+    a.TL = d.TipoLigacao;
+    a.TI = d.TI;
     a.Config1 = 0;
     a.Config2 = 0;
-    cadastro::Gravar(this, tabela, a, cadastro::CursorApos::NSerieAtual);
+    const bool registrado = cadastro::Gravar(this, tabela, a, cadastro::CursorApos::NSerieAtual);
 
     // The device applies the new settings.
     plataforma::CursorEspera(true);
     plataforma::ProcessarEventos();
     if (DhcpWifiLido == 1 && ComboBoxDHCP->currentIndex() == 0)
         DhcpLigadoNaGravacao = 1;
-    if (!(ModeloAtual == 176 && FirmwareAtual >= 62)) {
+    if (!(d.Modelo == 176 && d.Firmware >= 62)) {
         EscreverCoil(u, kCoilAplicar, 1);
         if (!SsidSenhaAlterados && !DhcpLigadoNaGravacao)
-            ReconectarSocket();
+            ReconectarGravacao();
     }
-    if (ModeloFamiliaTavik(ModeloAtual))
+    // The device as its register row now describes it becomes current (under the address
+    // the row took); a row that could not be written leaves the device as it was known.
+    if (registrado) {
+        Dispositivo gravado = d;
+        gravado.IP = *a.IPClient;
+        gravado.Descricao = *a.Descricao;
+        gravado.Recursos[recurso::kSntp] = SntpHabilitado;
+        TornarAtual(gravado);
+    }
+    if (ModeloFamiliaTavik(d.Modelo))
         principal::MostrarParametros();
     EnderecoAdicionar = 0;
     plataforma::CursorEspera(false);

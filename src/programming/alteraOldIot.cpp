@@ -42,7 +42,7 @@ constexpr int kEsperaFalhaMs = 3000;
 constexpr int kPassadas = 4;
 const char* const kChaveIot = "Software\\Ulvar\\XelorreadDOREZ\\IoT";
 
-uint8_t Unidade() { return static_cast<uint8_t>(EnderecoAtual); }
+uint8_t Unidade() { return UnidadeAlteraOld(); }
 
 QString Configuracao(const char* nome, const QString& padrao) {
     plataforma::Registro reg;
@@ -191,7 +191,7 @@ void TFormAlteraOld::ComboBoxPlataformaIOTClick() {
 
 void LerParametrosIot(TFormAlteraOld* j) {
     const int modelo = ModeloAtual;
-    const RegistroDispositivo& r = stDisp[uint8_t(EnderecoAtual)];
+    const RegistroDispositivo& r = stDisp[UnidadeAlteraOld()];
     if (modelo == 176) {
         j->PlataformaIotHabilitada = 1;
         j->CheckBoxVeskCloud->setChecked(false);
@@ -503,9 +503,9 @@ int GravarMqttTavik(TFormAlteraOld* j) {
     if (lista && EscreverListaIot(j) != kFeito)
         falhou = true;
     if (lista || intervalo || j->ComboBoxTL->currentText() != j->TLLido) {
-        EscreverCoil(static_cast<uint8_t>(EnderecoCadastro), kCoilAplicarTavik, 1);
+        EscreverCoil(UnidadeCadastroAlteraOld(), kCoilAplicarTavik, 1);
         plataforma::Esperar(kEsperaAplicarMs);
-        ReconectarSocket();
+        ReconectarGravacao();
     }
     return falhou ? 0 : 1;
 }

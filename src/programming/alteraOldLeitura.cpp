@@ -32,7 +32,7 @@ namespace {
 constexpr int kEsperaFalhaMs = 3000;
 constexpr int kPassadasLeitura = 4;
 
-uint8_t Unidade() { return static_cast<uint8_t>(EnderecoAtual); }
+uint8_t Unidade() { return UnidadeAlteraOld(); }
 
 bool LerHolding(int registro, int quantidade, uint8_t* buffer, int capacidade) {
     return LerHoldingRegisters(Unidade(), registro, quantidade, buffer, capacidade) == quantidade;
@@ -121,7 +121,7 @@ bool LerOrdemFloat(TFormAlteraOld* j) {
                        : 40302;
     }
     uint8_t b[2] = {};
-    if (LerHoldingRegisters(static_cast<uint8_t>(EnderecoCadastro), registro, 1, b, sizeof b) != 1) {
+    if (LerHoldingRegisters(UnidadeCadastroAlteraOld(), registro, 1, b, sizeof b) != 1) {
         // Nothing was read: the order the window and the request layer hold stays as it was.
         EstadoLeitura = kLeituraSemComunicacao;
         return false;

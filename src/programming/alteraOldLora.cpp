@@ -32,7 +32,7 @@ struct RunLora {
 const RunLora kRuns[] = {{}, {43612, 4, "Device EUI"}, {43616, 4, "App. EUI"}, {43620, 8, "App. Key"},
                          {43628, 8, "Net. S. Key"}, {43636, 8, "App. S. Key"}, {43644, 2, "Dev. Addr."}};
 
-uint8_t Unidade() { return static_cast<uint8_t>(EnderecoAtual); }
+uint8_t Unidade() { return UnidadeAlteraOld(); }
 
 bool LinkCheck() { return ModeloAtual == 176 && FirmwareAtual >= 81; }
 bool PortaLora() { return ModeloAtual == 176 && FirmwareAtual >= 91; }
@@ -94,7 +94,7 @@ bool LerOpcoesLora(TFormAlteraOld* j) {
     if (LinkCheck()) {
         if (const auto v = LerRegistro(Unidade(), kRegistroLinkCheck))
             j->EditLinkCheckLora->setText(QString::number(*v));
-        if (const auto v = LerRegistro(static_cast<uint8_t>(EnderecoCadastro), 33911, true))
+        if (const auto v = LerRegistro(UnidadeCadastroAlteraOld(), 33911, true))
             j->EditRSSI->setText(QString::number(-int(*v)));
     }
     if (PortaLora()) {

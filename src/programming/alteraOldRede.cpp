@@ -36,8 +36,8 @@ constexpr uint16_t kDnsWifi = 0x0040;
 // The device applies a new network address a moment after it was written.
 constexpr int kEsperaRedeMs = 1000;
 
-uint8_t Atual() { return static_cast<uint8_t>(EnderecoAtual); }
-uint8_t Cadastro() { return static_cast<uint8_t>(EnderecoCadastro); }
+uint8_t Atual() { return UnidadeAlteraOld(); }
+uint8_t Cadastro() { return UnidadeCadastroAlteraOld(); }
 
 // The four octets of the edits from `primeiro`, when each is an integer.
 std::optional<std::array<int, 4>> Octetos(TFormAlteraOld* j, int primeiro) {
@@ -112,6 +112,22 @@ void Ocupado() {
     plataforma::ProcessarEventos();
 }
 
+// The address the connection runs on: the one a press already follows, else that of the
+// device it talks to.
+QString EnderecoDaConexao(const TFormAlteraOld* j) {
+    return j->EnderecoSeguido.isEmpty() ? DispositivoEmConversa().IP : j->EnderecoSeguido;
+}
+
+// A new address written to the interface the connection runs on (`lido` as read): the
+// window shows it and the connection takes it at its next (re)connection, when the device
+// answers there.
+void SeguirEndereco(TFormAlteraOld* j, const QString& lido, const QString& novo) {
+    if (EnderecoDaConexao(j) != lido)
+        return;
+    j->EnderecoSeguido = novo;
+    j->EditIP->setText(novo);
+}
+
 // Address, mask or gateway of the Ethernet block.
 int GravarEnderecoEthernet(TFormAlteraOld* j, int primeiro, int registro, const QString& lido, bool ip) {
     if (lido.isEmpty())
@@ -125,11 +141,8 @@ int GravarEnderecoEthernet(TFormAlteraOld* j, int primeiro, int registro, const 
         return 1;
     if (Escrever(Cadastro(), registro, *bytes) != kFeito)
         return 0;
-    // The connection follows a new address of the interface it runs on.
-    if (ip && IPAtual == lido) {
-        IPAtual = TextoOctetos(*Octetos(j, primeiro));
-        j->EditIP->setText(IPAtual);
-    }
+    if (ip)
+        SeguirEndereco(j, lido, TextoOctetos(*Octetos(j, primeiro)));
     return 1;
 }
 
@@ -259,10 +272,8 @@ int GravarRedeWifi(TFormAlteraOld* j, const QString& lido, const RedeWifi& r) {
         return 0;
     if (Escrever(r.unidadeRede, r.registroRede, *rede) != kFeito)
         return 0;
-    if (r.seguirIP && IPAtual == lido) {
-        IPAtual = TextoOctetos(*Octetos(j, 17));
-        j->EditIP->setText(IPAtual);
-    }
+    if (r.seguirIP)
+        SeguirEndereco(j, lido, TextoOctetos(*Octetos(j, 17)));
     plataforma::Esperar(kEsperaRedeMs);
     return 1;
 }
@@ -439,14 +450,21 @@ void TFormAlteraOld::BitBtnAlteraIPClick() {
     if (!ConferirIPCadastro(this, ip, nserie))
         return;
     plataforma::CursorEspera(true);
-    IPAtual = ip;
-    ConectarDispositivo();
+    // The device under the address typed: talked to there, made current under it once the
+    // register row has it.
+    Dispositivo novo = DispositivoAtual();
+    novo.NSerie = nserie;
+    novo.IP = ip;
+    {
+        const ConversaCom conversa(novo);
+        ConectarDispositivo();
+    }
     plataforma::TTabela* t = DataModule1 ? DataModule1->Tablemedidor : nullptr;
     if (t && cadastro::LocalizarSerie(t, nserie)) {
-        NSerieAtual = nserie;
         cadastro::AlteracaoMedidor a;
         a.IPClient = ip;
-        cadastro::Gravar(this, t, a, cadastro::CursorApos::NSerieAtual);
+        if (cadastro::Gravar(this, t, a, cadastro::CursorApos::NSerieAtual))
+            TornarAtual(novo);
     }
     plataforma::CursorEspera(false);
     plataforma::Bip();

@@ -9,7 +9,6 @@
 #include "core/Principal.h"
 #include "core/RegrasModelo.h"
 #include "core/Requisicoes.h"
-#include "deviceview/EstadoDispositivo.h"
 #include "platform/Controles.h"
 #include "platform/Dialogos.h"
 #include "platform/Tempo.h"
@@ -32,7 +31,7 @@ constexpr int kRegistroServidor = 43205;
 // The device takes each SNTP setting a moment after it was written.
 constexpr int kEsperaSntpMs = 1000;
 
-uint8_t Unidade() { return static_cast<uint8_t>(EnderecoAtual); }
+uint8_t Unidade() { return UnidadeAlteraOld(); }
 
 ImagemRelogioBytes Quadro(TFormAlteraOld* j) {
     if (j->RadioButtonManualLumbra->isChecked())
@@ -184,5 +183,5 @@ void TFormAlteraOld::ComboBoxSNTPClick() {
     plataforma::Habilitados({CSpinEditFusoHorario, CSpinEditIntSinc, EditServSNTP, LabelFusoHorario, LabelHoras,
                              LabelIntSinc, LabelMin, LabelServSNTP},
                             habilitado);
-    RecursosDispositivo[recurso::kSntp] = habilitado ? 1 : 0;
+    SntpHabilitado = habilitado ? 1 : 0;
 }

@@ -22,7 +22,7 @@
 
 namespace {
 
-uint8_t Unidade() { return static_cast<uint8_t>(EnderecoAtual); }
+uint8_t Unidade() { return UnidadeAlteraOld(); }
 int Base(int saida) { return saida == 1 ? 40030 : 40040; }
 
 const QStringList kGrandezasSaida{
@@ -169,6 +169,6 @@ bool GravarConfigSaida(int saida) {
         if (EscreverRegisters(Unidade(), base + 5, 2, horas) != kFeito)
             return false;
     }
-    ReconectarSocket();
+    ReconectarGravacao();
     return true;
 }

@@ -38,7 +38,7 @@ constexpr int kCoilAplicar = 6;
 
 using namespace alteracao::opcao;
 
-uint8_t Atual() { return static_cast<uint8_t>(EnderecoAtual); }
+uint8_t Atual() { return UnidadeAlteraOld(); }
 
 int32_t LerRegistro(int registro, uint16_t& v) {
     uint8_t b[2] = {};
@@ -215,7 +215,7 @@ bool GravarSemFio(TFormAlteraOld* j, bool parametros, bool ssid, bool bluetooth,
 }
 
 bool Sequencia176(TFormAlteraOld* j) {
-    const int fw = FirmwareAtual, sub = VersaoAtual;
+    const int fw = FirmwareAtual, sub = DispositivoEmConversa().Versao;
     const bool dns = (sub == 255 && fw >= 41) || (sub == 1 && fw >= 42) || sub == 3;
     const std::vector<Etapa> etapas{
         {{}, [j] { return GravarOpcoesLumbra(j); }},
@@ -224,7 +224,7 @@ bool Sequencia176(TFormAlteraOld* j) {
         {[] { return RecursosDispositivo[recurso::kLora] != 0; },
          [j] { return GravarChavesLora(j) && GravarOpcoesLora(j); }},
         {{}, [j] { return GravarGrandezasIotLumbra(j); }},
-        {[] { return RecursosDispositivo[recurso::kSntp] != 0; }, [j] { return GravarSntp(j) == 1; }},
+        {[j] { return j->SntpHabilitado != 0; }, [j] { return GravarSntp(j) == 1; }},
         // The Ethernet block only when it was read at this showing.
         {[j] { return !j->IpEthernetLido.isEmpty(); }, [j] { return GravarIpEthernet(j) == 1; }},
         {[j] { return !j->IpEthernetLido.isEmpty(); }, [j] { return GravarMascaraEthernet(j) == 1; }},
@@ -261,10 +261,10 @@ bool Sequencia176(TFormAlteraOld* j) {
     if (fw >= 94)
         *v = BitHoraCheia(j, *v);
     GravarRegistro(40020, *v);
-    EscreverCoil(static_cast<uint8_t>(EnderecoCadastro), kCoilAplicar, 1);
-    ReconectarSocket();
+    EscreverCoil(UnidadeCadastroAlteraOld(), kCoilAplicar, 1);
+    ReconectarGravacao();
     if (!SocketAtivo())
-        ConectarDispositivo();
+        ConectarGravacao();
     return true;
 }
 
@@ -274,7 +274,7 @@ bool SequenciaTavik(TFormAlteraOld* j) {
     const std::vector<Etapa> etapas{
         {{}, [j] { return GravarOpcoesTavik(j); }},
         {[j] { return j->PlataformaIotHabilitada != 0; }, [j] { return GravarMqttTavik(j) == 1; }},
-        {[] { return RecursosDispositivo[recurso::kSntp] != 0; }, [j] { return GravarSntp(j) == 1; }},
+        {[j] { return j->SntpHabilitado != 0; }, [j] { return GravarSntp(j) == 1; }},
         {{}, [] { return GravarRelogioTavik() == 1; }},
         // Its address block only where the reading had it.
         {interfaceRede, [j] { return GravarParametrosWifiTavik(j) == 1; }},
@@ -303,7 +303,7 @@ bool SequenciaTavik(TFormAlteraOld* j) {
 
 // The AC sequence and, with `dc`, that of model 244.
 bool SequenciaLumbra(TFormAlteraOld* j, bool dc) {
-    const int m = ModeloAtual, fw = FirmwareAtual;
+    const int m = DispositivoEmConversa().Modelo, fw = FirmwareAtual;
     const auto falhou = [j](const char* texto) {
         if (texto)
             Aviso(j, texto);
@@ -318,7 +318,7 @@ bool SequenciaLumbra(TFormAlteraOld* j, bool dc) {
         return falhou(nullptr);
     if (plataforma && InterfaceComunicacao != 0 && !GravarGrandezasIot(j) && !dc)
         return falhou(nullptr);
-    if (RecursosDispositivo[recurso::kSntp] && InterfaceComunicacao != 0 && GravarSntp(j) != 1)
+    if (j->SntpHabilitado && InterfaceComunicacao != 0 && GravarSntp(j) != 1)
         return falhou(nullptr);
     if (GravarRelogio(j) != 1)
         return falhou("Erro ao configurar Data e Hora!");
@@ -472,7 +472,7 @@ bool GravarThresholdHorimetro(TFormAlteraOld* j) {
 void GravarParametrosLumbraDC(TFormAlteraOld* j) { j->SequenciaOk = SequenciaLumbra(j, true); }
 
 bool GravarSequenciaFamilia(TFormAlteraOld* j) {
-    const int m = ModeloAtual;
+    const int m = DispositivoEmConversa().Modelo;
     const bool familia = m == 176 || (m >= 242 && m <= 250);
     if (!familia)
         return true;

@@ -1,6 +1,8 @@
 // Changing a meter of models 147/148 end to end (Modbus against a simulated meter on
 // 127.0.0.1, its interface's set-up and set-IP records against the UDP responder there), the
 // change of a registered address and the serial-number discovery window.
+#include "programming/DispositivoIgual.h"
+#include "support/DispositivoTeste.h"
 #include "support/Espera.h"
 #include "support/InterfacesUdp.h"
 #include "support/JanelaPrincipalTeste.h"
@@ -80,13 +82,20 @@ protected:
         JanelaPrincipalTeste::TearDown();
     }
 
-    // A model 148 meter at 127.0.0.1 (where the responder stands for its interface), its
-    // register row (TP 100, TC 5, TI 15) current, and the interface's set-up record.
-    Simulador& Medidor148(uint8_t bitsHost = 8, int tipoLigacao = 48, int versao = 0) {
-        auto& sim = Dispositivo(1, 1, kSerie, 148, versao, 12);
+    // The model 148 meter of serial kSerie answering at 127.0.0.<final>.
+    Simulador& MedidorEm(int final, int tipoLigacao = 48, int versao = 0) {
+        auto& sim = Dispositivo(final, 1, kSerie, 148, versao, 12);
         sim.DefinirSlaveId(1, QByteArray::fromHex("940C0C"));
         sim.DefinirInputBytes(1, 30001, SerieBE(kSerie));
         DefinirRelacoes(sim, 1, 40001, 100.0f, 5.0f, 1, tipoLigacao, 15);
+        return sim;
+    }
+
+    // A model 148 meter at 127.0.0.1 (where the responder stands for its interface), its
+    // register row (TP 100, TC 5, TI 15) and the device it describes current, and the
+    // interface's set-up record.
+    Simulador& Medidor148(uint8_t bitsHost = 8, int tipoLigacao = 48, int versao = 0) {
+        auto& sim = MedidorEm(1, tipoLigacao, versao);
         Cadastrar({static_cast<int>(kSerie), sim.Endereco(), 148, versao, 12, 1, QStringLiteral("Painel")});
         cadastro::AlteracaoMedidor a;
         a.TP = 100;
@@ -94,11 +103,7 @@ protected:
         a.TI = 15;
         a.TL = tipoLigacao;
         EXPECT_TRUE(cadastro::Gravar(nullptr, Medidor(), a, cadastro::CursorApos::LinhaGravada));
-        ModeloAtual = 148;
-        VersaoAtual = versao;
-        NSerieAtual = static_cast<int32_t>(kSerie);
-        TipoLigacao = tipoLigacao;
-        EnderecoAtual = 1;
+        TornarAtual(DispositivoDaLinha(cadastro::LerLinha(Medidor())));
         interfaces_.DefinirSetup(teste::RegistroSetup(sim.Endereco(), bitsHost, QStringLiteral("127.0.0.254")));
         return sim;
     }
@@ -173,10 +178,14 @@ protected:
 
 // ---- Changing a registered IP -----------------------------------------------------------------
 
+// The address of a device's register row, the current device's: refused addresses change
+// nothing; the new one is the row's and the current device's.
 TEST_F(Alterar, IPCadastradoRecusaRepetidoEInvalidoEGravaONovo) {
     Cadastrar({1, QStringLiteral("127.0.0.50"), 146, 0, 0, 1, QStringLiteral("Primeiro")});
     Cadastrar({2, QStringLiteral("127.0.0.51"), 146, 0, 0, 1, QStringLiteral("Segundo")});
     ASSERT_TRUE(cadastro::LocalizarSerie(Medidor(), 1));
+    TornarAtual(DispositivoDaLinha(cadastro::LerLinha(Medidor())));
+    const teste::AtualAntes antes;
     EstadoLeitura = kLeituraSelecionar;
     const struct {
         const char* ip;
@@ -201,6 +210,7 @@ TEST_F(Alterar, IPCadastradoRecusaRepetidoEInvalidoEGravaONovo) {
             EXPECT_EQ(Linha(1).IPClient, QStringLiteral("127.0.0.50"));
             EXPECT_EQ(Linha(2).IPClient, QStringLiteral("127.0.0.51"));
             EXPECT_EQ(EstadoLeitura, kLeituraSelecionar);
+            EXPECT_TRUE(antes.Igual());
         }
         dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("IP alterado!"));
         FormAlterarIP->EditIP->setText(QStringLiteral("127.0.0.60"));
@@ -223,6 +233,9 @@ TEST_F(Alterar, IPCadastradoRecusaRepetidoEInvalidoEGravaONovo) {
     EXPECT_EQ(Linha(2).IPClient, QStringLiteral("127.0.0.51"));
     EXPECT_EQ(IPNaGrade(1), QStringLiteral("127.0.0.60"));
     EXPECT_EQ(Medidor()->RecordCount(), 2);
+    ::Dispositivo esperado = antes.Antes();
+    esperado.IP = QStringLiteral("127.0.0.60");
+    EXPECT_TRUE(antes.Tornou(esperado));
 }
 
 // ---- The change window: opening ----------------------------------------------------------------
@@ -390,7 +403,7 @@ TEST_F(Alterar, CamposRecusadosNaoEnviamNada) {
         {"octeto vazio", Octeto(j->EditGW2, ""), kOcteto, j->EditGW2},
         {"octeto letra", Octeto(j->EditGW4, "a"), kOcteto, j->EditGW4},
         // A connection type the current model does not have.
-        {"TL", [j] { ModeloAtual = 176; j->ComboBoxTL->setCurrentIndex(1); }, QStringLiteral("TL inválido!"),
+        {"TL", [j] { teste::Atual()->Modelo = 176; j->ComboBoxTL->setCurrentIndex(1); }, QStringLiteral("TL inválido!"),
          j->ComboBoxTL},
     };
     Abrir([&] {
@@ -452,7 +465,7 @@ TEST_F(Alterar, MedidorComOutraSerieOuLeituraDiferenteNaoEProgramado) {
         sim.DefinirSlaveId(1, QByteArray::fromHex("940C0C"));
         sim.DefinirInputBytes(1, 30001, SerieBE(c.outraSerie ? 7654321 : kSerie));
         Cadastrar({static_cast<int>(kSerie), sim.Endereco(), 148, 0, 12, 1, QStringLiteral("Painel")});
-        ModeloAtual = 148;
+        TornarAtual(DispositivoDaLinha(cadastro::LerLinha(Medidor())));
         interfaces_.DefinirSetup(teste::RegistroSetup(sim.Endereco(), 8, QStringLiteral("127.0.0.254")));
         Abrir([&] {
             Preencher(QStringLiteral("12,5"), QStringLiteral("5"), QStringLiteral("7"), QStringLiteral("127.0.0.9"));
@@ -553,8 +566,8 @@ TEST_F(Alterar, IdentificacaoQueNaoIdentificaOMedidorNaoProgramaNada) {
                 FormAlteraOld->hide();
             } else {
                 Abrir([&] {
-                    Preencher(QStringLiteral("12,5"), QStringLiteral("5"), QStringLiteral("7"),
-                              QStringLiteral("127.0.0.9"));
+                    // The meter keeps its address: the press is about its identification.
+                    Preencher(QStringLiteral("12,5"), QStringLiteral("5"), QStringLiteral("7"), sim->Endereco());
                     dialogos_.EsperarMensagem(plataforma::BotaoOk, mensagem);
                     FormAlterar->BitBtnAlterarClick();
                     EXPECT_TRUE(EsperarAte([&] { return dialogos_.Pendentes() == 0 && !dialogos_.CursorEsperaLigado(); }));
@@ -600,6 +613,8 @@ TEST_F(Alterar, ProgramaOMedidorEAtualizaALinhaSoComAConfirmacao) {
         simuladores_.clear();
         respondedor_.LimparRecebidos();
         auto& sim = Medidor148();
+        // The meter at the new address once its interface took it, with what was written.
+        DefinirRelacoes(MedidorEm(9), 1, 40001, 12.5f, 12.5f, 1, 1, 7);
         interfaces_.DefinirRespostaProgramacao(QByteArray::fromHex(c.resposta));
         EstadoLeitura = kLeituraSelecionar;
         ResultadoProgramacao = 0x55;
@@ -671,21 +686,137 @@ TEST_F(Alterar, ProgramaOMedidorEAtualizaALinhaSoComAConfirmacao) {
     }
 }
 
-TEST_F(Alterar, CancelarVoltaAoUltimoSelecionado) {
+// "Cancelar" changes nothing: the current device stays the meter shown, and the grid goes back
+// to its row even when the last address selected is another device's.
+TEST_F(Alterar, CancelarDeixaODispositivoAtualESuaLinha) {
     auto& sim = Medidor148();
-    Cadastrar({7654321, QStringLiteral("127.0.0.70"), 146});
-    DefinirUltimoIP(QStringLiteral("127.0.0.70"));
+    auto& outro = Dispositivo(70, 1, 7654321, 146);
+    Cadastrar({7654321, outro.Endereco(), 146});
+    DefinirUltimoIP(outro.Endereco());
     ASSERT_TRUE(cadastro::LocalizarSerie(Medidor(), static_cast<int>(kSerie)));
+    const teste::AtualAntes antes;
     EstadoLeitura = kLeituraSelecionar;
     Abrir([&] {
         FormAlterar->BitBtnCancelarClick();
         EXPECT_FALSE(FormAlterar->isVisible());
     });
     EXPECT_EQ(EstadoLeitura, kLeituraSair);
-    EXPECT_EQ(IPAtual, QStringLiteral("127.0.0.70"));
+    EXPECT_TRUE(antes.Igual());
+    EXPECT_EQ(cadastro::LerLinha(Medidor()).NSerie, static_cast<int>(kSerie));
     EXPECT_EQ(Escritas(sim), 0);
+    EXPECT_EQ(outro.QuantidadeRequisicoes(), 0);
     EXPECT_TRUE(SetIps().isEmpty());
     EXPECT_EQ(FormAlterar->UdpProgIP, nullptr);
+}
+
+// What the window learns and changes of the meter it shows goes into the current device only
+// once the meter and its interface took the change and the register row has it: then the
+// current device is the meter as changed (ratios, connection type, TI, description, the
+// identification re-read), under its new address when the interface was given one. Every
+// refusal and failure leaves the current device exactly as it was, and the row too. Nothing
+// ever reaches another registered device, nor the new address before the change.
+TEST_F(Alterar, DispositivoAtualSoMudaComAAlteracaoConfirmada) {
+    struct Caso {
+        const char* nome;
+        std::function<void(Simulador&)> preparar;   // the meter, once the window is open
+        const char* tp;                              // typed in the TP field
+        int final;                                   // last octet of the address typed
+        const char* resposta;                        // the interface's answer to a set-IP ("" none)
+        const char* mensagem;                        // what the press ends with, if anything
+        bool alterado;
+    };
+    const auto semNada = [](Simulador&) {};
+    const Caso casos[] = {
+        {"TP recusado", semNada, "10000", 9, "000000FB", "TP inválido!", false},
+        {"outra série", [](Simulador& m) { m.DefinirInputBytes(1, 30001, SerieBE(7654321)); }, "12,5", 9, "000000FB",
+         "Número de série inválido!", false},
+        {"medidor calado",
+         [](Simulador& m) {
+             m.DefinirFalha(teste::Falha::Silencio);
+             teste::TimeoutsCurtosSemResposta({&m});
+         },
+         "12,5", 9, "000000FB", "Não foi possível comunicar", false},
+        {"identificação que não identifica", [](Simulador& m) { m.DefinirSlaveId(1, QByteArray::fromHex("94")); },
+         "12,5", 9, "000000FB", "identificação válida", false},
+        {"leitura diferente", [](Simulador& m) { m.DefinirFalhaNoEndereco(teste::Falha::MenosRegistros, 1, -1, 3, 40001); },
+         "12,5", 9, "000000FB", "ERROR_PROGRAMMING", false},
+        {"interface recusa o endereço", semNada, "12,5", 9, "000000FB00", "Erro na programação do dispositivo!", false},
+        {"interface calada", semNada, "12,5", 9, "", nullptr, false},
+        {"alterado no mesmo endereço", semNada, "12,5", 1, "000000FB", "Dispositivo alterado!", true},
+        {"alterado com novo endereço", semNada, "12,5", 9, "000000FB", "Dispositivo alterado!", true},
+    };
+    teste::LocaleFixo br(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro);
+        simuladores_.clear();
+        respondedor_.LimparRecebidos();
+        dialogos_.Limpar();
+        auto& sim = Medidor148();
+        // The same meter once its interface has the new address and it applied the change,
+        // and another registered meter.
+        auto& movido = MedidorEm(9);
+        DefinirRelacoes(movido, 1, 40001, 12.5f, 5.0f, 1, 1, 7);
+        auto& outro = Dispositivo(70, 1, 7654321, 146);
+        Cadastrar({7654321, outro.Endereco(), 146});
+        DefinirUltimoIP(outro.Endereco());
+        ASSERT_TRUE(cadastro::LocalizarSerie(Medidor(), static_cast<int>(kSerie)));
+        const cadastro::LinhaMedidor linhaAntes = Linha(kSerie);
+        const teste::AtualAntes antes;
+        interfaces_.DefinirRespostaProgramacao(QByteArray::fromHex(c.resposta));
+        ResultadoProgramacao = 0x55;
+        Abrir([&] {
+            // A silent interface is waited for briefly; an answer that comes, for the
+            // program's own time.
+            if (*c.resposta)
+                teste::TimeoutsNominais();
+            else
+                teste::TimeoutsCurtos(1000);
+            c.preparar(sim);
+            const QString endereco = QStringLiteral("127.0.0.%1").arg(c.final);
+            Preencher(QString::fromLatin1(c.tp), QStringLiteral("5"), QStringLiteral("7"), endereco);
+            FormAlterar->EditDescr->setText(QStringLiteral("Painel novo"));
+            FormAlterar->ComboBoxTL->setCurrentIndex(1);   // "01 - Bifásico"
+            if (c.mensagem)
+                dialogos_.EsperarMensagem(plataforma::BotaoOk, QString::fromUtf8(c.mensagem));
+            FormAlterar->BitBtnAlterarClick();
+            // Refused, failed, or answered by the interface (or given up on): the hourglass
+            // goes once the window knows.
+            EXPECT_TRUE(EsperarAte([&] { return dialogos_.Pendentes() == 0 && !dialogos_.CursorEsperaLigado(); }));
+            if (c.alterado) {
+                EXPECT_TRUE(EsperarAte([] { return !FormAlterar->isVisible(); }));
+            }
+            EXPECT_EQ(dialogos_.Pendentes(), 0) << qPrintable(dialogos_.TextosMensagens().join(u'|'));
+            if (FormAlterar->isVisible())
+                FormAlterar->BitBtnCancelarClick();
+        });
+        EXPECT_EQ(dialogos_.Pendentes(), 0) << qPrintable(dialogos_.TextosMensagens().join(u'|'));
+        const cadastro::LinhaMedidor linha = Linha(kSerie);
+        if (!c.alterado) {
+            EXPECT_TRUE(antes.Igual());
+            EXPECT_EQ(linha.IPClient, linhaAntes.IPClient);
+            EXPECT_EQ(linha.Descricao, linhaAntes.Descricao);
+            EXPECT_DOUBLE_EQ(linha.TP, linhaAntes.TP);
+            EXPECT_DOUBLE_EQ(linha.TL, linhaAntes.TL);
+        } else {
+            ::Dispositivo esperado = antes.Antes();
+            esperado.IP = QStringLiteral("127.0.0.%1").arg(c.final);
+            esperado.Descricao = QStringLiteral("Painel novo");
+            esperado.TP = 12.5f;
+            esperado.TC = 5;
+            esperado.TipoLigacao = 1;
+            esperado.TI = 7;
+            // As the meter identifies itself (94 0C).
+            esperado.Modelo = 148;
+            esperado.Versao = 12;
+            EXPECT_TRUE(antes.Tornou(esperado));
+            EXPECT_TRUE(teste::LinhaDoDispositivo(linha, esperado));
+        }
+        // The meter is reached at its new address only once it has it.
+        EXPECT_EQ(movido.QuantidadeRequisicoes() > 0, c.alterado && c.final == 9);
+        EXPECT_EQ(outro.QuantidadeRequisicoes(), 0);
+        EXPECT_EQ(Medidor()->RecordCount(), 2);
+    }
 }
 
 // ---- Restricted level ----------------------------------------------------------------------------
@@ -769,7 +900,7 @@ TEST_F(Alterar, DescobertaPerguntaDe1a247EOfereceSoODesconhecido) {
     sim->DefinirSlaveId(7, QByteArray::fromHex("01"));
     sim->DefinirInputBytes(7, 30001, SerieBE(0));
     sim->DefinirInputBytes(7, 30027, SerieBE(7777777));
-    IPAtual = sim->Endereco();
+    teste::Atual()->IP = sim->Endereco();
     ConectarDispositivo();
     ASSERT_TRUE(SocketAtivo());
     // Only the unit ids the device does not have stay silent.
@@ -828,7 +959,7 @@ TEST_F(Alterar, DescobertaCadastraPelaJanelaDeAdicionarEFecha) {
     sim->AdicionarUnidade(3, 4242);
     sim->DefinirSlaveId(3, QByteArray::fromHex("940C"));
     sim->DefinirInputBytes(3, 30001, SerieBE(4242));
-    IPAtual = sim->Endereco();
+    teste::Atual()->IP = sim->Endereco();
     ConectarDispositivo();
     ASSERT_TRUE(SocketAtivo());
     teste::TimeoutsCurtosSemResposta({sim.get()});

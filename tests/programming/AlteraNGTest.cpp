@@ -2,12 +2,14 @@
 // opening by model, the texts it shows, the checks, the write pass, the campaign restart and
 // "Cadastro", each judged by the requests the device received.
 #include "AlteraNGTeste.h"
+#include "programming/DispositivoIgual.h"
 
 #include "core/Conexao.h"
 #include "core/Principal.h"
 #include "platform/Tempo.h"
 #include "support/DialogosRoteiro.h"
 #include "support/Espera.h"
+#include "support/TimeoutsTeste.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -580,6 +582,96 @@ TEST_F(JanelaAlteraNG, NovoEnderecoValeParaORestoDaPassagem) {
     EXPECT_EQ(EstadoLeitura, kLeituraSair);
 }
 
+// What a pass confirms of the analyser and writes to it goes into the current device only once
+// the register row has it: then the current device is the analyser as changed (the ratios,
+// the unit id it took, its identification, the description, the address it is registered
+// under). Every refusal, "Não" and failure leaves the current device exactly as it was, and
+// nothing reaches another registered device.
+TEST_F(JanelaAlteraNG, DispositivoAtualSoMudaComAPassagemRegistrada) {
+    teste::LocaleFixo br(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    struct Caso {
+        const char* nome;
+        std::function<void(Simulador&, TFormAlterarNG*)> preparar;
+        const char* mensagem;           // the message the pass ends with ("" any)
+        bool gravado;
+        const char* ip = nullptr;       // the address typed for the register
+        bool naoNaCampanha = false;     // "Não" to the question about the campaign
+    };
+    const auto texto = [](QLineEdit* TFormAlterarNG::*campo, const char* t) {
+        return [campo, t](Simulador&, TFormAlterarNG* j) { (j->*campo)->setText(QString::fromUtf8(t)); };
+    };
+    const Caso casos[] = {
+        {"descrição curta", texto(&TFormAlterarNG::EditDescr, "ab"), "no mínimo 3 caracteres", false},
+        {"não na pergunta", {}, nullptr, false, nullptr, true},
+        {"TI recusado", texto(&TFormAlterarNG::EditTI, "61"), "TI inválido!", false},
+        {"endereço recusado", texto(&TFormAlterarNG::EditEnd, "0"), "Endereço inválido!", false},
+        {"outra série", [](Simulador& s, TFormAlterarNG*) { s.DefinirInputBytes(kUnidade, 30001, Be32(kSerie + 1)); },
+         "Número de série inválido!", false},
+        {"identificação que não identifica", [](Simulador& s, TFormAlterarNG*) { s.DefinirSlaveId(kUnidade, Hex("a1")); },
+         "identificação válida", false},
+        {"relações lidas de volta diferentes",
+         [](Simulador& s, TFormAlterarNG*) { s.DefinirFalhaNoEndereco(Falha::MenosRegistros, 1, -1, 3, 40001); },
+         "ERROR_PROGRAMMING", false},
+        {"gravado", {}, "Dispositivo alterado!", true},
+        {"gravado sob outro endereço", {}, "Dispositivo alterado!", true, "127.0.0.8"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_NO_FATAL_FAILURE(LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro));
+        simuladores_.clear();
+        dialogos_.Limpar();
+        auto& outro = Dispositivo(70, kUnidade, 9999, 161, 48, 30);
+        Cadastrar({9999, outro.Endereco(), 161, 48, 30, 1, QStringLiteral("Outro")});
+        Simulador& sim = Aberto();
+        // No device answers at unit id 9 before the analyser takes it.
+        teste::TimeoutsCurtosSemResposta({&sim});
+        const teste::AtualAntes antes;
+        // The change: a new TP and description, and unit id 9 for the analyser.
+        FormAlterarNG->EditTP->setText(QStringLiteral("2"));
+        FormAlterarNG->EditDescr->setText(QStringLiteral("Painel novo"));
+        FormAlterarNG->EditEnd->setText(QStringLiteral("9"));
+        if (c.ip)
+            FormAlterarNG->EditIP->setText(QString::fromLatin1(c.ip));
+        if (c.preparar)
+            c.preparar(sim, FormAlterarNG);
+        if (c.naoNaCampanha) {
+            dialogos_.EsperarMensagem(plataforma::BotaoNao, QStringLiteral("campanha de medição"));
+        } else {
+            if (QString::fromUtf8(c.mensagem) != QStringLiteral("no mínimo 3 caracteres"))
+                dialogos_.EsperarMensagem(plataforma::BotaoSim, QStringLiteral("campanha de medição"));
+            dialogos_.EsperarMensagem(plataforma::BotaoOk, QString::fromUtf8(c.mensagem));
+        }
+        FormAlterarNG->BitBtnAlterarClick();
+        EXPECT_EQ(dialogos_.Pendentes(), 0) << qPrintable(dialogos_.TextosMensagens().join(u'|'));
+        ASSERT_TRUE(cadastro::LocalizarSerie(Medidor(), kSerie));
+        const cadastro::LinhaMedidor linha = cadastro::LerLinha(Medidor());
+        if (!c.gravado) {
+            EXPECT_TRUE(antes.Igual());
+            EXPECT_EQ(linha.IPClient, sim.Endereco());
+            EXPECT_EQ(linha.Descricao, QStringLiteral("Painel"));
+            EXPECT_DOUBLE_EQ(linha.TP, 1);
+            EXPECT_TRUE(FormAlterarNG->isVisible());
+            FormAlterarNG->close();
+        } else {
+            ::Dispositivo esperado = antes.Antes();
+            esperado.IP = QString::fromLatin1(c.ip ? c.ip : "127.0.0.2");
+            esperado.Descricao = QStringLiteral("Painel novo");
+            // TP as typed; TC, connection type and TI as read from the analyser; KE from the row.
+            esperado.TP = 2;
+            esperado.TC = 5;
+            esperado.KE = 0;
+            esperado.TipoLigacao = 0x30;
+            esperado.TI = 10;
+            esperado.Endereco = esperado.EnderecoCadastro = 9;
+            EXPECT_TRUE(antes.Tornou(esperado));
+            EXPECT_TRUE(teste::LinhaDoDispositivo(linha, esperado));
+            EXPECT_EQ(linha.EndModbus, 9);
+            EXPECT_TRUE(Fechou());
+        }
+        EXPECT_EQ(outro.QuantidadeRequisicoes(), 0);
+    }
+}
+
 // ---- Campaign restart ----------------------------------------------------------------------
 
 TEST_F(JanelaAlteraNG, ReinicioNaDataGravaOInicioDepoisDaPassagem) {
@@ -742,6 +834,7 @@ TEST_F(JanelaAlteraNG, CadastroGuardaSoEnderecoValidoELivre) {
     Cadastrar({777, QStringLiteral("127.0.0.50"), 161, 48, 30, 3, QStringLiteral("Outro")});
     ASSERT_TRUE(cadastro::LocalizarSerie(Medidor(), kSerie));
     TFormAlterarNG* j = FormAlterarNG;
+    const teste::AtualAntes antes;
     for (const char* recusado : {"127.0.0", "127.0.0.50"}) {
         SCOPED_TRACE(recusado);
         dialogos_.Limpar();
@@ -750,12 +843,16 @@ TEST_F(JanelaAlteraNG, CadastroGuardaSoEnderecoValidoELivre) {
         j->BitBtnAlteraIPClick();
         EXPECT_EQ(dialogos_.Pendentes(), 0);
         EXPECT_TRUE(j->isVisible());
+        EXPECT_TRUE(antes.Igual());
     }
     EXPECT_TRUE(dialogos_.TextosMensagens().first().startsWith(QString::fromUtf8("IP já cadastrado")));
     j->EditIP->setText(QStringLiteral("127.0.0.60"));
     j->BitBtnAlteraIPClick();
     EXPECT_TRUE(Fechou());
-    EXPECT_EQ(IPAtual, QStringLiteral("127.0.0.60"));
+    // The same analyser, under its new registered address.
+    ::Dispositivo esperado = antes.Antes();
+    esperado.IP = QStringLiteral("127.0.0.60");
+    EXPECT_TRUE(antes.Tornou(esperado));
     EXPECT_EQ(EstadoLeitura, kLeituraSair);
     ASSERT_TRUE(cadastro::LocalizarSerie(Medidor(), kSerie));
     EXPECT_EQ(cadastro::LerLinha(Medidor()).IPClient, QStringLiteral("127.0.0.60"));

@@ -2,6 +2,8 @@
 // registers each family reads under which flags and firmwares, what a failed step does, and
 // the passes of the 242 reader.
 #include "programming/AlteraOldTeste.h"
+#include "programming/DispositivoIgual.h"
+#include "support/DispositivoTeste.h"
 
 #include "deviceview/EstadoDispositivo.h"
 #include "platform/Tempo.h"
@@ -29,9 +31,12 @@ protected:
     // The window opened and its reading run with the flags given (the AC and DC readers take
     // them from the main window's status readers).
     void Ler(Simulador& sim, std::initializer_list<int> recursos, int interface) {
-        std::fill(std::begin(RecursosDispositivo), std::end(RecursosDispositivo), uint8_t(0));
-        for (int r : recursos)
-            RecursosDispositivo[r] = 1;
+        {
+            auto a = teste::Atual();
+            std::fill(std::begin(a->Recursos), std::end(a->Recursos), uint8_t(0));
+            for (int r : recursos)
+                a->Recursos[r] = 1;
+        }
         InterfaceComunicacao = interface;
         Abrir();
         sim.LimparRequisicoes();
@@ -314,6 +319,74 @@ TEST_F(Sequencias, Lumbra176RelogioFalhaUmaVez) {
     EXPECT_EQ(depois.first(), alteracao::RegistroRelogioParametros(176));
     EXPECT_EQ(depois.mid(1).count(40007), 0);
     EXPECT_EQ(FormAlteraOld->EtapasRecursos, std::vector<uint8_t>(14, 0xAA));
+}
+
+// A new address written to the Ethernet interface the connection runs on: the press goes on
+// talking to the device where it reached it until the device applied the settings, then its
+// connection follows it there. The device under its new address becomes current only once
+// the register row has it; a press that fails after the address was written leaves the
+// current device and the row as they were. Nothing reaches another registered device.
+TEST_F(Sequencias, Lumbra176NovoEnderecoEthernetSoComOCadastro) {
+    for (const bool falha : {false, true}) {
+        SCOPED_TRACE(falha ? "falha depois do endereço" : "gravado");
+        ASSERT_NO_FATAL_FAILURE(LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro));
+        simuladores_.clear();
+        dialogos_.Limpar();
+        auto& sim = Preparado(176, 255, 62);
+        // Its Ethernet interface is the one at 127.0.0.2.
+        sim.DefinirHoldingBytes(kUnidade, 43101, Hex("0200007F" "00FFFFFF" "FE00007F"));
+        // The same device once it moved to 127.0.0.6, and another registered device.
+        auto& movido = Dispositivo(6, kUnidade, kSerie, 176, 255, 62);
+        movido.DefinirInputBytes(kUnidade, 30001, Be32(kSerie));
+        auto& outro = Dispositivo(70, kUnidade, 9999, 146);
+        Cadastrar({9999, outro.Endereco(), 146});
+        ASSERT_TRUE(cadastro::LocalizarSerie(Medidor(), kSerie));
+        Ler(sim, {recurso::kEthernet}, 0);
+        ASSERT_EQ(FormAlteraOld->IpEthernetLido, sim.Endereco());
+        ASSERT_TRUE(FormAlteraOld->BitBtnAlterar->isEnabled());
+        const teste::AtualAntes antes;
+        for (int i = 1; i <= 4; ++i)
+            FormAlteraOld->Edit[size_t(i)]->setText(QString::number(i == 1 ? 127 : i == 4 ? 6 : 0));
+        dialogos_.EsperarMensagem(plataforma::BotaoSim, PerguntaMemoria());
+        if (falha) {
+            // 40020 cannot be read after the network block was written.
+            sim.DefinirFalhaNoEndereco(Falha::Excecao, 2, -1, 3, 40020);
+            dialogos_.EsperarMensagem(plataforma::BotaoOk);
+        } else {
+            dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Dispositivo alterado!"));
+        }
+        Pressionar(sim);
+        EXPECT_EQ(dialogos_.Pendentes(), 0) << qPrintable(dialogos_.TextosMensagens().join(u'|'));
+        // The address reached the interface where the device was.
+        EXPECT_EQ(sim.Holding(kUnidade, 43101), 0x0600);
+        EXPECT_EQ(FormAlteraOld->EditIP->text(), QStringLiteral("127.0.0.6"));
+        ASSERT_TRUE(cadastro::LocalizarSerie(Medidor(), kSerie));
+        const cadastro::LinhaMedidor linha = cadastro::LerLinha(Medidor());
+        if (falha) {
+            EXPECT_TRUE(antes.Igual());
+            EXPECT_EQ(linha.IPClient, sim.Endereco());
+            EXPECT_EQ(movido.Conexoes(), 0);
+            EXPECT_EQ(CoilsAplicar(sim), 0);
+        } else {
+            // Applied where it was, then reached where it is.
+            EXPECT_EQ(CoilsAplicar(sim), 1);
+            EXPECT_GT(Conexoes(movido, 1), 0);
+            // Nothing went to the old address after the device applied.
+            const auto reqs = sim.Requisicoes();
+            ASSERT_FALSE(reqs.isEmpty());
+            EXPECT_EQ(reqs.last().funcao, 5);
+            // The same device under its new address, with the ratios written (it has no KE).
+            ::Dispositivo esperado = antes.Antes();
+            esperado.IP = QStringLiteral("127.0.0.6");
+            esperado.TP = 1;
+            esperado.TC = 5;
+            esperado.TI = 15;
+            EXPECT_TRUE(antes.Tornou(esperado));
+            EXPECT_EQ(linha.IPClient, QStringLiteral("127.0.0.6"));
+        }
+        EXPECT_EQ(outro.QuantidadeRequisicoes(), 0);
+        FormAlteraOld->hide();
+    }
 }
 
 TEST_F(Sequencias, Lumbra176SubGrupoAntesDo43LimpaInversao) {

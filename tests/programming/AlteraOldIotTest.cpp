@@ -1,6 +1,7 @@
 // The parameter window's IoT tab against the device simulator on loopback: the platform
 // switch and MQTT texts, the quantity lists and interval, and the LoRa page.
 #include "programming/AlteraOldTeste.h"
+#include "support/DispositivoTeste.h"
 
 #include "core/Cfg.h"
 #include "deviceview/EstadoDispositivo.h"
@@ -193,7 +194,7 @@ TEST_F(Iot, MaximoDaTaxaDeDadosNasRequisicoes) {
 
 TEST_F(Iot, BotoesDaListaEContador) {
     Preparar(176, 255, 90);
-    RecursosDispositivo[14] = 1;
+    teste::Atual()->Recursos[14] = 1;
     InterfaceComunicacao = 8;
     FormAlteraOld->MaximoGrandezasIot = 20;
     auto* disp = FormAlteraOld->ListBoxGrandDisponiveis;
@@ -230,7 +231,7 @@ TEST_F(Iot, BotoesDaListaEContador) {
     FormAlteraOld->BitBtnRemoverTodosClick();
     EXPECT_EQ(sel->count(), 0);
     EXPECT_EQ(disp->count(), 11);
-    RecursosDispositivo[14] = 0;
+    teste::Atual()->Recursos[14] = 0;
     AtualizarContadorSelecionadas(FormAlteraOld->LabelSel, 3, 20);
     EXPECT_EQ(FormAlteraOld->LabelSel->text(), QStringLiteral("Selecionadas (3/20):"));
 }
@@ -302,7 +303,7 @@ TEST_F(Iot, PadraoDaNuvemCabeNaListaDoDispositivo) {
         simuladores_.clear();
         auto& sim = Preparar(c.modelo, 0, 30);
         InterfaceComunicacao = c.interface;
-        RecursosDispositivo[14] = 0;
+        teste::Atual()->Recursos[14] = 0;
         sim.DefinirHolding(kUnidade, 42101, 15);
         QByteArray lista;
         for (int codigo : c.lista)
@@ -658,7 +659,7 @@ class Lora : public Iot {
 protected:
     Simulador& PrepararLora(int firmware, bool dr6) {
         Simulador& sim = Preparar(176, 255, firmware);
-        RecursosDispositivo[14] = 1;
+        teste::Atual()->Recursos[14] = 1;
         FormAlteraOld->ComboBoxDR->clear();
         for (int i = 0; i <= (dr6 ? 6 : 5); ++i)
             FormAlteraOld->ComboBoxDR->addItem(QStringLiteral("DR%1").arg(i));

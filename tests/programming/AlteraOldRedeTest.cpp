@@ -2,6 +2,8 @@
 // on loopback: encodings both ways, writers that skip what was not read, the address checks
 // and "Atualiza Cadastro".
 #include "programming/AlteraOldTeste.h"
+#include "programming/DispositivoIgual.h"
+#include "support/DispositivoTeste.h"
 
 #include "deviceview/EstadoDispositivo.h"
 #include "platform/Tempo.h"
@@ -56,27 +58,32 @@ TEST_F(Rede, EnderecoEthernetIdaEVolta) {
     EXPECT_EQ(sim.Holding(kUnidade, 43102), 0xA8C0);
 }
 
+// The device is reached at 127.0.0.2; its Ethernet interface has that address, or another one
+// (the connection then runs on another interface, the Wi-Fi one). Only a new address of the
+// interface in use is followed: shown, and taken by the connection at its next (re)connection.
+// The current device is not touched: only a press that the register took changes it.
 TEST_F(Rede, ConexaoSegueONovoIPSoDaInterfaceEmUso) {
     struct Caso {
-        const char* conectado;
+        const char* ethernet;   // the interface's address as read, wire order
         bool segue;
     };
-    for (const Caso c : {Caso{"192.168.0.10", true}, Caso{"192.168.1.20", false}}) {
-        SCOPED_TRACE(c.conectado);
+    for (const Caso c : {Caso{"0200007F", true}, Caso{"0900007F", false}}) {
+        SCOPED_TRACE(c.ethernet);
         ASSERT_NO_FATAL_FAILURE(LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro));
         simuladores_.clear();
         auto& sim = Preparar(176, 255, 90);
-        sim.DefinirHoldingBytes(kUnidade, 43101, Hex("0A00A8C0" "00FFFFFF" "0100A8C0"));
+        sim.DefinirHoldingBytes(kUnidade, 43101, Hex(c.ethernet) + Hex("00FFFFFF" "FE00007F"));
         ASSERT_TRUE(LerEthernetLumbra(FormAlteraOld));
-        // The connection's address as the device is reached (the simulator stays on loopback).
-        IPAtual = QString::fromLatin1(c.conectado);
-        FormAlteraOld->EditIP->setText(IPAtual);
-        Escrever(FormAlteraOld, 1, {"192", "168", "0", "11"});
+        FormAlteraOld->EnderecoSeguido.clear();
+        FormAlteraOld->EditIP->setText(sim.Endereco());
+        const teste::AtualAntes antes;
+        Escrever(FormAlteraOld, 1, {"127", "0", "0", "11"});
         EXPECT_EQ(GravarIpEthernet(FormAlteraOld), 1);
-        const QString esperado = c.segue ? QStringLiteral("192.168.0.11") : QString::fromLatin1(c.conectado);
-        EXPECT_EQ(IPAtual, esperado);
-        EXPECT_EQ(FormAlteraOld->EditIP->text(), esperado);
+        EXPECT_EQ(FormAlteraOld->EnderecoSeguido, c.segue ? QStringLiteral("127.0.0.11") : QString());
+        EXPECT_EQ(FormAlteraOld->EditIP->text(), c.segue ? QStringLiteral("127.0.0.11") : sim.Endereco());
         EXPECT_EQ(sim.Holding(kUnidade, 43101), 0x0B00);
+        EXPECT_EQ(sim.Holding(kUnidade, 43102), 0x007F);
+        EXPECT_TRUE(antes.Igual());
     }
 }
 
@@ -108,12 +115,12 @@ TEST_F(Rede, RedeWifiPorFamilia) {
         ASSERT_NO_FATAL_FAILURE(LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro));
         simuladores_.clear();
         auto& sim = Preparar(c.modelo, 255, 90);
-        // As read at this showing.
-        FormAlteraOld->IpWifiLido = FormAlteraOld->IpEthernetLido = QStringLiteral("10.0.0.1");
-        IPAtual = QStringLiteral("10.0.0.1");
-        Escrever(FormAlteraOld, 17, {"10", "0", "0", "2"});
+        FormAlteraOld->EnderecoSeguido.clear();
+        // As read at this showing: the interfaces have the address the device is reached at.
+        FormAlteraOld->IpWifiLido = FormAlteraOld->IpEthernetLido = sim.Endereco();
+        Escrever(FormAlteraOld, 17, {"127", "0", "0", "3"});
         Escrever(FormAlteraOld, 21, {"255", "255", "255", "0"});
-        Escrever(FormAlteraOld, 25, {"10", "0", "0", "254"});
+        Escrever(FormAlteraOld, 25, {"127", "0", "0", "254"});
         Escrever(FormAlteraOld, 35, {"8", "8", "4", "4"});
         FormAlteraOld->ComboBoxDHCPWifi->setCurrentIndex(1);
         FormAlteraOld->CheckBoxHabDNSWifi->setChecked(true);
@@ -122,12 +129,13 @@ TEST_F(Rede, RedeWifiPorFamilia) {
                                     : GravarParametrosWifi(FormAlteraOld),
                   1);
         EXPECT_EQ(sim.Holding(kUnidade, 40007), c.opcoes);
-        EXPECT_EQ(sim.Holding(kUnidade, c.registroRede), 0x0200);
-        EXPECT_EQ(sim.Holding(kUnidade, c.registroRede + 1), 0x000A);
-        EXPECT_EQ(sim.Holding(kUnidade, c.registroRede + 5), 0x000A);
+        EXPECT_EQ(sim.Holding(kUnidade, c.registroRede), 0x0300);
+        EXPECT_EQ(sim.Holding(kUnidade, c.registroRede + 1), 0x007F);
+        EXPECT_EQ(sim.Holding(kUnidade, c.registroRede + 5), 0x007F);
         EXPECT_EQ(sim.Holding(kUnidade, c.registroDns), 0x0404);
         // Only model 176 moves the connection to the new Wi-Fi address.
-        EXPECT_EQ(IPAtual, c.modelo == 176 ? QStringLiteral("10.0.0.2") : QStringLiteral("10.0.0.1"));
+        EXPECT_EQ(FormAlteraOld->EnderecoSeguido, c.modelo == 176 ? QStringLiteral("127.0.0.3") : QString());
+        EXPECT_EQ(IPAtual, sim.Endereco());
     }
 }
 
@@ -204,7 +212,7 @@ TEST_F(Rede, EscolhaSemFioPelos40020) {
     EXPECT_EQ(FormAlteraOld->ComboBoxComunicacao->currentText(), QStringLiteral("Wifi"));
     EXPECT_EQ(FormAlteraOld->ComunicacaoLida, 0);
     FormAlteraOld->hide();
-    FirmwareAtual = 81;
+    teste::Atual()->Firmware = 81;
     FormAlteraOld->show();
     FormAlteraOld->TimerIniciaLeituras->stop();
     MostrarComunicacao(FormAlteraOld, 0x00);
@@ -269,6 +277,7 @@ TEST_F(Rede, AtualizaCadastro) {
     Cadastrar({9999, QStringLiteral("127.0.0.9"), 146, 255, 40, 1, QStringLiteral("Outro")});
     ASSERT_TRUE(cadastro::LocalizarSerie(Medidor(), kSerie));
     FormAlteraOld->EditNSerie->setText(QStringLiteral("0004321"));
+    const teste::AtualAntes antes;
     for (const char* ip : {"300.1.1.1", "127.0.0.9"}) {
         SCOPED_TRACE(ip);
         FormAlteraOld->EditIP->setText(QString::fromLatin1(ip));
@@ -276,6 +285,7 @@ TEST_F(Rede, AtualizaCadastro) {
         FormAlteraOld->BitBtnAlteraIPClick();
         EXPECT_EQ(dialogos_.Pendentes(), 0);
         EXPECT_EQ(cadastro::LerLinha(Medidor()).IPClient, sim.Endereco());
+        EXPECT_TRUE(antes.Igual());
     }
     AcessoRestrito = 1;
     FormAlteraOld->EditIP->setText(QStringLiteral("127.0.0.3"));
@@ -286,7 +296,10 @@ TEST_F(Rede, AtualizaCadastro) {
     FormAlteraOld->BitBtnAlteraIPClick();
     ASSERT_TRUE(cadastro::LocalizarSerie(Medidor(), kSerie));
     EXPECT_EQ(cadastro::LerLinha(Medidor()).IPClient, QStringLiteral("127.0.0.3"));
-    EXPECT_EQ(IPAtual, QStringLiteral("127.0.0.3"));
+    // The same device under its new registered address.
+    ::Dispositivo esperado = antes.Antes();
+    esperado.IP = QStringLiteral("127.0.0.3");
+    EXPECT_TRUE(antes.Tornou(esperado));
     EXPECT_EQ(EstadoLeitura, kLeituraSair);
 }
 

@@ -1,6 +1,9 @@
 // The parameter window's clock and SNTP tabs against the device simulator on loopback.
 #include "programming/AlteraOldTeste.h"
 
+#include "programming/DispositivoIgual.h"
+#include "support/DispositivoTeste.h"
+
 #include "deviceview/EstadoDispositivo.h"
 #include "platform/Tempo.h"
 #include "programming/RegrasAlteraOld.h"
@@ -44,7 +47,7 @@ TEST_F(Relogio, QuadroDoRelogioNoRegistroDoModelo) {
     // The Tavik writer always uses 42001.
     auto& sim = *simuladores_.back();
     sim.LimparRequisicoes();
-    ModeloAtual = 242;
+    teste::Atual()->Modelo = 242;
     ASSERT_EQ(GravarRelogioTavik(), 1);
     EXPECT_EQ(Escritas(sim).keys(), (QList<int>{42001}));
 }
@@ -103,13 +106,17 @@ TEST_F(Relogio, SntpIdaEVolta) {
     EXPECT_FALSE(Escritas(sim).contains(43205));
 }
 
+// The box is the window's SNTP switch for a write; the device's own SNTP state stays what the
+// device has until a write gave it the choice.
 TEST_F(Relogio, SntpLigadoPelaCaixa) {
+    const teste::AtualAntes antes;
     MostrarSntpHabilitado(FormAlteraOld, true);
-    EXPECT_EQ(RecursosDispositivo[10], 1);
+    EXPECT_EQ(FormAlteraOld->SntpHabilitado, 1);
     EXPECT_TRUE(FormAlteraOld->EditServSNTP->isEnabled());
     MostrarSntpHabilitado(FormAlteraOld, false);
-    EXPECT_EQ(RecursosDispositivo[10], 0);
+    EXPECT_EQ(FormAlteraOld->SntpHabilitado, 0);
     EXPECT_FALSE(FormAlteraOld->CSpinEditFusoHorario->isEnabled());
+    EXPECT_TRUE(antes.Igual());
     const uint8_t texto[] = {'a', 'b', 0, 'c'};
     EXPECT_EQ(TextoAteNulo(texto, 4), QStringLiteral("ab"));
     const QByteArray longo(100, 'x');

@@ -1,5 +1,6 @@
 // The parameter window's relay output pages (model 244) against the device simulator.
 #include "programming/AlteraOldTeste.h"
+#include "support/DispositivoTeste.h"
 
 #include "deviceview/EstadoDispositivo.h"
 #include "programming/RegrasAlteraOld.h"
@@ -17,7 +18,7 @@ class Saidas : public AlteraOld {
 protected:
     Simulador& Abrir244() {
         auto& sim = Preparar(244, 255, 20);
-        RecursosDispositivo[6] = 1;
+        teste::Atual()->Recursos[6] = 1;
         QuantidadeSaidas = 2;
         Abrir();
         EXPECT_FALSE(FormAlteraOld->PageControlConfigSaidas->isHidden());

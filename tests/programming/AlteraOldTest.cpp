@@ -1,6 +1,8 @@
 // The meters' parameter window end to end against the device simulator on loopback: the
 // showing by model, the reading helpers, the checks and the write path of "Alterar".
 #include "programming/AlteraOldTeste.h"
+#include "programming/DispositivoIgual.h"
+#include "support/DispositivoTeste.h"
 
 #include "core/DispositivoAtual.h"
 #include "core/Password.h"
@@ -9,6 +11,7 @@
 #include "devices/Serial.h"
 #include "deviceview/EstadoDispositivo.h"
 #include "programming/alteraOld.h"
+#include "support/TimeoutsTeste.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -98,8 +101,11 @@ TEST_F(AlteraOld, CabecalhoEListasPorModelo) {
     EXPECT_FALSE(FormAlteraOld->BitBtnAlterar->isEnabled());
     FormAlteraOld->hide();
 
-    VersaoAtual = 3;
-    FirmwareAtual = 94;
+    {
+        auto a = teste::Atual();
+        a->Versao = 3;
+        a->Firmware = 94;
+    }
     Abrir();
     EXPECT_EQ(FormAlteraOld->EditModelo->text(), QStringLiteral("B0 03"));
     EXPECT_FALSE(FormAlteraOld->cbHoraCheia->isHidden());
@@ -107,9 +113,12 @@ TEST_F(AlteraOld, CabecalhoEListasPorModelo) {
     EXPECT_FALSE(FormAlteraOld->EditDescBluetooth->isHidden());
     FormAlteraOld->hide();
 
-    ModeloAtual = 244;
-    VersaoAtual = 255;
-    FirmwareAtual = 10;
+    {
+        auto a = teste::Atual();
+        a->Modelo = 244;
+        a->Versao = 255;
+        a->Firmware = 10;
+    }
     Abrir();
     QStringList tl;
     for (int i = 0; i < FormAlteraOld->ComboBoxTL->count(); ++i)
@@ -127,8 +136,11 @@ TEST_F(AlteraOld, CadaAberturaParteDasAbasDoProjeto) {
     EXPECT_TRUE(AbaVisivel(FormAlteraOld->TabSheetSerial));
     EXPECT_TRUE(AbaVisivel(FormAlteraOld->TabSheetAlarmes));
     FormAlteraOld->hide();
-    ModeloAtual = 176;
-    FirmwareAtual = 60;
+    {
+        auto a = teste::Atual();
+        a->Modelo = 176;
+        a->Firmware = 60;
+    }
     Abrir();
     EXPECT_TRUE(AbaVisivel(FormAlteraOld->TabSheetIot));
     EXPECT_TRUE(AbaVisivel(FormAlteraOld->TabSheetSerial));
@@ -207,7 +219,7 @@ TEST_F(AlteraOld, TextoQueNaoVemRepeteEmPassadas) {
 TEST_F(AlteraOld, DebounceEEnderecosWifi) {
     auto& sim = Preparar(243, 255, 30);
     sim.DefinirHolding(kUnidade, 40171, 0x01F4);
-    RecursosDispositivo[6] = 1;
+    teste::Atual()->Recursos[6] = 1;
     Abrir();
     ASSERT_TRUE(AbaVisivel(FormAlteraOld->TabSheetES));
     LerDebounce(FormAlteraOld);
@@ -538,6 +550,104 @@ TEST_F(AlteraOld, GravacaoCompletaDoModelo146) {
     EXPECT_EQ(CampoDaLinha(kSerie, "TC"), 10);
     EXPECT_EQ(cadastro::LerLinha(Medidor()).Descricao, QStringLiteral("Novo painel"));
     EXPECT_EQ(UltimoIP(), sim.Endereco());
+}
+
+// What a press confirms of the device and writes to it goes into the current device only once
+// the register row has it, and then the current device is the device as the row describes it
+// (the ratios, the unit id the device took, the identification re-read, the description, the
+// address it is registered under). Every refusal, "Não" and failure leaves the current device
+// exactly as it was, and the row too. Nothing reaches another registered device.
+TEST_F(AlteraOld, DispositivoAtualSoMudaComAGravacaoRegistrada) {
+    teste::LocaleFixo pt(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    struct Caso {
+        const char* nome;
+        std::function<void(Simulador&, TFormAlteraOld*)> preparar;
+        const char* mensagem;   // the message the press ends with ("" any)
+        bool gravado;
+        const char* ip = nullptr;   // the address typed for the register
+    };
+    const auto texto = [](const char* campo, const char* t) {
+        return [campo, t](Simulador&, TFormAlteraOld* j) {
+            j->findChild<QLineEdit*>(QString::fromLatin1(campo))->setText(QString::fromUtf8(t));
+        };
+    };
+    const Caso casos[] = {
+        {"TP recusado", texto("EditTP", "abc"), "TP inválido!", false},
+        {"endereço recusado", texto("EditEnd", "0"), "Endereço inválido!", false},
+        {"IP de outro dispositivo", texto("EditIP", "127.0.0.70"), "IP já cadastrado", false},
+        {"outra série", [](Simulador& s, TFormAlteraOld*) { s.DefinirInputBytes(kUnidade, 30001, Be32(kSerie + 1)); },
+         "Número de série inválido!", false},
+        {"medidor calado",
+         [](Simulador& s, TFormAlteraOld*) {
+             s.DefinirFalha(Falha::Silencio);
+             teste::TimeoutsCurtosSemResposta({&s});
+         },
+         "Não foi possível comunicar", false},
+        {"identificação que não identifica",
+         [](Simulador& s, TFormAlteraOld*) { s.DefinirIdentificacao(kUnidade, Hex("00")); }, "identificação válida",
+         false},
+        {"escrita recusada",
+         [](Simulador& s, TFormAlteraOld*) { s.DefinirFalhaNoEndereco(Falha::Excecao, 2, -1, 16, 40003); }, "", false},
+        {"gravado", {}, "Dispositivo alterado!", true},
+        {"gravado sob outro endereço", {}, "Dispositivo alterado!", true, "127.0.0.8"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_NO_FATAL_FAILURE(LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro));
+        simuladores_.clear();
+        dialogos_.Limpar();
+        auto& sim = Preparar(146, 255, 40);
+        sim.DefinirIdentificacao(kUnidade, Hex("9212" "28"));
+        JanelaPrincipalTeste::DefinirRelacoes(sim, kUnidade, 40001, 1.0f, 5.0f, 100, 0, 15);
+        auto& outro = Dispositivo(70, kUnidade, 9999, 146);
+        Cadastrar({9999, outro.Endereco(), 146, 255, 40, 1, QStringLiteral("Outro")});
+        ASSERT_TRUE(cadastro::LocalizarSerie(Medidor(), kSerie));
+        Abrir();
+        const teste::AtualAntes antes;
+        // The change: a new TC and description, and unit id 7 for the device.
+        FormAlteraOld->EditTC->setText(QStringLiteral("10"));
+        FormAlteraOld->EditDescr->setText(QStringLiteral("Novo painel"));
+        FormAlteraOld->EditEnd->setText(QStringLiteral("7"));
+        if (c.ip)
+            FormAlteraOld->EditIP->setText(QString::fromLatin1(c.ip));
+        if (c.preparar)
+            c.preparar(sim, FormAlteraOld);
+        dialogos_.EsperarMensagem(plataforma::BotaoOk, QString::fromUtf8(c.mensagem));
+        FormAlteraOld->BitBtnAlterarClick();
+        EXPECT_EQ(dialogos_.Pendentes(), 0) << qPrintable(dialogos_.TextosMensagens().join(u'|'));
+        EXPECT_EQ(FormAlteraOld->isVisible(), !c.gravado);
+        ASSERT_TRUE(cadastro::LocalizarSerie(Medidor(), kSerie));
+        const cadastro::LinhaMedidor linha = cadastro::LerLinha(Medidor());
+        if (!c.gravado) {
+            EXPECT_TRUE(antes.Igual());
+            EXPECT_EQ(linha.IPClient, sim.Endereco());
+            EXPECT_EQ(linha.Descricao, QStringLiteral("Painel"));
+            EXPECT_EQ(linha.EndModbus, kUnidade);
+            EXPECT_DOUBLE_EQ(linha.TC, 0);
+        } else {
+            // The device as changed, under the address typed for the register.
+            ::Dispositivo esperado = antes.Antes();
+            esperado.IP = QString::fromLatin1(c.ip ? c.ip : "127.0.0.2");
+            esperado.Descricao = QStringLiteral("Novo painel");
+            // The ratios as the fields showed them from the device, TC as typed.
+            esperado.TP = 1;
+            esperado.TC = 10;
+            esperado.KE = 100;
+            esperado.TipoLigacao = 0;
+            esperado.TI = 15;
+            esperado.Endereco = esperado.EnderecoCadastro = 7;
+            esperado.Modelo = 0x92;
+            esperado.Versao = 0x12;
+            EXPECT_TRUE(antes.Tornou(esperado));
+            // The row says the same.
+            EXPECT_TRUE(teste::LinhaDoDispositivo(linha, esperado));
+            EXPECT_EQ(linha.EndModbus, 7);
+            EXPECT_EQ(linha.Versao, 0x12);
+            EXPECT_EQ(int(linha.KE), esperado.KE);
+        }
+        EXPECT_EQ(outro.QuantidadeRequisicoes(), 0);
+        FormAlteraOld->hide();
+    }
 }
 
 TEST_F(AlteraOld, PortaSerial) {
