@@ -21,25 +21,25 @@ Dispositivo atual;
 uint64_t selecoes = 0;
 } // namespace
 
-int32_t& ModeloAtual = atual.Modelo;
-int32_t& VersaoAtual = atual.Versao;
-int32_t& FirmwareAtual = atual.Firmware;
-int32_t& NSerieAtual = atual.NSerie;
-QString& IPAtual = atual.IP;
-QString& DescricaoAtual = atual.Descricao;
-int32_t& EnderecoAtual = atual.Endereco;
-int32_t& EnderecoCadastro = atual.EnderecoCadastro;
-int32_t& IAAtual = atual.IA;
-uint8_t& GravacaoAtual = atual.Gravacao;
-uint8_t (&CanaisMMAtual)[10] = atual.CanaisMM;
-int32_t (&CanaisMMNGAtual)[20] = atual.CanaisMMNG;
-float& TPAtual = atual.TP;
-float& TCAtual = atual.TC;
-int32_t& KEAtual = atual.KE;
-int32_t& TIAtual = atual.TI;
-int32_t& TipoLigacao = atual.TipoLigacao;
-float& FCAtual = atual.FC;
-uint8_t (&RecursosDispositivo)[kQuantidadeRecursos] = atual.Recursos;
+const int32_t& ModeloAtual = atual.Modelo;
+const int32_t& VersaoAtual = atual.Versao;
+const int32_t& FirmwareAtual = atual.Firmware;
+const int32_t& NSerieAtual = atual.NSerie;
+const QString& IPAtual = atual.IP;
+const QString& DescricaoAtual = atual.Descricao;
+const int32_t& EnderecoAtual = atual.Endereco;
+const int32_t& EnderecoCadastro = atual.EnderecoCadastro;
+const int32_t& IAAtual = atual.IA;
+const uint8_t& GravacaoAtual = atual.Gravacao;
+const uint8_t (&CanaisMMAtual)[10] = atual.CanaisMM;
+const int32_t (&CanaisMMNGAtual)[20] = atual.CanaisMMNG;
+const float& TPAtual = atual.TP;
+const float& TCAtual = atual.TC;
+const int32_t& KEAtual = atual.KE;
+const int32_t& TIAtual = atual.TI;
+const int32_t& TipoLigacao = atual.TipoLigacao;
+const float& FCAtual = atual.FC;
+const uint8_t (&RecursosDispositivo)[kQuantidadeRecursos] = atual.Recursos;
 
 namespace {
 ConversaCom* conversa = nullptr;
@@ -189,8 +189,6 @@ void AtualizarAtual(const std::function<void(Dispositivo&)>& mudar) {
 void AlinharEnderecoCadastro() {
     AtualizarAtual([](Dispositivo& d) { d.EnderecoCadastro = d.Endereco; });
 }
-
-void NovaSelecaoDispositivo() { ReverComandos(); }
 
 // ---- Conversations ------------------------------------------------------------------------
 

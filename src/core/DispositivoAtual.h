@@ -69,25 +69,25 @@ void AlinharEnderecoCadastro();
 
 // The current device's fields, read under their program-wide names. Nothing writes them:
 // a device is made current through TornarAtual.
-extern int32_t& ModeloAtual;
-extern int32_t& VersaoAtual;
-extern int32_t& FirmwareAtual;
-extern int32_t& NSerieAtual;
-extern QString& IPAtual;            // the client socket's address when no conversation is open
-extern QString& DescricaoAtual;
-extern int32_t& EnderecoAtual;
-extern int32_t& EnderecoCadastro;
-extern int32_t& IAAtual;
-extern uint8_t& GravacaoAtual;
-extern uint8_t (&CanaisMMAtual)[10];
-extern int32_t (&CanaisMMNGAtual)[20];
-extern float& TPAtual;
-extern float& TCAtual;
-extern int32_t& KEAtual;
-extern int32_t& TIAtual;
-extern int32_t& TipoLigacao;
-extern float& FCAtual;
-extern uint8_t (&RecursosDispositivo)[kQuantidadeRecursos];
+extern const int32_t& ModeloAtual;
+extern const int32_t& VersaoAtual;
+extern const int32_t& FirmwareAtual;
+extern const int32_t& NSerieAtual;
+extern const QString& IPAtual;            // the client socket's address when no conversation is open
+extern const QString& DescricaoAtual;
+extern const int32_t& EnderecoAtual;
+extern const int32_t& EnderecoCadastro;
+extern const int32_t& IAAtual;
+extern const uint8_t& GravacaoAtual;
+extern const uint8_t (&CanaisMMAtual)[10];
+extern const int32_t (&CanaisMMNGAtual)[20];
+extern const float& TPAtual;
+extern const float& TCAtual;
+extern const int32_t& KEAtual;
+extern const int32_t& TIAtual;
+extern const int32_t& TipoLigacao;
+extern const float& FCAtual;
+extern const uint8_t (&RecursosDispositivo)[kQuantidadeRecursos];
 
 // Changes of the current device's identity so far.
 uint64_t SelecoesDispositivo();
@@ -187,7 +187,3 @@ bool FechadaPelaTroca(const QWidget* janela);
 // current device or talks to no device.
 std::optional<IdentidadeDispositivo> DispositivoDoClique(const QObject* objeto, const IdentidadeDispositivo& atual);
 std::optional<IdentidadeDispositivo> DispositivoDoClique(const QObject* objeto);
-
-// Until every caller makes its device current through TornarAtual: looks at the registered
-// windows' device commands again. Does not count.
-void NovaSelecaoDispositivo();

@@ -8,6 +8,7 @@
 #include "core/DispositivoAtual.h"
 #include "core/Exportacao.h"
 #include "platform/Dialogos.h"
+#include "support/DispositivoTeste.h"
 
 namespace {
 
@@ -119,7 +120,7 @@ protected:
     // selected, utility files named after `nome` in the delivery folder.
     void Preparar51(int semana, const QString& nome = QStringLiteral("Cliente"), int tipo = 0) {
         Semana(51, 3);
-        TipoLigacao = tipo;
+        teste::Atual()->TipoLigacao = tipo;
         EstadoMemoriaAgregacao.LinhaValida = {0, 1, 0, 1};
         EstadoMemoriaAgregacao.SemanasSelecionadas[0] = uint8_t(semana);
         EstadoMemoriaAgregacao.PosicaoSemana = 0;

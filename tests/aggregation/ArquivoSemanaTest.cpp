@@ -5,6 +5,7 @@
 #include "aggregation/ArquivoSemana.h"
 #include "core/Exportacao.h"
 #include "platform/Dialogos.h"
+#include "support/DispositivoTeste.h"
 #include "support/TimeoutsTeste.h"
 
 namespace {
@@ -132,7 +133,7 @@ TEST_F(SemanaAgregacao, EtiquetaDoSubmodelo48) {
         Simulador& sim = Preparar(48);
         if (c.cadastro != kUnidade) {
             sim.DefinirHoldingBytes(c.cadastro, 43301, QByteArray("CADASTRO\0\0\0\0\0\0\0\0", 16));
-            EnderecoCadastro = c.cadastro;
+            teste::Atual()->EnderecoCadastro = c.cadastro;
         }
         EstadoMemoriaAgregacao.NumGrandezas = 2;
         TStringGrid* g = janela_->StringGrid_MM;

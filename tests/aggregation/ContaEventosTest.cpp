@@ -8,6 +8,7 @@
 #include "core/DispositivoAtual.h"
 #include "core/Geral.h"
 #include "platform/Grade.h"
+#include "support/DispositivoTeste.h"
 
 namespace teste_agregacao {
 namespace {
@@ -25,8 +26,8 @@ class ContaEventos : public JanelaAgregacao {
 protected:
     void SetUp() override {
         JanelaAgregacao::SetUp();
-        ModeloAtual = 161;
-        VersaoAtual = 51;
+        teste::Atual()->Modelo = 161;
+        teste::Atual()->Versao = 51;
         janela_->StringGrid_MM->SetColCount(310);
         janela_->StringGrid_MM->SetRowCount(4);
     }
@@ -114,7 +115,7 @@ TEST_F(ContaEventos, UltimasColunasDaLinha) {
     TEstadoMemoriaAgregacao& e = EstadoMemoriaAgregacao;
     e.TempoRegistroAtual = static_cast<int32_t>(Tempo("14/05/2024", "13:40:00"));
     for (const auto& [versao, primeira] : {std::pair{50, 150}, std::pair{51, 307}}) {
-        VersaoAtual = versao;
+        teste::Atual()->Versao = versao;
         e.LinhaGrade = 2;
         ContaEventosIntervalo(janela_);
         EXPECT_EQ(Celulas(primeira, 2), QStringLiteral("0,00 2,00 1,00")) << versao;

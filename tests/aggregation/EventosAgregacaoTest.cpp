@@ -71,7 +71,7 @@ protected:
     // 127 V, every event file ready and empty. The busy flag (33905) clears on the read
     // numbered `prontoNaLeitura` of each preparation (0: it never is busy).
     Simulador& Analisador(int versao = 51, int ligacao = 0) {
-        Simulador& sim = DispositivoAtual(kUnidade, kSerie, 161, versao, 0, QStringLiteral("Painel"),
+        Simulador& sim = SimuladoAtual(kUnidade, kSerie, 161, versao, 0, QStringLiteral("Painel"),
                                           [this](const teste::RequisicaoRegistrada& r) { Recebido(r); });
         sim.DefinirHolding(kUnidade, 40006, uint16_t(ligacao << 8));
         sim.DefinirHoldingBytes(kUnidade, 40008, teste::FloatsLsb({127.0f}));

@@ -17,6 +17,7 @@
 #include "massmemory/ValoresMM.h"
 #include "platform/BarraStatus.h"
 #include "platform/Grade.h"
+#include "support/DispositivoTeste.h"
 #include "support/AmbienteTeste.h"
 
 #include <QBuffer>
@@ -225,13 +226,13 @@ TEST_F(ExportarAgregacao, PeriodoEmAndamentoNaGrade) {
     // The status refresh fails until the status words are asked for; from then on the value
     // record of the last row is refused (beep, blank values, the row still placed).
     auto alvo = std::make_shared<std::atomic<Simulador*>>(nullptr);
-    Simulador& sim = DispositivoAtual(kUnidade, kSerie, 161, 39, 0, QStringLiteral("Painel"),
+    Simulador& sim = SimuladoAtual(kUnidade, kSerie, 161, 39, 0, QStringLiteral("Painel"),
                                       [alvo](const teste::RequisicaoRegistrada& r) {
                                           if (Simulador* s = alvo->load(); s && r.funcao == 4 && r.endereco == 8200)
                                               s->DefinirFalhaNosRegistros(Falha::Excecao, 4, 20, 29, {2});
                                       });
     alvo->store(&sim);
-    TipoLigacao = 0;
+    teste::Atual()->TipoLigacao = 0;
     DefinirStatusPeriodos(sim, 160, 3, 0, 3, 4);
     PreencheTitulosAgregacao();
     Registro(sim, 3, 0, EstampaBcd(0x14, 0x05, 0x24, 0x13, 0x44, 0x59), 29, 220.0f);
@@ -516,8 +517,8 @@ TEST_F(ExportarAgregacao, RelatorioDoPeriodoEmAndamento) {
     Registro(sim, 3, 0, EstampaBcd(0x14, 0x05, 0x24, 0x13, 0x40), 29, 220.0f);
     Registro(sim, 3, 1, EstampaBcd(0x14, 0x05, 0x24, 0x13, 0x50), 29, 221.5f);
     sim.DefinirHoldingBytes(kUnidade, 43301, QByteArray("TAG\0X1\0\0\0\0\0\0\0\0\0Z", 16));
-    NSerieAtual = 815;
-    DescricaoAtual = QStringLiteral("Subestação Norte");
+    teste::Atual()->NSerie = 815;
+    teste::Atual()->Descricao = QStringLiteral("Subestação Norte");
     const QString caminho = Caminho(QStringLiteral("relatorio.txt"));
     dialogos_.EsperarMensagem(plataforma::BotaoOk, kConcluida);
     dialogos_.EsperarArquivo(caminho);
@@ -577,11 +578,11 @@ TEST_F(ExportarAgregacao, CabecalhoDoRelatorio) {
     };
     TStringGrid* g = janela_->StringGrid_MM;
     for (const Caso& c : casos) {
-        ModeloAtual = 161;
-        VersaoAtual = c.versao;
-        TipoLigacao = c.tipo;
-        NSerieAtual = c.serie;
-        DescricaoAtual = QStringLiteral("Painel");
+        teste::Atual()->Modelo = 161;
+        teste::Atual()->Versao = c.versao;
+        teste::Atual()->TipoLigacao = c.tipo;
+        teste::Atual()->NSerie = c.serie;
+        teste::Atual()->Descricao = QStringLiteral("Painel");
         EstadoMemoriaAgregacao.RegistrosAndamento = 2;
         g->SetColCount(7);
         g->SetRowCount(1009);

@@ -2,6 +2,7 @@
 // aggregation window and the utility-file window, and the device's status blocks.
 #pragma once
 
+#include "support/DispositivoTeste.h"
 #include "support/JanelaPrincipalTeste.h"
 
 #include "aggregation/LeituraConcessionaria.h"
@@ -67,8 +68,8 @@ protected:
 
     // The current device: model 161, sub-model `versao`, connection type `tipo`.
     Simulador& Preparar(int versao, int tipo = 0) {
-        Simulador& sim = DispositivoAtual(kUnidade, kSerie, 161, versao, 0);
-        TipoLigacao = tipo;
+        Simulador& sim = SimuladoAtual(kUnidade, kSerie, 161, versao, 0);
+        teste::Atual()->TipoLigacao = tipo;
         return sim;
     }
     void Mostrar() { janela_->show(); }

@@ -71,7 +71,7 @@ TEST_F(JanelaConcessionaria, LeiautePorSubmodelo) {
         {161, 48, "--"}, {161, 51, "VE"}, {148, 0, "VE"}, {161, 39, "--"}, {161, 7, "--"}, {161, 50, "VE"}, {161, 40, "--"},
     };
     for (const Caso& c : casos) {
-        DispositivoAtual(kUnidade, kSerie, c.modelo, c.versao, 0);
+        SimuladoAtual(kUnidade, kSerie, c.modelo, c.versao, 0);
         for (QCheckBox* b : concessionaria_->CheckBoxSemana) b->setChecked(true);
         concessionaria_->CheckBoxAllSemanas->setChecked(true);
         concessionaria_->StatusBar_MM->SetGaugeProgresso(40);

@@ -25,6 +25,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include "support/DispositivoTeste.h"
 
 namespace {
 
@@ -51,13 +52,13 @@ protected:
     Simulador& PeriodoObservado(int versao, int16_t registros,
                                 std::function<void(Simulador&, const teste::RequisicaoRegistrada&)> observador) {
         auto alvo = std::make_shared<std::atomic<Simulador*>>(nullptr);
-        Simulador& sim = DispositivoAtual(kUnidade, kSerie, 161, versao, 0, QStringLiteral("Painel"),
+        Simulador& sim = SimuladoAtual(kUnidade, kSerie, 161, versao, 0, QStringLiteral("Painel"),
                                           [alvo, observador](const teste::RequisicaoRegistrada& r) {
                                               if (Simulador* s = alvo->load())
                                                   observador(*s, r);
                                           });
         alvo->store(&sim);
-        TipoLigacao = 0;
+        teste::Atual()->TipoLigacao = 0;
         DefinirStatusPeriodos(sim, 160, 5, registros, 3, 4);
         return sim;
     }

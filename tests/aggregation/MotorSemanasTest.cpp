@@ -16,6 +16,7 @@
 #include "platform/BarraStatus.h"
 #include "platform/Grade.h"
 #include "platform/Tempo.h"
+#include "support/DispositivoTeste.h"
 #include "support/ArquivosTeste.h"
 
 #include <QCheckBox>
@@ -404,7 +405,7 @@ TEST_F(MotorSemanas, ProximaSemanaPelasVagas) {
         {50, 8, 1, true, -1, 5},   {50, 1, 0, true, -1, 5},    {48, 1, 1, true, -1, 5},  {51, 1, 1, true, 2, 63},
     };
     for (const Caso& c : casos) {
-        VersaoAtual = c.versao;
+        teste::Atual()->Versao = c.versao;
         e.ArquivoAtual = 5;
         janela_->CheckBoxSemana[7]->setEnabled(c.semana8);
         EXPECT_EQ(ProximaSemana(janela_, c.vaga, c.modo), c.resultado) << c.versao << " " << c.vaga;

@@ -1,5 +1,6 @@
 // The column-title tables of the aggregation grid, compared as whole lists for every family
 // and both tables, and what each fill leaves outside its range.
+#include "support/DispositivoTeste.h"
 #include "support/AmbienteTeste.h"
 
 #include "aggregation/TitulosAgregacao.h"
@@ -119,9 +120,9 @@ void Marcar() {
 }
 
 void Preencher(int versao, int tipo) {
-    ModeloAtual = 161;
-    VersaoAtual = versao;
-    TipoLigacao = tipo;
+    teste::Atual()->Modelo = 161;
+    teste::Atual()->Versao = versao;
+    teste::Atual()->TipoLigacao = tipo;
     if (versao == 50)
         PreencheTitulosQ41(nullptr);
     else if (versao == 51)

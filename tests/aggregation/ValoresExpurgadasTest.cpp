@@ -9,6 +9,7 @@
 
 #include <cfloat>
 #include <optional>
+#include "support/DispositivoTeste.h"
 
 namespace {
 
@@ -38,9 +39,9 @@ TEST_F(Valor3Bytes, EscalaPorPosicaoEDispositivo) {
         {4, 0, infinito, 0.0f},   {4, 6, infinito, 0.0f},    {4, 200, infinito, 0.0f},
         {7, 6, enorme, std::nullopt}, {51, 171, enorme, std::nullopt},
     };
-    ModeloAtual = 161;
+    teste::Atual()->Modelo = 161;
     for (const Caso& c : casos) {
-        VersaoAtual = c.versao;
+        teste::Atual()->Versao = c.versao;
         const std::optional<float> v = DecodificaValor3Bytes(c.coluna, c.bytes.data());
         ASSERT_EQ(v.has_value(), c.esperado.has_value()) << c.versao << "/" << c.coluna;
         if (v) {
@@ -48,13 +49,13 @@ TEST_F(Valor3Bytes, EscalaPorPosicaoEDispositivo) {
         }
     }
     // The overflow is the scale's: unscaled, the same bytes are a value.
-    VersaoAtual = 7;
+    teste::Atual()->Versao = 7;
     const std::optional<float> semEscala = DecodificaValor3Bytes(200, enorme.data());
     ASSERT_TRUE(semEscala.has_value());
     EXPECT_GT(*semEscala, FLT_MAX / 2);
     // Any other model takes the last row of the table.
-    ModeloAtual = 160;
-    VersaoAtual = 50;
+    teste::Atual()->Modelo = 160;
+    teste::Atual()->Versao = 50;
     EXPECT_FLOAT_EQ(*DecodificaValor3Bytes(0, cem.data()), 1.0f);
 }
 

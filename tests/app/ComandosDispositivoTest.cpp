@@ -551,9 +551,9 @@ TEST_F(ComandosDispositivo, ApagarMemoriaDeTodosDifundeParaAUnidadeZero) {
 TEST_F(ComandosDispositivo, RestauracaoDeFabricaPerguntaEEscreveForaDoAcessoRestrito) {
     Simulador& sim = Registrado(2, 777, 243, 0, 0, 5);
     ConectarA(sim);
-    ModeloAtual = 243;
-    NSerieAtual = 777;
-    EnderecoAtual = EnderecoCadastro = 5;
+    teste::Atual()->Modelo = 243;
+    teste::Atual()->NSerie = 777;
+    { auto atual_ = teste::Atual(); atual_->Endereco = atual_->EnderecoCadastro = 5; }
 
     AcessoRestrito = 1;
     FormMain->MenuFabricaClick();
@@ -616,7 +616,7 @@ TEST_F(ComandosDispositivo, RestauracaoDeFabricaPerguntaEEscreveForaDoAcessoRest
 TEST_F(ComandosDispositivo, LinkCheckENuvemAvisamOuMostramOErroDoDispositivo) {
     Simulador& sim = Registrado(2, 100, 176, 0, 0, 3);
     ConectarA(sim);
-    EnderecoAtual = 3;
+    teste::Atual()->Endereco = 3;
     struct Caso {
         QAction* item;
         int coil;
@@ -652,7 +652,7 @@ TEST_F(ComandosDispositivo, LinkCheckENuvemAvisamOuMostramOErroDoDispositivo) {
     // so the time-outs may be short.
     teste::TimeoutsCurtos(20);
     Conexao().ClientSocket->abort();
-    IPAtual = QStringLiteral("127.0.0.9");
+    teste::Atual()->IP = QStringLiteral("127.0.0.9");
     plataforma::DefinirPortaModbus(IPAtual, PortaLivre(IPAtual));
     dialogos_.EsperarMensagem(BotaoOk, QStringLiteral("Erro ao enviar comando, selecione o medidor e tente novamente!"));
     FormMain->menuCoilLinkCheck->trigger();
@@ -669,9 +669,9 @@ TEST_F(ComandosDispositivo, PausarArmazenamentoInverteSoOBitDaPausa) {
         {0x0105, QStringLiteral("Liberar"), 0x0125},
     };
     Simulador& sim = Registrado(2, 100, 161, 50, 15, 1);
-    EnderecoAtual = 1;
+    teste::Atual()->Endereco = 1;
     for (const Caso& c : casos) {
-        IPAtual = sim.Endereco();
+        teste::Atual()->IP = sim.Endereco();
         sim.LimparRequisicoes();
         sim.DefinirHolding(1, 40007, c.lido);
         FormMain->BitBtnPausarArmazenamento->click();
@@ -703,8 +703,8 @@ TEST_F(ComandosDispositivo, PausarArmazenamentoInverteSoOBitDaPausa) {
 TEST_F(ComandosDispositivo, NivelRestritoNaoEnviaNada) {
     Simulador& sim = Registrado(2, 100, 243, 0, 0, 1);
     ConectarA(sim);
-    EnderecoAtual = EnderecoCadastro = 1;
-    ModeloAtual = 243;
+    { auto atual_ = teste::Atual(); atual_->Endereco = atual_->EnderecoCadastro = 1; }
+    teste::Atual()->Modelo = 243;
     AcessoRestrito = 1;
     LoginNormal = 0;
     TFormMain* m = FormMain;

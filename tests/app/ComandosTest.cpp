@@ -113,19 +113,19 @@ protected:
     teste::Simulador& Atual(int modelo, int versao, int firmware, uint8_t unidade = 1) {
         auto& sim = Dispositivo(2, unidade, 4242, modelo, versao, firmware);
         Cadastrar({4242, sim.Endereco(), modelo, versao, firmware, unidade, QString()});
-        ModeloAtual = modelo;
-        VersaoAtual = versao;
-        FirmwareAtual = firmware;
-        NSerieAtual = 4242;
-        IPAtual = sim.Endereco();
-        EnderecoAtual = EnderecoCadastro = unidade;
+        teste::Atual()->Modelo = modelo;
+        teste::Atual()->Versao = versao;
+        teste::Atual()->Firmware = firmware;
+        teste::Atual()->NSerie = 4242;
+        teste::Atual()->IP = sim.Endereco();
+        { auto atual_ = teste::Atual(); atual_->Endereco = atual_->EnderecoCadastro = unidade; }
         return sim;
     }
 
     void DefinirAtual(int modelo, int versao, int firmware) {
-        ModeloAtual = modelo;
-        VersaoAtual = versao;
-        FirmwareAtual = firmware;
+        teste::Atual()->Modelo = modelo;
+        teste::Atual()->Versao = versao;
+        teste::Atual()->Firmware = firmware;
     }
 
     // Expects `janela` shown modally next.
@@ -211,7 +211,7 @@ TEST_F(Comandos, MultitarifacaoDo247SoAPartirDoFirmware60) {
     FormMain->MultiTarifacaoConfigClick();
     EXPECT_TRUE(dialogos_.Mostrados().isEmpty());
 
-    FirmwareAtual = 60;
+    teste::Atual()->Firmware = 60;
     LoginNormal = 1;
     EsperarJanela(FormLeituraMultiTarifacao);
     FormMain->MultiTarifacaoLeituraClick();
@@ -313,7 +313,7 @@ TEST_F(Comandos, LeituraDaMemoriaDeMassa) {
     EXPECT_EQ(sim.QuantidadeRequisicoes(), 0);
 
     // From 60: the module check at the device's unit id, then the reading window.
-    FirmwareAtual = 60;
+    teste::Atual()->Firmware = 60;
     sim.DefinirStatusExcecao(5, 0x00);
     dialogos_.EsperarModal([&](QDialog* janela) {
         EXPECT_EQ(janela, FormLerMM);
@@ -364,7 +364,7 @@ TEST_F(Comandos, BotaoDoRelogioVerificaOModuloAntes) {
     FormMain->BitBtnRelogioClick();
     EXPECT_TRUE(FormMain->BitBtnRelogio->isEnabled());
 
-    ModeloAtual = 243;
+    teste::Atual()->Modelo = 243;
     dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Falha no módulo de memória de massa"));
     FormMain->BitBtnRelogioClick();
 
@@ -396,7 +396,7 @@ TEST_F(Comandos, ProdistNomeiaAsFasesPeloTipoDeLigacao) {
         {3, {"U1", "U2", "U3"}},
     };
     for (const Caso& c : casos) {
-        TipoLigacao = c.tipo;
+        teste::Atual()->TipoLigacao = c.tipo;
         // The window reads the device's own connection type when it opens.
         sim.DefinirHolding(1, 40006, uint16_t(c.tipo << 8));
         dialogos_.EsperarModal([&c](QDialog* janela) {
@@ -446,7 +446,7 @@ TEST_F(Comandos, LacoDasEntradasDigitaisAndaPelosRegistrosUsados) {
     // The selection keeps the grid's device (unit 10).
     dialogos_.EsperarModal([](QDialog*) {
         FormSelecioneDisp->BitBtnSelecionarClick();
-        EnderecoAtual = 10;
+        teste::Atual()->Endereco = 10;
         return int(QDialog::Rejected);
     });
     Janela(kLeituraProximo);   // 10 → 20
@@ -463,7 +463,7 @@ TEST_F(Comandos, LacoDasEntradasDigitaisAndaPelosRegistrosUsados) {
     // it is cancelled.
     dialogos_.EsperarModal([](QDialog*) {
         FormSelecioneDisp->BitBtnSelecionarClick();
-        ModeloAtual = 1;
+        teste::Atual()->Modelo = 1;
         return int(QDialog::Rejected);
     });
     dialogos_.EsperarModal([](QDialog*) {

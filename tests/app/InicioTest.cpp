@@ -11,6 +11,7 @@
 #include "platform/Estado.h"
 #include "platform/Registro.h"
 #include "platform/Tabela.h"
+#include "support/DispositivoTeste.h"
 #include "support/AmbienteTeste.h"
 
 #include <QAction>
@@ -215,7 +216,7 @@ TEST_F(Inicio, PainelDeCanaisNasPosicoesDaGrade) {
 TEST_F(Inicio, FecharGuardaOUltimoIPEEncerra) {
     CriarInstancias();
     IniciarComLogin(true);
-    IPAtual = QStringLiteral("127.0.0.7");
+    teste::Atual()->IP = QStringLiteral("127.0.0.7");
     FormMain->MenuDispSair->trigger();
     EXPECT_EQ(encerramentos_, 1);
     EXPECT_EQ(ConfTexto("UltimoIPSelecionado"), QStringLiteral("127.0.0.7"));

@@ -180,7 +180,7 @@ TEST_F(Navegacao, LerPeloMenuSelecionaEOCancelarNaoUsaMenosUm) {
                         return kLeituraSelecionar;
                     }});
     RoteiroSelecao(-1);
-    EnderecoCadastro = 1;
+    teste::Atual()->EnderecoCadastro = 1;
     FormMain->MenuDispLerClick();
     EXPECT_EQ(EnderecoAtual, 1);
     EXPECT_EQ(dialogos_.Pendentes(), 0);
@@ -188,7 +188,7 @@ TEST_F(Navegacao, LerPeloMenuSelecionaEOCancelarNaoUsaMenosUm) {
     // The read button: a cancelled selection ends it the same way.
     RoteiroLeitura({[] { return kLeituraSelecionar; }});
     RoteiroSelecao(-1);
-    EnderecoAtual = 1;
+    teste::Atual()->Endereco = 1;
     FormMain->BitBtnLerClick();
     EXPECT_EQ(EnderecoAtual, 1);
 }
@@ -390,9 +390,9 @@ TEST_F(Navegacao, AtualizarMenusCadastroSegueOUltimoIPEOAcesso) {
     auto& sim = Dispositivo(2, 1, 1, 1);
     Cadastrar({1, sim.Endereco(), 1});
     // Connected already, so loading the row under the cursor reads this device.
-    IPAtual = sim.Endereco();
+    teste::Atual()->IP = sim.Endereco();
     ConectarDispositivo();
-    EnderecoCadastro = 1;
+    teste::Atual()->EnderecoCadastro = 1;
     MostrarCadastro(FormMain, false);
     DefinirUltimoIP(QString());
     AcessoRestrito = 1;

@@ -32,8 +32,8 @@ TEST_F(Selecao, ModeloUmCarregaComoUnidadeUmSemPerguntarOEndereco) {
     auto& sim = Dispositivo(2, 1, 1001, 1, 0, 10);
     DefinirRelacoes(sim, 1, 40001, 13.8f, 200.0f, 258, 7, 61);
     Cadastrar({1001, sim.Endereco(), 1, 0, 10, 1, QStringLiteral("Quadro 1")});
-    EnderecoAtual = EnderecoCadastro = 9;
-    RecursosDispositivo[6] = 1;
+    { auto atual_ = teste::Atual(); atual_->Endereco = atual_->EnderecoCadastro = 9; }
+    teste::Atual()->Recursos[6] = 1;
     FormMain->MenuFabrica->setVisible(true);
 
     Clicar(0);
@@ -178,7 +178,7 @@ TEST_F(Selecao, CargaDasRelacoesPorModelo) {
     auto& sim = Dispositivo(6, 1, 5005, 1);
     DefinirRelacoes(sim, 1, 40001, 13.8f, 200.0f, 258, 7, 61);
     Cadastrar({5005, sim.Endereco(), 1, 0, 0, 1});
-    IPAtual = sim.Endereco();
+    teste::Atual()->IP = sim.Endereco();
     ConectarDispositivo();
     ASSERT_TRUE(SocketAtivo());
     struct Caso {
@@ -200,9 +200,9 @@ TEST_F(Selecao, CargaDasRelacoesPorModelo) {
         FormMain->EditTL->setText(QStringLiteral("99"));
         FormMain->EditTI->setText(QStringLiteral("y"));
         FormMain->EditTPFC->clear();
-        ModeloAtual = c.modelo;
-        VersaoAtual = 0;
-        EnderecoCadastro = 1;
+        teste::Atual()->Modelo = c.modelo;
+        teste::Atual()->Versao = 0;
+        teste::Atual()->EnderecoCadastro = 1;
         FormMain->CarregarDispositivo();
         EXPECT_EQ(FormMain->EditTPFC->text(), QStringLiteral("13,80"));
         EXPECT_EQ(FormMain->EditKE->text(), QLatin1String(c.ke));
@@ -259,7 +259,7 @@ TEST_F(Selecao, ConsultaDeEnderecoQueFalhaParaOClique) {
     auto& sim = Dispositivo(7, 4, 8008, 176, 0, 50);
     Cadastrar({8008, sim.Endereco(), 176, 0, 50, 4});
     sim.DefinirFalha(Falha::Excecao, 1, -1, 0x71);
-    EnderecoCadastro = 3;
+    teste::Atual()->EnderecoCadastro = 3;
     dialogos_.EsperarMensagem(plataforma::BotaoOk,
                               QStringLiteral("Dispositivo desconectado, verifique alimentação ou comunicação!"));
     Clicar(0);
@@ -274,7 +274,7 @@ TEST_F(Selecao, DialogoDeSelecao) {
     Cadastrar({1111, QStringLiteral("127.0.0.20"), 1, 2, 3, 1, QStringLiteral("Primeiro")});
     Cadastrar({9009, sim.Endereco(), 245, 4, 20, 6, QStringLiteral("Lumbra")});
     DefinirUltimoIP(QStringLiteral("127.0.0.20"));
-    IPAtual = sim.Endereco();
+    teste::Atual()->IP = sim.Endereco();
     ConectarDispositivo();
     ASSERT_TRUE(SocketAtivo());
     EXPECT_EQ(FormSelecioneDisp->windowTitle(), QStringLiteral("Selecionar Dispositivo"));

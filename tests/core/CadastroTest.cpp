@@ -5,6 +5,7 @@
 #include "core/Senha.h"
 #include "platform/Ambiente.h"
 #include "platform/Tabela.h"
+#include "support/DispositivoTeste.h"
 #include "support/AmbienteTeste.h"
 
 #include <QFileInfo>
@@ -112,12 +113,12 @@ TEST_F(Cadastro, CadastroVazioAvisaSoQuandoPedido) {
 TEST_F(Cadastro, GravarRelacoesSoNaLinhaDoNumeroDeSerie) {
     Adicionar(10, QStringLiteral("127.0.0.2"));
     Adicionar(20, QStringLiteral("127.0.0.3"));
-    TPAtual = 13.8f;
-    TCAtual = 200.0f;
-    KEAtual = 3;
-    TipoLigacao = 48;
-    TIAtual = 15;
-    NSerieAtual = 10;
+    teste::Atual()->TP = 13.8f;
+    teste::Atual()->TC = 200.0f;
+    teste::Atual()->KE = 3;
+    teste::Atual()->TipoLigacao = 48;
+    teste::Atual()->TI = 15;
+    teste::Atual()->NSerie = 10;
     GravarRelacoes();
     TTabela* t = DataModule1->Tablemedidor;
     ASSERT_TRUE(t->Locate(QStringLiteral("NSerie"), 10));
@@ -127,8 +128,8 @@ TEST_F(Cadastro, GravarRelacoesSoNaLinhaDoNumeroDeSerie) {
     EXPECT_EQ(t->FieldByName(QStringLiteral("tl")).AsInteger(), 48);
     ASSERT_TRUE(t->Locate(QStringLiteral("NSerie"), 20));
     EXPECT_TRUE(t->FieldByName(QStringLiteral("TP")).IsNull());
-    NSerieAtual = 99;   // no such row: nothing written anywhere
-    TPAtual = 1.0f;
+    teste::Atual()->NSerie = 99;   // no such row: nothing written anywhere
+    teste::Atual()->TP = 1.0f;
     GravarRelacoes();
     ASSERT_TRUE(t->Locate(QStringLiteral("NSerie"), 10));
     EXPECT_FLOAT_EQ(float(t->FieldByName(QStringLiteral("TP")).AsFloat()), 13.8f);
@@ -139,8 +140,8 @@ TEST_F(Cadastro, ConexaoMarcaStatusEDeixaOCursorNoDispositivoAtual) {
     Adicionar(20, QStringLiteral("127.0.0.3"));
     Adicionar(30, QStringLiteral("127.0.0.4"));
     TTabela* t = DataModule1->Tablemedidor;
-    IPAtual = QStringLiteral("127.0.0.3");
-    NSerieAtual = 30;
+    teste::Atual()->IP = QStringLiteral("127.0.0.3");
+    teste::Atual()->NSerie = 30;
     MarcarDispositivoConectado();
     EXPECT_EQ(t->FieldByName(QStringLiteral("NSerie")).AsInteger(), 30);
     for (int ns : {10, 20, 30}) {
@@ -149,8 +150,8 @@ TEST_F(Cadastro, ConexaoMarcaStatusEDeixaOCursorNoDispositivoAtual) {
     }
     // An address no row holds marks nothing (the row under the cursor stays as it was).
     t->First();
-    IPAtual = QStringLiteral("127.0.0.9");
-    NSerieAtual = 10;
+    teste::Atual()->IP = QStringLiteral("127.0.0.9");
+    teste::Atual()->NSerie = 10;
     MarcarDispositivoConectado();
     ASSERT_TRUE(t->Locate(QStringLiteral("NSerie"), 10));
     EXPECT_EQ(t->FieldByName(QStringLiteral("STATUS1")).AsInteger(), 0);
@@ -294,7 +295,7 @@ TEST_F(CadastroLinhas, GravacaoPosicionaOCursorEMostraAFalhaUmaVez) {
             Proteger(c.inclusao ? "INSERT" : "UPDATE", "medidor");
             dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("cadastro protegido"));
         }
-        NSerieAtual = c.serieAtual;
+        teste::Atual()->NSerie = c.serieAtual;
 
         cadastro::AlteracaoMedidor a;
         if (c.inclusao) {

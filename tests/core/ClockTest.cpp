@@ -5,6 +5,7 @@
 #include "core/Requisicoes.h"
 #include "platform/Ambiente.h"
 #include "platform/Tempo.h"
+#include "support/DispositivoTeste.h"
 #include "support/AmbienteTeste.h"
 #include "support/Espera.h"
 #include "support/Simulador.h"
@@ -34,8 +35,8 @@ protected:
         ASSERT_TRUE(sim_.Iniciar());
         sim_.AdicionarUnidade(1);
         plataforma::DefinirPortaModbus(sim_.Endereco(), sim_.Porta());
-        IPAtual = sim_.Endereco();
-        EnderecoAtual = 1;
+        teste::Atual()->IP = sim_.Endereco();
+        teste::Atual()->Endereco = 1;
     }
 
     void TearDown() override {
@@ -118,7 +119,7 @@ TEST_F(Relogio, MostraORelogioDoDispositivoEEsvaziaAoFechar) {
     };
     for (const Caso& c : {Caso{242, 42001, 40129}, Caso{150, 40129, 42001}}) {
         SCOPED_TRACE(c.modelo);
-        ModeloAtual = c.modelo;
+        teste::Atual()->Modelo = c.modelo;
         sim_.DefinirHoldingBytes(1, c.registro, Hex("0059592305311224"));
         sim_.DefinirHoldingBytes(1, c.outro, Hex("0011111111111111"));
         sim_.LimparRequisicoes();
@@ -149,7 +150,7 @@ TEST_F(Relogio, MostraORelogioDoDispositivoEEsvaziaAoFechar) {
 }
 
 TEST_F(Relogio, OkDuranteUmaLeituraFechaSemPreencherDeNovo) {
-    ModeloAtual = 176;
+    teste::Atual()->Modelo = 176;
     sim_.DefinirHoldingBytes(1, 42001, Hex("0059592305311224"));
     sim_.DefinirFalha(Falha::AtrasoForaDeOrdem, 60, -1, 3);   // each reply takes a while: events run
     bool clicouDuranteEspera = false;
@@ -178,7 +179,7 @@ TEST_F(Relogio, OkDuranteUmaLeituraFechaSemPreencherDeNovo) {
 }
 
 TEST_F(Relogio, LeituraFalhaMostraUmErroEFecha) {
-    ModeloAtual = 242;
+    teste::Atual()->Modelo = 242;
     sim_.DefinirHoldingBytes(1, 42001, Hex("0059592305311224"));
     // A silent device costs six time-outs: short ones for what it leaves unanswered only,
     // so that the replies of the other cases never meet one.

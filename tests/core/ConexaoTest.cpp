@@ -4,6 +4,7 @@
 #include "core/Requisicoes.h"
 #include "platform/Ambiente.h"
 #include "platform/Estado.h"
+#include "support/DispositivoTeste.h"
 #include "support/AmbienteTeste.h"
 #include "support/Espera.h"
 #include "support/PortaRecusada.h"
@@ -33,7 +34,7 @@ protected:
         ASSERT_TRUE(sim_.Iniciar());
         sim_.AdicionarUnidade(1, 4242);
         plataforma::DefinirPortaModbus(sim_.Endereco(), sim_.Porta());
-        IPAtual = sim_.Endereco();
+        teste::Atual()->IP = sim_.Endereco();
         AssinarAvisoConexao(&assinante_, [this](const QString& texto) { avisos_.append(texto); });
     }
 
@@ -70,7 +71,7 @@ TEST_F(ConexaoTcp, EnderecoSemNinguemFicaDesconectadoAposTresPassagens) {
     teste::PortaRecusada recusada;
     const quint16 porta = recusada.Porta();
     ASSERT_NE(porta, 0);
-    IPAtual = QStringLiteral("127.0.0.1");
+    teste::Atual()->IP = QStringLiteral("127.0.0.1");
     plataforma::DefinirPortaModbus(IPAtual, porta);
     ConectarDispositivo();
     EXPECT_FALSE(SocketAtivo());
@@ -136,11 +137,11 @@ TEST_F(ConexaoTcp, TimeoutComSocketFechadoAvisaDesconectado) {
 TEST_F(ConexaoTcp, DesconectarMantemModelos242E247) {
     ConectarDispositivo();
     for (int modelo : {242, 247}) {
-        ModeloAtual = modelo;
+        teste::Atual()->Modelo = modelo;
         DesconectarDispositivo();
         EXPECT_TRUE(SocketAtivo()) << modelo;
     }
-    ModeloAtual = 147;
+    teste::Atual()->Modelo = 147;
     DesconectarDispositivo();
     EXPECT_FALSE(SocketAtivo());
 }
@@ -162,7 +163,7 @@ TEST_F(ConexaoTcp, RespostaEmDoisPedacosELidaInteira) {
             QTimer::singleShot(40, par, [par, resposta] { par->write(resposta.mid(7)); });
         });
     });
-    IPAtual = QStringLiteral("127.0.0.1");
+    teste::Atual()->IP = QStringLiteral("127.0.0.1");
     plataforma::DefinirPortaModbus(IPAtual, dispositivo.serverPort());
     ConectarDispositivo();
     ASSERT_TRUE(SocketAtivo());
@@ -217,7 +218,7 @@ TEST_F(ConexaoTcp, QuadrosQueOKernelNaoAceitaSaemDepoisInteirosENaOrdem) {
     ASSERT_EQ(listen(escuta, 1), 0);
     QTcpServer dispositivo;
     ASSERT_TRUE(dispositivo.setSocketDescriptor(escuta));
-    IPAtual = QStringLiteral("127.0.0.1");
+    teste::Atual()->IP = QStringLiteral("127.0.0.1");
     plataforma::DefinirPortaModbus(IPAtual, dispositivo.serverPort());
     ConectarDispositivo();
     ASSERT_TRUE(SocketAtivo());

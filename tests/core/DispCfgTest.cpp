@@ -4,6 +4,7 @@
 #include "core/DispositivoAtual.h"
 #include "core/Password.h"
 #include "core/Selecao.h"
+#include "support/DispositivoTeste.h"
 #include "support/AmbienteTeste.h"
 
 #include <QDir>
@@ -111,7 +112,7 @@ TEST_F(DispCfg, BotoesDasEntradasDigitaisGravamORegistroAtualEEncerramOLaco) {
                           Caso{"preset", [&] { preset.BitBtnAlterar->click(); }}}) {
         SCOPED_TRACE(c.nome);
         QFile::remove(QStringLiteral("disp.cfg"));
-        EnderecoAtual = 12;
+        teste::Atual()->Endereco = 12;
         EstadoLeitura = kLeituraSelecionar;
 
         // The read-only level writes nothing and stays in the loop.
@@ -122,11 +123,11 @@ TEST_F(DispCfg, BotoesDasEntradasDigitaisGravamORegistroAtualEEncerramOLaco) {
         AcessoRestrito = 0;
 
         // No device (cancelled selection): nothing indexed, nothing written.
-        EnderecoAtual = -1;
+        teste::Atual()->Endereco = -1;
         c.clicar();
         EXPECT_FALSE(QFile::exists(QStringLiteral("disp.cfg")));
 
-        EnderecoAtual = 12;
+        teste::Atual()->Endereco = 12;
         c.clicar();
         const QByteArray dados = Ler();
         ASSERT_EQ(dados.size(), 44032);

@@ -158,10 +158,10 @@ TEST_F(LacoLeitura, CadaMovimentoPorCodigo) {
         SCOPED_TRACE(testing::Message() << "movimento " << int(c.movimento) << ", código " << c.codigo);
         Conexao().ClientSocket->abort();
         ASSERT_TRUE(Medidor()->IrParaLinha(1));
-        EnderecoAtual = 10;
-        EnderecoCadastro = 99;
-        IPAtual = QStringLiteral("antes");
-        NSerieAtual = 22;
+        teste::Atual()->Endereco = 10;
+        teste::Atual()->EnderecoCadastro = 99;
+        teste::Atual()->IP = QStringLiteral("antes");
+        teste::Atual()->NSerie = 22;
         chamadas_.clear();
         Janela([&] {
             EXPECT_EQ(LinhaAtual(), c.linha);
@@ -208,8 +208,8 @@ TEST_F(LacoLeitura, LinhaIlegivelEPuladaComAvisoENadaETomadoDela) {
         SCOPED_TRACE(c.codigo);
         Conexao().ClientSocket->abort();
         ASSERT_TRUE(Medidor()->IrParaLinha(c.de));
-        IPAtual = Ip(c.de);
-        NSerieAtual = 11 * (c.de + 1);
+        teste::Atual()->IP = Ip(c.de);
+        teste::Atual()->NSerie = 11 * (c.de + 1);
         chamadas_.clear();
         dialogos_.EsperarMensagem(plataforma::BotaoOk, aviso);
         Janela([&] {
@@ -230,9 +230,9 @@ TEST_F(LacoLeitura, LinhaIlegivelEPuladaComAvisoENadaETomadoDela) {
     // one message for the run of bad rows.
     Estragar(33);
     ASSERT_TRUE(Medidor()->IrParaLinha(0));
-    IPAtual = Ip(0);
-    NSerieAtual = 11;
-    EnderecoAtual = 5;
+    teste::Atual()->IP = Ip(0);
+    teste::Atual()->NSerie = 11;
+    teste::Atual()->Endereco = 5;
     chamadas_.clear();
     dialogos_.EsperarMensagem(plataforma::BotaoOk, aviso);
     Janela([&] {
@@ -277,9 +277,9 @@ TEST_F(LacoLeitura, MovimentoComCadastroVazioAvisaETermina) {
 TEST_F(LacoLeitura, ReconectarSoQuandoALinhaNaoEOAtualConectado) {
     TresDispositivos();
     ASSERT_TRUE(Medidor()->IrParaLinha(0));
-    NSerieAtual = 11;
-    ModeloAtual = 1;
-    IPAtual = Ip(0);
+    teste::Atual()->NSerie = 11;
+    teste::Atual()->Modelo = 1;
+    teste::Atual()->IP = Ip(0);
     struct Caso {
         const char* nome;
         bool conectado;
@@ -294,7 +294,7 @@ TEST_F(LacoLeitura, ReconectarSoQuandoALinhaNaoEOAtualConectado) {
             ConectarDispositivo();
             ASSERT_TRUE(SocketAtivo());
         }
-        ModeloAtual = c.modelo;
+        teste::Atual()->Modelo = c.modelo;
         chamadas_.clear();
         Janela([&] {
             EXPECT_EQ(chamadas_, c.carrega ? QStringList({"carregar", "mostrar"}) : QStringList());
@@ -514,8 +514,8 @@ TEST_F(LacoLeitura, OutroDispositivoPerguntaAteNaoOuOFimDoCadastro) {
 TEST_F(LacoLeitura, CicloPeloCadastroVoltaAoPrimeiro) {
     TresDispositivos();
     ASSERT_TRUE(Medidor()->IrParaLinha(1));
-    NSerieAtual = 22;
-    EnderecoAtual = 6;
+    teste::Atual()->NSerie = 22;
+    teste::Atual()->Endereco = 6;
     const QString ipAntes = IPAtual;
     struct Caso {
         int maximo;

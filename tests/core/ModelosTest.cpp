@@ -1,4 +1,5 @@
 // Model names, the firmware alert (check, timer and window) and the connection-type field.
+#include "support/DispositivoTeste.h"
 #include "support/JanelaPrincipalTeste.h"
 
 #include "core/DispositivoAtual.h"
@@ -70,8 +71,8 @@ TEST_F(Modelos, TemporizadorDoAlertaDisparaUmaVez) {
     EXPECT_FALSE(FormMain->TimerAlertaVersaoFirmware->isActive());
     EXPECT_TRUE(dialogos_.Mostrados().isEmpty());
 
-    ModeloAtual = 245;
-    FirmwareAtual = 30;
+    teste::Atual()->Modelo = 245;
+    teste::Atual()->Firmware = 30;
     FormMain->TimerAlertaVersaoFirmware->start();
     dialogos_.EsperarModal(QDialog::Accepted);
     FormMain->TimerAlertaVersaoFirmwareTimer();

@@ -52,7 +52,7 @@ protected:
         ASSERT_TRUE(sim_.Iniciar());
         sim_.AdicionarUnidade(1, kSerie);
         plataforma::DefinirPortaModbus(sim_.Endereco(), sim_.Porta());
-        IPAtual = sim_.Endereco();
+        teste::Atual()->IP = sim_.Endereco();
         ConectarDispositivo();
         ASSERT_TRUE(SocketAtivo());
         ASSERT_TRUE(EsperarConexoes(1));
@@ -366,8 +366,8 @@ TEST_F(Requisicoes, OrdemDasPalavrasEFaixasIsentas) {
     };
     uint8_t buf[8];
     for (const Caso& c : casos) {
-        ModeloAtual = c.modelo;
-        VersaoAtual = c.versao;
+        teste::Atual()->Modelo = c.modelo;
+        teste::Atual()->Versao = c.versao;
         OrdemFloat[0] = c.ordem0;
         OrdemFloat[1] = c.ordem1;
         SemReordenar = c.semReordenar;
@@ -376,7 +376,7 @@ TEST_F(Requisicoes, OrdemDasPalavrasEFaixasIsentas) {
         EXPECT_EQ(Bytes(buf, 8).toHex(' '), c.esperado.toHex(' ')) << c.modelo << "/" << c.versao << " " << c.registro;
     }
     // An odd last register has no partner: it stays as received.
-    ModeloAtual = 147;
+    teste::Atual()->Modelo = 147;
     OrdemFloat[0] = 0x10;
     OrdemFloat[1] = 0x32;
     SemReordenar = 0;

@@ -536,7 +536,7 @@ TEST_F(Alterar, IdentificacaoQueNaoIdentificaOMedidorNaoProgramaNada) {
             Simulador* sim = nullptr;
             const uint32_t serie = kSerie;
             if (old) {
-                sim = &DispositivoAtual(1, static_cast<int>(serie), modelo, 255, 40);
+                sim = &SimuladoAtual(1, static_cast<int>(serie), modelo, 255, 40);
                 sim->DefinirInputBytes(1, 30001, SerieBE(serie));
                 FormAlteraOld->setModal(true);
                 FormAlteraOld->show();

@@ -4,6 +4,7 @@
 #include "core/Conexao.h"
 #include "core/DispositivoAtual.h"
 #include "platform/Ambiente.h"
+#include "support/DispositivoTeste.h"
 #include "support/AmbienteTeste.h"
 #include "support/Simulador.h"
 
@@ -38,7 +39,7 @@ protected:
         sim_.AdicionarUnidade(1, kSerieA);
         sim_.AdicionarUnidade(2, kSerieB);
         plataforma::DefinirPortaModbus(sim_.Endereco(), sim_.Porta());
-        IPAtual = sim_.Endereco();
+        teste::Atual()->IP = sim_.Endereco();
         ConectarDispositivo();
         ASSERT_TRUE(SocketAtivo());
         Selecionar(1, kSerieA, 176, 63);
@@ -51,10 +52,10 @@ protected:
     }
 
     void Selecionar(int unidade, uint32_t serie, int modelo, int firmware) {
-        EnderecoAtual = unidade;
-        NSerieAtual = static_cast<int32_t>(serie);
-        ModeloAtual = modelo;
-        FirmwareAtual = firmware;
+        teste::Atual()->Endereco = unidade;
+        teste::Atual()->NSerie = static_cast<int32_t>(serie);
+        teste::Atual()->Modelo = modelo;
+        teste::Atual()->Firmware = firmware;
     }
 
     // Requests the device received since the log was last cleared.
@@ -73,9 +74,9 @@ protected:
 
     static void Definir(std::initializer_list<int> elementos, uint8_t valor) {
         for (int e : elementos)
-            RecursosDispositivo[e] = valor;
+            teste::Atual()->Recursos[e] = valor;
     }
-    static void TodosEm(uint8_t valor) { std::memset(RecursosDispositivo, valor, sizeof RecursosDispositivo); }
+    static void TodosEm(uint8_t valor) { { auto atual_ = teste::Atual(); std::memset(atual_->Recursos, valor, sizeof atual_->Recursos); } }
 
     static void EsperarElementos(std::initializer_list<int> elementos, int valor, const char* onde) {
         for (int e : elementos)
@@ -150,7 +151,7 @@ TEST_F(EstadoDispositivo, Modelo176WifiEIotPorFirmware) {
     }
 
     // Element 13 is only ever set by a successful read.
-    RecursosDispositivo[13] = 1;
+    teste::Atual()->Recursos[13] = 1;
     sim_.DefinirHolding(1, 40020, 0x0100);
     LerEstadoDispositivo();
     EXPECT_EQ(RecursosDispositivo[13], 1);
@@ -370,7 +371,7 @@ TEST_F(EstadoDispositivo, LumbraLeituraFalhaDeixaRecursosLimpos) {
     ASSERT_EQ(InterfaceComunicacao, 4);
 
     // Device B: no item answers, so no module can be assumed and 40020 is not read.
-    RecursosDispositivo[14] = 1;
+    teste::Atual()->Recursos[14] = 1;
     Selecionar(2, kSerieB, 243, 30);
     sim_.DefinirHolding(2, 40007, 0x3000);
     sim_.DefinirFalha(Falha::Excecao, 2, -1, 0x79);

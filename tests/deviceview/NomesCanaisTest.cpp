@@ -2,6 +2,7 @@
 
 #include "core/DispositivoAtual.h"
 #include "core/RegrasModelo.h"
+#include "support/DispositivoTeste.h"
 #include "support/AmbienteTeste.h"
 
 #include <gtest/gtest.h>
@@ -245,9 +246,9 @@ TEST(NomeCanalMMNG, TamanhoEHarmonicas) {
 class NomeCanalMMNGAtual : public teste::TesteAmbiente {};
 
 TEST_F(NomeCanalMMNGAtual, UsaOModeloDoDispositivoAtual) {
-    ModeloAtual = 176;
+    teste::Atual()->Modelo = 176;
     EXPECT_EQ(NomeCanalMMNG(9000), U("TEMP"));
-    ModeloAtual = 161;
+    teste::Atual()->Modelo = 161;
     EXPECT_EQ(NomeCanalMMNG(9000), U("U Média"));
 }
 

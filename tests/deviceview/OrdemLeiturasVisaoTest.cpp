@@ -1,6 +1,7 @@
 // The selected-device view asks the device in a fixed order: storage pause, status readers,
 // solar variant, identity, channel configuration, ratios, recording mode and tag. End to
 // end against the simulator on loopback.
+#include "support/DispositivoTeste.h"
 #include "support/JanelaPrincipalTeste.h"
 
 #include "app/MainParametros.h"
@@ -84,14 +85,14 @@ TEST_F(OrdemLeiturasVisao, RequisicoesNaOrdemDaVisao) {
         sim.DefinirHoldingBytes(kUnidade, 43301, QByteArray("ABCDEFGHIJKLMNOP"));
         Cadastrar({kSerie, sim.Endereco(), c.modelo, c.versao, c.firmware, kUnidade, QStringLiteral("Painel")});
         DataModule1->Tablemedidor->Last();
-        ModeloAtual = c.modelo;
-        VersaoAtual = c.versao;
-        FirmwareAtual = c.firmware;
-        NSerieAtual = kSerie;
-        IPAtual = sim.Endereco();
-        DescricaoAtual = QStringLiteral("Painel");
-        EnderecoAtual = EnderecoCadastro = kUnidade;
-        std::memset(RecursosDispositivo, 0, sizeof RecursosDispositivo);
+        teste::Atual()->Modelo = c.modelo;
+        teste::Atual()->Versao = c.versao;
+        teste::Atual()->Firmware = c.firmware;
+        teste::Atual()->NSerie = kSerie;
+        teste::Atual()->IP = sim.Endereco();
+        teste::Atual()->Descricao = QStringLiteral("Painel");
+        { auto atual_ = teste::Atual(); atual_->Endereco = atual_->EnderecoCadastro = kUnidade; }
+        { auto atual_ = teste::Atual(); std::memset(atual_->Recursos, 0, sizeof atual_->Recursos); }
         ConectarDispositivo();
         ASSERT_TRUE(SocketAtivo());
 

@@ -1,6 +1,7 @@
 // The selected-device view end to end against the device simulator on loopback: the main
 // window's panel and menus by model, the ratio block, the mass-memory configuration and
 // channel readers, the alarm parameters and the storage flags.
+#include "support/DispositivoTeste.h"
 #include "support/JanelaPrincipalTeste.h"
 #include "support/TimeoutsTeste.h"
 
@@ -64,7 +65,7 @@ protected:
     // A registered, connected current device of that model on 127.0.0.2.
     Simulador& Preparar(int modelo, int versao, int firmware,
                         std::function<void(const RequisicaoRegistrada&)> observador = {}) {
-        return DispositivoAtual(kUnidade, kSerie, modelo, versao, firmware, QStringLiteral("Painel"), std::move(observador));
+        return SimuladoAtual(kUnidade, kSerie, modelo, versao, firmware, QStringLiteral("Painel"), std::move(observador));
     }
 
     static QList<RequisicaoRegistrada> Leituras(const Simulador& sim) {
@@ -176,7 +177,7 @@ TEST_F(VisaoDispositivo, BotaoPausarArmazenamentoPeloRegistro40007) {
     for (const Caso c : {Caso{15, 0x0020, "Liberar"}, Caso{15, 0x0000, "Pausar"}, Caso{15, 0xFFDF, "Pausar"},
                          Caso{14, 0x0020, nullptr}}) {
         SCOPED_TRACE(c.registro);
-        FirmwareAtual = c.firmware;
+        teste::Atual()->Firmware = c.firmware;
         sim.DefinirHolding(kUnidade, 40007, c.registro);
         MostrarParametros();
         QPushButton* b = FormMain->BitBtnPausarArmazenamento;
@@ -219,7 +220,7 @@ TEST_F(VisaoDispositivo, EtiquetaDe161Sub48TemQuinzeCaracteres) {
     EXPECT_EQ(FormMain->EditDescricaoTag->text(), QStringLiteral("QGBT Bloco A"));
 
     // Another sub-model has no tag.
-    VersaoAtual = 2;
+    teste::Atual()->Versao = 2;
     MostrarParametros();
     EXPECT_TRUE(FormMain->EditDescricaoTag->isHidden());
     EXPECT_TRUE(FormMain->LabelDescricaoTag->isHidden());
@@ -355,8 +356,8 @@ TEST_F(VisaoDispositivo, QuantidadeDeCanaisPeloFirmware) {
     };
     for (const Caso c : {Caso{243, 34, 50}, Caso{243, 33, 20}, Caso{244, 27, 50}, Caso{244, 26, 20}}) {
         SCOPED_TRACE(c.modelo * 1000 + c.firmware);
-        ModeloAtual = c.modelo;
-        FirmwareAtual = c.firmware;
+        teste::Atual()->Modelo = c.modelo;
+        teste::Atual()->Firmware = c.firmware;
         MostrarParametros();
         EXPECT_EQ(CanaisVisiveis(), c.canais);
     }
@@ -415,7 +416,7 @@ TEST_F(VisaoDispositivo, ConfiguracaoMMFalhaEsvaziaIntervaloENomes) {
 
 TEST_F(VisaoDispositivo, ConfiguracaoMM176BancoBEmSegundos) {
     auto& sim = Preparar(176, 0, 39);
-    RecursosDispositivo[0] = RecursosDispositivo[11] = 1;
+    { auto atual_ = teste::Atual(); atual_->Recursos[0] = atual_->Recursos[11] = 1; }
     sim.DefinirHoldingBytes(kUnidade, 43421, Hex("8403" "0200" "FFFF" "0400"));
     LerConfiguracaoMM();
     EXPECT_EQ(FormMain->EditIA->text(), QStringLiteral("15"));
@@ -440,7 +441,7 @@ TEST_F(VisaoDispositivo, CanaisTavikPorFirmware) {
     sim.DefinirHoldingBytes(kUnidade, 42101, primeiros);
     for (const Caso c : {Caso{66, false}, Caso{67, true}}) {
         SCOPED_TRACE(c.firmware);
-        FirmwareAtual = c.firmware;
+        teste::Atual()->Firmware = c.firmware;
         ExibirCamposCanaisMM(FormMain, 20);
         sim.LimparRequisicoes();
         LerCanaisMMTavik(FormMain);
@@ -577,7 +578,7 @@ TEST_F(VisaoDispositivo, RelacoesDecodificadasEEspelhadas) {
                                          QStringLiteral("48 - outro")});
     FormAlteraOld->show();
     FormPomekLer->show();
-    TipoLigacao = 9;
+    teste::Atual()->TipoLigacao = 9;
 
     ASSERT_TRUE(LerRelacoesTransformacao(FormMain));
 
@@ -612,8 +613,8 @@ TEST_F(VisaoDispositivo, RelacoesRegistrosPorModelo) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.modelo * 100 + c.versao);
-        ModeloAtual = c.modelo;
-        VersaoAtual = c.versao;
+        teste::Atual()->Modelo = c.modelo;
+        teste::Atual()->Versao = c.versao;
         FormMain->EditKE->setText(QStringLiteral("9"));
         sim.LimparRequisicoes();
         ASSERT_TRUE(LerRelacoesTransformacao(FormMain));
@@ -639,7 +640,7 @@ TEST_F(VisaoDispositivo, Relacoes148SegundaLeituraFalhaNaoApagaValores) {
     FormMain->EditKE->setText(QStringLiteral("7"));
     FormMain->EditTL->setText(QStringLiteral("05"));
     FormMain->EditTI->setText(QStringLiteral("15"));
-    TipoLigacao = 5;
+    teste::Atual()->TipoLigacao = 5;
     dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("ILEGAL_DATA_ADDRESS"));
 
     EXPECT_FALSE(LerRelacoesTransformacao(FormMain));
@@ -675,9 +676,9 @@ TEST_F(VisaoDispositivo, EstadoArmazenamentoPorFirmwareEItem56) {
     for (const Caso c : {Caso{59, "0000", 0, 1, false}, Caso{60, "0000", 1, 1, true}, Caso{60, "0800", 0, 1, true},
                          Caso{60, "4000", 1, 0, true}}) {
         SCOPED_TRACE(c.firmware * 1000 + QByteArray(c.item56).toInt(nullptr, 16));
-        std::memset(RecursosDispositivo, 0, sizeof RecursosDispositivo);
+        { auto atual_ = teste::Atual(); std::memset(atual_->Recursos, 0, sizeof atual_->Recursos); }
         QuantidadeSaidas = 0;
-        FirmwareAtual = c.firmware;
+        teste::Atual()->Firmware = c.firmware;
         sim.DefinirParametro(kUnidade, 56, Hex(c.item56));
         sim.LimparRequisicoes();
         LerEstadoArmazenamento();
@@ -706,7 +707,7 @@ TEST_F(VisaoDispositivo, LeitoresDeEstadoQueFalhamLimpamAsFlags) {
     auto& sim = Preparar(242, 0, 60);
     sim.DefinirHolding(kUnidade, 40007, 0x2000);
     sim.DefinirParametro(kUnidade, 58, Hex("0400"));
-    std::memset(RecursosDispositivo, 1, sizeof RecursosDispositivo);
+    { auto atual_ = teste::Atual(); std::memset(atual_->Recursos, 1, sizeof atual_->Recursos); }
     // Holding registers refused: element 11 must not come from the items' bytes.
     sim.DefinirFalha(Falha::Excecao, 2, -1, 3);
     LerEstadoArmazenamento();
@@ -717,16 +718,16 @@ TEST_F(VisaoDispositivo, LeitoresDeEstadoQueFalhamLimpamAsFlags) {
     EXPECT_EQ(RecursosDispositivo[1], 1);
 
     // Items refused too: every flag of this reader cleared.
-    std::memset(RecursosDispositivo, 1, sizeof RecursosDispositivo);
+    { auto atual_ = teste::Atual(); std::memset(atual_->Recursos, 1, sizeof atual_->Recursos); }
     sim.DefinirFalha(Falha::Excecao, 2, -1, 0);
     LerEstadoArmazenamento();
     for (int e : {1, 6, 11, 15, 16})
         EXPECT_EQ(RecursosDispositivo[e], 0) << e;
     EXPECT_EQ(InterfaceComunicacao, 0);
 
-    ModeloAtual = 244;
-    FirmwareAtual = 20;
-    std::memset(RecursosDispositivo, 1, sizeof RecursosDispositivo);
+    teste::Atual()->Modelo = 244;
+    teste::Atual()->Firmware = 20;
+    { auto atual_ = teste::Atual(); std::memset(atual_->Recursos, 1, sizeof atual_->Recursos); }
     LerEstadoDispositivoLumbraDC();
     for (int e : {0, 1, 2, 6, 10, 11, 12, 13, 14, 16})
         EXPECT_EQ(RecursosDispositivo[e], 0) << e;
@@ -744,8 +745,8 @@ TEST_F(VisaoDispositivo, EstadoDCModuloESaidas) {
     sim.DefinirHolding(kUnidade, 40020, 0x0000);
     for (const Caso c : {Caso{8, 27, 2, false}, Caso{4, 15, 1, true}, Caso{4, 3, 0, true}}) {
         SCOPED_TRACE(c.modulo);
-        std::memset(RecursosDispositivo, 0, sizeof RecursosDispositivo);
-        RecursosDispositivo[16] = 1;
+        { auto atual_ = teste::Atual(); std::memset(atual_->Recursos, 0, sizeof atual_->Recursos); }
+        teste::Atual()->Recursos[16] = 1;
         sim.DefinirParametro(kUnidade, 34, QByteArray(1, char(c.modulo)) + QByteArray(1, '\0'));
         sim.DefinirParametro(kUnidade, 48, QByteArray(1, char(c.saidas48)) + QByteArray(1, '\0'));
         sim.LimparRequisicoes();
@@ -796,7 +797,7 @@ TEST_F(VisaoDispositivo, ComandoAlarmesHabilitaOAlarme2SoNosSubmodelos1E4) {
     sim.DefinirHoldingBytes(kUnidade, 40015, Hex("0078"));   // alarm 2 overvoltage
     for (const Caso c : {Caso{4, true}, Caso{2, false}}) {
         SCOPED_TRACE(c.versao);
-        VersaoAtual = c.versao;
+        teste::Atual()->Versao = c.versao;
         FormParametros->EditSobC2Ret->setText(QStringLiteral("velho"));
         bool grupoHabilitado = false;
         QString sobU2;

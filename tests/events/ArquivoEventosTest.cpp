@@ -1,5 +1,6 @@
 // The event-file protocol and record decoding: the texts a record gives, and the making and
 // reading of event files end to end against the device simulator on loopback.
+#include "support/DispositivoTeste.h"
 #include "support/JanelaPrincipalTeste.h"
 
 #include "core/DispositivoAtual.h"
@@ -142,10 +143,10 @@ class ArquivoEventos : public teste::JanelaPrincipalTeste {
 protected:
     Simulador& Preparar(int modelo, int versao) {
         Simulador& sim = Dispositivo(2, kUnidade, kSerie, modelo, versao);
-        ModeloAtual = modelo;
-        VersaoAtual = versao;
-        IPAtual = sim.Endereco();
-        EnderecoAtual = EnderecoCadastro = kUnidade;
+        teste::Atual()->Modelo = modelo;
+        teste::Atual()->Versao = versao;
+        teste::Atual()->IP = sim.Endereco();
+        { auto atual_ = teste::Atual(); atual_->Endereco = atual_->EnderecoCadastro = kUnidade; }
         DefinirRegistrosStatusEventos(modelo, versao);
         return sim;
     }

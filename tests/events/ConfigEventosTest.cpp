@@ -1,6 +1,7 @@
 // The event configuration window end to end against the device simulator on loopback: what
 // a read shows, what "&Alterar" writes and in which bank, the clock, the checks made before
 // the first write and the read-only level.
+#include "support/DispositivoTeste.h"
 #include "support/JanelaPrincipalTeste.h"
 
 #include "core/DispositivoAtual.h"
@@ -45,10 +46,10 @@ protected:
     }
     Simulador& Preparar(int modelo = 161, int versao = 0, int final = 3) {
         Simulador& sim = Dispositivo(final, kUnidade, 4321, modelo, versao);
-        ModeloAtual = modelo;
-        VersaoAtual = versao;
-        IPAtual = sim.Endereco();
-        EnderecoAtual = kUnidade;
+        teste::Atual()->Modelo = modelo;
+        teste::Atual()->Versao = versao;
+        teste::Atual()->IP = sim.Endereco();
+        teste::Atual()->Endereco = kUnidade;
         const int d = versao == 20 ? 1000 : 0;
         sim.DefinirHoldingBytes(kUnidade, 40008 + d, teste::FloatEvento(220.0f));
         sim.DefinirHoldingBytes(kUnidade, 40007 + d, QByteArray::fromHex("37A0"));

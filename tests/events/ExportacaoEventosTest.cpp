@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimeEdit>
+#include "support/DispositivoTeste.h"
 
 namespace {
 
@@ -59,8 +60,8 @@ protected:
         janela_->DateTimePickerHoraInicial->setTime(QTime(0, 0, 0));
         janela_->DateTimePickerFinal->setDate(QDate(2024, 3, 31));
         janela_->DateTimePickerHoraFinal->setTime(QTime(23, 59, 59));
-        ModeloAtual = 161;
-        VersaoAtual = 0;
+        teste::Atual()->Modelo = 161;
+        teste::Atual()->Versao = 0;
         TipoLigacaoEventos = 0;
     }
     QString Pasta() const { return pasta_.path(); }
@@ -198,8 +199,8 @@ TEST_F(ExportacaoEventos, TxtECsvIguais) {
 
 TEST_F(ExportacaoEventos, EtiquetaDoSubmodelo48) {
     Simulador& sim = Dispositivo(6, kUnidade, 1234, 161, 48);
-    IPAtual = sim.Endereco();
-    EnderecoAtual = EnderecoCadastro = kUnidade;
+    teste::Atual()->IP = sim.Endereco();
+    { auto atual_ = teste::Atual(); atual_->Endereco = atual_->EnderecoCadastro = kUnidade; }
     sim.DefinirHoldingBytes(kUnidade, 43301, QByteArray("ABC", 3) + QByteArray(12, '\0') + "Z");
     Grade({{"Evento", "Data", "Hora", "Duração", "Tensão"}});
     struct Caso {
@@ -212,7 +213,7 @@ TEST_F(ExportacaoEventos, EtiquetaDoSubmodelo48) {
     int n = 0;
     for (const Caso& c : casos) {
         SCOPED_TRACE(n);
-        VersaoAtual = c.versao;
+        teste::Atual()->Versao = c.versao;
         if (c.falha) {
             sim.DefinirFalha(teste::Falha::Excecao, 2);
         }

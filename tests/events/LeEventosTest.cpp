@@ -1,6 +1,7 @@
 // The voltage-events window end to end against the device simulator on loopback: layout by
 // model and connection type, the reference-voltage tick, the kind buttons with their coils,
 // files and messages, the erase, stop and the guards.
+#include "support/DispositivoTeste.h"
 #include "support/JanelaPrincipalTeste.h"
 
 #include "core/Cfg.h"
@@ -62,11 +63,11 @@ protected:
     Simulador& Preparar(int modelo, int versao, int tipo = 0, int arquivo = 38, int total = 0) {
         Simulador& sim = Dispositivo(2, kUnidade, kSerie, modelo, versao);
         Cadastrar({kSerie, sim.Endereco(), modelo, versao, 0, kUnidade, QStringLiteral("Painel 1")});
-        ModeloAtual = modelo;
-        VersaoAtual = versao;
-        NSerieAtual = kSerie;
-        IPAtual = sim.Endereco();
-        EnderecoAtual = EnderecoCadastro = kUnidade;
+        teste::Atual()->Modelo = modelo;
+        teste::Atual()->Versao = versao;
+        teste::Atual()->NSerie = kSerie;
+        teste::Atual()->IP = sim.Endereco();
+        { auto atual_ = teste::Atual(); atual_->Endereco = atual_->EnderecoCadastro = kUnidade; }
         sim.DefinirHolding(kUnidade, versao == 20 ? 41006 : 40006, uint16_t(tipo << 8));
         const int base = (modelo == 161 && (versao == 50 || versao == 51)) ? 33905 : 33911;
         sim.DefinirInput(kUnidade, base, 0);
@@ -423,7 +424,7 @@ TEST_F(LeEventos, IdentidadeEPastaAoMostrar) {
     const QString cifrada = pasta_.filePath(QStringLiteral("cifrada"));
     for (const Caso c : {Caso{1234, false, "001234"}, Caso{1234567, true, "1234567"}}) {
         Preparar(161, 0);
-        NSerieAtual = c.serie;
+        teste::Atual()->NSerie = c.serie;
         {
             plataforma::Registro reg;
             ASSERT_TRUE(reg.OpenKey(kChaveFabricante, true));

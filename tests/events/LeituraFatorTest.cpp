@@ -26,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include "support/DispositivoTeste.h"
 
 namespace {
 
@@ -101,11 +102,11 @@ protected:
         Simulador& sim = Dispositivo(2, kUnidade, kSerie, 161, 50, 0,
                                      [memoria](const teste::RequisicaoRegistrada& r) { memoria->Receber(r); });
         Cadastrar({int(kSerie), sim.Endereco(), 161, 50, 0, kUnidade, QStringLiteral("Painel FI")});
-        ModeloAtual = 161;
-        VersaoAtual = 50;
-        NSerieAtual = kSerie;
-        IPAtual = sim.Endereco();
-        EnderecoAtual = EnderecoCadastro = kUnidade;
+        teste::Atual()->Modelo = 161;
+        teste::Atual()->Versao = 50;
+        teste::Atual()->NSerie = kSerie;
+        teste::Atual()->IP = sim.Endereco();
+        { auto atual_ = teste::Atual(); atual_->Endereco = atual_->EnderecoCadastro = kUnidade; }
         sim.DefinirHolding(kUnidade, 40006, uint16_t(tipo << 8));
         sim.DefinirHoldingBytes(kUnidade, 40008, teste::FloatEvento(nominal));
         sim.DefinirInput(kUnidade, kOcupado, 0);

@@ -22,7 +22,7 @@ constexpr int kSerie = 77;
 class ExportacaoAgrupAgreg : public teste::AgrupAgregTeste {
 protected:
     Simulador& Dispositivo(int versao) {
-        Simulador& sim = DispositivoAtual(kUnidade, kSerie, 161, versao, 40);
+        Simulador& sim = SimuladoAtual(kUnidade, kSerie, 161, versao, 40);
         FormPomekLer->EditDescr->setText(QStringLiteral("Subestação"));
         FormPomekLer->EditNSerie->setText(QStringLiteral("0000077"));
         FormPomekLer->EditEnd->setText(sim.Endereco());

@@ -10,6 +10,7 @@
 #include "core/Requisicoes.h"
 #include "grouping/VistasAgrupAgreg.h"
 #include "reading/PomekLer.h"
+#include "support/DispositivoTeste.h"
 #include "support/Espera.h"
 #include "support/TimeoutsTeste.h"
 
@@ -157,7 +158,7 @@ TEST_F(JanelaAgrupAgreg, HorarioAcompanhaAsVistas) {
 }
 
 TEST_F(JanelaAgrupAgreg, LeituraDoAgrupamento) {
-    Simulador& sim = DispositivoAtual(kUnidade, kSerie, 161, 0, 40);
+    Simulador& sim = SimuladoAtual(kUnidade, kSerie, 161, 0, 40);
     const struct {
         int modelo, versao, registro;
         uint16_t valor;
@@ -171,8 +172,8 @@ TEST_F(JanelaAgrupAgreg, LeituraDoAgrupamento) {
     for (const auto& k : casos) {
         SCOPED_TRACE(k.registro);
         SCOPED_TRACE(k.valor);
-        ModeloAtual = k.modelo;
-        VersaoAtual = k.versao;
+        teste::Atual()->Modelo = k.modelo;
+        teste::Atual()->Versao = k.versao;
         // The register not meant holds the opposite choice.
         sim.DefinirHolding(kUnidade, 40007, k.registro == 40007 ? k.valor : uint16_t(~k.valor & 0x0100));
         sim.DefinirHolding(kUnidade, 41007, k.registro == 41007 ? k.valor : uint16_t(~k.valor & 0x0100));
@@ -210,7 +211,7 @@ TEST_F(JanelaAgrupAgreg, LeituraDoAgrupamento) {
 }
 
 TEST_F(JanelaAgrupAgreg, LeituraDoAgrupamentoEsperaARequisicaoEmCurso) {
-    Simulador& sim = DispositivoAtual(kUnidade, kSerie, 161, 0, 40);
+    Simulador& sim = SimuladoAtual(kUnidade, kSerie, 161, 0, 40);
     sim.DefinirHolding(kUnidade, 40007, 0x0100);
     sim.LimparRequisicoes();
     sim.DefinirFalha(Falha::Reter, 0, 1, 3);
@@ -282,8 +283,8 @@ TEST_F(JanelaAgrupAgreg, MostrarPorModeloESubmenusPorLigacao) {
     };
     for (const auto& k : casos) {
         SCOPED_TRACE(k.modelo * 100 + k.versao);
-        ModeloAtual = k.modelo;
-        VersaoAtual = k.versao;
+        teste::Atual()->Modelo = k.modelo;
+        teste::Atual()->Versao = k.versao;
         j_->show();
         for (QAction* a : de176)
             EXPECT_EQ(a->isEnabled(), !k.desabilitados176) << a->objectName().toStdString();
@@ -298,9 +299,9 @@ TEST_F(JanelaAgrupAgreg, MostrarPorModeloESubmenusPorLigacao) {
     AcessoRestrito = 0;
 
     // The submenus set their items as they open, from the stored connection type.
-    ModeloAtual = 160;
-    VersaoAtual = 0;
-    EnderecoCadastro = 9;
+    teste::Atual()->Modelo = 160;
+    teste::Atual()->Versao = 0;
+    teste::Atual()->EnderecoCadastro = 9;
     const struct {
         int tipo;
         bool fase2, fase3;
@@ -328,18 +329,18 @@ TEST_F(JanelaAgrupAgreg, MostrarPorModeloESubmenusPorLigacao) {
     }
     // Sub-models without currents; sub-models without grouping.
     stDisp[9].TipoLigacao = 0;
-    VersaoAtual = 17;
+    teste::Atual()->Versao = 17;
     j_->AgrupamentodeHarmnicos1Click();
     for (QAction* a : {j_->submnuLerFase1I, j_->submnuLerFase2I, j_->submnuLerFase3I})
         EXPECT_FALSE(a->isEnabled());
     EXPECT_TRUE(j_->submnuLerFase3U->isEnabled());
-    VersaoAtual = 18;
+    teste::Atual()->Versao = 18;
     QMetaObject::invokeMethod(j_->THD_Harmonicos->menu(), "aboutToShow");
     QMetaObject::invokeMethod(j_->Agregacao->menu(), "aboutToShow");
     for (QAction* a : {j_->mnuTHDdeAgrupamento, j_->AgrupamentodeHarmnicos1, j_->N150180ciclos1, j_->N2horas1})
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
     EXPECT_TRUE(j_->N10minutos1->isEnabled());
-    ModeloAtual = 176;
+    teste::Atual()->Modelo = 176;
     j_->THD_HarmonicosClick();
     j_->AgregacaoClick();
     for (QAction* a : {j_->mnuTHDdeAgrupamento, j_->AgrupamentodeHarmnicos1, j_->N150180ciclos1, j_->N2horas1})
@@ -585,10 +586,10 @@ TEST_F(JanelaAgrupAgreg, SelecaoDeRegistros) {
               "CheckBoxFase1I", "CheckBoxFase2I", "CheckBoxFase3I", "CheckBoxAgreg10minFase1U",
               "CheckBoxAgreg10minFase2U", "CheckBoxAgreg10minFase3U"}},
     };
-    ModeloAtual = 161;
+    teste::Atual()->Modelo = 161;
     for (const auto& k : casos) {
         SCOPED_TRACE(k.versao);
-        VersaoAtual = k.versao;
+        teste::Atual()->Versao = k.versao;
         s_->CheckBoxMarcarTodos->setChecked(false);
         ASSERT_TRUE(Marcadas().isEmpty());
         limpezas_ = 0;
@@ -602,8 +603,8 @@ TEST_F(JanelaAgrupAgreg, SelecaoDeRegistros) {
 }
 
 TEST_F(JanelaAgrupAgreg, SelecaoPadraoDoModelo176) {
-    ModeloAtual = 176;
-    VersaoAtual = 0;
+    teste::Atual()->Modelo = 176;
+    teste::Atual()->Versao = 0;
     FormPomekLer->Timer1->start();
     teste::EsperarAte([] { return !FormPomekLer->Timer1->isActive(); });
     EXPECT_EQ(Marcadas(), (QStringList{"CheckBoxTHDs", "CheckBoxTHDAgrupamento", "CheckBoxFase1U", "CheckBoxFase2U",

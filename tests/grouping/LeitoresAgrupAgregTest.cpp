@@ -8,6 +8,7 @@
 #include "core/Requisicoes.h"
 #include "grouping/LeitoresAgrupAgreg.h"
 #include "platform/Tempo.h"
+#include "support/DispositivoTeste.h"
 #include "support/Espera.h"
 
 #include <QLocale>
@@ -39,7 +40,7 @@ protected:
 
     // A connected device whose input floats are taken as received.
     Simulador& Dispositivo(int modelo, int versao) {
-        Simulador& sim = DispositivoAtual(kUnidade, kSerie, modelo, versao, 40);
+        Simulador& sim = SimuladoAtual(kUnidade, kSerie, modelo, versao, 40);
         SemReordenar = 85;
         return sim;
     }
@@ -119,9 +120,9 @@ TEST_F(LeitoresAgrupAgreg, LinhasVaziasPorSubModeloELigacao) {
                                       {j_->StringGridTHD_Grupo_SubGrupo, j_->StringGridTHD_Grupo_SubGrupoHorario}};
     for (const auto& k : thd) {
         SCOPED_TRACE(QStringLiteral("%1/%2 ligação %3").arg(k.modelo).arg(k.versao).arg(k.tl).toStdString());
-        ModeloAtual = k.modelo;
-        VersaoAtual = k.versao;
-        TipoLigacao = k.tl;
+        teste::Atual()->Modelo = k.modelo;
+        teste::Atual()->Versao = k.versao;
+        teste::Atual()->TipoLigacao = k.tl;
         for (auto& par : grades)
             for (TStringGrid* g : par)
                 Preencher(g, QStringLiteral("x"));
@@ -142,12 +143,12 @@ TEST_F(LeitoresAgrupAgreg, LinhasVaziasPorSubModeloELigacao) {
             }
     }
     // An empty row is still tracked: its extremes show once the connection has the phase.
-    ModeloAtual = 161;
-    VersaoAtual = 48;
-    TipoLigacao = 2;
+    teste::Atual()->Modelo = 161;
+    teste::Atual()->Versao = 48;
+    teste::Atual()->TipoLigacao = 2;
     GradeAgrupAgreg1 = j_->StringGridTHD;
     MostrarValorTHD(1, 7.0f, 1, 1, 2);
-    TipoLigacao = 0;
+    teste::Atual()->TipoLigacao = 0;
     MostrarValorTHD(1, 5.0f, 0, 1, 2);
     EXPECT_EQ(Linha(j_->StringGridTHD, 2, 1, 3), (QStringList{"5,000 %", "5,000 %", "7,000 %"}));
 }
@@ -171,9 +172,9 @@ TEST_F(LeitoresAgrupAgreg, LinhasDaQualidadeDeEnergia) {
     TStringGrid* const horarios = j_->StringGridQEnergiaHorario;
     for (const auto& k : casos) {
         SCOPED_TRACE(QStringLiteral("%1/%2 ligação %3").arg(k.modelo).arg(k.versao).arg(k.tl).toStdString());
-        ModeloAtual = k.modelo;
-        VersaoAtual = k.versao;
-        TipoLigacao = k.tl;
+        teste::Atual()->Modelo = k.modelo;
+        teste::Atual()->Versao = k.versao;
+        teste::Atual()->TipoLigacao = k.tl;
         Preencher(valores, QStringLiteral("x"));
         Preencher(horarios, QStringLiteral("x"));
         for (int i = 0; i < 7; ++i)
@@ -235,7 +236,7 @@ TEST_F(LeitoresAgrupAgreg, ValoresDaAgregacao) {
     // Sub-models 18 and 19: no harmonics, no grouping THD, no unbalance.
     for (int versao : {18, 19}) {
         SCOPED_TRACE(versao);
-        VersaoAtual = versao;
+        teste::Atual()->Versao = versao;
         Preencher(j_->StringGridAgregCiclos_Fase1U_1_40, QStringLiteral("x"));
         ASSERT_EQ(LerCiclos1(0), 1);
         for (int l = 1; l <= 20; ++l) {
@@ -341,8 +342,8 @@ TEST_F(LeitoresAgrupAgreg, UnidadeDosGruposHarmonicos) {
                          .arg(k.registro)
                          .arg(k.sequencia.join(QStringLiteral(", ")))
                          .toStdString());
-        ModeloAtual = k.modelo;
-        VersaoAtual = k.versao;
+        teste::Atual()->Modelo = k.modelo;
+        teste::Atual()->Versao = k.versao;
         sim.DefinirHolding(kUnidade, 40007, k.registro);
         // From either unit and with no view shown, the sequence alone decides.
         for (uint8_t antes : {uint8_t(0), uint8_t(1)}) {
@@ -364,8 +365,8 @@ TEST_F(LeitoresAgrupAgreg, UnidadeDosGruposHarmonicos) {
     dialogos_.Limpar();
 
     // Without the feature register the groups keep their cells for the pass.
-    ModeloAtual = 161;
-    VersaoAtual = 48;
+    teste::Atual()->Modelo = 161;
+    teste::Atual()->Versao = 48;
     Preencher(j_->StringGridAgrupHarmoFase1U, QStringLiteral("velho"));
     Preencher(j_->StringGridHorarioAgrupHarmoFase1U, QStringLiteral("velho"));
     sim.DefinirFalhaNoEndereco(Falha::Excecao, 2, -1, 3, 40007);
@@ -471,7 +472,7 @@ TEST_F(LeitoresAgrupAgreg, GrupoOuSubgrupoNoDispositivo) {
     };
     for (const auto& k : casos) {
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(k.versao).arg(k.grupo).toStdString());
-        VersaoAtual = k.versao;
+        teste::Atual()->Versao = k.versao;
         const int outro = k.registro == 40007 ? 41007 : 40007;
         sim.DefinirHolding(kUnidade, k.registro, k.antes);
         sim.DefinirHolding(kUnidade, outro, 0xAAAA);
@@ -486,7 +487,7 @@ TEST_F(LeitoresAgrupAgreg, GrupoOuSubgrupoNoDispositivo) {
     }
 
     // A failed read or write: the warning; after a failed read nothing is written.
-    VersaoAtual = 0;
+    teste::Atual()->Versao = 0;
     sim.DefinirHolding(kUnidade, 40007, 0x0006);
     for (uint8_t funcao : {3, 16}) {
         SCOPED_TRACE(funcao);

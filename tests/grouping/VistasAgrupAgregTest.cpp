@@ -303,7 +303,7 @@ TEST_F(VistasAgrupAgreg, HorarioNaVistaDeDuasHoras) {
 
 TEST_F(VistasAgrupAgreg, LampadasDeEventoDasNoveVistas) {
     constexpr uint8_t kUnidade = 4;
-    teste::Simulador& sim = DispositivoAtual(kUnidade, 2718, 161, 0, 40);
+    teste::Simulador& sim = SimuladoAtual(kUnidade, 2718, 161, 0, 40);
     j_->submnuLerFase2U_agreg_2hClick();
     GradeAgrupAgreg1 = j_->StringGridAgreg2h_Fase2U_1_40;
     GradeAgrupAgreg2 = j_->StringGridFase2U_Agreg2h;

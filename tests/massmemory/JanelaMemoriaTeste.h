@@ -2,6 +2,7 @@
 // unit with its register row, and what the device received, in order.
 #pragma once
 
+#include "support/DispositivoTeste.h"
 #include "support/JanelaPrincipalTeste.h"
 
 #include "core/DispositivoAtual.h"
@@ -31,12 +32,12 @@ protected:
         Simulador& sim = Dispositivo(final, kUnidadeMM, kSerieMM + final, modelo, versao, firmware);
         Cadastrar({kSerieMM + final, sim.Endereco(), modelo, versao, firmware, kUnidadeMM, QStringLiteral("Quadro")});
         EXPECT_TRUE(cadastro::LocalizarSerie(Medidor(), kSerieMM + final));
-        ModeloAtual = modelo;
-        VersaoAtual = versao;
-        FirmwareAtual = firmware;
-        NSerieAtual = kSerieMM + final;
-        IPAtual = sim.Endereco();
-        EnderecoAtual = EnderecoCadastro = kUnidadeMM;
+        teste::Atual()->Modelo = modelo;
+        teste::Atual()->Versao = versao;
+        teste::Atual()->Firmware = firmware;
+        teste::Atual()->NSerie = kSerieMM + final;
+        teste::Atual()->IP = sim.Endereco();
+        { auto atual_ = teste::Atual(); atual_->Endereco = atual_->EnderecoCadastro = kUnidadeMM; }
         return sim;
     }
 

@@ -2,6 +2,7 @@
 // columns it shows, the channel refresh, the control-block phase, the record loops with
 // their checksums and retries, the resume of an interrupted download, stop and close.
 #include "BlocoControleTeste.h"
+#include "support/DispositivoTeste.h"
 #include "support/JanelaPrincipalTeste.h"
 
 #include "core/Exportacao.h"
@@ -73,7 +74,7 @@ protected:
     }
 
     Simulador& Preparar(int modelo, int versao = 0, int firmware = 0) {
-        return DispositivoAtual(kUnidade, kSerie, modelo, versao, firmware, QStringLiteral("Painel 3"));
+        return SimuladoAtual(kUnidade, kSerie, modelo, versao, firmware, QStringLiteral("Painel 3"));
     }
 
     // Model 146/148 memory: `blocos` files of `porBloco` records from block `primeiro`.
@@ -428,7 +429,7 @@ TEST_F(LeituraMM, LeiauteDaConfiguracaoPorModelo) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         Simulador& sim = Preparar(c.modelo, 0, c.firmware);
-        RecursosDispositivo[0] = RecursosDispositivo[11] = c.bancoB;
+        { auto atual_ = teste::Atual(); atual_->Recursos[0] = atual_->Recursos[11] = c.bancoB; }
         sim.DefinirHoldingBytes(kUnidade, c.registro, c.dados);
         FormLerMM->FormShow();
         dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Memória de massa vazia!"));
@@ -603,7 +604,7 @@ const QByteArray kCarimbo = QByteArray::fromHex("3045D29124");   // 31/12/24 12:
 TEST_F(LeituraMM, NGUsaOsCodigosLidosNoRefresco) {
     teste::LocaleFixo br(QLocale(QLocale::Portuguese, QLocale::Brazil));
     // A model 146 left its G1 = 200 behind; the analyser's own code (3000) scales.
-    CanaisMMAtual[0] = 200;
+    teste::Atual()->CanaisMM[0] = 200;
     Simulador& sim = Preparar(160);
     sim.DefinirHolding(kUnidade, 42102, 3000);
     sim.DefinirHolding(kUnidade, 42103, 2);

@@ -3,6 +3,7 @@
 // area and the download of its records, and the export through the file-name prompt.
 #include "BlocoControleTeste.h"
 #include "JanelaMemoriaTeste.h"
+#include "support/DispositivoTeste.h"
 #include "support/ArquivosTeste.h"
 #include "support/Espera.h"
 
@@ -116,7 +117,7 @@ protected:
     // area a's TAG "a0000" of kind a % 3, and the empty quantity codes.
     Simulador& Dispositivo161(bool particionado, const QList<uint16_t>& areas = {}, int final = 2) {
         Simulador& sim = Preparar(161, 49, 10, final);
-        DescricaoAtual = QStringLiteral("Quadro");
+        teste::Atual()->Descricao = QStringLiteral("Quadro");
         sim.DefinirHolding(kUnidade, 44101, particionado ? 1 : 0);
         sim.DefinirHolding(kUnidade, 42101, 15);
         Registros(sim, 42102, QList<uint16_t>(10, 0xFFFF));

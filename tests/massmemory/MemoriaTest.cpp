@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QTimeEdit>
 #include <QTimer>
+#include "support/DispositivoTeste.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ TEST_F(MemoriaJanela, ModoDeArmazenamento) {
     Simulador& antigo = Preparar(146, 0, 10, 3);
     for (const auto& c : casos) {
         SCOPED_TRACE(int(c.gravacao));
-        GravacaoAtual = c.gravacao;
+        teste::Atual()->Gravacao = c.gravacao;
         Abrir();
         EXPECT_EQ(FormMemoria->RadioButtonLinear->isChecked(), c.linear);
         EXPECT_EQ(FormMemoria->RadioButtonCircular->isChecked(), c.circular);
@@ -129,9 +130,9 @@ TEST_F(MemoriaJanela, ModoDeArmazenamento) {
 
 TEST_F(MemoriaJanela, StatusDravikSoAparaOModelo148Sub1) {
     Preparar(148, 1, 10);
-    CanaisMMAtual[0] = 206;
-    CanaisMMAtual[1] = 4;
-    std::fill(CanaisMMAtual + 2, CanaisMMAtual + 10, uint8_t(255));
+    teste::Atual()->CanaisMM[0] = 206;
+    teste::Atual()->CanaisMM[1] = 4;
+    { auto atual_ = teste::Atual(); std::fill(atual_->CanaisMM + 2, atual_->CanaisMM + 10, uint8_t(255)); }
     Abrir();
     EXPECT_TRUE(FormMemoria->EditSelecionadosDravik->isVisible());
     EXPECT_EQ(FormMemoria->EditSelecionadosDravik->text(), QStringLiteral("082 - Status DravikSoC"));
@@ -156,7 +157,7 @@ TEST_F(MemoriaJanela, Tavik60TemCatalogoACECircularFixo) {
     bloco[0] = 30;
     bloco[1] = 34;   // 013 of the AC catalogue
     Codigos(sim, 42101, bloco);
-    RecursosDispositivo[15] = 1;
+    teste::Atual()->Recursos[15] = 1;
     Abrir();
     EXPECT_TRUE(FormMemoria->RadioButtonCircular->isChecked());
     EXPECT_FALSE(FormMemoria->RadioButtonCircular->isEnabled());
@@ -171,7 +172,7 @@ TEST_F(MemoriaJanela, Tavik60TemCatalogoACECircularFixo) {
     // Below firmware 60 it is an older meter with six slots and the recording byte.
     LimparEntreCasos({&sim});
     Preparar(242, 0, 59, 3);
-    GravacaoAtual = 1;
+    teste::Atual()->Gravacao = 1;
     Abrir();
     EXPECT_EQ(Numeros(FormMemoria->ListBoxDisponiveis), [] {
         QList<int> r;
@@ -223,7 +224,7 @@ TEST_F(MemoriaJanela, LeituraQueFalhaBloqueiaAlterar) {
 TEST_F(MemoriaJanela, ListaCheiaTrocaNoLugar) {
     Preparar(146, 0, 10);
     const uint8_t codigos[10] = {2, 4, 6, 8, 10, 12, 14, 16, 18, 20};   // 001 to 010
-    std::copy(codigos, codigos + 10, CanaisMMAtual);
+    { auto atual_ = teste::Atual(); std::copy(codigos, codigos + 10, atual_->CanaisMM); }
     cadastro::AlteracaoMedidor a;
     for (int k = 6; k < 10; ++k)
         a.G[size_t(k)] = codigos[k];
@@ -263,7 +264,7 @@ TEST_F(MemoriaJanela, ListaCheiaTrocaNoLugar) {
 
 TEST_F(MemoriaJanela, Modelo148Sub1AceitaNoveNoMaximo) {
     Preparar(148, 1, 10);
-    std::fill(CanaisMMAtual, CanaisMMAtual + 10, uint8_t(255));
+    { auto atual_ = teste::Atual(); std::fill(atual_->CanaisMM, atual_->CanaisMM + 10, uint8_t(255)); }
     Abrir();
     for (int i = 0; i < 12; ++i) {
         FormMemoria->ListBoxDisponiveis->setCurrentRow(0);
@@ -281,9 +282,9 @@ TEST_F(MemoriaJanela, Modelo148Sub1AceitaNoveNoMaximo) {
 TEST_F(MemoriaJanela, QuandoRemoverDesabilitaAlterar) {
     // Model 146: removing all at once keeps "Alterar"; one by one disables it at the end.
     Preparar(146, 0, 10);
-    CanaisMMAtual[0] = 2;
-    CanaisMMAtual[1] = 4;
-    std::fill(CanaisMMAtual + 2, CanaisMMAtual + 10, uint8_t(255));
+    teste::Atual()->CanaisMM[0] = 2;
+    teste::Atual()->CanaisMM[1] = 4;
+    { auto atual_ = teste::Atual(); std::fill(atual_->CanaisMM + 2, atual_->CanaisMM + 10, uint8_t(255)); }
     Abrir();
     ASSERT_EQ(FormMemoria->ListBoxSelecionados->count(), 2);
     FormMemoria->BitBtnRemoveTodosClick();
@@ -304,7 +305,7 @@ TEST_F(MemoriaJanela, QuandoRemoverDesabilitaAlterar) {
     // Model 128: one item fewer than its six slots disables, adding one back enables.
     Preparar(128, 0, 10, 3);
     const uint8_t seis[10] = {2, 4, 6, 8, 10, 12, 255, 255, 255, 255};
-    std::copy(seis, seis + 10, CanaisMMAtual);
+    { auto atual_ = teste::Atual(); std::copy(seis, seis + 10, atual_->CanaisMM); }
     Abrir();
     ASSERT_EQ(FormMemoria->ListBoxSelecionados->count(), 6);
     FormMemoria->BitBtnRemoveClick();
@@ -435,7 +436,7 @@ TEST_F(MemoriaJanela, ValidacaoDoIA) {
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.ia);
-        IAAtual = 77;
+        teste::Atual()->IA = 77;
         Abrir();
         Escolher({1});
         FormMemoria->EditIA->setText(QString::fromUtf8(c.ia));

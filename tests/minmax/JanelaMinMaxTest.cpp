@@ -6,6 +6,7 @@
 #include "platform/Tempo.h"
 #include "reports/Relatorio.h"
 #include "reports/ImpressaoTeste.h"
+#include "support/DispositivoTeste.h"
 #include "support/TimeoutsTeste.h"
 
 #include <QFile>
@@ -26,10 +27,10 @@ protected:
 
     // Shows the window for a device that is not connected (the layout reads no device).
     void Mostrar(int modelo, int versao, int firmware, int endereco = kUnidadeMM) {
-        ModeloAtual = modelo;
-        VersaoAtual = versao;
-        FirmwareAtual = firmware;
-        EnderecoAtual = endereco;
+        teste::Atual()->Modelo = modelo;
+        teste::Atual()->Versao = versao;
+        teste::Atual()->Firmware = firmware;
+        teste::Atual()->Endereco = endereco;
         FormMinMax->hide();
         FormMinMax->show();
     }

@@ -5,6 +5,7 @@
 #include "minmax/MinMaxNG.h"
 #include "minmax/Minmaxharmonicas.h"
 #include "reading/PomekLer.h"
+#include "support/DispositivoTeste.h"
 #include "support/TimeoutsTeste.h"
 
 #include <QToolButton>
@@ -295,8 +296,8 @@ TEST_F(MinMaxNG, FalhasDasHarmonicas) {
 TEST_F(MinMaxNG, LeiautesDaJanela) {
     TFormMinMax_NG* f = FormMinMax_NG;
     const auto grupo = [f](const char* nome) { return f->findChild<QGroupBox*>(QString::fromLatin1(nome)); };
-    ModeloAtual = 160;
-    VersaoAtual = 19;
+    teste::Atual()->Modelo = 160;
+    teste::Atual()->Versao = 19;
     f->show();
     EXPECT_FALSE(f->SpeedButtonHarmonicas->isEnabled());
     EXPECT_EQ(f->size(), QSize(1000, 712));
@@ -305,8 +306,8 @@ TEST_F(MinMaxNG, LeiautesDaJanela) {
     EXPECT_EQ(f->SpeedButtonHarmonicas->text(), QStringLiteral("Harmônicas"));
     f->close();
 
-    ModeloAtual = 161;
-    VersaoAtual = 50;
+    teste::Atual()->Modelo = 161;
+    teste::Atual()->Versao = 50;
     f->show();
     EXPECT_TRUE(f->SpeedButtonHarmonicas->isEnabled());
     EXPECT_EQ(f->size(), QSize(1000, 450));
@@ -323,8 +324,8 @@ TEST_F(MinMaxNG, LeiautesDaJanela) {
     EXPECT_EQ(grupo("GroupBoxDeseqMin")->y(), 310);
 
     // Still open while the reading window moves to another device: the layout stays.
-    ModeloAtual = 160;
-    VersaoAtual = 3;
+    teste::Atual()->Modelo = 160;
+    teste::Atual()->Versao = 3;
     f->show();
     EXPECT_EQ(f->size(), QSize(1000, 450));
     f->close();

@@ -2,6 +2,7 @@
 // registered, connected device on the simulator whose areas the readers read.
 #pragma once
 
+#include "support/DispositivoTeste.h"
 #include "support/JanelaPrincipalTeste.h"
 
 #include "core/Cfg.h"
@@ -49,8 +50,8 @@ protected:
     // The current device with connection type `tl`; its input areas hold zeros until a test
     // fills them.
     Simulador& Medidor(int modelo, int versao, int firmware, int tl) {
-        Simulador& sim = DispositivoAtual(kUnidadeMM, kSerieMM, modelo, versao, firmware);
-        TipoLigacao = tl;
+        Simulador& sim = SimuladoAtual(kUnidadeMM, kSerieMM, modelo, versao, firmware);
+        teste::Atual()->TipoLigacao = tl;
         SemReordenar = 85;
         return sim;
     }

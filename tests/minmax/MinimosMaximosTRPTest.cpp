@@ -3,6 +3,7 @@
 // periods merged by time, stop, failures, closing) and the text export.
 #include "prodist/LeituraProdistTeste.h"
 
+#include "support/DispositivoTeste.h"
 #include "support/AmbienteTeste.h"
 #include "support/JanelaPrincipalTeste.h"
 
@@ -151,8 +152,8 @@ protected:
     // progress from file 12, finished period from file 11, 144 records a file) and `n`
     // finished records (stamps from file 11, TRPs of file 28, extremes of files 48 and 49).
     Simulador& Medidor(int modelo, int versao, int tipo, int n) {
-        Simulador& sim = DispositivoAtual(kUnidade, kSerie, modelo, versao, 0, QStringLiteral("Subestação"));
-        TipoLigacao = tipo;
+        Simulador& sim = SimuladoAtual(kUnidade, kSerie, modelo, versao, 0, QStringLiteral("Subestação"));
+        teste::Atual()->TipoLigacao = tipo;
         sim.DefinirInput(kUnidade, 33931, 5);
         sim.DefinirInput(kUnidade, 33934, uint16_t(12 << 8 | 11));
         for (int f = 0; f < 19; ++f) sim.DefinirInput(kUnidade, 33935 + f, 144);
@@ -217,9 +218,9 @@ TEST_F(JanelaTrp, LeiautePorDispositivoETipo) {
     TFormMinimosMaximosTRP* j = janela_;
     for (const Caso& c : casos) {
         SCOPED_TRACE(testing::Message() << c.modelo << "/" << c.versao << " tipo " << c.tipo);
-        ModeloAtual = c.modelo;
-        VersaoAtual = c.versao;
-        TipoLigacao = c.tipo;
+        teste::Atual()->Modelo = c.modelo;
+        teste::Atual()->Versao = c.versao;
+        teste::Atual()->TipoLigacao = c.tipo;
         j->StringGridMinimosMaximos->SetRowCount(4);
         j->StringGridMinimosMaximos->SetCells(3, 2, QStringLiteral("velho"));
         j->DefinirPainelStatus(1, QStringLiteral("Leitura: 2 de 4"));
@@ -251,7 +252,7 @@ TEST_F(JanelaTrp, LeiautePorDispositivoETipo) {
 }
 
 TEST_F(JanelaTrp, MenuMostraAJanelaModal) {
-    ModeloAtual = 160;
+    teste::Atual()->Modelo = 160;
     bool visivel = false;
     dialogos_.EsperarModal([&](QDialog* mostrada) {
         visivel = mostrada == janela_ && mostrada->isVisible();

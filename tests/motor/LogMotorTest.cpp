@@ -6,6 +6,7 @@
 #include "platform/ArquivoTexto.h"
 #include "platform/Grade.h"
 #include "platform/Tempo.h"
+#include "support/DispositivoTeste.h"
 #include "support/AmbienteTeste.h"
 
 #include <QCheckBox>
@@ -182,7 +183,7 @@ TEST_F(LogMotor, SampleAppendsTheThreeBlocksAndTheChartLine) {
     const QByteArray cabecalho = Ler(log);
     Medicoes(220.5f, 221, 222, 0.5f, 1, 2, {18, 21, 19, 125, 110, 132});
     sim_->DefinirInput(1, 30207, 0x0033);   // IMPROVE, Watch Load
-    TipoLigacao = 0;
+    teste::Atual()->TipoLigacao = 0;
     LerStatusDravik(FormDravik);
     const QByteArray esperado =
         "\r\n" + QByteArray(47, '=') + "\r\r\n30/12/99 00:00  at\xE9 05/03/24 10:31\r\r\n\r\nSTATUS DO MOTOR\r\n"
@@ -240,7 +241,7 @@ TEST_F(LogMotor, ThdByConnectionTypeAndRange) {
         e->setText("antes");
     FormPomekLer->LabelTHDU2->setText("?");
     Medicoes(220, 220, 220, 1, 1, 1, {1001, 1000, 55, 1000, 20, 30});
-    TipoLigacao = 2;
+    teste::Atual()->TipoLigacao = 2;
     GravaLogInstantaneos(FormPomekLer);
     EXPECT_EQ(FormPomekLer->EditTHDU1->text(), "antes");   // 100.1 % leaves the field
     EXPECT_EQ(FormPomekLer->EditTHDI1->text(), "100.0");
@@ -254,7 +255,7 @@ TEST_F(LogMotor, ThdByConnectionTypeAndRange) {
         for (int c = 6; c <= 8; ++c)
             EXPECT_TRUE(g->Cells(c, linha).isEmpty()) << linha << " " << c;
 
-    TipoLigacao = 0;
+    teste::Atual()->TipoLigacao = 0;
     GravaLogInstantaneos(FormPomekLer);
     EXPECT_EQ(FormPomekLer->EditTHDU2->text(), "100.0");
     EXPECT_EQ(FormPomekLer->EditTHDU3->text(), "5.5");

@@ -32,7 +32,7 @@ protected:
         FormDravikSocNovos_CMD = new TFormDravikSocNovos_CMD();
         PrimeiraAtivacao = 1;
         LoginNormal = 1;
-        sim_ = &DispositivoAtual(1, 12345, 148, 1, 10, QStringLiteral("Motor"),
+        sim_ = &SimuladoAtual(1, 12345, 148, 1, 10, QStringLiteral("Motor"),
                                  [this](const RequisicaoRegistrada& r) { Reagir(r); });
     }
 

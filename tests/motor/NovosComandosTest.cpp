@@ -3,6 +3,7 @@
 #include "motor/MotorTeste.h"
 
 #include "motor/ComandosDravik.h"
+#include "support/DispositivoTeste.h"
 #include "support/AmbienteTeste.h"
 #include "support/FormasDeFechar.h"
 
@@ -209,7 +210,7 @@ TEST_F(NovosComandos, ReadingSendsTheCoilThenReadsTheBlock) {
         SCOPED_TRACE(c.coil);
         LimparEntreCasos({sim_});
         SemReordenar = 0;
-        EnderecoCadastro = 7;
+        teste::Atual()->EnderecoCadastro = 7;
         (J()->*c.ler)();
         const QList<teste::RequisicaoRegistrada> r = sim_->Requisicoes();
         ASSERT_EQ(r.size(), 2);
@@ -227,7 +228,7 @@ TEST_F(NovosComandos, ReadingSendsTheCoilThenReadsTheBlock) {
 TEST_F(NovosComandos, RefusedCoilShowsOneMessageAndReadsNothing) {
     J()->Campo("EditP1")->setText("antes");
     sim_->DefinirFalha(teste::Falha::Excecao, 2, -1, 5);
-    EnderecoCadastro = 9;
+    teste::Atual()->EnderecoCadastro = 9;
     dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("ERRO DE COMUNICAÇÃO"));
     J()->SpeedButtonLER_CMD88Click();
     EXPECT_EQ(dialogos_.Pendentes(), 0);

@@ -1,6 +1,7 @@
 // The flicker, full-scale and percentile settings windows end to end against the device
 // simulator on loopback: what each reads when shown, what "Alterar" writes and in which order,
 // its messages on each failure, the read-only level and one command at a time.
+#include "support/DispositivoTeste.h"
 #include "support/JanelaPrincipalTeste.h"
 
 #include "core/Cfg.h"
@@ -72,10 +73,10 @@ protected:
         });
         sim.AdicionarUnidade(kAtual, kSerie);
         alvo->store(&sim);
-        ModeloAtual = 161;
-        IPAtual = sim.Endereco();
-        EnderecoCadastro = kCadastro;
-        EnderecoAtual = kAtual;
+        teste::Atual()->Modelo = 161;
+        teste::Atual()->IP = sim.Endereco();
+        teste::Atual()->EnderecoCadastro = kCadastro;
+        teste::Atual()->Endereco = kAtual;
         return sim;
     }
 };
@@ -372,7 +373,7 @@ TEST_F(Configuracoes, ConfigPercentilAlterarSegueORegistroDoDispositivo) {
         SCOPED_TRACE(c.nome);
         stDisp[kCadastro] = {};
         stDisp[kCadastro].Modelo = c.modeloRegistro;
-        ModeloAtual = 161;   // the current model does not decide
+        teste::Atual()->Modelo = 161;   // the current model does not decide
         sim.DefinirHolding(kCadastro, 42201, 0x0000);
         sim.DefinirHolding(kCadastro, 42202, 0x0000);
         FormConfigPercentil->show();

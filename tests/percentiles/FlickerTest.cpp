@@ -1,6 +1,7 @@
 // The live flicker window end to end against the device simulator on loopback: heads and the
 // values read per connection type, the float byte-order register, the timer and the rule of
 // one tick at a time.
+#include "support/DispositivoTeste.h"
 #include "support/Espera.h"
 #include "support/JanelaPrincipalTeste.h"
 
@@ -47,10 +48,10 @@ protected:
     // A model-161 device whose six values are 1.5, 2.5, ... (sent as received: order 0x32 0x10).
     Simulador& Preparar(int modelo = 161) {
         Simulador& sim = Dispositivo(4, kUnidade, kSerie, modelo, 2, 10);
-        ModeloAtual = modelo;
-        IPAtual = sim.Endereco();
-        EnderecoAtual = kUnidade;
-        EnderecoCadastro = 9;   // the window addresses the current unit, never the register's
+        teste::Atual()->Modelo = modelo;
+        teste::Atual()->IP = sim.Endereco();
+        teste::Atual()->Endereco = kUnidade;
+        teste::Atual()->EnderecoCadastro = 9;   // the window addresses the current unit, never the register's
         sim.DefinirHolding(kUnidade, RegistroOrdem(modelo), 0x3210);
         Valores(sim, 0.0f);
         return sim;
@@ -107,7 +108,7 @@ TEST_F(Flicker, CabecalhosEValoresLidosPorTipoDeLigacao) {
     float base = 0.0f;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.tipo);
-        TipoLigacao = c.tipo;
+        teste::Atual()->TipoLigacao = c.tipo;
         base += 10.0f;
         Valores(sim, base);
         const QStringList antes = Textos();
@@ -152,7 +153,7 @@ TEST_F(Flicker, RegistroDeOrdemDosFloats) {
         simuladores_.clear();
         Conexao().ClientSocket->abort();
         Simulador& sim = Preparar(c.modelo);
-        TipoLigacao = 0;
+        teste::Atual()->TipoLigacao = 0;
         if (c.ordem < 0)
             sim.DefinirFalhaNoEndereco(Falha::Excecao, 2, -1, 3, RegistroOrdem(c.modelo));
         else
@@ -180,7 +181,7 @@ TEST_F(Flicker, RegistroDeOrdemDosFloats) {
 
 TEST_F(Flicker, LeituraQueFalhaOuValorNaoFinitoMantemOTexto) {
     Simulador& sim = Preparar();
-    TipoLigacao = 0;
+    teste::Atual()->TipoLigacao = 0;
     Form_Flicker->show();
     Form_Flicker->TimerFlicker->stop();
     Form_Flicker->TimerFlickerTimer();
@@ -199,7 +200,7 @@ TEST_F(Flicker, LeituraQueFalhaOuValorNaoFinitoMantemOTexto) {
 
     // Nothing is cleared between showings, nor by a change of device.
     Form_Flicker->hide();
-    TipoLigacao = 2;
+    teste::Atual()->TipoLigacao = 2;
     Form_Flicker->show();
     EXPECT_EQ(Textos()[1], QStringLiteral("2,500"));
 }
@@ -227,7 +228,7 @@ private:
 
 TEST_F(Flicker, TimerPrimeiroTiqueLogoDepoisACadaSegundoEParaAoFechar) {
     Simulador& sim = Preparar();
-    TipoLigacao = 2;
+    teste::Atual()->TipoLigacao = 2;
     int tiques = 0;
     Valores(sim, 20.0f);
     dialogos_.EsperarModal([&](QDialog* janela) {
@@ -274,7 +275,7 @@ TEST_F(Flicker, TimerPrimeiroTiqueLogoDepoisACadaSegundoEParaAoFechar) {
 
 TEST_F(Flicker, UmTiquePorVez) {
     Simulador& sim = Preparar();
-    TipoLigacao = 0;
+    teste::Atual()->TipoLigacao = 0;
     Form_Flicker->show();
     Form_Flicker->TimerFlicker->stop();
     int conferidos = 0;

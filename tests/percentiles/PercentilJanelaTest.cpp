@@ -1,6 +1,7 @@
 // The percentile window of the older analysers end to end against the device simulator on
 // loopback: what one showing reads and shows, the stop rules of a fill, the timer, the erase,
 // the two exports and the guard that keeps one request sequence at a time.
+#include "support/DispositivoTeste.h"
 #include "support/JanelaPrincipalTeste.h"
 
 #include "percentiles/ApoioPercentilTeste.h"
@@ -62,12 +63,12 @@ protected:
     Simulador& Preparar(int modelo, int versao) {
         Simulador& sim = Dispositivo(2, kUnidade, kSerie, modelo, versao, 10);
         Cadastrar({kSerie, sim.Endereco(), modelo, versao, 10, kUnidade, QStringLiteral("Quadro geral")});
-        ModeloAtual = modelo;
-        VersaoAtual = versao;
-        NSerieAtual = kSerie;
-        IPAtual = sim.Endereco();
-        DescricaoAtual = QStringLiteral("Quadro geral");
-        EnderecoAtual = EnderecoCadastro = kUnidade;
+        teste::Atual()->Modelo = modelo;
+        teste::Atual()->Versao = versao;
+        teste::Atual()->NSerie = kSerie;
+        teste::Atual()->IP = sim.Endereco();
+        teste::Atual()->Descricao = QStringLiteral("Quadro geral");
+        { auto atual_ = teste::Atual(); atual_->Endereco = atual_->EnderecoCadastro = kUnidade; }
         ConectarDispositivo();
         EXPECT_TRUE(SocketAtivo());
         return sim;

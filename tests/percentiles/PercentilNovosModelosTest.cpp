@@ -2,6 +2,7 @@
 // loopback: the register map and its order, what the boxes show (also after failed reads), the
 // four- and eight-week layouts, the timer, the erase, the weekly export files byte for byte and
 // the guard that keeps one request sequence at a time.
+#include "support/DispositivoTeste.h"
 #include "support/JanelaPrincipalTeste.h"
 #include "support/TimerTeste.h"
 
@@ -89,12 +90,12 @@ protected:
 
     Simulador& Preparar(int versao, const QString& descricao = QStringLiteral("Quadro geral")) {
         Simulador& sim = Dispositivo(2, kUnidade, kSerie, 161, versao, 10);
-        ModeloAtual = 161;
-        VersaoAtual = versao;
-        NSerieAtual = kSerie;
-        IPAtual = sim.Endereco();
-        DescricaoAtual = descricao;
-        EnderecoAtual = EnderecoCadastro = kUnidade;
+        teste::Atual()->Modelo = 161;
+        teste::Atual()->Versao = versao;
+        teste::Atual()->NSerie = kSerie;
+        teste::Atual()->IP = sim.Endereco();
+        teste::Atual()->Descricao = descricao;
+        { auto atual_ = teste::Atual(); atual_->Endereco = atual_->EnderecoCadastro = kUnidade; }
         sim.DefinirHolding(kUnidade, 42901, 0x1032);
         return sim;
     }
@@ -334,7 +335,7 @@ TEST_F(PercentilNovosModelos, QuatroOuOitoSemanas) {
         J()->CheckBoxSemana[5]->setChecked(true);
     });
     // 161/51: weeks 5 to 8 hidden and off; box 6 keeps its tick, "Todas" never touches it.
-    VersaoAtual = 51;
+    teste::Atual()->Versao = 51;
     Mostrar([&] {
         for (int s = 0; s < 8; ++s) {
             EXPECT_EQ(J()->TabSheet1->isTabVisible(s), s < 4) << s;
@@ -357,7 +358,7 @@ TEST_F(PercentilNovosModelos, QuatroOuOitoSemanas) {
     });
     EXPECT_EQ(Arquivos(), (QStringList{"Percentil_Semana2_Q42_151226_092705.csv", "Percentil_Semana2_Q42_151226_092705.txt"}));
     // Back to eight weeks.
-    VersaoAtual = 50;
+    teste::Atual()->Versao = 50;
     Mostrar([&] {
         J()->CheckBoxAllSemanas->click();
         for (int s = 0; s < 8; ++s) {

@@ -3,6 +3,7 @@
 // minima and maxima window, and the layout rules behind them.
 #include "prodist/LeituraProdistTeste.h"
 
+#include "support/DispositivoTeste.h"
 #include "support/AmbienteTeste.h"
 
 #include "aggregation/EstadoAgregacao.h"
@@ -187,19 +188,19 @@ TEST(CelulaTensao, TextoEColuna) {
     grade.SetColCount(12);
     grade.SetRowCount(3);
     DeslocamentoColunaTrp = 2;
-    TipoLigacao = 0;
+    teste::Atual()->TipoLigacao = 0;
     PreencherCelulaTensao(219.5f, 1, 5, &grade);
     EXPECT_EQ(grade.Cells(3, 1), QStringLiteral("219,500 V"));
     EXPECT_EQ(grade.Cells(5, 1), QString());
     DeslocamentoColunaTrp = 0;
-    TipoLigacao = 1;
+    teste::Atual()->TipoLigacao = 1;
     grade.SetCells(6, 2, QStringLiteral("x"));
     PreencherCelulaTensao(230.0f, 2, 6, &grade);
     EXPECT_EQ(grade.Cells(6, 2), QStringLiteral(" "));
     grade.SetCells(7, 2, QStringLiteral("x"));
     PreencherCelulaTensao(-1.0f, 2, 7, &grade);
     EXPECT_EQ(grade.Cells(7, 2), QStringLiteral("x"));
-    TipoLigacao = 0;
+    teste::Atual()->TipoLigacao = 0;
 }
 
 // ---- Device memory helpers ---------------------------------------------------------------------
@@ -404,7 +405,7 @@ TEST_F(BaixaTRP, TrezeColunasPorTipoDeLigacao) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.tipo);
         Simulador& sim = DuasSemanas(161, 39, c.tipo, 3);
-        TipoLigacao = c.tipo;
+        teste::Atual()->TipoLigacao = c.tipo;
         sim.DefinirInput(kUnidade, 38101, 0x0200);   // reading 1 invalid
         // The progress text of the first reading, seen while the second stamp is held.
         QString progresso;
@@ -452,7 +453,7 @@ TEST_F(BaixaTRP, TrezeColunasPorTipoDeLigacao) {
         EXPECT_TRUE(janela_->TimerProdist->isActive());
         EXPECT_EQ(Saidas(), (std::vector<bool>{true, true, true, true}));
         Fechar();
-        TipoLigacao = 0;
+        teste::Atual()->TipoLigacao = 0;
         LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro);
     }
 }
@@ -1026,11 +1027,11 @@ TEST_F(BaixaTRP, DiretorioEContagens) {
     sim.LimparFalha();
 
     // Another model: false, nothing sent.
-    ModeloAtual = 176;
+    teste::Atual()->Modelo = 176;
     sim.LimparRequisicoes();
     EXPECT_FALSE(LerDiretorioTrp());
     EXPECT_EQ(sim.QuantidadeRequisicoes(), 0);
-    ModeloAtual = 161;
+    teste::Atual()->Modelo = 161;
     Fechar();
 }
 

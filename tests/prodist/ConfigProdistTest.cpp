@@ -45,7 +45,7 @@ protected:
     // adequate, upper adequate, lower precarious, upper precarious) and 40007 (41007 on
     // sub-model 20) holding `configuracao`.
     Simulador& Preparar(const float (&limites)[4], const char* configuracao = "0C34", int versao = 0) {
-        Simulador& sim = DispositivoAtual(kUnidade, 13579, 161, versao, 0);
+        Simulador& sim = SimuladoAtual(kUnidade, 13579, 161, versao, 0);
         sim.DefinirHoldingBytes(kUnidade, 42039, QByteArray::fromHex("F003"));
         sim.DefinirHoldingBytes(kUnidade, 42031,
                                 Float(limites[0]) + Float(limites[1]) + Float(limites[2]) + Float(limites[3]));

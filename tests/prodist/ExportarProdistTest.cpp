@@ -3,6 +3,7 @@
 // limits, the expurged readings, the weekly writer and a failing file.
 #include "prodist/LeituraProdistTeste.h"
 
+#include "support/DispositivoTeste.h"
 #include "support/AmbienteTeste.h"
 
 #include "core/DispositivoAtual.h"
@@ -303,7 +304,7 @@ TEST_F(ExportarProdist, EtiquetaELimitesDoDispositivo) {
         sim.DefinirHoldingBytes(kUnidade + 1, 42039, QByteArray::fromHex("0A00"));
         sim.DefinirHoldingBytes(kUnidade + 1, 42031, Float(117) + Float(133) + Float(110) + Float(140));
         sim.DefinirHoldingBytes(kUnidade + 1, 43301, QByteArray(16, 'X'));
-        EnderecoCadastro = kUnidade + 1;
+        teste::Atual()->EnderecoCadastro = kUnidade + 1;
         if (c.bytes.isEmpty())
             sim.DefinirFalhaNoEndereco(Falha::Excecao, 2, -1, 3, 43301);
         else

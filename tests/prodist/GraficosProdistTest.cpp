@@ -28,6 +28,7 @@
 
 #include <cstring>
 #include <vector>
+#include "support/DispositivoTeste.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ protected:
     // A device with nominal voltage 100 V and limits 93/105 (adequate), 80/110 (precarious).
     Simulador& Dispositivo(int modelo, int versao, int tipo) {
         Simulador& sim = Preparar(modelo, versao, tipo);
-        TipoLigacao = stDisp[kUnidade].TipoLigacao = tipo;
+        teste::Atual()->TipoLigacao = stDisp[kUnidade].TipoLigacao = tipo;
         sim.DefinirHoldingBytes(kUnidade, 40008, teste::FloatEvento(100.0f));
         QByteArray limites;
         for (float v : {93.0f, 105.0f, 80.0f, 110.0f}) limites += teste::FloatEvento(v);
@@ -106,7 +107,7 @@ TEST_F(GraficosProdist, HistogramaPorTipoDeLigacao) {
     Simulador& sim = Dispositivo(161, 0, 0);
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.tipo);
-        TipoLigacao = stDisp[kUnidade].TipoLigacao = c.tipo;
+        teste::Atual()->TipoLigacao = stDisp[kUnidade].TipoLigacao = c.tipo;
         // Phase B's cells of a two-phase device are blanks; a blank elsewhere counts 0.
         Contagens([&c](int f, int k) {
             if (!c.presentes[f - 1]) return QStringLiteral(" ");
@@ -186,7 +187,7 @@ TEST_F(GraficosProdist, HistogramaFalhasDeLeitura) {
         SCOPED_TRACE(c.registro);
         sim.DefinirFalhaNoEndereco(Falha::Excecao, 2, -1, 3, c.registro);
         dialogos_.Limpar();
-        TipoLigacao = 48;   // would retitle a drawing that got through
+        teste::Atual()->TipoLigacao = 48;   // would retitle a drawing that got through
         for (int f = 0; f < 3; ++f) dialogos_.EsperarMensagem(plataforma::BotaoOk, QString::fromUtf8(c.mensagem));
         histograma_->show();
         EXPECT_EQ(dialogos_.Pendentes(), 0);
@@ -241,10 +242,10 @@ TEST_F(GraficosProdist, GraficoTRP) {
     // Readings all inside the precarious limits on a balanced connection; a line-pair title set
     // before stays for a connection type that names none.
     GradeTRP(100, [](int, int r) { return QStringLiteral("%1,00 V").arg(95 + r % 10); });
-    TipoLigacao = stDisp[kUnidade].TipoLigacao = 48;
+    teste::Atual()->TipoLigacao = stDisp[kUnidade].TipoLigacao = 48;
     trp_->show();
     trp_->hide();
-    TipoLigacao = stDisp[kUnidade].TipoLigacao = 3;
+    teste::Atual()->TipoLigacao = stDisp[kUnidade].TipoLigacao = 3;
     trp_->show();
     TChartTRP* g = trp_->ChartTRP;
     EXPECT_FLOAT_EQ(float(g->EixoMinimo), 80.0f - 100.0f / 60.0f);

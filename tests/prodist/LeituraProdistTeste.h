@@ -59,7 +59,7 @@ protected:
     // A registered, current model/sub-model device with connection type `tipo`, 1008 readings
     // per week and its floats taken as received.
     Simulador& Preparar(int modelo, int versao, int tipo = 0) {
-        Simulador& sim = DispositivoAtual(kUnidade, int(kSerie), modelo, versao, 0);
+        Simulador& sim = SimuladoAtual(kUnidade, int(kSerie), modelo, versao, 0);
         sim.DefinirHolding(kUnidade, 40006, uint16_t(tipo << 8));
         sim.DefinirHoldingBytes(kUnidade, 42039, QByteArray::fromHex("F003"));
         sim.DefinirHolding(kUnidade, 42901, 0x3210);

@@ -68,7 +68,7 @@ protected:
 
     // A registered device of that model on 127.0.0.2, its serial at 30001, made current.
     Simulador& Preparar(int modelo, int versao, int firmware, const QString& descricao = QStringLiteral("Painel")) {
-        Simulador& sim = DispositivoAtual(kUnidade, kSerie, modelo, versao, firmware, descricao);
+        Simulador& sim = SimuladoAtual(kUnidade, kSerie, modelo, versao, firmware, descricao);
         sim.DefinirInputBytes(kUnidade, 30001, Be32(kSerie));
         return sim;
     }

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
+#include "support/DispositivoTeste.h"
 
 namespace {
 
@@ -196,9 +197,9 @@ TEST(StatusLeitura, BitsETextos) {
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.texto);
-        ModeloAtual = k.modelo;
-        VersaoAtual = k.versao;
-        FirmwareAtual = k.firmware;
+        teste::Atual()->Modelo = k.modelo;
+        teste::Atual()->Versao = k.versao;
+        teste::Atual()->Firmware = k.firmware;
         QString t = QStringLiteral("antes");
         k.funcao(k.grupo, k.codigo, t);
         EXPECT_EQ(t, QString::fromUtf8(k.texto));
@@ -206,7 +207,7 @@ TEST(StatusLeitura, BitsETextos) {
     // A set bit with no text adds no line.
     EXPECT_EQ(LinhasStatus(TextoStatusModulo, 2, 0x18), QStringList{QStringLiteral("(008) - IP da rede Wi-Fi é inválido")});
     EXPECT_TRUE(LinhasStatus(TextoStatusLoRa, 1, 0x0C).isEmpty());
-    ModeloAtual = VersaoAtual = FirmwareAtual = 0;
+    { auto atual_ = teste::Atual(); atual_->Modelo = atual_->Versao = atual_->Firmware = 0; }
 }
 
 TEST_F(BlocosLeitura, StatusDoMedidorEPartidasACadaPasso) {
@@ -299,7 +300,7 @@ TEST_F(BlocosLeitura, ResolucaoCentesimalMantemAOrdemDoDispositivo) {
     EXPECT_FALSE(TemResolucaoCentesimal(FormPomekLer, kUnidade));
     EXPECT_EQ(sim.QuantidadeRequisicoes(), 0);
 
-    FirmwareAtual = 70;
+    teste::Atual()->Firmware = 70;
     for (const auto& [valor, esperado] : {std::pair{2, false}, {1, true}}) {
         sim.DefinirInput(kUnidade, 33013, uint16_t(valor));
         sim.LimparRequisicoes();

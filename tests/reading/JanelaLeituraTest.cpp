@@ -2,6 +2,7 @@
 // request buttons, the loop helpers (communication error, computed minima and maxima, ratio
 // block) and the two side windows with their exports, against the device simulator on
 // loopback where the device is asked.
+#include "support/DispositivoTeste.h"
 #include "support/JanelaPrincipalTeste.h"
 
 #include "core/DispositivoAtual.h"
@@ -45,8 +46,8 @@ protected:
         FormDravikSocContadorErro = new TFormDravikSocContadorErro();
         // The main window comes back when the reading window closes: no login then.
         PrimeiraAtivacao = 1;
-        ModeloAtual = 1;
-        VersaoAtual = 255;
+        teste::Atual()->Modelo = 1;
+        teste::Atual()->Versao = 255;
     }
     void TearDown() override {
         FormPomekLer->hide();
@@ -71,9 +72,9 @@ public:
     bool AbaHabilitada(QWidget* aba) { return J()->PageControl1->isTabEnabled(J()->PageControl1->indexOf(aba)); }
 
     void Dispositivo(int modelo, int versao, int firmware) {
-        ModeloAtual = modelo;
-        VersaoAtual = versao;
-        FirmwareAtual = firmware;
+        teste::Atual()->Modelo = modelo;
+        teste::Atual()->Versao = versao;
+        teste::Atual()->Firmware = firmware;
     }
 
     // A key as the operator types it with the window shown.
@@ -99,9 +100,9 @@ TEST_F(JanelaLeitura, LegendaIdentidadeECodigoDoModelo) {
         const char* codigo;
     };
     const Caso casos[] = {{176, 255, "B0"}, {160, 20, "A0 14"}, {146, 16, "92 10"}, {1, 255, "01"}};
-    NSerieAtual = 12345;
-    IPAtual = QStringLiteral("127.0.0.9");
-    DescricaoAtual = QStringLiteral("Quadro geral");
+    teste::Atual()->NSerie = 12345;
+    teste::Atual()->IP = QStringLiteral("127.0.0.9");
+    teste::Atual()->Descricao = QStringLiteral("Quadro geral");
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.codigo);
         Dispositivo(c.modelo, c.versao, 10);
@@ -357,9 +358,9 @@ TEST_F(JanelaLeitura, LeiautePorModelo) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         Dispositivo(c.modelo, c.versao, c.firmware);
-        std::memset(RecursosDispositivo, 0, sizeof RecursosDispositivo);
+        { auto atual_ = teste::Atual(); std::memset(atual_->Recursos, 0, sizeof atual_->Recursos); }
         for (int r : c.recursos)
-            RecursosDispositivo[r] = 1;
+            teste::Atual()->Recursos[r] = 1;
         J()->FormShow();
         c.conferir(*this);
         J()->Timer1->stop();
@@ -412,7 +413,7 @@ TEST_F(JanelaLeitura, EntradasAnalogicasDoModelo176) {
                           {17, "(0 - 10V)", " V", 1}, {0, "(0 - 1mA)", " mA", 1000}};
     Dispositivo(176, 255, 80);
     LoginNormal = 0;   // the ratio rows are laid out for the administrator
-    RecursosDispositivo[7] = 1;
+    teste::Atual()->Recursos[7] = 1;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.tipo);
         TipoEntradaAnalogica1 = c.tipo;
@@ -427,7 +428,7 @@ TEST_F(JanelaLeitura, EntradasAnalogicasDoModelo176) {
     }
     J()->Timer1->stop();
     // Without analog inputs the group goes.
-    RecursosDispositivo[7] = 0;
+    teste::Atual()->Recursos[7] = 0;
     J()->FormShow();
     EXPECT_TRUE(J()->GroupBoxEA->isHidden());
     J()->Timer1->stop();
@@ -543,9 +544,9 @@ TEST_F(JanelaLeitura, CtrlNAvancaFechandoAsJanelasLaterais) {
 
 TEST_F(JanelaLeitura, BotoesDePedidoSoDeixamOPedidoParaOLaco) {
     Simulador& sim = JanelaPrincipalTeste::Dispositivo(2, 1, 815, 146, 19, 10);
-    IPAtual = sim.Endereco();
-    NSerieAtual = 815;
-    EnderecoAtual = EnderecoCadastro = 1;
+    teste::Atual()->IP = sim.Endereco();
+    teste::Atual()->NSerie = 815;
+    { auto atual_ = teste::Atual(); atual_->Endereco = atual_->EnderecoCadastro = 1; }
     ConectarDispositivo();
     ASSERT_TRUE(SocketAtivo());
     J()->FormShow();
@@ -585,7 +586,7 @@ TEST_F(JanelaLeitura, BotoesDePedidoSoDeixamOPedidoParaOLaco) {
     // Opening the window again for the same device keeps them; another device drops them.
     J()->FormShow();
     EXPECT_EQ(PedidosTelaLeitura.LigarSD1, 1);
-    NSerieAtual = 816;
+    teste::Atual()->NSerie = 816;
     J()->FormShow();
     const PedidosLeitura vazio{};
     EXPECT_EQ(std::memcmp(&PedidosTelaLeitura, &vazio, sizeof vazio), 0);
@@ -593,9 +594,9 @@ TEST_F(JanelaLeitura, BotoesDePedidoSoDeixamOPedidoParaOLaco) {
 
 TEST_F(JanelaLeitura, AlterarComODispositivoMudoAvisaEFicaAberta) {
     // Nobody listens: the unit-id check by serial number fails.
-    IPAtual = QStringLiteral("127.0.0.7");
+    teste::Atual()->IP = QStringLiteral("127.0.0.7");
     plataforma::DefinirPortaModbus(IPAtual, PortaLivre(IPAtual));
-    NSerieAtual = 4321;
+    teste::Atual()->NSerie = 4321;
     LoginNormal = 0;
     ComunicacaoDesligada = 0;
     J()->show();
@@ -720,13 +721,13 @@ TEST_F(JanelaLeitura, RelacoesDaTelaDeLeitura) {
     };
     teste::LocaleFixo pt(QLocale(QLocale::Portuguese, QLocale::Brazil));
     Simulador& sim = JanelaPrincipalTeste::Dispositivo(2, 1, 815, 146);
-    IPAtual = sim.Endereco();
-    EnderecoCadastro = 1;
+    teste::Atual()->IP = sim.Endereco();
+    teste::Atual()->EnderecoCadastro = 1;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        ModeloAtual = c.modelo;
-        VersaoAtual = 255;
-        TipoLigacao = 99;
+        teste::Atual()->Modelo = c.modelo;
+        teste::Atual()->Versao = 255;
+        teste::Atual()->TipoLigacao = 99;
         DefinirRelacoes(sim, 1, 40001, 13.8f, 200.0f, 1200, 3, c.ti);
         for (QLineEdit* e : {J()->EditTP, J()->EditTC, J()->EditKE, J()->EditTL, J()->EditTI})
             e->setText(QStringLiteral("x"));
@@ -739,7 +740,7 @@ TEST_F(JanelaLeitura, RelacoesDaTelaDeLeitura) {
         EXPECT_EQ(TipoLigacao, c.tl ? 3 : 99);
     }
     // A failed read changes nothing and says nothing.
-    ModeloAtual = 146;
+    teste::Atual()->Modelo = 146;
     sim.DefinirFalha(teste::Falha::Excecao, 2);
     J()->EditTP->setText(QStringLiteral("x"));
     LeRelacoesTelaLeitura(J());
@@ -750,9 +751,9 @@ TEST_F(JanelaLeitura, RelacoesDaTelaDeLeitura) {
 // ---- Side windows and their exports -----------------------------------------------------------
 
 TEST_F(JanelaLeitura, ExportacaoDosMinimosEMaximosCalculados) {
-    NSerieAtual = 12345;
-    IPAtual = QStringLiteral("127.0.0.9");
-    DescricaoAtual = QStringLiteral("Subestação");
+    teste::Atual()->NSerie = 12345;
+    teste::Atual()->IP = QStringLiteral("127.0.0.9");
+    teste::Atual()->Descricao = QStringLiteral("Subestação");
     J()->FormShow();
     FormDelta->ButtonReiniciarClick();
     const QString caminho = Caminho(QStringLiteral("delta.txt"));
@@ -809,8 +810,8 @@ TEST_F(JanelaLeitura, ExportacaoDosMinimosEMaximosCalculados) {
 
 TEST_F(JanelaLeitura, ExportacaoDoModeloComEtiqueta) {
     Simulador& sim = JanelaPrincipalTeste::Dispositivo(2, 3, 815, 161, 48, 10);
-    IPAtual = sim.Endereco();
-    EnderecoAtual = 3;
+    teste::Atual()->IP = sim.Endereco();
+    teste::Atual()->Endereco = 3;
     Dispositivo(161, 48, 10);
     sim.DefinirHoldingBytes(3, 43301, QByteArray("MEDIDOR GERAL\0\0X", 16));
     J()->FormShow();

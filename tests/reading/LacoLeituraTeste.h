@@ -3,6 +3,7 @@
 // that stops itself after a number of requests.
 #pragma once
 
+#include "support/DispositivoTeste.h"
 #include "support/JanelaPrincipalTeste.h"
 
 #include "core/DispositivoAtual.h"
@@ -56,12 +57,12 @@ protected:
     Simulador& Preparar(int modelo, int versao, int firmware, int tl) {
         Simulador& sim = Dispositivo(2, kUnidade, kSerie, modelo, versao, firmware);
         Cadastrar({kSerie, sim.Endereco(), modelo, versao, firmware, kUnidade, QStringLiteral("Quadro")});
-        ModeloAtual = modelo;
-        VersaoAtual = versao;
-        FirmwareAtual = firmware;
-        NSerieAtual = kSerie;
-        IPAtual = sim.Endereco();
-        EnderecoAtual = EnderecoCadastro = kUnidade;
+        teste::Atual()->Modelo = modelo;
+        teste::Atual()->Versao = versao;
+        teste::Atual()->Firmware = firmware;
+        teste::Atual()->NSerie = kSerie;
+        teste::Atual()->IP = sim.Endereco();
+        { auto atual_ = teste::Atual(); atual_->Endereco = atual_->EnderecoCadastro = kUnidade; }
         QByteArray relacoes = Floats({1.0f, 200.0f});
         relacoes.append(char(1)).append(char(0)).append(char(tl)).append(char(15));
         relacoes.append(QByteArray(4, '\0'));

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabWidget>
+#include "support/DispositivoTeste.h"
 
 namespace {
 
@@ -327,7 +328,7 @@ TEST_F(LacoNovo, StatusModuloLoRaERSSI) {
         SCOPED_TRACE(testing::Message() << k.modelo << (k.lora ? " LoRa" : ""));
         NovoCaso();
         Simulador& sim = Novo(k.modelo, 10, 0);
-        RecursosDispositivo[14] = k.lora ? 1 : 0;
+        teste::Atual()->Recursos[14] = k.lora ? 1 : 0;
         sim.DefinirInput(kUnidade, 33901, 0);
         sim.DefinirInput(kUnidade, 33903, 0x0040);
         sim.DefinirInput(kUnidade, 33904, k.modelo == 243 ? 1 : 2);
@@ -351,7 +352,7 @@ TEST_F(LacoNovo, StatusModuloLoRaERSSI) {
         } else {
             EXPECT_NE(Texto("EditRSSI"), QStringLiteral("-87"));
         }
-        RecursosDispositivo[14] = 0;
+        teste::Atual()->Recursos[14] = 0;
     }
 }
 

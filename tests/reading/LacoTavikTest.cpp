@@ -8,6 +8,7 @@
 
 #include <QListWidget>
 #include <QTabWidget>
+#include "support/DispositivoTeste.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ TEST_F(LacoTavik, PedidosAoEnderecoAtual) {
     sim.AdicionarUnidade(9, kSerie + 1);
     sim.DefinirHoldingBytes(9, 40001, QByteArray(12, '\0'));
     sim.LimparRequisicoes();
-    EnderecoCadastro = 9;
+    teste::Atual()->EnderecoCadastro = 9;
     EstadoLeitura = kLeituraEmLaco;
     QTimer parar;
     QObject::connect(&parar, &QTimer::timeout, [&] {

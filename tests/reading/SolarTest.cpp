@@ -1,6 +1,7 @@
 // The solar load-switching window against the device simulator on loopback: the readings by
 // connection type, the settings shown, programming with its checks and read-back, the reset,
 // the load pulses, the read-only level and commands clicked while a request waits.
+#include "support/DispositivoTeste.h"
 #include "support/JanelaPrincipalTeste.h"
 
 #include "core/Cfg.h"
@@ -60,7 +61,7 @@ protected:
     // the connection type `tl` and the model `modeloRegistro`. The main window's address field
     // holds the IP address, as the program fills it.
     Simulador& Preparar(int tl = 0, int modeloRegistro = 176, int modelo = 176, bool solar = true) {
-        Simulador& sim = DispositivoAtual(kUnidade, 815, modelo, 255, 70, QStringLiteral("Solar"),
+        Simulador& sim = SimuladoAtual(kUnidade, 815, modelo, 255, 70, QStringLiteral("Solar"),
                                           [this](const teste::RequisicaoRegistrada& r) {
                                               if (Simulador* s = alvo_.load(); s && aoEscrever_ && r.funcao == 16)
                                                   aoEscrever_(*s, r);
@@ -401,14 +402,14 @@ TEST_F(JanelaSolar, ProgramacaoRecusadaOuComFalha) {
     }
     // A unit id that is not a device's own (0 would reach every device on the line).
     for (const int32_t endereco : {0, -1}) {
-        EnderecoAtual = endereco;
+        teste::Atual()->Endereco = endereco;
         dialogos_.Limpar();
         dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Endereço inválido!"));
         FormSolar->SpeedButtonAlterarClick();
         EXPECT_EQ(dialogos_.Pendentes(), 0);
         EXPECT_TRUE(sim.Requisicoes().isEmpty());
     }
-    EnderecoAtual = kUnidade;
+    teste::Atual()->Endereco = kUnidade;
 
     // The device keeps another value in 40006: the programming error, nothing more.
     aoEscrever_ = [](Simulador& s, const teste::RequisicaoRegistrada& r) {
@@ -550,13 +551,13 @@ TEST_F(JanelaSolar, DispositivoQueNaoESolarNaoEProgramado) {
     simuladores_.clear();
     Conexao().ClientSocket->abort();
     Simulador& sim = Preparar();
-    EnderecoAtual = 2;
+    teste::Atual()->Endereco = 2;
     sim.AdicionarUnidade(2, 816);
     dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("não é um Lumbra Solar"));
     FormSolar->ButtonLigarCargaClick();
     EXPECT_EQ(dialogos_.Pendentes(), 0);
     EXPECT_FALSE(Escreveu(sim));
-    EnderecoAtual = kUnidade;
+    teste::Atual()->Endereco = kUnidade;
 }
 
 TEST_F(JanelaSolar, AcessoRestritoSoLeituras) {

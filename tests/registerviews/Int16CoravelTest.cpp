@@ -12,6 +12,7 @@
 #include <QLocale>
 #include <QToolButton>
 #include <cstring>
+#include "support/DispositivoTeste.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ TEST(MapaCoravel, LigacaoQuatro) {
 class Coravel : public VisoesTeste {
 protected:
     Simulador& Medidor(uint16_t valor = 100) {
-        Simulador& sim = DispositivoAtual(1, 8888, 146, 18, 10);
+        Simulador& sim = SimuladoAtual(1, 8888, 146, 18, 10);
         for (int r = 39001; r <= 39046; ++r)
             sim.DefinirInput(1, r, valor);
         return sim;
@@ -160,7 +161,7 @@ TEST_F(Coravel, EnderecoCanceladoLeRegistroVazio) {
     // A cancelled selection leaves -1: the header reads an empty record, nothing out of bounds.
     Medidor();
     stDisp[255].NSerie = 4242;
-    EnderecoAtual = -1;
+    teste::Atual()->Endereco = -1;
     FormInt16Coravel->show();
     EXPECT_EQ(FormInt16Coravel->Moldura.EditNSerie->text(), "000000");
     EXPECT_EQ(FormInt16Coravel->Moldura.EditEnd->text(), "-1");

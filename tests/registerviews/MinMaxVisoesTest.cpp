@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <cmath>
+#include "support/DispositivoTeste.h"
 
 namespace {
 
@@ -118,11 +119,11 @@ TEST(MinMaxVisoes, ValoresELimiteDoTHD) {
 class MinMaxVisao : public VisoesTeste {
 protected:
     Simulador& Medidor(int modelo, int versao, int firmware) {
-        Simulador& sim = DispositivoAtual(1, 6060, modelo, versao, firmware);
+        Simulador& sim = SimuladoAtual(1, 6060, modelo, versao, firmware);
         DefinirRelacoes(sim, 1, 40001, 1.0f, 1.0f, 1, 2, 0);
-        TPAtual = 1.0f;
-        TCAtual = 1.0f;
-        TipoLigacao = 2;
+        teste::Atual()->TP = 1.0f;
+        teste::Atual()->TC = 1.0f;
+        teste::Atual()->TipoLigacao = 2;
         return sim;
     }
     // One pass of `visao` with FormMinMax shown.

@@ -7,6 +7,7 @@
 
 #include <QPushButton>
 #include <QRadioButton>
+#include "support/DispositivoTeste.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ TEST(TelaCustom, EntradasEImagem) {
 
 class TelaCustomJanela : public VisoesTeste {
 protected:
-    Simulador& Atual(int modelo, int versao = 0) { return DispositivoAtual(1, 4321, modelo, versao, 10); }
+    Simulador& Atual(int modelo, int versao = 0) { return SimuladoAtual(1, 4321, modelo, versao, 10); }
 
     void Abrir() {
         FormTelaCustom->show();
@@ -242,7 +243,7 @@ TEST_F(TelaCustomJanela, OutrosModelosENivelRestritoNaoGravam) {
     EXPECT_TRUE(j->isVisible());
 
     // The read-only level: the handler itself refuses.
-    ModeloAtual = 148;
+    teste::Atual()->Modelo = 148;
     AcessoRestrito = 1;
     j->RadioButtonTelaCustom3->click();
     EXPECT_TRUE(AlterarHabilitado());

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QToolButton>
+#include "support/DispositivoTeste.h"
 
 namespace {
 
@@ -90,15 +91,15 @@ protected:
     // A model-148 meter (or `modelo`) with TP 1, TC 1, connection type `tl` and every input
     // register of both blocks holding `valor`.
     Simulador& Medidor16(int tl, int modelo = 148, int versao = 0, int firmware = 10, uint16_t valor = 1000) {
-        Simulador& sim = DispositivoAtual(1, 5555, modelo, versao, firmware, QStringLiteral("Quadro"));
+        Simulador& sim = SimuladoAtual(1, 5555, modelo, versao, firmware, QStringLiteral("Quadro"));
         DefinirRelacoes(sim, 1, 40001, 1.0f, 1.0f, 1, tl, 0);
         for (int r = 38303; r <= 38362; ++r) {
             sim.DefinirInput(1, r, valor);
             sim.DefinirInput(1, r + 400, valor);
         }
-        TPAtual = 1.0f;
-        TCAtual = 1.0f;
-        TipoLigacao = tl;
+        teste::Atual()->TP = 1.0f;
+        teste::Atual()->TC = 1.0f;
+        teste::Atual()->TipoLigacao = tl;
         return sim;
     }
 
@@ -142,8 +143,8 @@ TEST_F(Visao16, AberturaMostraIdentidadeELimpa) {
     v->hide();
 
     // Model 150 shows its counters, and has no neutral current.
-    ModeloAtual = 150;
-    VersaoAtual = 255;
+    teste::Atual()->Modelo = 150;
+    teste::Atual()->Versao = 255;
     FormUint16->show();
     EXPECT_EQ(FormUint16->windowTitle(), QString::fromUtf8("Leitura - Inteiro não sinalizado"));
     EXPECT_TRUE(FormUint16->GroupBoxContadorEDP->isVisible());

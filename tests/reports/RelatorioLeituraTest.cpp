@@ -169,7 +169,7 @@ TEST_F(RelatorioLeitura, AberturaStatusEConfiguracao) {
 }
 
 TEST_F(RelatorioLeitura, EtiquetaDoModelo161Submodelo48) {
-    Simulador& sim = DispositivoAtual(1, 815, 161, 48, 10);
+    Simulador& sim = SimuladoAtual(1, 815, 161, 48, 10);
     const auto etiqueta = [] {
         for (const QString& l : LinhasRelatorioLeitura(FormPomekLer))
             if (l.startsWith(QStringLiteral("Descrição TAG:")))
@@ -276,7 +276,7 @@ TEST_F(RelatorioLeitura, CorrenteDeNeutro) {
 // THD extremes: model 176 asks nothing and leaves them out without a text; 248 never has them;
 // 243 from firmware 37 with the flag set prints them, and the loop's word order stays.
 TEST_F(RelatorioLeitura, ExtremosDeTHD) {
-    Simulador& sim = DispositivoAtual(1, 815, 243, 255, 37);
+    Simulador& sim = SimuladoAtual(1, 815, 243, 255, 37);
     sim.DefinirInput(1, 33013, 1);
     FormPomekLer->EditMinTHDU1->setVisible(true);
     FormPomekLer->EditMaxTHDU1->setVisible(true);
@@ -331,7 +331,7 @@ TEST_F(RelatorioLeitura, ExtremosDeTHD) {
 // The minima and maxima sections print each value with the unit label the Min/Max tab reader
 // wrote beside it.
 TEST_F(RelatorioLeitura, ExtremosComAsUnidadesDaAba) {
-    DispositivoAtual(1, 815, 243, 255, 37);
+    SimuladoAtual(1, 815, 243, 255, 37);
     Modelo(243, 255, 37);
     for (const char* rotulo : {"LabelMinUFN0", "LabelMaxI2"}) {
         ASSERT_NE(FormPomekLer->findChild<QLabel*>(QString::fromLatin1(rotulo)), nullptr) << rotulo;
@@ -392,7 +392,7 @@ TEST_F(RelatorioLeitura, ImprimirCancelarECtrlP) {
 // request, before the loop's next one (never inside the wait), with its own read; the loop's
 // requests go on once it has closed.
 TEST_F(RelatorioLeitura, ImpressaoDuranteUmaRequisicao) {
-    Simulador& sim = DispositivoAtual(1, 815, 161, 48, 10);
+    Simulador& sim = SimuladoAtual(1, 815, 161, 48, 10);
     sim.DefinirHoldingBytes(1, 43301, QByteArray("TAG1", 4));
     sim.DefinirFalhaNoEndereco(Falha::Reter, 0, 1, 3, 40007);
     const LacoEmCurso laco;   // a polling loop on the stack

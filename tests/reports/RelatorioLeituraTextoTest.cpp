@@ -179,7 +179,7 @@ TEST_F(RelatorioTexto, Modelo16NoArquivoEmLatin1ComCRLF) {
 }
 
 TEST_F(RelatorioTexto, EtiquetaDoModelo161) {
-    Simulador& sim = DispositivoAtual(1, 815, 161, 48, 10);
+    Simulador& sim = SimuladoAtual(1, 815, 161, 48, 10);
     const auto etiqueta = [] {
         for (const QString& l : Texto())
             if (l.startsWith(QStringLiteral("Descrição TAG:")))
@@ -450,7 +450,7 @@ TEST_F(RelatorioTexto, Modelo244Impressao) {
 // ---- Model 68 ----------------------------------------------------------------------------------
 
 TEST_F(RelatorioTexto, Modelo68GeradorSemAlarmeNoSubmodelo3) {
-    Simulador& sim = DispositivoAtual(1, 815, 68, 3, 10);
+    Simulador& sim = SimuladoAtual(1, 815, 68, 3, 10);
     Texto(QStringLiteral("EditHorasGMG"), QStringLiteral("120"));
     Texto(QStringLiteral("EditPartidasGMG"), QStringLiteral("7"));
     sim.LimparRequisicoes();
@@ -477,7 +477,7 @@ TEST_F(RelatorioTexto, Modelo68TabelasDeAlarmePorSubmodelo) {
         {2, 14, false, false, false}, {5, 14, false, false, false}, {1, 20, true, true, true},
         {4, 20, true, true, true},    {0, 14, true, false, false},
     };
-    Simulador& sim = DispositivoAtual(1, 815, 68, 1, 10);
+    Simulador& sim = SimuladoAtual(1, 815, 68, 1, 10);
     sim.DefinirHolding(1, 40012, 110);   // overvoltage alarm 1
     sim.DefinirHolding(1, 40019, 85);    // undervoltage alarm 1
     sim.DefinirHolding(1, 40015, 115);   // overvoltage alarm 2
@@ -526,7 +526,7 @@ TEST_F(RelatorioTexto, Modelo68TabelasDeAlarmePorSubmodelo) {
 }
 
 TEST_F(RelatorioTexto, Modelo68SemRespostaMantemRotulosEstadosEBandeiras) {
-    Simulador& sim = DispositivoAtual(1, 815, 68, 2, 10);
+    Simulador& sim = SimuladoAtual(1, 815, 68, 2, 10);
     sim.DefinirFalha(Falha::Excecao, 2, -1, 3);
     FormParametros->EditU->setText(QStringLiteral("220"));   // from an earlier reading
     FormPomekLer->ShapeUFF->DefinirCor(coremulador::kLima);
@@ -559,7 +559,7 @@ TEST_F(RelatorioTexto, Modelo68SemRespostaMantemRotulosEstadosEBandeiras) {
 // ---- The command while a polling request waits ------------------------------------------------
 
 TEST_F(RelatorioTexto, SalvarDuranteUmaRequisicao) {
-    Simulador& sim = DispositivoAtual(1, 815, 161, 48, 10);
+    Simulador& sim = SimuladoAtual(1, 815, 161, 48, 10);
     sim.DefinirHoldingBytes(1, 43301, QByteArray("TAG1", 4));
     sim.DefinirFalhaNoEndereco(Falha::Reter, 0, 1, 3, 40007);
     const QString caminho = Caminho(QStringLiteral("durante.txt"));

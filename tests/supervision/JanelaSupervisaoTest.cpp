@@ -3,6 +3,7 @@
 // that fails part-way, the quantity cascade, the application of stored codes and the group
 // switch, value and delay entry, the limit warnings and the typing limits.
 #include "SupervisaoTeste.h"
+#include "support/DispositivoTeste.h"
 #include "support/TimeoutsTeste.h"
 
 #include <QComboBox>
@@ -36,12 +37,12 @@ TEST_F(JanelaSupervisao, ListaDaPrimeiraGrandezaPorTipoDeLigacao) {
         {49, 160, 20, 41006, 21, "01 - SobUFF"},
     };
     Simulador& sim = Preparar(0);
-    EnderecoAtual = 9;   // the connection type comes from the register row's unit
+    teste::Atual()->Endereco = 9;   // the connection type comes from the register row's unit
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.tl);
         LimparEntreCasos({&sim});
-        ModeloAtual = c.modelo;
-        VersaoAtual = c.versao;
+        teste::Atual()->Modelo = c.modelo;
+        teste::Atual()->Versao = c.versao;
         sim.DefinirHolding(kUnidade, c.registro, static_cast<uint16_t>(c.tl << 8 | 15));
         J()->PreencheGrandezas();
         const QList<teste::RequisicaoRegistrada> r = Leituras(sim);
@@ -59,7 +60,7 @@ TEST_F(JanelaSupervisao, ListaDaPrimeiraGrandezaPorTipoDeLigacao) {
     }
     // TL 3 offers no code 1 to 4, 15, 17 or 19.
     sim.DefinirHolding(kUnidade, 40006, 3 << 8);
-    ModeloAtual = 152;
+    teste::Atual()->Modelo = 152;
     J()->PreencheGrandezas();
     for (const QString& item : Itens(J()->ComboBoxGrand[0])) {
         SCOPED_TRACE(item.toStdString());
@@ -110,10 +111,10 @@ TEST_F(JanelaSupervisao, AbrirPeloMenuLeEMostraAProgramacao) {
     imagem.bytes[14] = 0x70;
     imagem.bytes[15] = 0x42;
     Simulador& sim = Preparar(0, imagem);
-    EnderecoCadastro = 9;
+    teste::Atual()->EnderecoCadastro = 9;
 
     // Any other model: nothing opens.
-    ModeloAtual = 148;
+    teste::Atual()->Modelo = 148;
     FormMain->ProgSupervisaoClick();
     EXPECT_TRUE(sim.Requisicoes().isEmpty());
 
@@ -122,7 +123,7 @@ TEST_F(JanelaSupervisao, AbrirPeloMenuLeEMostraAProgramacao) {
     EXPECT_EQ(J()->GroupBoxAlarme[11]->title(), QStringLiteral(" Alarme 12 "));
     EXPECT_EQ(J()->RadioButtonNF_RL2->parentWidget()->property("title").toString(), QStringLiteral(" Contato do Relé 2 "));
 
-    ModeloAtual = 152;
+    teste::Atual()->Modelo = 152;
     bool verificado = false;
     dialogos_.EsperarModal([&](QDialog* janela) {
         EXPECT_EQ(janela, J());

@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QToolButton>
+#include "support/DispositivoTeste.h"
 
 namespace {
 
@@ -408,7 +409,7 @@ TEST_F(ProgramacaoSupervisao, AlterarParaNoBlocoRecusadoENoCoilQueFalha) {
     // No device selected: nothing goes out.
     sim.LimparFalha();
     LimparEntreCasos({&sim});
-    EnderecoAtual = -1;
+    teste::Atual()->Endereco = -1;
     dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Não foi possível comunicar"));
     J()->SpeedButtonEscritaClick();
     EXPECT_EQ(sim.QuantidadeRequisicoes(), 0);
@@ -483,7 +484,7 @@ TEST_F(ProgramacaoSupervisao, AlterarTodosSemConexaoMostraSoOErro) {
     Simulador& sim = Preparar(0);
     Mostrar(sim);
     Conexao().ClientSocket->abort();
-    IPAtual = QStringLiteral("127.0.0.9");
+    teste::Atual()->IP = QStringLiteral("127.0.0.9");
     plataforma::DefinirPortaModbus(IPAtual, PortaLivre(IPAtual));
     dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("comunica"));
     J()->SpeedButtonAlterar_todosClick();
@@ -611,7 +612,7 @@ TEST_F(ProgramacaoSupervisao, ArquivoGravadoEIdaEVolta) {
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(ImagemSupervisao), 300), v.left(300));
 
     // No device selected: the type byte is 0.
-    EnderecoAtual = -1;
+    teste::Atual()->Endereco = -1;
     LimparEntreCasos({&sim});
     dialogos_.EsperarArquivo(caminho).EsperarMensagem();
     J()->SpeedButtonSalvar_ComoClick();
@@ -733,11 +734,11 @@ TEST_F(VistaAlarmes, AbertaPelaLeituraLimpaENaoClicavel) {
     EXPECT_EQ(V()->windowTitle(), QStringLiteral("Supervisão dos Alarmes"));
     EXPECT_EQ(V()->GroupBoxGrupoAlm1->title(), QStringLiteral("Grupo 1 de Alarmes"));
     for (int modelo : {160, 161}) {
-        ModeloAtual = modelo;
+        teste::Atual()->Modelo = modelo;
         FormPomekLer->SpeedButtonSupervisaoClick();
         EXPECT_FALSE(V()->isVisible());
     }
-    ModeloAtual = 152;
+    teste::Atual()->Modelo = 152;
     Sujar();
     FormPomekLer->SpeedButtonSupervisaoClick();
     EXPECT_TRUE(V()->isVisible());
@@ -807,8 +808,8 @@ TEST_F(VistaAlarmes, ResetLigaOCoil88ELimpa) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         LimparEntreCasos({&sim});
-        ModeloAtual = c.modelo;
-        EnderecoAtual = c.endereco;
+        teste::Atual()->Modelo = c.modelo;
+        teste::Atual()->Endereco = c.endereco;
         AcessoRestrito = c.restrito;
         V()->SpeedButtonResetClick();
         EXPECT_EQ(sim.QuantidadeRequisicoes(), 0);

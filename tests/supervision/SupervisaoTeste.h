@@ -2,6 +2,7 @@
 // supervision registers the tests write as bytes, and the window created for each test.
 #pragma once
 
+#include "support/DispositivoTeste.h"
 #include "support/JanelaPrincipalTeste.h"
 
 #include "core/DispositivoAtual.h"
@@ -69,11 +70,11 @@ protected:
     // The current device: a model 152 at 127.0.0.2 with that connection type and image.
     Simulador& Preparar(int tl, const ImagemDispositivo& imagem = {}) {
         Simulador& sim = Dispositivo(2, kUnidade, kSerie, 152, 255, 10);
-        ModeloAtual = 152;
-        VersaoAtual = 255;
-        NSerieAtual = kSerie;
-        IPAtual = sim.Endereco();
-        EnderecoAtual = EnderecoCadastro = kUnidade;
+        teste::Atual()->Modelo = 152;
+        teste::Atual()->Versao = 255;
+        teste::Atual()->NSerie = kSerie;
+        teste::Atual()->IP = sim.Endereco();
+        { auto atual_ = teste::Atual(); atual_->Endereco = atual_->EnderecoCadastro = kUnidade; }
         DefinirRelacoes(sim, kUnidade, 40001, 1.0f, 200.0f, 1, tl, 15);
         sim.DefinirHoldingBytes(kUnidade, 48001, imagem.bytes);
         return sim;

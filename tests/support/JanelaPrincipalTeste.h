@@ -116,18 +116,20 @@ protected:
 
     // A registered device on 127.0.0.2 (unit id `unidade`, serial `serie`) made the current,
     // connected device, as choosing its row leaves it.
-    Simulador& DispositivoAtual(uint8_t unidade, int serie, int modelo, int versao, int firmware,
+    Simulador& SimuladoAtual(uint8_t unidade, int serie, int modelo, int versao, int firmware,
                                 const QString& descricao = QStringLiteral("Painel"),
                                 std::function<void(const RequisicaoRegistrada&)> observador = {}) {
         Simulador& sim = Dispositivo(2, unidade, uint32_t(serie), modelo, versao, firmware, std::move(observador));
         Cadastrar({serie, sim.Endereco(), modelo, versao, firmware, unidade, descricao});
-        ModeloAtual = modelo;
-        VersaoAtual = versao;
-        FirmwareAtual = firmware;
-        NSerieAtual = serie;
-        IPAtual = sim.Endereco();
-        DescricaoAtual = descricao;
-        EnderecoAtual = EnderecoCadastro = unidade;
+        ::Dispositivo d = ::DispositivoAtual();
+        d.Modelo = modelo;
+        d.Versao = versao;
+        d.Firmware = firmware;
+        d.NSerie = serie;
+        d.IP = sim.Endereco();
+        d.Descricao = descricao;
+        d.Endereco = d.EnderecoCadastro = unidade;
+        TornarAtual(d);
         ConectarDispositivo();
         EXPECT_TRUE(SocketAtivo());
         return sim;

@@ -60,7 +60,7 @@ protected:
     TFormConfPeriodo* J() { return FormConfPeriodo; }
 
     // The current device, model 146 sub-model 16, connected.
-    Simulador& Preparar() { return DispositivoAtual(kUnidade, kSerie, 146, 16, 10); }
+    Simulador& Preparar() { return SimuladoAtual(kUnidade, kSerie, 146, 16, 10); }
 
     static QList<RequisicaoRegistrada> DaFuncao(const Simulador& sim, uint8_t funcao) {
         QList<RequisicaoRegistrada> r;

@@ -40,7 +40,7 @@ protected:
     TFormLeituraMultiTarifacao* J() { return FormLeituraMultiTarifacao; }
 
     Simulador& Preparar() {
-        Simulador& sim = DispositivoAtual(kUnidade, kSerie, 246, 0, 70);
+        Simulador& sim = SimuladoAtual(kUnidade, kSerie, 246, 0, 70);
         sim.DefinirHolding(kUnidade, 42901, 0x3210);
         sim.DefinirInputBytes(kUnidade, 34011, QByteArray::fromHex("1903050e1e00"));   // 05/03/2025 14:30:00
         return sim;

@@ -45,7 +45,7 @@ protected:
 
     TFormMultiTarifacao* J() { return FormMultiTarifacao; }
 
-    Simulador& Preparar(int modelo = 243) { return DispositivoAtual(kUnidade, kSerie, modelo, 0, 70); }
+    Simulador& Preparar(int modelo = 243) { return SimuladoAtual(kUnidade, kSerie, modelo, 0, 70); }
 
     // A table in the device: flags, times, closings and the 35 dates.
     static void Tabela(Simulador& sim) {

@@ -40,7 +40,7 @@ protected:
 
     // A device whose register row has TP 1 and TC 1.
     Simulador& Preparar(int versao, std::function<void(const RequisicaoRegistrada&)> observador = {}) {
-        Simulador& sim = DispositivoAtual(kUnidade, kSerie, 152, versao, 10, QStringLiteral("Cabine"), std::move(observador));
+        Simulador& sim = SimuladoAtual(kUnidade, kSerie, 152, versao, 10, QStringLiteral("Cabine"), std::move(observador));
         cadastro::AlteracaoMedidor a;
         a.TP = 1;
         a.TC = 1;
