@@ -18,6 +18,7 @@
 #include "core/Modelos.h"
 #include "core/Password.h"
 #include "core/RegrasModelo.h"
+#include "core/Principal.h"
 #include "core/Requisicoes.h"
 #include "core/Selecao.h"
 #include "core/SelecioneDisp.h"
@@ -217,8 +218,11 @@ public:
         }
         // Back on its row; a cursor already there stays as it is (at the end of the register,
         // say, which a command that goes from device to device looks at).
-        if (TTabela* t = Medidor(); t && !t->IsEmpty() && cadastro::LerLinha(t).NSerie != NSerieAtual)
-            cadastro::LocalizarSerie(t, NSerieAtual);
+        if (TTabela* t = Medidor(); t && !t->IsEmpty()) {
+            const cadastro::LinhaMedidor aqui = cadastro::LerLinha(t);
+            if (aqui.NSerie != NSerieAtual || aqui.IPClient != IPAtual)
+                principal::VoltarALinhaDoAtual();
+        }
         if (ultimoIP_ && UltimoIPSelecionado() != ultimoIP_) {
             cadastro::AlteracaoConf a;
             a.UltimoIPSelecionado = *ultimoIP_;
@@ -708,8 +712,7 @@ void TFormMain::MenuDispRemoverSelecionarClick() {
         if (!t)
             return;
         if (!removeu) {
-            if (!cadastro::LocalizarSerie(t, NSerieAtual))
-                cadastro::LocalizarIP(t, UltimoIPSelecionado().value_or(IPAtual));
+            principal::VoltarALinhaDoAtual();
             FocarGrade();
             return;
         }

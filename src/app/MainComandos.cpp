@@ -21,6 +21,7 @@
 #include "core/LacoLeitura.h"
 #include "core/Password.h"
 #include "core/RegrasModelo.h"
+#include "core/Principal.h"
 #include "core/Requisicoes.h"
 #include "core/Selecao.h"
 #include "core/SelecioneDisp.h"
@@ -389,7 +390,7 @@ void TFormMain::MenuProgIPviaMACClick() {
 static void SelecionarAposLaco(TFormMain* janela) {
     if (!janela->isVisible())
         return;
-    cadastro::LocalizarIP(Medidor(), IPAtual);
+    principal::VoltarALinhaDoAtual();
     janela->FocarGrade();
     janela->DBGridCadastroCellClick();
 }
@@ -398,8 +399,7 @@ static void SelecionarAposLaco(TFormMain* janela) {
 // as it was. Whenever the main window is back without having selected the tested device, the
 // register and the socket return to the current one.
 static void VoltarAoDispositivoAtual(TFormMain* janela) {
-    TTabela* t = Medidor();
-    if (!janela->isVisible() || !t || !cadastro::LocalizarSerie(t, NSerieAtual))
+    if (!janela->isVisible() || !principal::VoltarALinhaDoAtual())
         return;
     janela->FocarGrade();
     if (!ConectadoA(IPAtual))

@@ -200,6 +200,16 @@ bool LocalizarIP(TTabela* t, const QString& ip) { return t && t->Locate(NomeColu
 
 bool LocalizarSerie(TTabela* t, int nserie) { return t && t->Locate(NomeColuna(Coluna::NSerie), nserie); }
 
+bool LocalizarDispositivo(TTabela* t, const IdentidadeDispositivo& d) {
+    if (!t)
+        return false;
+    const SerieEIP procurado{d.serie, d.ip};
+    for (int linha = 0; linha < t->RecordCount(); ++linha)
+        if (SerieEIPDaLinha(t, linha) == procurado)
+            return t->IrParaLinha(linha);
+    return false;
+}
+
 void Reabrir(TTabela* t, int nserie) {
     if (!t) return;
     t->Close();

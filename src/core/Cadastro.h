@@ -15,6 +15,8 @@ namespace plataforma {
 class TTabela;
 }
 
+struct IdentidadeDispositivo;
+
 namespace cadastro {
 
 // The register's columns the program uses.
@@ -184,6 +186,9 @@ bool Incluir(QWidget* pai, plataforma::TTabela* tabela, const AlteracaoMedidor& 
 // Exact look-ups; not found: false and the cursor stays.
 bool LocalizarIP(plataforma::TTabela* tabela, const QString& ip);
 bool LocalizarSerie(plataforma::TTabela* tabela, int nserie);
+// Moves the cursor to the row of the device `d` (its serial number and address); false, the
+// cursor where it was, when no row holds that device.
+bool LocalizarDispositivo(plataforma::TTabela* tabela, const IdentidadeDispositivo& d);
 
 // Closes and reopens the register (reading it again from the file) and stands on the row of
 // `nserie`, or on the first row when none holds it.

@@ -236,8 +236,11 @@ Fim Ciclo(const Laco& laco) {
             Posicionar(k, vez.IP);
             continuar = laco.passo(Vez{k, vez.IP});
         }
-        if (!continuar)
+        if (!continuar) {
+            // The register back on the current device's row, as the cycle found it.
+            principal::VoltarALinhaDoAtual();
             return Fim::Parado;
+        }
         if (++k >= total) {
             k = 0;
             if (laco.aoRecomecar)

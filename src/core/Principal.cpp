@@ -111,5 +111,19 @@ void MostrarOcultando(QDialog* janela) {
     janela->show();
 }
 
-} // namespace principal
+CaminhadaPeloCadastro::CaminhadaPeloCadastro() {
+    const plataforma::TTabela* t = Medidor();
+    linhaAnterior_ = t ? t->RecNo() - 1 : -1;
+    EscolhaDispositivoAberta(true);
+}
 
+CaminhadaPeloCadastro::~CaminhadaPeloCadastro() {
+    if (!VoltarALinhaDoAtual() && linhaAnterior_ >= 0)
+        if (plataforma::TTabela* t = Medidor())
+            t->IrParaLinha(linhaAnterior_);
+    EscolhaDispositivoAberta(false);
+}
+
+bool VoltarALinhaDoAtual() { return cadastro::LocalizarDispositivo(Medidor(), DispositivoAtual().Identidade()); }
+
+} // namespace principal

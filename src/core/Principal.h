@@ -124,6 +124,24 @@ public:
     CaminhadaNoCadastro& operator=(const CaminhadaNoCadastro&) = delete;
 };
 
+// The same for a walk through the register that leaves the current device as it was: however
+// it ends, the cursor comes back to the current device's row (to the row it stood on when no
+// row holds the current device), where the grid shows it again.
+class CaminhadaPeloCadastro {
+public:
+    CaminhadaPeloCadastro();
+    ~CaminhadaPeloCadastro();
+    CaminhadaPeloCadastro(const CaminhadaPeloCadastro&) = delete;
+    CaminhadaPeloCadastro& operator=(const CaminhadaPeloCadastro&) = delete;
+
+private:
+    int linhaAnterior_;   // 0-based; -1 with no row
+};
+
+// Moves the register's cursor to the current device's row; false, the cursor where it was,
+// when no row holds it.
+bool VoltarALinhaDoAtual();
+
 // The program's hint handler, which the main window and the windows that follow it send
 // their controls' hints to. An empty handler puts the main window's back.
 void InstalarDica(std::function<void(const QString&)> manipulador);

@@ -152,8 +152,7 @@ void TFormSelecioneDisp::BitBtnCancelarClick() { reject(); }
 void TFormSelecioneDisp::reject() {
     Escolhido = false;
     // Back on the current device's row.
-    if (plataforma::TTabela* t = Medidor(); t && !t->IsEmpty() && !cadastro::LocalizarSerie(t, NSerieAtual))
-        cadastro::LocalizarIP(t, UltimoIPSelecionado().value_or(IPAtual));
+    principal::VoltarALinhaDoAtual();
     principal::FocarGrade();
     QDialog::reject();
 }

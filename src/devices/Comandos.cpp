@@ -116,7 +116,7 @@ struct Percurso {
 
 void Percorrer(QWidget* janela, const Percurso& p, Ampulheta& cursor) {
     {
-        const CaminhadaPeloCadastro caminhada;
+        const principal::CaminhadaPeloCadastro caminhada;
         std::vector<cadastro::LinhaMedidor> linhas;
         PreencherListaIPsEnergia(&linhas);
         // The list keeps its capacity whatever the register holds.
@@ -221,29 +221,6 @@ int32_t UnidadeDoComando() {
 void ConectarAoDispositivoEscolhido() {
     if (SocketAtivo() && !ConectadoA(IPAtual))
         ConectarDispositivo();
-}
-
-bool LocalizarDispositivo(plataforma::TTabela* t, const Dispositivo& d) {
-    if (!t)
-        return false;
-    const cadastro::SerieEIP procurado{d.NSerie, d.IP};
-    for (int linha = 0; linha < t->RecordCount(); ++linha)
-        if (cadastro::SerieEIPDaLinha(t, linha) == procurado)
-            return t->IrParaLinha(linha);
-    return false;
-}
-
-CaminhadaPeloCadastro::CaminhadaPeloCadastro() {
-    const plataforma::TTabela* t = Medidor();
-    linhaAnterior_ = t ? t->RecNo() - 1 : -1;
-    principal::EscolhaDispositivoAberta(true);
-}
-
-CaminhadaPeloCadastro::~CaminhadaPeloCadastro() {
-    plataforma::TTabela* t = Medidor();
-    if (t && !LocalizarDispositivo(t, DispositivoAtual()) && linhaAnterior_ >= 0)
-        t->IrParaLinha(linhaAnterior_);
-    principal::EscolhaDispositivoAberta(false);
 }
 
 ComandoEmCurso::ComandoEmCurso() : recusado_(comandoEmCurso) { comandoEmCurso = true; }

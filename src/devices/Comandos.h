@@ -85,25 +85,6 @@ void EscreverCoilsEmTodos(QWidget* janela, const std::vector<int>& coils, bool s
 // it to IPAtual so that the writes reach the chosen device.
 void ConectarAoDispositivoEscolhido();
 
-// Moves the register's cursor to the row of `d` (its serial number and address); false, the
-// cursor where it was, when no row holds that device.
-bool LocalizarDispositivo(plataforma::TTabela* tabela, const Dispositivo& d);
-
-// For its scope a walk moves the register's cursor from row to row: the main window's grid
-// keeps its highlight meanwhile and, however the walk ends, the cursor comes back to the
-// current device's row (to the row it stood on when no row holds the current device), where
-// the grid shows it again.
-class CaminhadaPeloCadastro {
-public:
-    CaminhadaPeloCadastro();
-    ~CaminhadaPeloCadastro();
-    CaminhadaPeloCadastro(const CaminhadaPeloCadastro&) = delete;
-    CaminhadaPeloCadastro& operator=(const CaminhadaPeloCadastro&) = delete;
-
-private:
-    int linhaAnterior_;   // 0-based; -1 with no row
-};
-
 // One command of this unit at a time: the walks process events, and a command started from
 // them would refill the address list under the walk. A second one is refused (Recusado()).
 class ComandoEmCurso {

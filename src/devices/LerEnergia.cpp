@@ -76,7 +76,7 @@ bool LocalizarEntrada(plataforma::TTabela* t, int32_t i, const QString& ip) {
 }
 
 // Back on the current device's row, which the grid and the panel show.
-void VoltarAoAtual() { LocalizarDispositivo(Medidor(), DispositivoAtual()); }
+void VoltarAoAtual() { cadastro::LocalizarDispositivo(Medidor(), DispositivoAtual().Identidade()); }
 
 // One value line: "EA+" value unit "EA-" value unit, as "%s %8s %-5s %s %8s %-5s"; a device
 // that keeps only one of the two gets the first half alone.
@@ -166,7 +166,7 @@ void LerEnergiaTodos(TFormLerEnergia* janela) {
     }
     // Each device is talked to as itself; the current device stays the one it was, and the
     // register's cursor comes back to its row.
-    const CaminhadaPeloCadastro caminhada;
+    const principal::CaminhadaPeloCadastro caminhada;
     PreencherListaIPsEnergia();
     // The register may have shrunk since the page was chosen: the page stays within it.
     PrimeiroDispositivoPagina = std::clamp(PrimeiroDispositivoPagina, 0, std::max(0, TotalNavegavel() - kQuadros));

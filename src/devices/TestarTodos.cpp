@@ -70,7 +70,7 @@ void TestarComunicacao(TFormTestarTodos* janela, int unidade) {
     // All devices: each step talks to its row's device as itself (leitura::Movimento::
     // CicloCadastro); the current device stays the one it was and the register's cursor comes
     // back to its row, whichever way the test ends.
-    const CaminhadaPeloCadastro caminhada;
+    const principal::CaminhadaPeloCadastro caminhada;
 
     // One device: the current one. The existing connection serves only when it is to
     // this device; a socket left on another one would count that device's answers for this
@@ -79,7 +79,7 @@ void TestarComunicacao(TFormTestarTodos* janela, int unidade) {
     if (!todos) {
         if (!ConectadoA(IPAtual))
             ConectarDispositivo();
-        if (!LocalizarDispositivo(Medidor(), DispositivoAtual()))
+        if (!cadastro::LocalizarDispositivo(Medidor(), DispositivoAtual().Identidade()))
             cadastro::LocalizarIP(Medidor(), IPAtual);
     }
 

@@ -286,8 +286,7 @@ void TFormTelaCustom::BitBtnCancelarClick() { reject(); }
 void TFormTelaCustom::reject() {
     EstadoLeitura = kLeituraSair;
     // Back on the current device's row.
-    if (!cadastro::LocalizarSerie(Medidor(), NSerieAtual))
-        cadastro::LocalizarIP(Medidor(), UltimoIPSelecionado().value_or(IPAtual));
+    principal::VoltarALinhaDoAtual();
     if (principal::Visivel())
         principal::FocarGrade();
     QDialog::reject();

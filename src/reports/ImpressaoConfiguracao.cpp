@@ -1,11 +1,11 @@
 #include "reports/ImpressaoConfiguracao.h"
 
 #include "core/Cadastro.h"
+#include "core/Principal.h"
 #include "core/Cfg.h"
 #include "core/Modelos.h"
 #include "core/Password.h"
 #include "core/RegrasModelo.h"
-#include "devices/Comandos.h"
 #include "deviceview/NomesCanais.h"
 #include "platform/Dialogos.h"
 #include "platform/Tabela.h"
@@ -185,7 +185,7 @@ void ImprimirConfiguracao(QWidget* pai) {
     // The walk moves the register's cursor row by row; the grid stays meanwhile and, however
     // the printout ends, comes back with the cursor to the current device's row, where the
     // panel and "Ler" are.
-    const CaminhadaPeloCadastro caminhada;
+    const principal::CaminhadaPeloCadastro caminhada;
     t->First();
     const int linhas = t->RecordCount();
     int impressas = 0;
