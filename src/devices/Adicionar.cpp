@@ -525,10 +525,16 @@ bool ConferirDescricao(QWidget* janela, QLineEdit* editDescr) {
 }
 
 bool LerEIncluirDispositivo(QWidget* janela, Dispositivo& novo, const QString& mac) {
+    // The hardware readers also record the module, inputs and outputs they find: a device that
+    // is not registered leaves the current device's record as it was.
+    const HardwareLido doAtual = HardwareDoAtual();
     DadosLinha dados;
-    if (!LerRelacoesEModelo(novo, dados) || !LerConfiguracaoMemoria(novo, dados))
+    if (!LerRelacoesEModelo(novo, dados) || !LerConfiguracaoMemoria(novo, dados)) {
+        RestaurarHardware(doAtual);
         return false;
+    }
     if (!GravarLinha(janela, novo, mac, dados)) {
+        RestaurarHardware(doAtual);
         plataforma::CursorEspera(false);
         return false;
     }

@@ -289,6 +289,17 @@ void LerEstadoDispositivoLumbra() { LerDoAtual(&LerEstadoDispositivoLumbra); }
 void LerEstadoArmazenamento() { LerDoAtual(&LerEstadoArmazenamento); }
 void LerEstadoDispositivoLumbraDC() { LerDoAtual(&LerEstadoDispositivoLumbraDC); }
 
+HardwareLido HardwareDoAtual() {
+    return {InterfaceComunicacao, TipoEntradaAnalogica1, TipoEntradaAnalogica2, QuantidadeSaidas};
+}
+
+void RestaurarHardware(const HardwareLido& h) {
+    InterfaceComunicacao = h.interfaceComunicacao;
+    TipoEntradaAnalogica1 = h.tipoEntrada1;
+    TipoEntradaAnalogica2 = h.tipoEntrada2;
+    QuantidadeSaidas = h.quantidadeSaidas;
+}
+
 bool DadosEntradaAnalogica(uint8_t tipo, EntradaAnalogica& dados) {
     const QString mA = QStringLiteral(" mA");
     const QString V = QStringLiteral(" V");

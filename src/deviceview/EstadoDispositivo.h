@@ -47,6 +47,17 @@ extern uint8_t TipoEntradaAnalogica2;
 // Relay outputs: 0, 1 or 2.
 extern int32_t QuantidadeSaidas;
 
+// The four values above, as a reader left them: kept by a procedure that reads a device which
+// may not become current, and put back when it does not.
+struct HardwareLido {
+    int32_t interfaceComunicacao = 0;
+    uint8_t tipoEntrada1 = 0;
+    uint8_t tipoEntrada2 = 0;
+    int32_t quantidadeSaidas = 0;
+};
+HardwareLido HardwareDoAtual();
+void RestaurarHardware(const HardwareLido& h);
+
 // Each reader asks device `d` (its serial number, unit id Endereco, model and firmware) and
 // fills d.Recursos; without `d`, the current device's.
 // Fills the flags of model 176. On another model it reads the items only.

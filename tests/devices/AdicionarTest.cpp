@@ -13,6 +13,7 @@
 #include "devices/BuscaDisp.h"
 #include "devices/DescobrirNSerie.h"
 #include "devices/Serial.h"
+#include "deviceview/EstadoDispositivo.h"
 #include "platform/Tempo.h"
 
 #include <QGroupBox>
@@ -342,6 +343,37 @@ TEST_F(Adicionar, LeituraQueFalhaRecusaSoQuandoOAdicionarDependeDela) {
         ++final;
     }
     EXPECT_EQ(Medidor()->RecordCount(), 1);
+}
+
+// A 176 whose optional hardware is read before its ratios are refused: nothing is registered,
+// and the record of the communication module, analog inputs and outputs the current device's
+// reading window shows stays as it was, not the refused device's.
+TEST_F(Adicionar, RecusadoNaoDeixaOHardwareDoDispositivoTentado) {
+    const HardwareLido antes{4, 1, 2, 1};
+    RestaurarHardware(antes);
+    const uint32_t serie = kSerie + 2;
+    auto& sim = Dispositivo(2, 7, serie, 176, 0, 70);
+    // Every bit clear: outputs, analog inputs, module all fitted.
+    sim.DefinirParametro(7, 0x2E, QByteArray::fromHex("0000"));
+    sim.DefinirParametro(7, 0x38, QByteArray::fromHex("03"));
+    sim.DefinirParametro(7, 0x40, QByteArray::fromHex("03"));
+    sim.DefinirParametro(7, 0x3A, QByteArray::fromHex("08"));
+    sim.DefinirParametro(7, 0x48, QByteArray::fromHex("02"));
+    sim.DefinirFalha(teste::Falha::Excecao, 2, -1, 3);
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Código -4: ILEGAL_DATA_ADDRESS!"));
+    Preencher(QString::number(serie), sim.Endereco(), QStringLiteral("Painel"));
+    EXPECT_FALSE(AdicionarDispositivo(FormAdicionar));
+    EXPECT_FALSE(Medidor()->Locate(QStringLiteral("NSerie"), serie));
+    // Its hardware was asked for.
+    bool perguntado = false;
+    for (const teste::RequisicaoRegistrada& r : sim.Requisicoes())
+        perguntado = perguntado || r.funcao == 0x79;
+    EXPECT_TRUE(perguntado);
+    const HardwareLido depois = HardwareDoAtual();
+    EXPECT_EQ(depois.interfaceComunicacao, antes.interfaceComunicacao);
+    EXPECT_EQ(depois.tipoEntrada1, antes.tipoEntrada1);
+    EXPECT_EQ(depois.tipoEntrada2, antes.tipoEntrada2);
+    EXPECT_EQ(depois.quantidadeSaidas, antes.quantidadeSaidas);
 }
 
 TEST_F(Adicionar, SoPelaFuncao17ConfereASerieComOOperador) {
