@@ -258,7 +258,7 @@ int EsperaInteira(int n) {
     mudo.AdicionarUnidade(kUnidade, 1000002);
     mudo.DefinirFalha(teste::Falha::Silencio, 0, -1, 3);
     plataforma::DefinirPortaModbus(mudo.Endereco(), mudo.Porta());
-    IPAtual = mudo.Endereco();
+    AtualizarAtual([&mudo](Dispositivo& d) { d.IP = mudo.Endereco(); });
     plataforma::DefinirEscalaPausa(0.0);
     int falhas = 0;
     uint8_t buffer[2 * kRegistros];
@@ -352,7 +352,7 @@ int main(int argc, char** argv) {
                 simulador ? "simulador neste processo" : "externo");
 
     plataforma::DefinirPortaModbus(ip, static_cast<uint16_t>(porta));
-    IPAtual = ip;
+    AtualizarAtual([&ip](Dispositivo& d) { d.IP = ip; });
     SemReordenar = 0;
     OrdemFloat[0] = 0x10;
     OrdemFloat[1] = 0x32;
