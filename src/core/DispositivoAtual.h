@@ -107,8 +107,9 @@ const std::optional<IdentidadeDispositivo>& DispositivoPedido();
 // procedure's own value, which it may fill in as it learns the device; it must outlive the
 // scope. What runs meanwhile on the procedure's behalf only (its requests, at its own depth of
 // event processing) talks to `d`; a click or timer handled while the procedure waits, and a
-// deferred command run between its requests, talk to the current device as ever. Scopes nest;
-// the innermost rules.
+// deferred click made for a device run between its requests, talk to the current device as
+// ever (a click in a window that follows the procedure's devices runs in its conversation).
+// Scopes nest; the innermost rules.
 class ConversaCom {
 public:
     explicit ConversaCom(const Dispositivo& d);
@@ -151,8 +152,9 @@ private:
 // A window that does not show one device says so once, where it is built:
 // - JanelaDoDispositivoAtual: it always shows the current device (the main window): a click in
 //   it is made for the device current when the click was made.
-// - JanelaSegueDispositivo: it goes from device to device itself (a walk through the register):
-//   its clicks are made for no one device.
+// - JanelaSegueDispositivo: it goes from device to device itself (a walk through the register,
+//   the windows that add or program a device not current yet): its clicks are made for no one
+//   device.
 // - SemDispositivo: its commands talk to no device (help, "Sobre", the password): neither a
 //   device change nor a failed request drops them. Also for single controls of a window that
 //   shows a device.
@@ -169,7 +171,8 @@ void JanelaMostraDispositivo(QWidget* janela);
 // how a window that may still be open from before is brought up for the current device.
 void MostrarParaODispositivo(QWidget* janela);
 // The commands of a window left open across a device change that act on its device: greyed
-// from the change until the window is marked again for the device it then shows.
+// from the change until the window is marked again for the device it then shows, or the device
+// it shows is current again.
 void ComandosDoDispositivo(QWidget* janela, std::initializer_list<QWidget*> comandos);
 // Enables one of those commands again (after its own work greyed it) unless a device change
 // greyed it meanwhile: then it waits for the window to show the new device like the others.

@@ -7,7 +7,6 @@
 
 int32_t EstadoLeitura = 0;
 int32_t EnderecoAdicionar = 0;
-int32_t EnderecoAnterior = 0;
 int32_t UltimoEnderecoValido = 0;
 
 namespace {
@@ -23,7 +22,6 @@ EnderecoConfirmado confirmado;
 plataforma::RegistroReset reset([] {
     EstadoLeitura = 0;
     EnderecoAdicionar = 0;
-    EnderecoAnterior = 0;
     UltimoEnderecoValido = 0;
     confirmado = {};
 });

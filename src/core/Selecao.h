@@ -14,9 +14,6 @@ struct LinhaMedidor;
 extern int32_t EstadoLeitura;
 // Unit id to register when a window leaves EstadoLeitura at kLeituraAdicionar.
 extern int32_t EnderecoAdicionar;
-// Unit id remembered by the reading window; the read menu command restores EnderecoAtual
-// from it after a cancelled selection.
-extern int32_t EnderecoAnterior;
 // Unit id of the device the reading window was last laid out for.
 extern int32_t UltimoEnderecoValido;
 
