@@ -295,17 +295,7 @@ TEST_P(CaminhosDoAtual, NadaChegaAOutroEORecusadoDeixaOAtualComoEra) {
     bool aberta = false;
     // Opened for row 0's device: from the reading window (which is then left: the motor
     // module's window stays on screen, the others go with it) or from the main window.
-    const auto abrir = [&] {
-        if (c.daLeitura)
-            (FormPomekLer.Existente()->*c.daLeitura)();
-        else
-            AbrirConfPeriodo();
-        if (c.depoisDeAbrir)
-            c.depoisDeAbrir();
-        aberta = c.janela() && c.janela()->isVisible();
-        if (c.antesDaTroca)
-            c.antesDaTroca();
-    };
+    const auto abrir = [&] { aberta = Abrir(c); };
     if (c.daLeitura) {
         NaLeitura([&] {
             abrir();

@@ -25,17 +25,7 @@ TEST_P(JanelaDoDispositivoTabela, NadaChegaAoOutroECadaComandoERespondido) {
     bool aberta = false;
 
     // Opened for row 0's device; then the device changes.
-    const auto abrir = [&] {
-        if (c.daLeitura)
-            (FormPomekLer.Existente()->*c.daLeitura)();
-        else
-            AbrirConfPeriodo();
-        if (c.depoisDeAbrir)
-            c.depoisDeAbrir();
-        aberta = c.janela() && c.janela()->isVisible();
-        if (c.antesDaTroca)
-            c.antesDaTroca();
-    };
+    const auto abrir = [&] { aberta = Abrir(c); };
     if (!c.daLeitura)
         abrir();
     switch (troca) {

@@ -126,6 +126,21 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // `c` opened for the current device, from the reading window when it is opened from there
+    // (called inside it), then what else the case does before the change. Whether it is on screen.
+    static bool Abrir(const JanelaAoLado& c) {
+        if (c.daLeitura)
+            (FormPomekLer.Existente()->*c.daLeitura)();
+        else
+            AbrirConfPeriodo();
+        if (c.depoisDeAbrir)
+            c.depoisDeAbrir();
+        const bool aberta = c.janela() && c.janela()->isVisible();
+        if (c.antesDaTroca)
+            c.antesDaTroca();
+        return aberta;
+    }
+
     Simulador& Sim(int i) { return *simuladores_[size_t(i)]; }
 
     // Idle again with the device `serie` current: nothing of ours running, nothing asked.
