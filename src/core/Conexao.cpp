@@ -208,15 +208,13 @@ bool DrenarEntrada(TConexao& c) {
     }
 }
 
-// Replaces the connection by a fresh one to the same device. The status text changes only
-// when the device cannot be reached again.
-void RenovarConexao(TConexao& c) {
+// Connects the socket to `host`:`porta` in place of whatever it is connected to. The status
+// text changes only when the device cannot be reached.
+void LigarA(TConexao& c, const QString& host, quint16 porta) {
     QTcpSocket* s = c.ClientSocket;
-    const QHostAddress endereco = s->peerAddress();
-    const quint16 porta = s->peerPort();
     s->abort();
     AbortarEspera = 0;
-    plataforma::ConectarTcp(s, endereco.toString(), porta);
+    plataforma::ConectarTcp(s, host, porta);
     EsperarAte([] { return SocketAtivo() || AbortarEspera; }, LimiteConexaoMs());
     if (!SocketAtivo()) {
         s->abort();
@@ -224,17 +222,12 @@ void RenovarConexao(TConexao& c) {
     }
 }
 
-// Connects the socket to `ip` in place of whatever it is connected to.
-void LigarA(TConexao& c, const QString& ip) {
-    QTcpSocket* s = c.ClientSocket;
-    s->abort();
-    AbortarEspera = 0;
-    plataforma::ConectarTcp(s, ip, plataforma::PortaModbus(ip));
-    EsperarAte([] { return SocketAtivo() || AbortarEspera; }, LimiteConexaoMs());
-    if (!SocketAtivo()) {
-        s->abort();
-        c.MostrarStatus(QStringLiteral("Desconectado"));
-    }
+// Replaces the connection by a fresh one to the same device.
+void RenovarConexao(TConexao& c) {
+    // Taken before the abort, which forgets the peer.
+    const QString endereco = c.ClientSocket->peerAddress().toString();
+    const quint16 porta = c.ClientSocket->peerPort();
+    LigarA(c, endereco, porta);
 }
 
 // The device the next request is for, when it is known and the socket is on another: a
@@ -249,10 +242,12 @@ bool EmOutroDispositivo() {
 // reply may still be on its way, then the drain. False when the line does not go quiet; it is
 // renewed before the next send then.
 bool PrepararEnvio(TConexao& c) {
-    if (EmOutroDispositivo())
-        LigarA(c, DispositivoEmConversa().IP);
-    else if (renovarAntesDeEnviar && SocketAtivo())
+    if (EmOutroDispositivo()) {
+        const QString& ip = DispositivoEmConversa().IP;
+        LigarA(c, ip, plataforma::PortaModbus(ip));
+    } else if (renovarAntesDeEnviar && SocketAtivo()) {
         RenovarConexao(c);
+    }
     if (DrenarEntrada(c))
         return true;
     renovarAntesDeEnviar = true;
