@@ -44,6 +44,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTcpSocket>
@@ -263,19 +264,18 @@ void TFormMain::ConectarCadastro() {
     const auto clicar = [eu](int linha) {
         const uint64_t clique = ++cliquesGrade;
         // What the main window is clicked for from now on, until this selection has ended.
-        if (const std::optional<cadastro::SerieEIP> linhaPedida = cadastro::SerieEIPDaLinha(Medidor(), linha))
-            PedirDispositivo(IdentidadeDispositivo{linhaPedida->NSerie, linhaPedida->IPClient});
+        if (const std::optional<IdentidadeDispositivo> linhaPedida = cadastro::IdentidadeDaLinha(Medidor(), linha))
+            PedirDispositivo(linhaPedida);
         ExecutarComando([eu, linha, clique] {
             // A newer click replaces this one while it waits.
             if (clique != cliquesGrade)
                 return;
-            const struct FimDoPedido {
-                uint64_t clique;
-                ~FimDoPedido() {
-                    if (clique == cliquesGrade)
-                        PedirDispositivo(std::nullopt);
-                }
-            } fimDoPedido{clique};
+            // Once the selection has ended nothing more is asked for, unless a newer click has
+            // asked for its own device meanwhile.
+            const auto fimDoPedido = qScopeGuard([clique] {
+                if (clique == cliquesGrade)
+                    PedirDispositivo(std::nullopt);
+            });
             if (!eu || !DataModule1 || !DataModule1->DataSource1)
                 return;
             DataModule1->DataSource1->IrParaLinha(linha);
@@ -478,9 +478,12 @@ bool TFormMain::DBGridCadastroCellClick() {
     }
     // A model without a unit id of its own has answered nothing yet: its identification is
     // its answer. One that says nothing is not made current.
-    if ((rapido || !ModeloEnderecoProprio(novo.Modelo)) && !AtualizarIdentificacao(novo) &&
-        !ModeloEnderecoProprio(novo.Modelo))
-        return Falhou(kDesconectado);
+    const bool enderecoProprio = ModeloEnderecoProprio(novo.Modelo);
+    if (rapido || !enderecoProprio) {
+        const bool respondeu = AtualizarIdentificacao(novo);
+        if (!respondeu && !enderecoProprio)
+            return Falhou(kDesconectado);
+    }
     if (cedeu()) {
         plataforma::CursorEspera(false);
         return false;

@@ -164,11 +164,11 @@ LinhaMedidor LerLinha(TTabela* t) {
     return l;
 }
 
-std::optional<SerieEIP> SerieEIPDaLinha(TTabela* t, int linha) {
+std::optional<IdentidadeDispositivo> IdentidadeDaLinha(TTabela* t, int linha) {
     if (!t || linha < 0 || linha >= t->RecordCount())
         return std::nullopt;
     const QVariant serie = t->ValorNaLinha(linha, NomeColuna(Coluna::NSerie));
-    return SerieEIP{serie.toInt(), t->ValorNaLinha(linha, NomeColuna(Coluna::IPClient)).toString()};
+    return IdentidadeDispositivo{serie.toInt(), t->ValorNaLinha(linha, NomeColuna(Coluna::IPClient)).toString()};
 }
 
 bool LinhaLegivel(QWidget* pai, TTabela* t, const LinhaMedidor& linha) {
@@ -200,12 +200,19 @@ bool LocalizarIP(TTabela* t, const QString& ip) { return t && t->Locate(NomeColu
 
 bool LocalizarSerie(TTabela* t, int nserie) { return t && t->Locate(NomeColuna(Coluna::NSerie), nserie); }
 
+bool LocalizarLinhaDoIP(TTabela* t, int linha, const QString& ip) {
+    if (!t)
+        return false;
+    if (t->IrParaLinha(linha) && LerLinha(t).IPClient == ip)
+        return true;
+    return LocalizarIP(t, ip);
+}
+
 bool LocalizarDispositivo(TTabela* t, const IdentidadeDispositivo& d) {
     if (!t)
         return false;
-    const SerieEIP procurado{d.serie, d.ip};
     for (int linha = 0; linha < t->RecordCount(); ++linha)
-        if (SerieEIPDaLinha(t, linha) == procurado)
+        if (IdentidadeDaLinha(t, linha) == d)
             return t->IrParaLinha(linha);
     return false;
 }

@@ -4,6 +4,8 @@
 // serial number.
 #pragma once
 
+#include "core/DispositivoAtual.h"
+
 #include <QString>
 
 #include <array>
@@ -15,7 +17,6 @@ namespace plataforma {
 class TTabela;
 }
 
-struct IdentidadeDispositivo;
 
 namespace cadastro {
 
@@ -163,12 +164,7 @@ LinhaMedidor LerLinha(plataforma::TTabela* tabela);
 
 // The serial number and address of row `linha` (0-based) of the register, the cursor left
 // where it is: which device a click on that row of the grid asks for. nullopt for no such row.
-struct SerieEIP {
-    int NSerie = 0;
-    QString IPClient;
-    bool operator==(const SerieEIP&) const = default;
-};
-std::optional<SerieEIP> SerieEIPDaLinha(plataforma::TTabela* tabela, int linha);
+std::optional<IdentidadeDispositivo> IdentidadeDaLinha(plataforma::TTabela* tabela, int linha);
 
 // A row holding a value its field cannot take (a text in a numeric column) is not used: the
 // operator is told which row and which fields, with `pai` as the message's parent, and the
@@ -185,6 +181,9 @@ bool Incluir(QWidget* pai, plataforma::TTabela* tabela, const AlteracaoMedidor& 
 
 // Exact look-ups; not found: false and the cursor stays.
 bool LocalizarIP(plataforma::TTabela* tabela, const QString& ip);
+// Row `linha` (0-based) of a list taken from the register, by its place while it still holds
+// `ip`, otherwise by its address (the register changed meanwhile).
+bool LocalizarLinhaDoIP(plataforma::TTabela* tabela, int linha, const QString& ip);
 bool LocalizarSerie(plataforma::TTabela* tabela, int nserie);
 // Moves the cursor to the row of the device `d` (its serial number and address); false, the
 // cursor where it was, when no row holds that device.

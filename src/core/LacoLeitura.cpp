@@ -193,17 +193,12 @@ bool OutroDispositivo(const QString& pergunta) {
 
 // Moves the register to row `indice` of the cycle's addresses (rows and addresses share the
 // table order); by address when the register changed meanwhile.
-void Posicionar(int indice, const QString& ip) {
-    TTabela* t = Medidor();
-    if (t && (!t->IrParaLinha(indice) || IPDaLinha(t) != ip))
-        cadastro::LocalizarIP(t, ip);
-}
+void Posicionar(int indice, const QString& ip) { cadastro::LocalizarLinhaDoIP(Medidor(), indice, ip); }
 
 // The device of row `indice` of the cycle, the cursor on it.
 Dispositivo DispositivoDaVez(int indice, const QString& ip) {
-    Posicionar(indice, ip);
     TTabela* t = Medidor();
-    if (!t || t->IsEmpty() || IPDaLinha(t) != ip) {
+    if (!cadastro::LocalizarLinhaDoIP(t, indice, ip)) {
         Dispositivo d;
         d.IP = ip;
         return d;

@@ -124,6 +124,17 @@ CaminhadaPeloCadastro::~CaminhadaPeloCadastro() {
     EscolhaDispositivoAberta(false);
 }
 
+CursorMantido::CursorMantido() {
+    plataforma::TTabela* t = Medidor();
+    if (t && t->RecNo() > 0)
+        serie_ = cadastro::LerLinha(t).NSerie;
+}
+
+CursorMantido::~CursorMantido() {
+    if (plataforma::TTabela* t = Medidor(); t && serie_)
+        cadastro::LocalizarSerie(t, *serie_);
+}
+
 bool VoltarALinhaDoAtual() { return cadastro::LocalizarDispositivo(Medidor(), DispositivoAtual().Identidade()); }
 
 } // namespace principal

@@ -138,6 +138,21 @@ private:
     int linhaAnterior_;   // 0-based; -1 with no row
 };
 
+// The same for a look-up or a probe of a device not current (a connection marks the row of its
+// address, a write reopens the register): however it ends, the cursor is back on the row it
+// stood on.
+class CursorMantido {
+public:
+    CursorMantido();
+    ~CursorMantido();
+    CursorMantido(const CursorMantido&) = delete;
+    CursorMantido& operator=(const CursorMantido&) = delete;
+
+private:
+    CaminhadaNoCadastro caminhada_;
+    std::optional<int> serie_;   // the serial number of the cursor's row
+};
+
 // Moves the register's cursor to the current device's row; false, the cursor where it was,
 // when no row holds it.
 bool VoltarALinhaDoAtual();

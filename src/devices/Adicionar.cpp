@@ -308,7 +308,7 @@ bool ConferirSerie(TFormAdicionar* janela, Dispositivo& novo) {
     // Two rows of one serial number would make the register ambiguous.
     bool cadastrada = false;
     {
-        const CursorMantido cursor;
+        const principal::CursorMantido cursor;
         cadastrada = cadastro::LocalizarSerie(Medidor(), novo.NSerie);
     }
     if (cadastrada)
@@ -486,7 +486,7 @@ bool ConferirNaoCadastrado(QWidget* janela, QLineEdit* editSerie, QLineEdit* edi
         return true;
     bool serieCadastrada = false, ipCadastrado = false;
     {
-        const CursorMantido cursor;
+        const principal::CursorMantido cursor;
         serieCadastrada = cadastro::LocalizarSerie(t, serie);
         ipCadastrado = !serieCadastrada && cadastro::LocalizarIP(t, ip);
     }
@@ -542,19 +542,6 @@ bool LerEIncluirDispositivo(QWidget* janela, Dispositivo& novo, const QString& m
     novo.Gravacao = dados.gravacao;
     std::copy(std::begin(dados.canais), std::end(dados.canais), std::begin(novo.CanaisMM));
     return true;
-}
-
-CursorMantido::CursorMantido() {
-    principal::EscolhaDispositivoAberta(true);
-    const TTabela* t = Medidor();
-    if (t && t->RecNo() > 0)
-        serie_ = cadastro::LerLinha(Medidor()).NSerie;
-}
-
-CursorMantido::~CursorMantido() {
-    if (TTabela* t = Medidor(); t && serie_)
-        cadastro::LocalizarSerie(t, *serie_);
-    principal::EscolhaDispositivoAberta(false);
 }
 
 void ReabrirNaLinhaDoCursor() {

@@ -9,7 +9,6 @@
 #include <QDialog>
 #include <QString>
 #include <cstdint>
-#include <optional>
 
 class QEvent;
 class QHideEvent;
@@ -107,20 +106,6 @@ bool ConferirDescricao(QWidget* janela, QLineEdit* editDescr);
 // row (with `mac` when not empty); false when a read the add depends on failed or the write
 // failed (shown).
 bool LerEIncluirDispositivo(QWidget* janela, Dispositivo& novo, const QString& mac);
-
-// For its scope the register's cursor may move (a look-up, a connection marking a row, a
-// write); at its end the cursor is back on the row it stood on, and the grid has kept its
-// place meanwhile.
-class CursorMantido {
-public:
-    CursorMantido();
-    ~CursorMantido();
-    CursorMantido(const CursorMantido&) = delete;
-    CursorMantido& operator=(const CursorMantido&) = delete;
-
-private:
-    std::optional<int> serie_;   // the serial number of the cursor's row
-};
 
 // Closes and reopens the register, on the row its cursor stands on.
 void ReabrirNaLinhaDoCursor();

@@ -325,7 +325,7 @@ void TFormBuscaDisp::UdpSearchStringGridClick() {
     escolhido.NSerie = static_cast<int32_t>(r.SerialNumber());
     escolhido.Modelo = r.ModelCode();
     escolhido.Endereco = escolhido.EnderecoCadastro = r.ModbusAddress();
-    const CursorMantido cursor;
+    const principal::CursorMantido cursor;
     const ConversaCom conversa(escolhido);
     plataforma::ProcessarEventos();
 

@@ -67,17 +67,6 @@ bool Rodando(const TFormLerEnergia* janela) {
     return EstadoLeitura == kLeituraEmLaco && janela && janela->isVisible();
 }
 
-// The register's row of entry `i` of the list: by its place, or by its address when the
-// register changed meanwhile.
-bool LocalizarEntrada(plataforma::TTabela* t, int32_t i, const QString& ip) {
-    if (t->IrParaLinha(i) && cadastro::LerLinha(t).IPClient == ip)
-        return true;
-    return cadastro::LocalizarIP(t, ip);
-}
-
-// Back on the current device's row, which the grid and the panel show.
-void VoltarAoAtual() { cadastro::LocalizarDispositivo(Medidor(), DispositivoAtual().Identidade()); }
-
 // One value line: "EA+" value unit "EA-" value unit, as "%s %8s %-5s %s %8s %-5s"; a device
 // that keeps only one of the two gets the first half alone.
 QString LinhaEnergias(const QString& rotulo1, std::optional<float> valor1, const QString& rotulo2,
@@ -180,7 +169,7 @@ void LerEnergiaTodos(TFormLerEnergia* janela) {
             const QString ip = ListaIPsEnergia[size_t(i)];
             LinhasEnergia << ip;
             plataforma::TTabela* t = Medidor();
-            if (!t || !LocalizarEntrada(t, i, ip)) {
+            if (!t || !cadastro::LocalizarLinhaDoIP(t, i, ip)) {
                 // The row went away while the loop ran: the list is read again.
                 LinhasEnergia.clear();
                 PreencherListaIPsEnergia();
@@ -194,7 +183,7 @@ void LerEnergiaTodos(TFormLerEnergia* janela) {
                 const ConversaCom conversa(dispositivo);
                 if (ConectarEnergia(dispositivo.IP) && Rodando(janela)) {
                     // The connection may have left the cursor elsewhere.
-                    LocalizarEntrada(t, i, ip);
+                    cadastro::LocalizarLinhaDoIP(t, i, ip);
                     LerEnergiaDispositivo(janela);
                     DesconectarEnergia();
                 }
@@ -488,7 +477,7 @@ void TFormLerEnergia::BitBtnFecharClick() {
     EstadoLeitura = kLeituraSair;
     // The current device never changed: the command selects it again in the main window once
     // the loop has returned.
-    VoltarAoAtual();
+    principal::VoltarALinhaDoAtual();
     principal::FocarGrade();
     PaginaValida = 0;
     close();
@@ -501,7 +490,7 @@ void TFormLerEnergia::BitBtnSairClick() {
 }
 
 void TFormLerEnergia::FormClose() {
-    VoltarAoAtual();
+    principal::VoltarALinhaDoAtual();
     // However the window closes, the loop stops: a loop without its window would go on
     // reading devices out of sight.
     EstadoLeitura = kLeituraSair;

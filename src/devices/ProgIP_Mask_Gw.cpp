@@ -6,6 +6,7 @@
 #include "core/DispositivoAtual.h"
 #include "core/Geral.h"
 #include "core/Password.h"
+#include "core/Principal.h"
 #include "core/Requisicoes.h"
 #include "devices/Adicionar.h"
 #include "devices/BuscaDisp.h"
@@ -311,7 +312,7 @@ void TFormProgIP_Mask_Gw::UdpSearchStringGridClick() {
         // does the register's cursor (connecting marks the row of a registered address).
         Dispositivo modulo;
         modulo.IP = UdpSearchStringGrid->Cells(0, linha);
-        const CursorMantido cursor;
+        const principal::CursorMantido cursor;
         const ConversaCom conversa(modulo);
         ConectarDispositivo();
         // Only this request's record: an earlier module's gateway and mask are never shown.

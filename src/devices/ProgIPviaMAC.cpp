@@ -6,6 +6,7 @@
 #include "core/DispositivoAtual.h"
 #include "core/Geral.h"
 #include "core/Password.h"
+#include "core/Principal.h"
 #include "core/Requisicoes.h"
 #include "devices/Adicionar.h"
 #include "devices/UdpSearch.h"
@@ -173,7 +174,7 @@ bool LerSerieNoNovoIP(const QString& ip, uint8_t unidade, int modelo, int32_t& s
     programado.Modelo = modelo;
     programado.Endereco = programado.EnderecoCadastro = unidade;
     // Connecting marks the row of that address, if any, which moves the cursor.
-    const CursorMantido cursor;
+    const principal::CursorMantido cursor;
     const ConversaCom conversa(programado);
     ConectarDispositivo();
     uint8_t s[4] = {};
@@ -187,7 +188,7 @@ bool AtualizarLinhaDoNovoIP(QWidget* pai, int32_t serie, const QString& ip, cons
     plataforma::TTabela* t = Medidor();
     if (!t)
         return false;
-    const CursorMantido cursor;
+    const principal::CursorMantido cursor;
     if (!cadastro::LocalizarSerie(t, serie))
         return false;
     const cadastro::LinhaMedidor linha = cadastro::LerLinha(t);

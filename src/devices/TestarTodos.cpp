@@ -79,7 +79,7 @@ void TestarComunicacao(TFormTestarTodos* janela, int unidade) {
     if (!todos) {
         if (!ConectadoA(IPAtual))
             ConectarDispositivo();
-        if (!cadastro::LocalizarDispositivo(Medidor(), DispositivoAtual().Identidade()))
+        if (!principal::VoltarALinhaDoAtual())
             cadastro::LocalizarIP(Medidor(), IPAtual);
     }
 
