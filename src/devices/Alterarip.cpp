@@ -119,11 +119,8 @@ void TFormAlterarIP::BitBtnAlteraIPClick() {
     if (!gravado)
         return;
     // The current device's own row: the device is now known under its new address.
-    if (nserie == DispositivoAtual().NSerie) {
-        Dispositivo novo = DispositivoAtual();
-        novo.IP = ip;
-        TornarAtual(novo);
-    }
+    if (nserie == DispositivoAtual().NSerie)
+        AtualizarAtual([&ip](Dispositivo& d) { d.IP = ip; });
     plataforma::Bip();
     plataforma::Mensagem(this, kAviso, QStringLiteral("IP alterado!"), plataforma::Icone::Aviso);
     EstadoLeitura = kLeituraSair;

@@ -838,12 +838,11 @@ void TFormAlterarNG::BitBtnAlteraIPClick() {
         cadastro::AlteracaoMedidor a;
         a.IPClient = ip;
         // The device under its new registered address becomes current once the row has it.
-        if (cadastro::Gravar(this, t, a, cadastro::CursorApos::NSerieAtual)) {
-            Dispositivo novo = DispositivoAtual();
-            novo.NSerie = nserie;
-            novo.IP = ip;
-            TornarAtual(novo);
-        }
+        if (cadastro::Gravar(this, t, a, cadastro::CursorApos::NSerieAtual))
+            AtualizarAtual([nserie, &ip](Dispositivo& d) {
+                d.NSerie = nserie;
+                d.IP = ip;
+            });
     }
     plataforma::CursorEspera(false);
     plataforma::Bip();

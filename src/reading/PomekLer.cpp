@@ -51,6 +51,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QShowEvent>
 #include <QStatusTipEvent>
 #include <QStyle>
@@ -1378,10 +1379,7 @@ void TFormPomekLer::MostrarAoLado(QDialog* janela) {
 void TFormPomekLer::Navegar(int estado) {
     // The operator has asked for another device: a click still waiting in a window that goes
     // with this one is not carried out, and is answered so.
-    const struct Navegando {
-        Navegando() { navegando = true; }
-        ~Navegando() { navegando = false; }
-    } emNavegacao;
+    const QScopedValueRollback emNavegacao(navegando, true);
     for (QWidget* w : {static_cast<QWidget*>(FormDelta), static_cast<QWidget*>(FormMinMax),
                        static_cast<QWidget*>(FormDravikSocContadorErro), static_cast<QWidget*>(FormPeriodo),
                        static_cast<QWidget*>(FormLeituraLog)})

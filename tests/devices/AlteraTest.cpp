@@ -82,6 +82,14 @@ protected:
         JanelaPrincipalTeste::TearDown();
     }
 
+    // Between the cases of a table: no socket, an empty register, no simulator, nothing the
+    // interface's responder received.
+    void NovoCaso() {
+        LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro);
+        simuladores_.clear();
+        respondedor_.LimparRecebidos();
+    }
+
     // The model 148 meter of serial kSerie answering at 127.0.0.<final>.
     Simulador& MedidorEm(int final, int tipoLigacao = 48, int versao = 0) {
         auto& sim = Dispositivo(final, 1, kSerie, 148, versao, 12);
@@ -274,9 +282,7 @@ TEST_F(Alterar, AbreComALinhaOTipoDeLigacaoEAMascaraDaInterface) {
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
-        LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro);
-        simuladores_.clear();
-        respondedor_.LimparRecebidos();
+        NovoCaso();
         Medidor148(c.bitsHost, c.tipoLigacao, c.versao);
         Abrir([&] {
             EXPECT_EQ(FormAlterar->windowTitle(), QStringLiteral("Quadrix Vistor MM - Alterar"));
@@ -339,9 +345,7 @@ TEST_F(Alterar, RelacoesQueAJanelaNaoMostraNaoSaoUsadas) {
     teste::LocaleFixo br(QLocale(QLocale::Portuguese, QLocale::Brazil));
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro);
-        simuladores_.clear();
-        respondedor_.LimparRecebidos();
+        NovoCaso();
         auto& sim = Medidor148();
         {
             QSqlQuery q(QSqlDatabase::database(DataModule1->NomeConexao(), false));
@@ -452,9 +456,7 @@ TEST_F(Alterar, MedidorComOutraSerieOuLeituraDiferenteNaoEProgramado) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro);
-        simuladores_.clear();
-        respondedor_.LimparRecebidos();
+        NovoCaso();
         // The meter keeps its own TP whatever is written.
         auto armado = std::make_shared<std::atomic<Simulador*>>(nullptr);
         auto& sim = Dispositivo(1, 1, kSerie, 148, 0, 12, [armado](const teste::RequisicaoRegistrada& r) {
@@ -527,9 +529,7 @@ TEST_F(Alterar, IdentificacaoQueNaoIdentificaOMedidorNaoProgramaNada) {
             if (c.outraUnidade && !old)
                 continue;
             SCOPED_TRACE(std::string(old ? "146: " : "148: ") + c.nome);
-            LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro);
-            simuladores_.clear();
-            respondedor_.LimparRecebidos();
+            NovoCaso();
             dialogos_.Limpar();
             const int modelo = old ? 146 : 148;
             const QByteArray propria = QByteArray::fromHex(old ? "921228" : "940C0C");
@@ -609,9 +609,7 @@ TEST_F(Alterar, ProgramaOMedidorEAtualizaALinhaSoComAConfirmacao) {
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
-        LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro);
-        simuladores_.clear();
-        respondedor_.LimparRecebidos();
+        NovoCaso();
         auto& sim = Medidor148();
         // The meter at the new address once its interface took it, with what was written.
         DefinirRelacoes(MedidorEm(9), 1, 40001, 12.5f, 12.5f, 1, 1, 7);
@@ -748,9 +746,7 @@ TEST_F(Alterar, DispositivoAtualSoMudaComAAlteracaoConfirmada) {
     teste::LocaleFixo br(QLocale(QLocale::Portuguese, QLocale::Brazil));
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro);
-        simuladores_.clear();
-        respondedor_.LimparRecebidos();
+        NovoCaso();
         dialogos_.Limpar();
         auto& sim = Medidor148();
         // The same meter once its interface has the new address and it applied the change,

@@ -395,8 +395,9 @@ TEST_F(LerEnergia, CadaDispositivoComoEleEOAtualComoEra) {
             const QList<RequisicaoRegistrada> recebidas = t.sim[i]->Requisicoes();
             for (const RequisicaoRegistrada& r : recebidas)
                 EXPECT_EQ(r.unidade, t.unidade[i]) << t.sim[i]->Endereco().toStdString() << " function " << int(r.funcao);
-            if (i < 2 || modo == Modo::UmMudo)
+            if (i < 2 || modo == Modo::UmMudo) {
                 EXPECT_GE(Leituras(*t.sim[i], 200), 1) << t.sim[i]->Endereco().toStdString();
+            }
         }
         EXPECT_EQ(EstadoLeitura, kLeituraSair);
     }

@@ -455,8 +455,9 @@ TEST_F(TestarTodos, CadaDispositivoComoEleEOAtualComoEra) {
                     << t.sim[i]->Endereco().toStdString() << " function " << int(r.funcao) << " unit " << int(r.unidade);
                 proprias += suaUnidade && r.funcao == 0x07;
             }
-            if (modo != Modo::Fechado || i < 2)
+            if (modo != Modo::Fechado || i < 2) {
                 EXPECT_GE(proprias, 1) << t.sim[i]->Endereco().toStdString();
+            }
         }
         if (FormTestarTodos->isVisible())
             FormTestarTodos->SpeedButtonFechar->click();
