@@ -431,11 +431,12 @@ void TForm_Ler_MM::ButtonApagar_MemoriaClick() {
         // The device erases meanwhile; nothing is sent nor handled until it is done.
         plataforma::EsperarOcupado(this, 21000);
         EsquecerContagens();
+        // The grid's records are gone with the memory: nothing of them is offered for export.
+        ButtonExportar->setEnabled(false);
+        ButtonPararLeitura->setEnabled(false);
         plataforma::CursorEspera(false);
         plataforma::Bip();
         plataforma::Mensagem(this, kAviso, QStringLiteral("Memória Apagada!"), plataforma::Icone::Aviso);
-        ButtonExportar->setEnabled(false);
-        ButtonPararLeitura->setEnabled(false);
     } else {
         plataforma::CursorEspera(false);
         plataforma::Bip();

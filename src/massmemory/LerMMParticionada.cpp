@@ -248,6 +248,8 @@ bool TFormLerMemoriaParticionada::event(QEvent* evento) {
 void TFormLerMemoriaParticionada::MostrarDicaParticionada(const QString& dica) { StatusBar->SetTexto(0, dica); }
 
 void TFormLerMemoriaParticionada::FormShow() {
+    // The showing reads the areas itself.
+    areasPendentes_ = false;
     if (!SocketAtivo())
         ConectarDispositivo();
     const principal::Cabecalho c = principal::LerCabecalho();
@@ -357,9 +359,15 @@ void TFormLerMemoriaParticionada::PainelEmTexto() {
 
 bool TFormLerMemoriaParticionada::CarregarAreas() { return CarregarAreasDurante(baixando_); }
 
-bool TFormLerMemoriaParticionada::CarregarAreasDurante(bool download, bool aposApagar) {
-    const auto Falhar = [this, aposApagar](int32_t resultado) {
+bool TFormLerMemoriaParticionada::CarregarAreasDurante(bool download, Recarga recarga) {
+    const bool aposApagar = recarga != Recarga::Normal;
+    const auto Falhar = [this, recarga, aposApagar](int32_t resultado) {
         plataforma::CursorEspera(false);
+        // Told once, by the erase; the status poll's later tries stay quiet.
+        if (recarga == Recarga::Pendente) {
+            HabilitarBotoes(false, false, false);
+            return false;
+        }
         // After an erase the list stays empty: the operator is told why, in words when the
         // device answered but refused.
         if (aposApagar && Codigo(resultado) != kSemResposta) {
@@ -416,10 +424,21 @@ bool TFormLerMemoriaParticionada::CarregarAreasDurante(bool download, bool aposA
         ComboBoxAreas->addItem(ItemAreaUnica(DecodificarTag(QByteArray(reinterpret_cast<const char*>(tags), 6))));
     }
     ComboBoxAreas->setCurrentIndex(0);
+    areasPendentes_ = false;
     // Inside a download "Ler Memória" stays as the download set it.
     if (!download)
         AtualizarBotaoLer();
     return true;
+}
+
+void TFormLerMemoriaParticionada::RecarregarAreasPendentes() {
+    if (!CarregarAreasDurante(false, Recarga::Pendente))
+        return;
+    // The areas are the device's again: the erase is offered again, and an empty memory is
+    // told as the erase's own reload tells it.
+    SpeedButtonApagar->setEnabled(!AcessoRestrito);
+    if (MemoriaVazia())
+        AvisarMemoriaVazia();
 }
 
 void TFormLerMemoriaParticionada::AtualizarBotaoLer() {
@@ -449,11 +468,11 @@ std::optional<bool> TFormLerMemoriaParticionada::ArmazenamentoParado() {
     return estado[1] == 0;
 }
 
-void TFormLerMemoriaParticionada::MostrarStatusMM() {
+bool TFormLerMemoriaParticionada::MostrarStatusMM() {
     uint8_t status[8] = {};
     if (LerInputAtual(kRegistroStatusMM, 1, status, sizeof status) != 1) {
         plataforma::CursorEspera(false);
-        return;
+        return false;
     }
     switch (status[1]) {
     case 0: EditStatusMM->setText(QStringLiteral("Erro")); break;
@@ -469,6 +488,7 @@ void TFormLerMemoriaParticionada::MostrarStatusMM() {
     }
     default: break;
     }
+    return true;
 }
 
 void TFormLerMemoriaParticionada::TimerTimer() {
@@ -485,7 +505,10 @@ void TFormLerMemoriaParticionada::TimerTimer() {
             SpeedButtonStartStop->setText(*parado ? QStringLiteral("Iniciar armazenamento")
                                                   : QStringLiteral("Parar armazenamento da área"));
     }
-    MostrarStatusMM();
+    // The device answers again after an erase whose reload it refused: its areas are read now.
+    QPointer<TFormLerMemoriaParticionada> janela(this);
+    if (MostrarStatusMM() && janela && areasPendentes_ && isVisible() && !baixando_)
+        RecarregarAreasPendentes();
 }
 
 void TFormLerMemoriaParticionada::SpeedButtonApagarClick() {
@@ -508,6 +531,7 @@ void TFormLerMemoriaParticionada::SpeedButtonApagarClick() {
     EsvaziarGrade();
     StatusBar->SetTexto(1, QStringLiteral("Total: 0"));
     SpeedButtonLerGravar->setEnabled(false);
+    areasPendentes_ = true;
     {
         const QSignalBlocker semTroca(ComboBoxAreas);
         ComboBoxAreas->clear();
@@ -519,7 +543,8 @@ void TFormLerMemoriaParticionada::SpeedButtonApagarClick() {
     // made meanwhile would wait behind the erase for a command the empty areas then withdraw.
     QPointer<TFormLerMemoriaParticionada> janela(this);
     bool recarregadas = false;
-    plataforma::EsperarOcupado(this, kPausaAposApagar, [&] { recarregadas = CarregarAreasDurante(false, true); });
+    plataforma::EsperarOcupado(this, kPausaAposApagar,
+                               [&] { recarregadas = CarregarAreasDurante(false, Recarga::AposApagar); });
     plataforma::CursorEspera(false);
     // An empty memory greys "Ler Memória": the operator is told why, as a download would.
     if (janela && recarregadas && isVisible() && MemoriaVazia())

@@ -85,7 +85,8 @@ public:
     bool ModoInicioManual();
     // Nothing when the read failed (its message has been shown).
     std::optional<bool> ArmazenamentoParado();
-    void MostrarStatusMM();
+    // False when the status could not be read.
+    bool MostrarStatusMM();
     void MostrarDicaParticionada(const QString& dica);
     // The grid with its titles and one empty row, as before any download.
     void EsvaziarGrade();
@@ -109,11 +110,15 @@ private:
     void FimFalha();
     void PainelEmTexto();
     void GarantirColunas(int canais);
-    // After an erase (`aposApagar`) the device's failure to list its areas is told as a
-    // failed read, never as an old firmware.
-    bool CarregarAreasDurante(bool download, bool aposApagar = false);
+    // After an erase the device's failure to list its areas is told as a failed read, never as
+    // an old firmware; the status poll's retry of a reload the erase could not make is quiet.
+    enum class Recarga { Normal, AposApagar, Pendente };
+    bool CarregarAreasDurante(bool download, Recarga recarga = Recarga::Normal);
+    // The reload an erase left undone, once a status read has found the device answering.
+    void RecarregarAreasPendentes();
 
     bool baixando_ = false;
+    bool areasPendentes_ = false;   // erased, and the areas not read since
     bool fecharAoTerminar_ = false;
 };
 

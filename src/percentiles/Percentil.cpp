@@ -209,8 +209,9 @@ QWidget* TFormPercentil::CriarFolha(SemanaPercentil semana, int folha) {
 }
 
 void TFormPercentil::AplicarBotoes() {
-    Button1->setEnabled(!ocupada_);
-    Button4->setEnabled(!ocupada_);
+    // After an erase the exports wait for the next fill: the sheets then hold nothing of the device.
+    Button1->setEnabled(!ocupada_ && !apagada_);
+    Button4->setEnabled(!ocupada_ && !apagada_);
     // The erase is a write: never offered at the read-only level.
     Button2->setEnabled(!ocupada_ && !AcessoRestrito);
 }
@@ -224,7 +225,17 @@ void TFormPercentil::showEvent(QShowEvent* evento) {
 bool TFormPercentil::Preencher() {
     lida_[int(SemanaPercentil::Andamento)] = PreencherAndamento(this);
     lida_[int(SemanaPercentil::Finalizada)] = PreencherFinalizadas(this);
+    // What the sheets show now is this fill's: an export takes it, or refuses a week not read whole.
+    apagada_ = false;
     return lida_[0] && lida_[1];
+}
+
+void TFormPercentil::EsquecerSemanas() {
+    for (QLineEdit* e : std::as_const(edits_))
+        e->clear();
+    lida_[0] = lida_[1] = false;
+    apagada_ = true;
+    AplicarBotoes();
 }
 
 void TFormPercentil::FormShow() {
@@ -257,7 +268,8 @@ void TFormPercentil::Button1Click() { Exportar(SemanaPercentil::Andamento); }
 void TFormPercentil::Button4Click() { Exportar(SemanaPercentil::Finalizada); }
 
 void TFormPercentil::Exportar(SemanaPercentil semana) {
-    if (ocupada_)
+    // Greyed after an erase: a click that reaches the handler all the same writes nothing.
+    if (ocupada_ || apagada_)
         return;
     if (!lida_[int(semana)]) {
         MostrarErroLeitura(this);
@@ -308,10 +320,12 @@ void TFormPercentil::Button2Click() {
             return;
         Ocupacao ocupacao(janela, Ocupacao::Timer::ComoEstava);
         plataforma::CursorEspera(true);
-        // What the sheets show is gone from the device: none of it stays on screen as current.
-        if (ApagarMemoriasAnalisador(janela) && janela)
-            for (QLineEdit* e : std::as_const(janela->edits_))
-                e->clear();
+        // What the sheets show is gone from the device: none of it stays on screen as current,
+        // nor counts as read, nor is offered for export.
+        ApagarMemoriasAnalisador(janela, [janela] {
+            if (janela)
+                janela->EsquecerSemanas();
+        });
     }, Button2);
 }
 
@@ -321,7 +335,7 @@ bool ConfirmarApagarMemorias(QWidget* janela) {
            plataforma::BotaoSim;
 }
 
-bool ApagarMemoriasAnalisador(QWidget* janela) {
+bool ApagarMemoriasAnalisador(QWidget* janela, const std::function<void()>& esquecer) {
     const int32_t r = EnderecoValido(EnderecoCadastro)
                           ? EscreverCoil(static_cast<uint8_t>(EnderecoCadastro), kCoilApagar, 1)
                           : kSemResposta;
@@ -333,6 +347,8 @@ bool ApagarMemoriasAnalisador(QWidget* janela) {
                              plataforma::Icone::Erro);
         return false;
     }
+    if (esquecer)
+        esquecer();
     // The device needs this long before it answers again: its window takes no click meanwhile.
     plataforma::EsperarOcupado(janela, kPausaAposApagar);
     plataforma::CursorEspera(false);

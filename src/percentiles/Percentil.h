@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QHash>
 #include <QString>
+#include <functional>
 
 class QLineEdit;
 class QPushButton;
@@ -69,11 +70,15 @@ private:
     bool Preencher();   // false when a read of either week failed
     void Exportar(SemanaPercentil semana);
     void AplicarBotoes();
+    // The device took an erase: nothing shown stays as read, the exports are greyed until
+    // the next fill.
+    void EsquecerSemanas();
 
     QHash<QString, QLineEdit*> edits_;
     bool ocupada_ = false;
     bool tickAdiado_ = false;   // a tick came while busy: the timer runs again when it ends
     bool lida_[2] = {false, false};   // by SemanaPercentil
+    bool apagada_ = false;            // erased, and no fill has run since
 };
 
 extern plataforma::Instancia<TFormPercentil> FormPercentil;
@@ -87,6 +92,7 @@ bool PreencherFinalizadas(TFormPercentil* janela);
 bool ConfirmarApagarMemorias(QWidget* janela);
 // Coil 107 at EnderecoCadastro erases the device's aggregation, percentile and PRODIST
 // memories. On failure the normal cursor, a beep and "Dispositivo desconectado, ..."; otherwise
-// the device's pause, "Memória Apagada!" and the status bar's first panel emptied. True when
-// the device took the erase.
-bool ApagarMemoriasAnalisador(QWidget* janela);
+// `esquecer` (the window drops what it showed of the erased memory), the device's pause,
+// "Memória Apagada!" and the status bar's first panel emptied. True when the device took the
+// erase.
+bool ApagarMemoriasAnalisador(QWidget* janela, const std::function<void()>& esquecer);

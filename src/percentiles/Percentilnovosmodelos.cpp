@@ -331,10 +331,14 @@ void TFormPercentilNovosModelos::ButtonApagarClick() {
         return;
     Ocupacao ocupacao(this, Ocupacao::Timer::ComoEstava);
     plataforma::CursorEspera(true);
-    // What the groups show is gone from the device: none of it stays on screen as current.
-    if (ApagarMemoriasAnalisador(this))
-        for (int g = 1; g <= kGruposPercentil; ++g)
-            LimparGrupo(g);
+    // What the groups show is gone from the device: none of it stays on screen as current. An
+    // export reads each week from the device again before it writes it.
+    QPointer<TFormPercentilNovosModelos> janela(this);
+    ApagarMemoriasAnalisador(this, [janela] {
+        if (janela)
+            for (int g = 1; g <= kGruposPercentil; ++g)
+                janela->LimparGrupo(g);
+    });
 }
 
 void TFormPercentilNovosModelos::ButtonExportarClick() {

@@ -1236,13 +1236,16 @@ void TFormLeituraProdist::BitBtnApagarMemoriaClick() {
         return;
     }
     // The downloaded week goes only once the device has accepted the erase; so do the counts
-    // read before it and the downloads they offered: the next status read shows what is left.
+    // read before it, the downloads they offered, the download's count in the status bar and
+    // the charts, report and export of that week: the next status read shows what is left.
     const GrupoProdist grupo = GrupoModeloProdist(ModeloAtual, VersaoAtual);
     LimparContagensHistograma(QStringLiteral(" "));
     LimparGradeTRP(grupo);
     LimparContagensStatus();
     for (QPushButton* b : {ButtonTRP_Leituras, ButtonTRP_Andamento}) b->setEnabled(false);
     AtualizarSemanasFinalizadas(this, 0);
+    DesabilitarSaidas();
+    DefinirPainelStatus(1, QString());
     // The device clears its memory meanwhile: the window repaints but takes no clicks. The
     // wait sleeps between events (the timed processEvents would spin a core all along).
     if (const int pausa = plataforma::PausaEfetiva(SemanalProdist(grupo) ? 25000 : 7000); pausa > 0) {
@@ -1256,7 +1259,6 @@ void TFormLeituraProdist::BitBtnApagarMemoriaClick() {
     DefinirPainelStatus(0, QString());
     plataforma::Bip();
     plataforma::Mensagem(this, kAviso, QStringLiteral("Memória Apagada!"), plataforma::Icone::Aviso);
-    DesabilitarSaidas();
 }
 
 void TFormLeituraProdist::BitBtnPararLeituraClick() {

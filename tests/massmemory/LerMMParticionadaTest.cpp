@@ -52,6 +52,7 @@ constexpr uint8_t kUnidade = teste::kUnidadeMM;
 const QString kConcluida = QStringLiteral("Leitura concluída com sucesso.");
 const QString kBlocoControle = QStringLiteral("Erro ao ler bloco de controle!");
 const QString kFalhaComando = QStringLiteral("Falha na comunicação!\n\nContador não foi zerado.");
+const QString kMassaVaziaParticionada = QStringLiteral("Memória de massa vazia!\n\nAguarde intervalo de armazenamento.");
 const QByteArray kCarimbo = Hex("3045D29124");   // 31/12/24 12:45:30
 
 QByteArray Tag(uint8_t tipo, std::initializer_list<uint8_t> digitos) {
@@ -621,6 +622,92 @@ TEST_F(LerParticionada, ApagarRecarregaAsAreas) {
         EXPECT_EQ(J()->StatusBar->Texto(1), QStringLiteral("Total: 0"));
         EXPECT_TRUE(J()->isEnabled());
         EXPECT_FALSE(dialogos_.CursorEsperaLigado());
+    }
+}
+
+// The erase taken and the reload after it refused or cut off: while the device still fails,
+// the status poll reads nothing else and "Apagar" stays grey; the first status read that
+// succeeds reads the areas again, offers the erase again and, with every area empty, says so.
+// The reload is made once: the next ticks read only the status.
+TEST_F(LerParticionada, RecargaFalhaDepoisDeApagarVoltaNoProximoStatus) {
+    struct Caso {
+        const char* nome;
+        std::function<void(Simulador&)> falha;   // armed as the device's pause starts
+        bool statusLido;                         // the status read itself succeeds meanwhile
+        QList<uint16_t> depois;                  // the areas' records once the device is back
+        QStringList itens;                       // the first two areas then
+        bool ler;                                // "Ler Memória" then
+        bool vazia;                              // "Memória de massa vazia!" then
+    };
+    const Caso casos[] = {
+        {"partição recusada, áreas com registros",
+         [](Simulador& sim) { sim.DefinirFalhaNoEndereco(Falha::Excecao, 2, -1, 3, 44101); }, true, {0, 2},
+         {QStringLiteral("Área 1 - 0 Blocos"), QStringLiteral("Área 2 - 2 Blocos")}, false, false},
+        {"conexão derrubada, áreas com registros", [](Simulador& sim) { sim.DefinirFalha(Falha::Derrubar); }, false,
+         {2, 0}, {QStringLiteral("Área 1 - 2 Blocos"), QStringLiteral("Área 2 - 0 Blocos")}, true, false},
+        {"conexão derrubada, memória vazia", [](Simulador& sim) { sim.DefinirFalha(Falha::Derrubar); }, false,
+         {0, 0}, {QStringLiteral("Área 1 - 0 Blocos"), QStringLiteral("Área 2 - 0 Blocos")}, false, true},
+    };
+    Simulador& sim = Dispositivo161(true);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        sim.LimparFalha();
+        sim.DefinirInput(kUnidade, 39201, 3);
+        sim.DefinirInput(kUnidade, 39202, 4);
+        Mostrar();
+        ASSERT_EQ(ItensAreas().value(0).left(17), QStringLiteral("Área 1 - 3 Blocos"));
+        ASSERT_TRUE(J()->SpeedButtonApagar->isEnabled());
+        LimparEntreCasos({&sim});
+        plataforma::ObservarPausas([&](int ms) {
+            if (ms == 1000)
+                c.falha(sim);
+        });
+        dialogos_.EsperarMensagem(plataforma::BotaoSim);
+        dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Memória apagada com sucesso!"));
+        dialogos_.EsperarMensagem(plataforma::BotaoOk);   // why the areas are not shown
+        J()->SpeedButtonApagarClick();
+        plataforma::ObservarPausas({});
+        ASSERT_EQ(dialogos_.Pendentes(), 0);
+        ASSERT_TRUE(ItensAreas().isEmpty());
+        ASSERT_FALSE(J()->SpeedButtonApagar->isEnabled());
+
+        // Still failing: a tick says nothing more and leaves the areas as they are.
+        sim.DefinirInput(kUnidade, 39201, c.depois.value(0));
+        sim.DefinirInput(kUnidade, 39202, c.depois.value(1));
+        sim.LimparRequisicoes();
+        const qsizetype mostrados = dialogos_.Mostrados().size();
+        J()->TimerTimer();
+        EXPECT_EQ(dialogos_.Mostrados().size(), mostrados)
+            << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
+        EXPECT_EQ(Pedidos(sim, 4, 39201), 0);
+        EXPECT_EQ(Pedidos(sim, 3, 44101) > 0, c.statusLido);
+        EXPECT_TRUE(ItensAreas().isEmpty());
+        EXPECT_FALSE(J()->SpeedButtonApagar->isEnabled());
+
+        // Back: the next tick reads the areas again.
+        sim.LimparFalha();
+        sim.LimparRequisicoes();
+        if (c.vazia)
+            dialogos_.EsperarMensagem(plataforma::BotaoOk, kMassaVaziaParticionada);
+        J()->TimerTimer();
+        EXPECT_EQ(dialogos_.Pendentes(), 0);
+        EXPECT_EQ(Pedidos(sim, 3, 44101), 1);
+        EXPECT_EQ(Pedidos(sim, 4, 39201), 1);
+        QStringList itens;
+        for (const QString& i : ItensAreas().mid(0, 2))
+            itens << i.left(17);
+        EXPECT_EQ(itens, c.itens);
+        EXPECT_TRUE(J()->SpeedButtonApagar->isEnabled());
+        EXPECT_EQ(J()->SpeedButtonLer->isEnabled(), c.ler);
+        EXPECT_FALSE(J()->SpeedButtonLerGravar->isEnabled());
+        EXPECT_FALSE(dialogos_.CursorEsperaLigado());
+
+        // Once read, the areas are not read again by the poll.
+        sim.LimparRequisicoes();
+        J()->TimerTimer();
+        EXPECT_EQ(Pedidos(sim, 3, 44101), 0);
+        EXPECT_EQ(Pedidos(sim, 4, 39303), 1);
+        LimparEntreCasos({&sim});
     }
 }
 

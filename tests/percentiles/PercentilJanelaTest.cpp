@@ -363,8 +363,21 @@ TEST_F(PercentilJanela, Apagar) {
     FormPercentil->show();
     Memoria(sim, 2);
     sim.LimparRequisicoes();
-    dialogos_.EsperarMensagem(plataforma::BotaoSim, pergunta).EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Memória Apagada!"));
+    // By the time "Memória Apagada!" is up, neither week counts as read and no value is left.
+    QStringList naMensagem;
+    dialogos_.EsperarMensagem(plataforma::BotaoSim, pergunta).EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Memória Apagada!"), [&] {
+        for (SemanaPercentil s : kSemanas)
+            naMensagem << (FormPercentil->SemanaLida(s) ? QStringLiteral("lida") : QStringLiteral("não lida"));
+        int valores = 0;
+        for (SemanaPercentil s : kSemanas)
+            for (int f = 0; f < kFolhasPercentil; ++f)
+                for (const QString& n : NomesEditsFolha(s, f))
+                    valores += Texto(n).isEmpty() ? 0 : 1;
+        naMensagem << QStringLiteral("%1 valores").arg(valores);
+    });
+    ASSERT_TRUE(FormPercentil->SemanaLida(SemanaPercentil::Andamento));
     FormPercentil->Button2Click();
+    EXPECT_EQ(naMensagem, (QStringList{QStringLiteral("não lida"), QStringLiteral("não lida"), QStringLiteral("0 valores")}));
     ASSERT_EQ(sim.Requisicoes().size(), 1);
     EXPECT_EQ(sim.Requisicoes()[0].funcao, 5);
     EXPECT_EQ(sim.Requisicoes()[0].endereco, 106);
@@ -381,6 +394,24 @@ TEST_F(PercentilJanela, Apagar) {
     EXPECT_TRUE(mostrados.isEmpty()) << qPrintable(mostrados.mid(0, 5).join(QLatin1Char(' ')));
     EXPECT_TRUE(FormPercentil->Timer->isActive());   // held during the erase, running again
     EXPECT_FALSE(dialogos_.CursorEsperaLigado());
+    // The exports wait for the next refresh: greyed, and a click that reaches the handler all
+    // the same asks for no file, so nothing is written.
+    EXPECT_FALSE(FormPercentil->Button1->isEnabled());
+    EXPECT_FALSE(FormPercentil->Button4->isEnabled());
+    EXPECT_TRUE(FormPercentil->Button2->isEnabled());
+    const qsizetype mostradosAntes = dialogos_.Mostrados().size();
+    FormPercentil->Button1->click();
+    FormPercentil->Button1Click();
+    FormPercentil->Button4Click();
+    EXPECT_EQ(dialogos_.Mostrados().size(), mostradosAntes);
+    // The next refresh shows what the device holds then and offers it for export again.
+    FormPercentil->TimerTimer();
+    EXPECT_TRUE(SemanaMostra(2, 0));
+    EXPECT_TRUE(SemanaMostra(2, 1));
+    EXPECT_TRUE(FormPercentil->SemanaLida(SemanaPercentil::Andamento));
+    EXPECT_TRUE(FormPercentil->SemanaLida(SemanaPercentil::Finalizada));
+    EXPECT_TRUE(FormPercentil->Button1->isEnabled());
+    EXPECT_TRUE(FormPercentil->Button4->isEnabled());
     FormPercentil->hide();
     EXPECT_FALSE(FormPercentil->Timer->isActive());
 

@@ -670,9 +670,15 @@ TEST_F(PercentilNovosModelos, Apagar) {
         if (ms == 7000)
             ocupada = dialogos_.CursorEsperaLigado() && !J()->isEnabled();
     });
-    dialogos_.EsperarMensagem(plataforma::BotaoSim, pergunta).EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Memória Apagada!"));
+    // The groups are blank by the time "Memória Apagada!" is up.
+    int gruposNaMensagem = 0;
+    dialogos_.EsperarMensagem(plataforma::BotaoSim, pergunta).EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Memória Apagada!"), [&] {
+        for (int n = 1; n <= 8; ++n)
+            gruposNaMensagem += ValoresEm(n, QStringLiteral(" ")) && EstampaMostrada(n) == QStringLiteral(" ") ? 1 : 0;
+    });
     J()->ButtonApagarClick();
     plataforma::ObservarPausas(nullptr);
+    EXPECT_EQ(gruposNaMensagem, 8);
     EXPECT_TRUE(ocupada);
     EXPECT_TRUE(J()->isEnabled());
     EXPECT_TRUE(J()->ButtonApagar->isEnabled());
@@ -684,6 +690,19 @@ TEST_F(PercentilNovosModelos, Apagar) {
         EXPECT_TRUE(ValoresEm(n, QStringLiteral(" ")) && EstampaMostrada(n) == QStringLiteral(" ")) << "grupo " << n;
     EXPECT_TRUE(J()->Timer->isActive());
     EXPECT_FALSE(dialogos_.CursorEsperaLigado());
+
+    // An export after the erase reads its week from the device again before it writes it: the
+    // file holds what the device gives then, never the blanks the erase left.
+    ASSERT_TRUE(J()->ButtonExportar->isEnabled());
+    Memoria(sim, 2);
+    for (QCheckBox* b : J()->CheckBoxSemana)
+        b->setChecked(false);
+    J()->CheckBoxSemana[0]->setChecked(true);
+    sim.LimparRequisicoes();
+    J()->ButtonExportarClick();
+    EXPECT_EQ(Arquivos().size(), 2);
+    EXPECT_EQ(SemRepeticoes(Nomes(sim.Requisicoes())), LeiturasSemana(1) + LeiturasSemana(1));
+    EXPECT_TRUE(SemanaMostra(2, 1));
 
     // Restricted level: the button is off and the handler sends nothing.
     LimparEntreCasos({&sim});

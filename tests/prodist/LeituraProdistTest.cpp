@@ -462,10 +462,17 @@ TEST_F(LeituraProdist, ApagarMemoria) {
     EXPECT_EQ(janela_->StringGridHistograma->Cells(1, 5), QStringLiteral("12"));
     sim.LimparFalha();
 
-    // Accepted: coil 6 after the week model's pause, on the scaled clock.
+    // Accepted: coil 6 after the week model's pause, on the scaled clock. By the time
+    // "Memória Apagada!" is up, nothing of the downloaded week is offered and its count is gone.
     for (QPushButton* b : Saidas()) b->setEnabled(true);
+    janela_->DefinirPainelStatus(1, QStringLiteral("Leituras: 3"));
     plataforma::DefinirEscalaPausa(0.01);
-    dialogos_.EsperarMensagem(plataforma::BotaoSim).EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Memória Apagada!"));
+    QStringList naMensagem;
+    dialogos_.EsperarMensagem(plataforma::BotaoSim).EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Memória Apagada!"), [&] {
+        for (QPushButton* b : Saidas())
+            naMensagem << b->objectName() + (b->isEnabled() ? QStringLiteral(" habilitado") : QStringLiteral(" desabilitado"));
+        naMensagem << QStringLiteral("painel 1: ") + janela_->PainelStatus(1);
+    });
     QElapsedTimer relogio;
     sim.LimparRequisicoes();
     bool abertaDurante = false;
@@ -487,9 +494,14 @@ TEST_F(LeituraProdist, ApagarMemoria) {
     EXPECT_EQ(janela_->StringGridTRP->Cells(3, 1), QString());
     EXPECT_EQ(janela_->StringGridHistograma->Cells(1, 5), QStringLiteral(" "));
     EXPECT_EQ(janela_->PainelStatus(0), QString());
+    EXPECT_EQ(naMensagem, (QStringList{QStringLiteral("ButtonGerarGraficoTRP desabilitado"),
+                                       QStringLiteral("ButtonGerarHistograma desabilitado"),
+                                       QStringLiteral("BitBtnGerarRelatorio desabilitado"),
+                                       QStringLiteral("BitBtnExportar desabilitado"), QStringLiteral("painel 1: ")}));
     for (QPushButton* b : Saidas()) {
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     }
+    EXPECT_EQ(janela_->PainelStatus(1), QString());
     Fechar();
 
     // Opened at the restricted level, the button is off.

@@ -30,6 +30,16 @@ DialogosRoteiro& DialogosRoteiro::EsperarMensagem(int resposta, const QString& c
     return *this;
 }
 
+DialogosRoteiro& DialogosRoteiro::EsperarMensagem(int resposta, const QString& contem,
+                                                  std::function<void()> aoMostrar) {
+    roteiro_.append({DialogoMostrado::Mensagem, resposta, true, contem, [aoMostrar](QDialog*) {
+                         if (aoMostrar)
+                             aoMostrar();
+                         return 0;
+                     }});
+    return *this;
+}
+
 DialogosRoteiro& DialogosRoteiro::EsperarArquivo(const QString& caminho) {
     roteiro_.append({DialogoMostrado::AbrirArquivo, 0, true, caminho, {}});
     return *this;
@@ -112,7 +122,11 @@ int DialogosRoteiro::Mensagem(QWidget*, const QString& titulo, const QString& te
         return plataforma::RespostaSemEscolha(botoes);
     if (!p->texto.isEmpty() && !texto.contains(p->texto))
         ADD_FAILURE() << "Mensagem \"" << texto.toStdString() << "\" não contém \"" << p->texto.toStdString() << "\"";
-    return p->resposta;
+    // Copied: the action may script further dialogs, which can grow the list.
+    const int resposta = p->resposta;
+    if (const auto acao = p->acao)
+        acao(nullptr);
+    return resposta;
 }
 
 QString DialogosRoteiro::AbrirArquivo(QWidget*, const QString& titulo, const QString&, const QString& filtro) {

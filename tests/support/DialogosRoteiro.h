@@ -29,6 +29,8 @@ class DialogosRoteiro final : public plataforma::FachadaDialogos {
 public:
     // Expectations, consumed in order. `contem`, when not empty, must occur in the text shown.
     DialogosRoteiro& EsperarMensagem(int resposta = plataforma::BotaoOk, const QString& contem = {});
+    // The same, with `aoMostrar` run while the box is up (inspect the window at that moment).
+    DialogosRoteiro& EsperarMensagem(int resposta, const QString& contem, std::function<void()> aoMostrar);
     DialogosRoteiro& EsperarArquivo(const QString& caminho);   // open or save; "" = cancelled
     DialogosRoteiro& EsperarPasta(const QString& pasta);       // "" = cancelled
     DialogosRoteiro& EsperarTexto(const QString& resposta, bool ok = true);
