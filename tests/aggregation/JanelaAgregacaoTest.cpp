@@ -359,8 +359,14 @@ TEST_F(JanelaAgregacao, ApagarMemoria) {
         });
         if (c.resposta)
             dialogos_.EsperarMensagem(c.resposta, QStringLiteral("Deseja apagar toda a Memória de Agregação do dispositivo?"));
+        // What the window offers while the outcome's message is up.
+        bool exportarNaMensagem = false;
+        bool pararNaMensagem = false;
         if (c.mensagem)
-            dialogos_.EsperarMensagem(plataforma::BotaoOk, QString::fromUtf8(c.mensagem));
+            dialogos_.EsperarMensagem(plataforma::BotaoOk, QString::fromUtf8(c.mensagem), [&] {
+                exportarNaMensagem = janela_->ButtonExportar->isEnabled();
+                pararNaMensagem = janela_->ButtonPararLeitura->isEnabled();
+            });
         const int bips = dialogos_.Bips();
         janela_->ButtonApagar_MemoriaClick();
         plataforma::ObservarPausas({});
@@ -383,6 +389,10 @@ TEST_F(JanelaAgregacao, ApagarMemoria) {
         const bool apagou = c.escreve && !c.recusa;
         EXPECT_EQ(pausas.contains(21000), apagou) << c.nome;
         EXPECT_EQ(ocupada, apagou) << c.nome;
+        if (c.mensagem) {
+            EXPECT_EQ(exportarNaMensagem, !apagou) << c.nome;
+            EXPECT_EQ(pararNaMensagem, !apagou) << c.nome;
+        }
         // The window's commands come back, each as it was left.
         EXPECT_EQ(janela_->ButtonApagar_Memoria->isEnabled(), !c.restrito) << c.nome;
         EXPECT_EQ(janela_->ButtonExportar->isEnabled(), !apagou) << c.nome;

@@ -81,6 +81,21 @@ protected:
         return b->objectName() + (b->isEnabled() ? QStringLiteral(" habilitado") : QStringLiteral(" desabilitado"));
     }
 
+    // "Memória Apagada!" answered, with `naMensagem` noting what the window shows while it is up.
+    void EsperarApagada(const std::function<void()>& naMensagem) {
+        dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Memória Apagada!"), naMensagem);
+    }
+
+    // The operator's clicks on the exports after the erase: how many dialogs they brought (a
+    // save dialog would be the start of a file).
+    QString CliquesNasExportacoes(std::initializer_list<QAbstractButton*> botoes) {
+        const qsizetype antes = dialogos_.Mostrados().size();
+        for (QAbstractButton* b : botoes)
+            CliqueDoMouse(b);
+        QCoreApplication::processEvents();
+        return QStringLiteral("%1 diálogos").arg(dialogos_.Mostrados().size() - antes);
+    }
+
     // The mass memory downloaded; its configuration programmed with another interval, the
     // erase question answered "Sim"; then the download window opened again: what it shows
     // before and after its download, and the message.
@@ -167,12 +182,16 @@ protected:
                 dialogos_.EsperarMensagem(plataforma::BotaoNao, QStringLiteral("Deseja Incluir Leitura das TRPs Expurgadas?"));
             dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Leitura Concluída com Sucesso!"));
             Clicar(j->LeAndamento);
-            visto << Registros(j->StringGrid_MM);
+            visto << Registros(j->StringGrid_MM) << Estado(j->ButtonExportar);
             j->Timer1Timer();
             dialogos_.EsperarMensagem(plataforma::BotaoSim, QStringLiteral("Deseja apagar toda a Memória de Agregação"));
-            dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Memória Apagada!"));
+            EsperarApagada([&] {
+                for (QPushButton* b : {j->ButtonExportar, j->ButtonExportCSVAndamento, j->ButtonExportCSVFinalizada})
+                    visto << Estado(b);
+            });
             Clicar(j->ButtonApagar_Memoria);
-            visto << Registros(j->StringGrid_MM) << Estado(j->LeAndamento);
+            visto << Registros(j->StringGrid_MM) << Estado(j->LeAndamento)
+                  << CliquesNasExportacoes({j->ButtonExportar, j->ButtonExportCSVAndamento, j->ButtonExportCSVFinalizada});
             j->Timer1Timer();
             visto << j->StatusBar_MM->Texto(0);
             if (!SemanasAgregacao(ModeloAtual, VersaoAtual))
@@ -202,11 +221,19 @@ protected:
             j->TimerProdistTimer();
             dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Leitura concluída"));
             Clicar(j->ButtonTRP_Andamento);
-            visto << Leituras(j->StringGridTRP);
+            visto << Leituras(j->StringGridTRP) << j->PainelStatus(1) << Estado(j->BitBtnExportar);
             dialogos_.EsperarMensagem(plataforma::BotaoSim, QStringLiteral("Deseja apagar toda a memória do PRODIST"));
-            dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Memória Apagada!"));
+            const auto saidas = {j->ButtonGerarGraficoTRP, j->ButtonGerarHistograma, j->BitBtnGerarRelatorio,
+                                 j->BitBtnExportar};
+            EsperarApagada([&] {
+                visto << QStringLiteral("barra: ") + j->PainelStatus(1);
+                for (QPushButton* b : saidas)
+                    visto << Estado(b);
+            });
             Clicar(j->BitBtnApagarMemoria);
-            visto << Leituras(j->StringGridTRP);
+            visto << Leituras(j->StringGridTRP)
+                  << CliquesNasExportacoes({j->ButtonGerarGraficoTRP, j->ButtonGerarHistograma,
+                                            j->BitBtnGerarRelatorio, j->BitBtnExportar});
             j->TimerProdistTimer();
             QStringList contagens;
             for (const auto& s : j->Semana)
@@ -287,10 +314,19 @@ protected:
             }
             visto << Valores(edits);
             dialogos_.EsperarMensagem(plataforma::BotaoSim, QStringLiteral("Deseja Apagar Toda a Memória?"));
-            dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Memória Apagada!"));
+            EsperarApagada([&] { visto << Valores(edits); });
             Clicar(apagar);
             Fotografar(janela, QStringLiteral("Apagada"));
             visto << Valores(edits);
+            if (!semanas) {
+                // The exports wait for the next refresh, which shows the percentiles the device
+                // keeps and offers them again. (The other window reads each week again as it
+                // exports it.)
+                TFormPercentil* j = FormPercentil;
+                visto << Estado(j->Button1) << Estado(j->Button4) << CliquesNasExportacoes({j->Button1, j->Button4});
+                j->TimerTimer();
+                visto << Valores(edits) << Estado(j->Button1) << Estado(j->Button4);
+            }
         });
         (semanas ? FormPercentilNovosModelos->Timer : FormPercentil->Timer)->stop();
         return visto;
@@ -322,22 +358,42 @@ std::vector<const char*> MassaVazia(const char* registros) {
     return {registros, "0 registros", "0 registros", "Memória de massa vazia!\n\nAguarde intervalo de armazenamento.",
             "Total: 0"};
 }
-const std::vector<const char*> kAgregacaoPeriodos = {"3 registros",   "0 registros",
-                                                     "LeAndamento desabilitado", "Em Andamento: 0",
-                                                     "Finalizadas: 0", "LeAndamento desabilitado",
-                                                     "LerFinalizadas desabilitado"};
-const std::vector<const char*> kAgregacaoSemanas = {"3 registros", "0 registros", "LeAndamento desabilitado",
-                                                    "Em Andamento: 0", "LeAndamento desabilitado",
-                                                    "LerFinalizadas desabilitado"};
-const std::vector<const char*> kProdistVazio = {"3 leituras", "0 leituras", "0", "ButtonTRP_Leituras desabilitado",
-                                                "ButtonTRP_Andamento desabilitado"};
-const std::vector<const char*> kProdistSemanasVazio = {"3 leituras",
-                                                       "0 leituras",
-                                                       "0",
-                                                       "ButtonTRP_Leituras desabilitado",
-                                                       "ButtonTRP_Andamento habilitado",
-                                                       "Leitura concluída",
-                                                       "0 leituras"};
+std::vector<const char*> Seguidos(std::vector<const char*> primeiros, std::initializer_list<const char*> depois) {
+    primeiros.insert(primeiros.end(), depois);
+    return primeiros;
+}
+// Before the erase, while "Memória Apagada!" is up (the exports), after it; then the next
+// status poll.
+const std::vector<const char*> kAgregacaoApagada = {"3 registros",
+                                                    "ButtonExportar habilitado",
+                                                    "ButtonExportar desabilitado",
+                                                    "ButtonExportCSVAndamento desabilitado",
+                                                    "ButtonExportCSVFinalizada desabilitado",
+                                                    "0 registros",
+                                                    "LeAndamento desabilitado",
+                                                    "0 diálogos",
+                                                    "Em Andamento: 0"};
+const std::vector<const char*> kAgregacaoPeriodos = Seguidos(
+    kAgregacaoApagada, {"Finalizadas: 0", "LeAndamento desabilitado", "LerFinalizadas desabilitado"});
+const std::vector<const char*> kAgregacaoSemanas =
+    Seguidos(kAgregacaoApagada, {"LeAndamento desabilitado", "LerFinalizadas desabilitado"});
+// Before the erase; while "Memória Apagada!" is up (the download's count, the charts, report
+// and export); after it; then the next status read.
+const std::vector<const char*> kProdistApagada = {"3 leituras",
+                                                  "Leituras: 3",
+                                                  "BitBtnExportar habilitado",
+                                                  "barra: ",
+                                                  "ButtonGerarGraficoTRP desabilitado",
+                                                  "ButtonGerarHistograma desabilitado",
+                                                  "BitBtnGerarRelatorio desabilitado",
+                                                  "BitBtnExportar desabilitado",
+                                                  "0 leituras",
+                                                  "0 diálogos"};
+const std::vector<const char*> kProdistVazio =
+    Seguidos(kProdistApagada, {"0", "ButtonTRP_Leituras desabilitado", "ButtonTRP_Andamento desabilitado"});
+const std::vector<const char*> kProdistSemanasVazio =
+    Seguidos(kProdistApagada, {"0", "ButtonTRP_Leituras desabilitado", "ButtonTRP_Andamento habilitado",
+                               "Leitura concluída", "0 leituras"});
 
 INSTANTIATE_TEST_SUITE_P(
     MapasExemplo, ApagarMemoria,
@@ -375,9 +431,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "BitBtnExportar desabilitado", "0 diálogos", "Não foram gerados Eventos do tipo 'Afundamento'!",
                     "0 registros"}},
         CasoApagar{"percentil_161", "analisador-161.txt", "22161", "127.0.0.1", Memoria::Percentil,
-                   {"2144 valores", "0 valores"}},
+                   {"2144 valores", "0 valores", "0 valores", "Button1 desabilitado", "Button4 desabilitado",
+                    "0 diálogos", "2144 valores", "Button1 habilitado", "Button4 habilitado"}},
         CasoApagar{"percentil_161_50_oito_semanas", "analisador-161-submodelos.txt", "16150", "127.0.0.5",
-                   Memoria::PercentilSemanas, {"184 valores", "0 valores"}}),
+                   Memoria::PercentilSemanas, {"184 valores", "0 valores", "0 valores"}}),
     [](const ::testing::TestParamInfo<CasoApagar>& info) { return std::string(info.param.nome); });
 
 } // namespace
