@@ -56,8 +56,8 @@ extern int32_t AtrasoReconexao;           // ms around the initial connect of a 
 
 // Marks a request (or wrapper, connect, block transfer) in progress for its scope. A second
 // one started from an event while the first waits is refused, and so is every request while a
-// loop whose window has closed is still on the stack (plataforma::LacoDeJanelaFechada):
-// check Recusada() first.
+// loop whose window has closed is still on the stack (plataforma::LacoDeJanelaFechada), unless
+// it belongs to a command the operator gave (ComandoDoOperador): check Recusada() first.
 class RequisicaoEmCurso {
 public:
     RequisicaoEmCurso();

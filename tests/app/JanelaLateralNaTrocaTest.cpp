@@ -522,6 +522,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ResultadoComando{"NG_fechar_janela_mudo", Lateral::MinMaxNG, Fim::FecharJanela, true},
                       ResultadoComando{"harmonicas_proximo_respondido", Lateral::Harmonicas, Fim::Proximo, false},
                       ResultadoComando{"harmonicas_proximo_mudo", Lateral::Harmonicas, Fim::Proximo, true},
+                      ResultadoComando{"harmonicas_fechar_janela_respondido", Lateral::Harmonicas, Fim::FecharJanela, false},
                       ResultadoComando{"harmonicas_fechar_janela_mudo", Lateral::Harmonicas, Fim::FecharJanela, true},
                       ResultadoComando{"classico_proximo_respondido", Lateral::MinMaxClassico, Fim::Proximo, false},
                       ResultadoComando{"classico_proximo_mudo", Lateral::MinMaxClassico, Fim::Proximo, true},
