@@ -67,6 +67,9 @@ enum class Descarte { Nenhum, Dispositivo, Falha, Controle, JanelaFechada };
 // it, maybe once the action has moved to another device: until the action returns, a click
 // in a window that shows the current device is taken as made during the pause.
 int acoesEmCurso = 0;
+// Commands of the operator's running (ComandoDoOperador): their requests go out even over a
+// loop whose window has closed.
+int comandosDoOperador = 0;
 struct PausaSemEntrada {
     IdentidadeDispositivo dispositivo;
     int nivel;
@@ -176,6 +179,12 @@ private:
 // device, runs in what that procedure talks to.
 void Rodar(const std::function<void()>& acao, const Clique& clique) {
     const AcaoEmCurso emCurso;
+    // A command of the operator's that let this action run is no part of it.
+    const int comandosAbaixo = std::exchange(comandosDoOperador, 0);
+    struct Restaurar {
+        int n;
+        ~Restaurar() { comandosDoOperador = n; }
+    } restaurar{comandosAbaixo};
     std::optional<SemConversa> semConversa;
     if (clique.ParaUmDispositivo())
         semConversa.emplace();
@@ -204,7 +213,7 @@ bool drenoAgendado = false;
 unsigned respostasPendentes = 0;
 uint64_t geracaoRespostas = 0;
 
-// What a command that ran says of it (its success box), when it has to wait as an answer does.
+// What a command the operator gave says of its outcome, when it has to wait as an answer does.
 struct AvisoExecutado {
     QString titulo, texto;
     plataforma::Icone icone;
@@ -430,8 +439,9 @@ void DrenarComandos() {
 // ---- One request at a time --------------------------------------------------------------
 
 // A loop whose window has closed sends nothing more: it is refused until it reaches its check.
+// A command the operator gave above it runs to its end.
 RequisicaoEmCurso::RequisicaoEmCurso()
-    : recusada_(esperasEmCurso > 0 || plataforma::LacoDeJanelaFechada() ||
+    : recusada_(esperasEmCurso > 0 || (plataforma::LacoDeJanelaFechada() && comandosDoOperador == 0) ||
                 (requisicoesEmCurso == 0 && !SequenciaContinua())) {
     ultimaRecusada = recusada_;
     if (recusada_)
@@ -546,8 +556,11 @@ void ExecutarEntreRequisicoes(std::function<void()> acao, const QObject* chave, 
     entreRequisicoes.push_back({std::move(acao), quadro, chave, std::move(clique)});
 }
 
-void AvisarComandoExecutado(QWidget* janela, const QString& titulo, const QString& texto, plataforma::Icone icone) {
-    if (!plataforma::LacoDeJanelaFechada() && selecoesEmCurso == 0) {
+ComandoDoOperador::ComandoDoOperador() { ++comandosDoOperador; }
+ComandoDoOperador::~ComandoDoOperador() { --comandosDoOperador; }
+
+void AvisarResultadoComando(QWidget* janela, const QString& titulo, const QString& texto, plataforma::Icone icone) {
+    if (!plataforma::LacoDeJanelaFechada() && selecoesEmCurso == 0 && requisicoesEmCurso == 0) {
         plataforma::Bip();
         plataforma::Mensagem(janela && janela->isVisible() ? janela : nullptr, titulo, texto, icone);
         return;

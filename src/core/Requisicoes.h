@@ -56,8 +56,8 @@ extern int32_t AtrasoReconexao;           // ms around the initial connect of a 
 
 // Marks a request (or wrapper, connect, block transfer) in progress for its scope. A second
 // one started from an event while the first waits is refused, and so is every request while a
-// loop whose window has closed is still on the stack (plataforma::LacoDeJanelaFechada):
-// check Recusada() first.
+// loop whose window has closed is still on the stack (plataforma::LacoDeJanelaFechada), unless
+// it belongs to a command the operator gave (ComandoDoOperador): check Recusada() first.
 class RequisicaoEmCurso {
 public:
     RequisicaoEmCurso();
@@ -118,12 +118,27 @@ enum class ParaDispositivo { DoPedido, Atual };
 void ExecutarQuandoLivre(std::function<void()> acao, const QObject* controle = nullptr,
                          ParaDispositivo para = ParaDispositivo::DoPedido);
 
-// What a command that ran tells the operator (its success box, after a beep), with `janela` as
-// parent while it is on screen. A command reaches its device even when, during its wait, its
-// window was closed or the window below it left (the reading window's navigation): then the
-// box is shown once that window's loop has returned and no device selection is in progress, as
-// a dropped click's answer is, so that a command that ran never ends without a word.
-void AvisarComandoExecutado(QWidget* janela, const QString& titulo, const QString& texto, plataforma::Icone icone);
+// A command the operator gave (a reset, a side window's command: its click has run), for the
+// scope of its exchanges: they go out as they would with its window open, every attempt of a
+// wrapper included, even when during their wait that window was closed or the window whose loop
+// runs below it was left (the reading window's navigation, its "Fechar"). The command's outcome
+// is told through AvisarResultadoComando; the message boxes of the loop below stay unshown.
+// The actions a command's requests let run after them (ExecutarQuandoLivre's) are no part of it.
+class ComandoDoOperador {
+public:
+    ComandoDoOperador();
+    ~ComandoDoOperador();
+    ComandoDoOperador(const ComandoDoOperador&) = delete;
+    ComandoDoOperador& operator=(const ComandoDoOperador&) = delete;
+};
+
+// What a command the operator gave tells of its outcome, success or failure (its box, after a
+// beep), with `janela` as parent while it is on screen. Shown at once when nothing holds it up;
+// while a window closed during its loop is still on the stack, a device selection is in progress
+// or a request is, the box is shown once they have ended (the loop returned, the next device's
+// view laid out), as a dropped click's answer is: a command that was sent is told exactly once,
+// whatever the operator did meanwhile.
+void AvisarResultadoComando(QWidget* janela, const QString& titulo, const QString& texto, plataforma::Icone icone);
 
 // Commands that open a window or start a loop (the main window's commands, a window's button
 // that opens another) never run nested inside another command's stack: `acao` runs at once

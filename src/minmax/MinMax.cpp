@@ -344,15 +344,20 @@ void TFormMinMax::SpeedButtonZerarClick() {
 }
 
 bool EnviarZerarMinMax(QWidget* janela) {
-    // No unit id after a cancelled selection: nothing to send, the reset failed.
-    const int32_t r = EnderecoValido(EnderecoAtual) ? EscreverCoil(static_cast<uint8_t>(EnderecoAtual), 53, 1)
-                                                    : kSemResposta;
+    const QPointer<QWidget> pai(janela);
+    int32_t r = kSemResposta;
+    {
+        // Every attempt goes out, whatever window the operator leaves meanwhile.
+        const ComandoDoOperador comando;
+        // No unit id after a cancelled selection: nothing to send, the reset failed.
+        if (EnderecoValido(EnderecoAtual))
+            r = EscreverCoil(static_cast<uint8_t>(EnderecoAtual), 53, 1);
+    }
     if (r == kFeito)
         return true;
     plataforma::CursorEspera(false);
-    plataforma::Bip();
-    plataforma::Mensagem(janela, QStringLiteral("Atenção"), QStringLiteral("Falha na comunicação!\n\nContador não foi zerado."),
-                         plataforma::Icone::Erro);
+    AvisarResultadoComando(pai, QStringLiteral("Atenção"),
+                           QStringLiteral("Falha na comunicação!\n\nContador não foi zerado."), plataforma::Icone::Erro);
     return false;
 }
 

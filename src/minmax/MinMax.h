@@ -93,9 +93,10 @@ extern plataforma::Instancia<TFormMinMax> FormMinMax;
 // that keeps none closes the window.
 void LeMinMax();
 
-// Coil 53 on to the current device (the reset of its minima and maxima). A failure restores
-// the cursor, beeps and shows "Falha na comunicação!\n\nContador não foi zerado." under
-// "Atenção"; true when the device confirmed.
+// Coil 53 on to the current device (the reset of its minima and maxima), every attempt of it
+// whatever window the operator leaves meanwhile (ComandoDoOperador). A failure restores the
+// cursor and tells "Falha na comunicação!\n\nContador não foi zerado." under "Atenção"
+// (AvisarResultadoComando); true when the device confirmed.
 bool EnviarZerarMinMax(QWidget* janela);
 
 // Which of the window's layouts a device gets.

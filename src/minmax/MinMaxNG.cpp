@@ -180,7 +180,7 @@ void ZerarMinMaxNG(QWidget* janela, const QObject* controle) {
     ExecutarQuandoLivre([alvo] {
         if (!alvo || AcessoRestrito || !EnviarZerarMinMax(alvo))
             return;
-        AvisarComandoExecutado(alvo, QStringLiteral("Aviso"), QStringLiteral("Comando enviado para o dispositivo!"),
+        AvisarResultadoComando(alvo, QStringLiteral("Aviso"), QStringLiteral("Comando enviado para o dispositivo!"),
                                plataforma::Icone::Aviso);
     }, controle);
 }

@@ -344,19 +344,29 @@ void TFormDravikSocNovos_CMD::LerComando(const ParametrosComando& comando,
         SemReordenar = 85;
         AlinharEnderecoCadastro();
         const uint8_t unidade = static_cast<uint8_t>(EnderecoCadastro);
-        if (!EnderecoValido(EnderecoCadastro) || EscreverCoil(unidade, comando.coil, 1) != kFeito) {
+        std::vector<uint8_t> bloco(static_cast<size_t>(2 * comando.quantidade));
+        bool escrito = false;
+        int lidos = 0;
+        {
+            // The coil and its read go out whole, whatever window the operator leaves meanwhile.
+            const ComandoDoOperador emCurso;
+            escrito = EnderecoValido(EnderecoCadastro) && EscreverCoil(unidade, comando.coil, 1) == kFeito;
+            if (escrito)
+                lidos = LerInputRegisters(unidade, comando.registro, comando.quantidade, bloco.data(),
+                                          static_cast<int>(bloco.size()));
+        }
+        if (!escrito || lidos != comando.quantidade) {
+            // The module took the command when only its read failed: the operator is told so.
             plataforma::CursorEspera(false);
-            plataforma::Bip();
-            plataforma::Mensagem(janela, QStringLiteral("Atenção"), QStringLiteral("ERRO DE COMUNICAÇÃO"),
-                                 plataforma::Icone::Erro);
+            AvisarResultadoComando(janela, QStringLiteral("Atenção"),
+                                   escrito ? QStringLiteral("ERRO DE COMUNICAÇÃO\n\nO comando foi enviado, mas sua "
+                                                            "resposta não foi lida.")
+                                           : QStringLiteral("ERRO DE COMUNICAÇÃO"),
+                                   plataforma::Icone::Erro);
             return;
         }
-        std::vector<uint8_t> bloco(static_cast<size_t>(2 * comando.quantidade));
-        const int lidos = LerInputRegisters(unidade, comando.registro, comando.quantidade, bloco.data(),
-                                            static_cast<int>(bloco.size()));
-        if (!janela || lidos != comando.quantidade)
-            return;
-        (janela->*mostrar)(bloco.data());
+        if (janela)
+            (janela->*mostrar)(bloco.data());
     }, sender());
 }
 

@@ -271,7 +271,8 @@ class FachadaContada final : public FachadaDialogos {
 public:
     int Mensagem(QWidget* pai, const QString& titulo, const QString& texto, Icone icone, int botoes) override {
         // A loop whose window has closed is leaving: what it would say (a request it was
-        // refused, a result) has no window left to belong to.
+        // refused, a result) has no window left to belong to. A command the operator gave
+        // tells its outcome through the request layer instead, once that loop has returned.
         if (RegraDeJanelaFechada())
             return RespostaSemEscolha(botoes);
         ConferirForaDeRequisicao("caixa de mensagem");

@@ -138,18 +138,21 @@ void TFormSPV_Alarmes::Resetar() {
     if (AcessoRestrito || ModeloAtual != kModeloSupervisao || !EnderecoIndividual(EnderecoAtual))
         return;
     QPointer<TFormSPV_Alarmes> janela(this);
-    const int32_t r = EscreverCoil(static_cast<uint8_t>(EnderecoAtual), kCoilAplicarSupervisao, 1);
-    if (!janela)
-        return;
+    int32_t r = kSemResposta;
+    {
+        // Every attempt goes out, whatever window the operator leaves meanwhile.
+        const ComandoDoOperador comando;
+        r = EscreverCoil(static_cast<uint8_t>(EnderecoAtual), kCoilAplicarSupervisao, 1);
+    }
     if (r != kFeito) {
         plataforma::CursorEspera(false);
-        plataforma::Bip();
-        plataforma::Mensagem(this, QStringLiteral("Atenção"),
-                             QStringLiteral("Falha na comunicação!\n\nContador não foi zerado."),
-                             plataforma::Icone::Erro);
+        AvisarResultadoComando(janela, QStringLiteral("Atenção"),
+                               QStringLiteral("Falha na comunicação!\n\nContador não foi zerado."),
+                               plataforma::Icone::Erro);
         return;
     }
-    Limpar(false);
+    if (janela)
+        janela->Limpar(false);
 }
 
 #include "moc_Supervisao_alarmes.cpp"

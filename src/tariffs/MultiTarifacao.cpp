@@ -5,6 +5,7 @@
 #include "core/Cfg.h"
 #include "core/Conexao.h"
 #include "core/DispositivoAtual.h"
+#include "core/EscritaConfirmada.h"
 #include "core/Geral.h"
 #include "core/Modelos.h"
 #include "core/Password.h"
@@ -439,6 +440,8 @@ void TFormMultiTarifacao::BitBtnAlterarClick() {
         if (!janela || janela->ocupada_ || AcessoRestrito)
             return;
         janela->HabilitarComandos(false);
+        // The whole table is written and its outcome told, whatever is clicked meanwhile.
+        const EscritaConfirmada escrita(janela);
         const uint8_t unidade = static_cast<uint8_t>(EnderecoAtual);
         int32_t r = kFeito;
         {

@@ -3,6 +3,7 @@
 #include "core/Cadastro.h"
 #include "core/Cfg.h"
 #include "core/DispositivoAtual.h"
+#include "core/EscritaConfirmada.h"
 #include "core/Geral.h"
 #include "core/Password.h"
 #include "core/Requisicoes.h"
@@ -479,6 +480,8 @@ void TFormParametros::BitBtnAlterarClick() {
         janela->BitBtnAlterar->setEnabled(false);
         janela->BitBtnCancelar->setEnabled(false);
         plataforma::CursorEspera(true);
+        // Every block is written and its outcome told, whatever is clicked meanwhile.
+        const EscritaConfirmada escrita(janela);
         auto fim = [janela] {
             if (!janela)
                 return;

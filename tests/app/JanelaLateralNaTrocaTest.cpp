@@ -11,6 +11,7 @@
 #include "core/Requisicoes.h"
 #include "core/Selecao.h"
 #include "grouping/AgrupAgreg.h"
+#include "minmax/MinMax.h"
 #include "minmax/MinMaxNG.h"
 #include "minmax/Minmaxharmonicas.h"
 #include "motor/dravik.h"
@@ -18,6 +19,7 @@
 #include "supervision/Supervisao_alarmes.h"
 #include "support/Espera.h"
 #include "support/JanelaPrincipalTeste.h"
+#include "support/TimeoutsTeste.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -367,91 +369,166 @@ TEST_F(JanelaLateralNaTroca, ZerarAtrasDeUmDispositivoMudoERespondido) {
         EXPECT_FALSE(Escrita(r)) << int(r.funcao) << " " << r.endereco;
 }
 
-// "Zerar MinMax" of the minima and maxima windows (their own and the harmonics') with the reply
-// to its coil held while the operator moves on ("Próximo"), leaves the reading window or closes
-// the minima and maxima window: the reset reached the 161 and no other device, and the operator
-// is told once that it was sent, after the next device's reading window has opened when he
-// moved on.
-TEST_F(JanelaLateralNaTroca, ZerarQueChegouAoDispositivoDizQueFoiEnviado) {
-    enum class Fim { Proximo, FecharLeitura, FecharJanela };
-    const struct {
-        const char* nome;
-        bool harmonicas;
-        Fim fim;
-    } casos[] = {
-        {"NG_proximo", false, Fim::Proximo},
-        {"NG_fechar_leitura", false, Fim::FecharLeitura},
-        {"NG_fechar_janela", false, Fim::FecharJanela},
-        {"harmonicas_proximo", true, Fim::Proximo},
-        {"harmonicas_fechar_janela", true, Fim::FecharJanela},
-    };
+// A device command of a window beside the reading window (the minima and maxima reset of the
+// 161's own window, of its harmonics window and of the 148's window; the reset of the supervision
+// alarms), its coil's reply held while the operator moves on ("Próximo"), leaves the reading
+// window or closes the command's window; then the reply is released, or the device stays silent.
+// The command runs as it would with its window open (a silent device gets all six attempts, and
+// nothing reaches the other device) and its outcome is told exactly once: the success message
+// where the window has one, the failure message otherwise, after the next device's reading
+// window has opened when he moved on.
+enum class Lateral { MinMaxNG, Harmonicas, MinMaxClassico, Alarmes };
+enum class Fim { Proximo, FecharLeitura, FecharJanela };
+
+struct ResultadoComando {
+    const char* nome;
+    Lateral lateral;
+    Fim fim;
+    bool mudo;   // the device leaves the coil unanswered from the held reply on
+};
+
+void PrintTo(const ResultadoComando& c, std::ostream* saida) { *saida << c.nome; }
+
+class ResultadoDoComando : public JanelaLateralNaTroca, public ::testing::WithParamInterface<ResultadoComando> {};
+
+TEST_P(ResultadoDoComando, DitoUmaVezComoComAJanelaAberta) {
+    const ResultadoComando& c = GetParam();
     const QString kEnviado = QStringLiteral("Comando enviado para o dispositivo!");
-    ASSERT_NO_FATAL_FAILURE(ServirEAdicionar({k161, k160}));
-    Simulador& s161 = Sim(0);
-    Simulador& s160 = Sim(1);
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.nome);
-        ASSERT_NO_FATAL_FAILURE(ClicarNaGrade(0));
-        ASSERT_TRUE(Aguardar([] { return ComandoImediato(); }));
-        for (Simulador* s : {&s161, &s160}) {
-            s->DefinirCoil(1, 53, false);
-            s->LimparRequisicoes();
-        }
-        dialogos_.Limpar();
-        const int bips = dialogos_.Bips();
-        bool retida = false;
-        dialogos_.EsperarModal([&](QDialog*) {
+    const QString kFalhou = QStringLiteral("Falha na comunicação!\n\nContador não foi zerado.");
+    const bool classico = c.lateral == Lateral::MinMaxClassico, alarmes = c.lateral == Lateral::Alarmes;
+    const int coil = alarmes ? 88 : 53;
+    // Only the newer analysers' windows announce a reset that went through.
+    const QString esperado = c.mudo ? kFalhou : (classico || alarmes) ? QString() : kEnviado;
+    if (classico)
+        ASSERT_NO_FATAL_FAILURE(ServirEAdicionar({k148, k161}));
+    else if (alarmes)
+        ASSERT_NO_FATAL_FAILURE(ServirEAdicionar({k152, k145}));
+    else
+        ASSERT_NO_FATAL_FAILURE(ServirEAdicionar({k161, k160}));
+    Simulador& alvo = Sim(0);
+    Simulador& outro = Sim(1);
+    ASSERT_NO_FATAL_FAILURE(ClicarNaGrade(0));
+    ASSERT_TRUE(Aguardar([] { return ComandoImediato(); }));
+    for (Simulador* s : {&alvo, &outro}) {
+        s->DefinirCoil(1, coil, false);
+        s->LimparRequisicoes();
+    }
+    dialogos_.Limpar();
+    const int bips = dialogos_.Bips();
+    bool retida = false;
+    dialogos_.EsperarModal([&](QDialog*) {
+        QDialog* janela = nullptr;
+        QToolButton* botao = nullptr;
+        switch (c.lateral) {
+        case Lateral::MinMaxNG:
+        case Lateral::Harmonicas:
             FormPomekLer->SpeedButtonMinMaxClick();
-            QDialog* janela = FormMinMax_NG.Existente();
-            QToolButton* zerar = FormMinMax_NG->SpeedButtonZerar;
-            if (c.harmonicas) {
+            janela = FormMinMax_NG.Existente();
+            botao = FormMinMax_NG->SpeedButtonZerar;
+            if (c.lateral == Lateral::Harmonicas) {
                 FormMinMax_NG->SpeedButtonHarmonicasClick();
                 janela = FormMinMax_Harm.Existente();
-                zerar = FormMinMax_Harm->SpeedButtonZerar;
+                botao = FormMinMax_Harm->SpeedButtonZerar;
             }
-            EXPECT_TRUE(janela && janela->isVisible());
-            s161.DefinirFalha(Falha::Reter, 0, 1, 5);
-            teste::QuandoRetida(s161, [&] {
-                retida = true;
-                if (c.fim == Fim::Proximo)
-                    FormPomekLer->SpeedButtonProximoClick();
-                else if (c.fim == Fim::FecharLeitura)
-                    FormPomekLer->SpeedButtonFecharClick();
-                else
-                    janela->close();
-                s161.LiberarRetida();
-            });
-            zerar->click();
-            if (c.fim == Fim::FecharJanela)
+            break;
+        case Lateral::MinMaxClassico:
+            FormPomekLer->SpeedButtonMinMaxClick();
+            janela = FormMinMax.Existente();
+            botao = FormMinMax->SpeedButtonZerar;
+            break;
+        case Lateral::Alarmes:
+            FormPomekLer->SpeedButtonSupervisaoClick();
+            janela = FormSPV_Alarmes.Existente();
+            botao = FormSPV_Alarmes->SpeedButtonReset;
+            break;
+        }
+        EXPECT_TRUE(janela && janela->isVisible());
+        // A silent device: every attempt's reply is held, so none can pass whenever the hook
+        // comes; from the hook on the device stays silent, and those attempts end soon.
+        alvo.DefinirFalha(Falha::Reter, 0, c.mudo ? -1 : 1, 5);
+        teste::QuandoRetida(alvo, [&] {
+            retida = true;
+            if (c.fim == Fim::Proximo)
+                FormPomekLer->SpeedButtonProximoClick();
+            else if (c.fim == Fim::FecharLeitura)
                 FormPomekLer->SpeedButtonFecharClick();
+            else
+                janela->close();
+            if (c.mudo) {
+                alvo.DefinirFalha(Falha::Silencio, 0, -1, 5);
+                teste::TimeoutsCurtosSemResposta({&alvo});
+            } else {
+                alvo.LiberarRetida();
+            }
+        });
+        botao->click();
+        if (c.fim == Fim::FecharJanela)
+            FormPomekLer->SpeedButtonFecharClick();
+        return int(QDialog::Rejected);
+    });
+    if (c.fim == Fim::Proximo)
+        dialogos_.EsperarModal([](QDialog*) {
+            FormPomekLer->SpeedButtonFecharClick();
             return int(QDialog::Rejected);
         });
-        if (c.fim == Fim::Proximo)
-            dialogos_.EsperarModal([](QDialog*) {
-                FormPomekLer->SpeedButtonFecharClick();
-                return int(QDialog::Rejected);
-            });
-        dialogos_.EsperarMensagem(plataforma::BotaoOk, kEnviado);
-        Clicar(FormMain->BitBtnLer);
-        EXPECT_TRUE(retida);
-        EXPECT_TRUE(Aguardar([this] { return dialogos_.Pendentes() == 0 && ComandoImediato(); }))
-            << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
-        QCoreApplication::processEvents();
-        EXPECT_EQ(dialogos_.TextosMensagens(), QStringList{kEnviado});
+    if (!esperado.isEmpty())
+        dialogos_.EsperarMensagem(plataforma::BotaoOk, esperado);
+    Clicar(FormMain->BitBtnLer);
+    EXPECT_TRUE(retida);
+    EXPECT_TRUE(Aguardar([this] { return dialogos_.Pendentes() == 0 && ComandoImediato(); }))
+        << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
+    QCoreApplication::processEvents();
+    alvo.LimparFalha();
+    alvo.LiberarRetida();
+    teste::TimeoutsNominais();
+    EXPECT_EQ(dialogos_.TextosMensagens(), esperado.isEmpty() ? QStringList{} : QStringList{esperado});
+    if (!esperado.isEmpty()) {
         ASSERT_FALSE(dialogos_.Mostrados().isEmpty());
-        EXPECT_EQ(dialogos_.Mostrados().last().titulo, QStringLiteral("Aviso"));
-        EXPECT_EQ(dialogos_.Bips(), bips + 1);
-        EXPECT_EQ(NSerieAtual, c.fim == Fim::Proximo ? 16060 : 22161);
-        // The one write: coil 53 of the 161.
-        QStringList escritas;
-        for (int i : {0, 1})
-            for (const RequisicaoRegistrada& r : Sim(i).Requisicoes())
-                if (Escrita(r))
-                    escritas << QStringLiteral("%1:%2:%3").arg(i).arg(r.funcao).arg(r.endereco + 1);
-        EXPECT_EQ(escritas, QStringList{QStringLiteral("0:5:53")});
-        EXPECT_TRUE(s161.Coil(1, 53));
-        EXPECT_FALSE(s160.Coil(1, 53));
+        EXPECT_EQ(dialogos_.Mostrados().last().titulo, c.mudo ? QStringLiteral("Atenção") : QStringLiteral("Aviso"));
+        EXPECT_EQ(dialogos_.Mostrados().last().icone, c.mudo ? plataforma::Icone::Erro : plataforma::Icone::Aviso);
     }
+    EXPECT_EQ(dialogos_.Bips(), bips + (esperado.isEmpty() ? 0 : 1));
+    EXPECT_EQ(NSerieAtual, QString::fromLatin1(c.fim == Fim::Proximo ? (classico ? k161 : alarmes ? k145 : k160).serie
+                                                                      : (classico ? k148 : alarmes ? k152 : k161).serie)
+                               .toInt());
+    // The command's writes only, to its own device: all six attempts when it stays silent; once
+    // answered, the attempts up to the answer (one, unless the held reply came after its time-out).
+    int escritas = 0;
+    for (const RequisicaoRegistrada& r : alvo.Requisicoes()) {
+        if (!Escrita(r))
+            continue;
+        ++escritas;
+        EXPECT_EQ(r.funcao, 5);
+        EXPECT_EQ(r.endereco + 1, coil);
+    }
+    if (c.mudo) {
+        EXPECT_EQ(escritas, 6);
+    } else {
+        EXPECT_GE(escritas, 1);
+        EXPECT_TRUE(alvo.Coil(1, coil));
+    }
+    for (const RequisicaoRegistrada& r : outro.Requisicoes())
+        EXPECT_FALSE(Escrita(r)) << int(r.funcao) << " " << r.endereco;
+    EXPECT_FALSE(outro.Coil(1, coil));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Comandos, ResultadoDoComando,
+    ::testing::Values(ResultadoComando{"NG_proximo_respondido", Lateral::MinMaxNG, Fim::Proximo, false},
+                      ResultadoComando{"NG_proximo_mudo", Lateral::MinMaxNG, Fim::Proximo, true},
+                      ResultadoComando{"NG_fechar_leitura_respondido", Lateral::MinMaxNG, Fim::FecharLeitura, false},
+                      ResultadoComando{"NG_fechar_leitura_mudo", Lateral::MinMaxNG, Fim::FecharLeitura, true},
+                      ResultadoComando{"NG_fechar_janela_respondido", Lateral::MinMaxNG, Fim::FecharJanela, false},
+                      ResultadoComando{"NG_fechar_janela_mudo", Lateral::MinMaxNG, Fim::FecharJanela, true},
+                      ResultadoComando{"harmonicas_proximo_respondido", Lateral::Harmonicas, Fim::Proximo, false},
+                      ResultadoComando{"harmonicas_proximo_mudo", Lateral::Harmonicas, Fim::Proximo, true},
+                      ResultadoComando{"harmonicas_fechar_janela_respondido", Lateral::Harmonicas, Fim::FecharJanela, false},
+                      ResultadoComando{"harmonicas_fechar_janela_mudo", Lateral::Harmonicas, Fim::FecharJanela, true},
+                      ResultadoComando{"classico_proximo_respondido", Lateral::MinMaxClassico, Fim::Proximo, false},
+                      ResultadoComando{"classico_proximo_mudo", Lateral::MinMaxClassico, Fim::Proximo, true},
+                      ResultadoComando{"alarmes_proximo_respondido", Lateral::Alarmes, Fim::Proximo, false},
+                      ResultadoComando{"alarmes_proximo_mudo", Lateral::Alarmes, Fim::Proximo, true},
+                      ResultadoComando{"alarmes_fechar_leitura_mudo", Lateral::Alarmes, Fim::FecharLeitura, true}),
+    [](const ::testing::TestParamInfo<ResultadoComando>& info) { return std::string(info.param.nome); });
 
 } // namespace

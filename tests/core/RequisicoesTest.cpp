@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDeadlineTimer>
 #include <QMenu>
 #include <QMenuBar>
@@ -21,6 +22,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <functional>
+#include <optional>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -1189,6 +1191,74 @@ TEST_F(Requisicoes, CliqueDuranteEsperaOcupadaValeODispositivoDaEspera) {
 
 // A loop started inside a request's wait (a click handler that starts it itself) fails the
 // running test; started outside any request, it passes unremarked.
+// A window closed while a wrapper of its own waits (its modal show still on the stack): a loop's
+// wrapper gives up, its further attempts refused unsent; a command the operator gave
+// (ComandoDoOperador) makes every attempt, as with its window open, and its outcome, told
+// through AvisarResultadoComando, is shown exactly once, after the window's show has returned.
+// With the window left open the outcome is shown at once.
+TEST_F(Requisicoes, ComandoDoOperadorVaiAteOFimEDizOResultadoUmaVez) {
+    const struct {
+        const char* nome;
+        bool comando;    // inside a ComandoDoOperador
+        bool fechar;     // the window closed while the first attempt's reply is held
+        bool responder;  // that reply released; otherwise the line drops and every later reply is short
+        int tentativas;
+        int32_t resultado;
+    } casos[] = {
+        {"laco_fechado", false, true, false, 1, kSemResposta},
+        {"comando_fechado_falha", true, true, false, 6, 9},
+        {"comando_fechado_sucesso", true, true, true, 1, 10},
+        {"comando_aberto_falha", true, false, false, 6, 9},
+    };
+    const QString kTexto = QStringLiteral("resultado do comando");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        dialogos_.Limpar();
+        sim_.LimparRequisicoes();
+        QDialog janela;
+        int32_t r = 0;
+        int pendentesNaJanela = -1;
+        dialogos_.EsperarModal([&](QDialog* j) {
+            sim_.DefinirFalha(Falha::Reter, 0, 1, 3);
+            teste::QuandoRetida(sim_, [&] {
+                if (c.fechar)
+                    j->hide();
+                if (!c.responder) {
+                    sim_.DefinirFalha(Falha::MenosRegistros, 1, -1, 3);
+                    sim_.ReiniciarConexoes();
+                } else {
+                    sim_.LiberarRetida();
+                }
+            });
+            uint8_t buf[20];
+            {
+                std::optional<ComandoDoOperador> comando;
+                if (c.comando)
+                    comando.emplace();
+                r = LerHoldingRegisters(1, 40001, 10, buf, sizeof buf);
+            }
+            if (c.comando)
+                AvisarResultadoComando(j, QStringLiteral("Aviso"), kTexto, plataforma::Icone::Aviso);
+            pendentesNaJanela = dialogos_.Pendentes();
+            return int(QDialog::Rejected);
+        });
+        if (c.comando)
+            dialogos_.EsperarMensagem(plataforma::BotaoOk, kTexto);
+        plataforma::MostrarModal(&janela);
+        EXPECT_TRUE(EsperarCondicao([this] { return dialogos_.Pendentes() == 0; }));
+        QCoreApplication::processEvents();
+        sim_.LimparFalha();
+        EXPECT_EQ(r, c.resultado);
+        EXPECT_EQ(RequisicaoRecusada(), !c.comando);
+        EXPECT_EQ(sim_.QuantidadeRequisicoes(), c.tentativas);
+        // Shown inside the window's show only when the window was left open.
+        EXPECT_EQ(pendentesNaJanela, c.comando && c.fechar ? 1 : 0);
+        EXPECT_EQ(dialogos_.TextosMensagens(), c.comando ? QStringList{kTexto} : QStringList{});
+        EXPECT_EQ(dialogos_.Bips(), c.comando ? 1 : 0);
+        ConectarDispositivo();
+    }
+}
+
 TEST_F(Requisicoes, LacoIniciadoDentroDeUmaRequisicaoFalhaOTeste) {
     sim_.DefinirFalha(Falha::Reter, 0, 1, 3);
     bool iniciado = false;

@@ -6,6 +6,7 @@
 #include "support/DispositivoTeste.h"
 #include "support/AmbienteTeste.h"
 #include "support/FormasDeFechar.h"
+#include "support/TimeoutsTeste.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -32,6 +33,9 @@ void PorBytes(QByteArray& b, int pos, std::initializer_list<int> bytes) {
         b[pos++] = char(x);
 }
 const uint8_t* U(const QByteArray& b) { return reinterpret_cast<const uint8_t*>(b.constData()); }
+
+// The command reached the module, its block did not come back.
+const QString kRespostaNaoLida = QStringLiteral("ERRO DE COMUNICAÇÃO\n\nO comando foi enviado, mas sua resposta não foi lida.");
 
 TEST(DecodificacaoComandos, Psd) {
     teste::LocaleFixo c(QLocale::c());
@@ -242,7 +246,7 @@ TEST_F(NovosComandos, RefusedCoilShowsOneMessageAndReadsNothing) {
     EXPECT_EQ(EnderecoCadastro, EnderecoAtual);
 }
 
-TEST_F(NovosComandos, ShortReadChangesNothing) {
+TEST_F(NovosComandos, ShortReadChangesNothingAndIsTold) {
     teste::LocaleFixo c(QLocale::c());
     QByteArray b(60, '\0');
     PorBytes(b, 0, {0, 0, 0, 1});
@@ -256,9 +260,69 @@ TEST_F(NovosComandos, ShortReadChangesNothing) {
     PorBytes(b, 0, {0, 0, 0, 2});
     sim_->DefinirInputBytes(1, 37401, b);
     sim_->DefinirFalha(teste::Falha::MenosRegistros, 1, -1, 4);
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, kRespostaNaoLida);
     J()->SpeedButtonLER_CMD8AClick();
     EXPECT_EQ(Texto("Edit1"), "1");
-    EXPECT_TRUE(dialogos_.Mostrados().isEmpty());
+    EXPECT_EQ(dialogos_.Pendentes(), 0);
+    ASSERT_EQ(dialogos_.Mostrados().size(), 1);
+    EXPECT_EQ(dialogos_.Mostrados()[0].titulo, "Atenção");
+    EXPECT_EQ(dialogos_.Mostrados()[0].icone, plataforma::Icone::Erro);
+    EXPECT_EQ(dialogos_.Bips(), 1);
+}
+
+// The window closed (each way it closes) while the read that follows the coil waits for its
+// reply: the reading goes on as with the window open. A silent device gets all six attempts of
+// the read and the failure is told once, after the window's show has returned; a reply that
+// comes fills the fields and nothing is said.
+TEST_F(NovosComandos, ClosedDuringTheReadTheReadingEndsAndItsFailureIsTold) {
+    teste::LocaleFixo c(QLocale::c());
+    QByteArray b(60, '\0');
+    PorBytes(b, 0, {0, 0, 0, 3});
+    sim_->DefinirInputBytes(1, 37401, b);
+    for (const bool mudo : {true, false}) {
+        for (const teste::FormaDeFechar& forma :
+             teste::FormasDeFechar([this] { J()->SpeedButtonFecharClick(); }, "Fechar")) {
+            SCOPED_TRACE(forma.nome + (mudo ? " mudo" : " respondido"));
+            LimparEntreCasos({sim_});
+            J()->Campo("Edit1")->setText("antes");
+            bool retida = false, mostrada = false;
+            dialogos_.EsperarModal([&](QDialog* janela) {
+                // Every read's reply held: none can pass, whenever the hook comes.
+                sim_->DefinirFalha(teste::Falha::Reter, 0, mudo ? -1 : 1, 4);
+                teste::QuandoRetida(*sim_, [&] {
+                    retida = true;
+                    forma.fechar(janela);
+                    if (mudo) {
+                        sim_->DefinirFalha(teste::Falha::Silencio, 0, -1, 4);
+                        teste::TimeoutsCurtosSemResposta({sim_});
+                    } else {
+                        sim_->LiberarRetida();
+                    }
+                });
+                J()->SpeedButtonLER_CMD8AClick();
+                EXPECT_FALSE(janela->isVisible());
+                // Not inside the window's show: its loop was leaving.
+                EXPECT_EQ(dialogos_.Pendentes(), mudo ? 1 : 0);
+                mostrada = true;
+                return int(QDialog::Rejected);
+            });
+            if (mudo)
+                dialogos_.EsperarMensagem(plataforma::BotaoOk, kRespostaNaoLida);
+            plataforma::MostrarModal(J());
+            EXPECT_TRUE(mostrada);
+            EXPECT_TRUE(retida);
+            EXPECT_TRUE(teste::EsperarAte([this] { return dialogos_.Pendentes() == 0; }));
+            QCoreApplication::processEvents();
+            sim_->LimparFalha();
+            sim_->LiberarRetida();
+            teste::TimeoutsNominais();
+            EXPECT_EQ(CoilsEscritas(), QList<int>{92});
+            EXPECT_EQ(Leituras(37401), mudo ? 6 : 1);
+            EXPECT_EQ(Texto("Edit1"), mudo ? "antes" : "3");
+            EXPECT_EQ(dialogos_.TextosMensagens(), mudo ? QStringList{kRespostaNaoLida} : QStringList{});
+            dialogos_.Limpar();
+        }
+    }
 }
 
 TEST_F(NovosComandos, BlocksShownInTheirFields) {

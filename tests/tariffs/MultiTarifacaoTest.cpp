@@ -251,6 +251,43 @@ TEST_F(MultiTarifacao, AlterarNaOrdemComReinicio) {
     EXPECT_TRUE(J()->BitBtnAlterar->isEnabled());
 }
 
+// "Alterar" confirmed, then the window ended (Escape, its close box; "Cancelar" is greyed)
+// while the third block's write waits for its reply: the table is written to its end (its
+// restart included) and its outcome told once; or, when a later block is refused, the writes
+// stop there with that failure's message, the device not restarted. Escape and the close box
+// end the window once the writes are over.
+TEST_F(MultiTarifacao, AlterarFechadoDuranteAsEscritasVaiAteOFimEDiz) {
+    const QList<std::pair<int, int>> todos = {{44001, 1},  {44011, 8},  {44021, 22}, {44043, 4},
+                                              {44051, 22}, {44073, 22}, {44095, 22}, {44117, 4}};
+    Simulador& sim = Preparar();
+    Tabela(sim);
+    for (const bool recusado : {false, true}) {
+        for (const teste::FormaDeFechar& forma : teste::FormasDeFechar()) {
+            SCOPED_TRACE(forma.nome + (recusado ? " recusado" : " aceito"));
+            LimparEntreCasos({&sim});
+            const FimDuranteEscrita fim = FecharDuranteEscrita(
+                J(), sim, forma, 16, 44021,
+                [this] {
+                    Ler();
+                    EXPECT_TRUE(J()->BitBtnAlterar->isEnabled());
+                },
+                J()->BitBtnAlterar, J()->BitBtnCancelar,
+                recusado ? std::function<void()>([&sim] { sim.DefinirFalhaNoEndereco(Falha::Excecao, 3, -1, 16, 44073); })
+                         : std::function<void()>(),
+                recusado ? QStringLiteral("ILEGAL_DATA_VALUE") : QStringLiteral("Dispositivo alterado!"));
+            EXPECT_TRUE(fim.retida);
+            // The refused block is tried six times, as every write is.
+            using Pedido = std::pair<int, int>;
+            const QList<Pedido> esperados = recusado ? todos.mid(0, 5) + QList<Pedido>(6, todos[5]) : todos;
+            EXPECT_EQ(Pedidos(sim, 16), esperados);
+            EXPECT_EQ(Pedidos(sim, 5).size(), recusado ? 0 : 1);
+            EXPECT_FALSE(fim.aberta);
+            EXPECT_FALSE(J()->isVisible());
+            dialogos_.Limpar();
+        }
+    }
+}
+
 TEST_F(MultiTarifacao, AlterarRecusadoNaoReinicia) {
     Simulador& sim = Preparar();
     sim.DefinirFalhaNoEndereco(Falha::Excecao, 3, -1, 16, 44021);

@@ -217,6 +217,40 @@ TEST_F(ProgramacaoAlarmes, FalhaNoBlocoNoveDeixaOsOitoPrimeiros) {
         EXPECT_NE(q.endereco, H(40019));
 }
 
+// "Alterar" confirmed, then the window ended (Escape, its close box; "Cancelar" is greyed)
+// while the third block's write waits for its reply: every block is written and read back and
+// the outcome told once; or, when a later block is refused, the programming stops there with
+// that failure's message. Escape and the close box end the window once it is over.
+TEST_F(ProgramacaoAlarmes, FechadaDuranteAsEscritasVaiAteOFimEDiz) {
+    Simulador& sim = Preparar(4);
+    teste::Atual()->Versao = 4;
+    for (const bool recusado : {false, true}) {
+        for (const teste::FormaDeFechar& forma : teste::FormasDeFechar()) {
+            SCOPED_TRACE(forma.nome + (recusado ? " recusado" : " aceito"));
+            LimparEntreCasos({&sim});
+            Validos();
+            const FimDuranteEscrita fim = FecharDuranteEscrita(
+                J(), sim, forma, 6, 40018, {}, J()->BitBtnAlterar, J()->BitBtnCancelar,
+                recusado ? std::function<void()>([&sim] { sim.DefinirFalhaNoEndereco(Falha::Excecao, 2, -1, 16, 40012); })
+                         : std::function<void()>(),
+                recusado ? QStringLiteral("ILEGAL_DATA_ADDRESS") : QStringLiteral("Alarmes programados!"));
+            EXPECT_TRUE(fim.retida);
+            // Writes with their read-backs: all twenty blocks, or the first eight and the ninth's
+            // six attempts.
+            int escritas = 0;
+            for (const auto& [funcao, registro, quantidade] : Pedidos(sim))
+                escritas += funcao == 6 || funcao == 16;
+            EXPECT_EQ(escritas, recusado ? 8 + 6 : 20);
+            EXPECT_EQ(std::get<1>(Pedidos(sim).last()), recusado ? 40012 : 40055);
+            EXPECT_EQ(sim.Holding(kUnidade, 40009), 220);
+            EXPECT_FALSE(fim.aberta);
+            EXPECT_FALSE(J()->isVisible());
+            EXPECT_FALSE(J()->Programando());
+            dialogos_.Limpar();
+        }
+    }
+}
+
 TEST_F(ProgramacaoAlarmes, AcessoRestritoNaoProgramaNada) {
     Simulador& sim = Preparar(4);
     AcessoRestrito = 1;
