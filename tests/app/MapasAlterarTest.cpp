@@ -130,6 +130,13 @@ protected:
         EXPECT_TRUE(aberta);
     }
 
+    // The window left without a press, "Não" to the question about another meter.
+    void Cancelar(QDialog* janela) {
+        dialogos_.EsperarMensagem(plataforma::BotaoNao, QStringLiteral("Deseja alterar parâmetros de outro medidor?"));
+        if (janela != FormAlterar)
+            Clicar(janela == FormAlteraOld ? FormAlteraOld->BitBtnCancelar : FormAlterarNG->BitBtnCancelar);
+    }
+
     static QPushButton* BotaoAlterar(QDialog* janela) {
         if (janela == FormAlteraOld)
             return FormAlteraOld->BitBtnAlterar;
@@ -274,9 +281,7 @@ TEST_P(MapasAlterar, SemMudancaGuardaOQueOMedidorTinhaENovoTCChegaEVolta) {
     QString lido;
     ASSERT_NO_FATAL_FAILURE(Abrir([&](QDialog* janela) {
         lido = PrimeiraRelacao(janela).campo->text();
-        dialogos_.EsperarMensagem(plataforma::BotaoNao, QStringLiteral("Deseja alterar parâmetros de outro medidor?"));
-        if (janela != FormAlterar)
-            Clicar(janela == FormAlteraOld ? FormAlteraOld->BitBtnCancelar : FormAlterarNG->BitBtnCancelar);
+        Cancelar(janela);
     }));
     EXPECT_EQ(lido.toStdString(), novo.toStdString());
 }
@@ -325,9 +330,7 @@ TEST_P(MapasAlterar, RelacaoZeroEDescricaoVaziaRecusadasSemGravarNada) {
             dialogos_.Limpar();
             ++recusados;
         }
-        dialogos_.EsperarMensagem(plataforma::BotaoNao, QStringLiteral("Deseja alterar parâmetros de outro medidor?"));
-        if (janela != FormAlterar)
-            Clicar(janela == FormAlteraOld ? FormAlteraOld->BitBtnCancelar : FormAlterarNG->BitBtnCancelar);
+        Cancelar(janela);
     }));
     EXPECT_EQ(dialogos_.Pendentes(), 0) << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
     // Both descriptions and at least one ratio.
@@ -380,9 +383,7 @@ TEST_P(MapasAlterar, RelacoesNosLimitesDaFaixaGravadasEMostradasDeVolta) {
             EXPECT_EQ(dialogos_.Pendentes(), 0) << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
             EXPECT_EQ(janela->focusWidget(), r.campo);
             pedidos = Sim().Requisicoes();
-            dialogos_.EsperarMensagem(plataforma::BotaoNao, QStringLiteral("Deseja alterar parâmetros de outro medidor?"));
-            if (janela != FormAlterar)
-                Clicar(janela == FormAlteraOld ? FormAlteraOld->BitBtnCancelar : FormAlterarNG->BitBtnCancelar);
+            Cancelar(janela);
         }));
         EXPECT_EQ(dialogos_.Pendentes(), 0) << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
         dialogos_.Limpar();
@@ -408,9 +409,7 @@ TEST_P(MapasAlterar, RelacoesNosLimitesDaFaixaGravadasEMostradasDeVolta) {
         QString mostrado;
         ASSERT_NO_FATAL_FAILURE(Abrir([&](QDialog* janela) {
             mostrado = PrimeiraRelacao(janela).campo->text();
-            dialogos_.EsperarMensagem(plataforma::BotaoNao, QStringLiteral("Deseja alterar parâmetros de outro medidor?"));
-            if (janela != FormAlterar)
-                Clicar(janela == FormAlteraOld ? FormAlteraOld->BitBtnCancelar : FormAlterarNG->BitBtnCancelar);
+            Cancelar(janela);
         }));
         dialogos_.Limpar();
         EXPECT_EQ(mostrado.toStdString(), deixado.toStdString());
