@@ -307,6 +307,7 @@ TEST_P(CaminhosDoAtual, NadaChegaAOutroEORecusadoDeixaOAtualComoEra) {
     }
     ASSERT_TRUE(aberta);
     const ::Dispositivo antes = ::DispositivoAtual();
+    ASSERT_EQ(FormMain->PainelStatus(1), QStringLiteral("Conectado"));
     const int serieDepois = Percorrer(caminho, c);
     ASSERT_TRUE(Ocioso(serieDepois)) << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
     EXPECT_EQ(dialogos_.Pendentes(), 0);
@@ -314,6 +315,8 @@ TEST_P(CaminhosDoAtual, NadaChegaAOutroEORecusadoDeixaOAtualComoEra) {
     const bool muda = MudaOAtual(caminho);
     if (!muda) {
         EXPECT_EQ(::DispositivoAtual(), antes);
+        // The status bar speaks of the current device, which nothing said was unreachable.
+        EXPECT_EQ(FormMain->PainelStatus(1), QStringLiteral("Conectado"));
     } else {
         EXPECT_NE(::DispositivoAtual().Identidade(), antes.Identidade());
     }
