@@ -229,10 +229,10 @@ public:
             a.UltimoIPSelecionado = *ultimoIP_;
             cadastro::GravarConf(janela_, a);
         }
-        if (!ConectadoA(IPAtual)) {
+        // The line is left to the device tried; the next request reconnects to this one. The
+        // status bar still says this device's state, as it was before the selection.
+        if (!ConectadoA(IPAtual))
             Conexao().ClientSocket->abort();
-            Conexao().MostrarStatus(QStringLiteral("Desconectado"));
-        }
     }
 
 private:
@@ -423,7 +423,8 @@ bool TFormMain::DBGridCadastroCellClick() {
             // A look-up refused unsent (the selection gave way) is no failure to show.
             if (!RequisicaoRecusada())
                 plataforma::Mensagem(this, QStringLiteral("AVISO"), falha, plataforma::Icone::Aviso);
-            DefinirPainelStatus(1, QStringLiteral("Desconectado"));
+            // Of the device asked: the status bar says it once that device is current.
+            Conexao().MostrarStatus(QStringLiteral("Desconectado"));
             plataforma::CursorEspera(false);
             return false;
         }
@@ -458,7 +459,7 @@ bool TFormMain::DBGridCadastroCellClick() {
     const bool mesmaLinha = t && !t->IsEmpty() && agora.Modelo == novo.Modelo && agora.IPClient == novo.IP;
     const bool rapido = mesmaLinha && SocketAtivo();
     if (rapido) {
-        DefinirPainelStatus(1, QStringLiteral("Conectado"));
+        Conexao().MostrarStatus(QStringLiteral("Conectado"));
     } else {
         // The row changed or the socket dropped meanwhile: the slower path.
         LimparCamposDispositivo();

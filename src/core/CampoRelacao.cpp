@@ -6,19 +6,27 @@
 
 #include <cmath>
 
-bool RelacaoAceita(double valor) { return std::isfinite(valor) && valor > 0 && valor <= kRelacaoMaxima; }
+bool RelacaoAceita(double valor) {
+    if (!std::isfinite(valor))
+        return false;
+    const float f = static_cast<float>(valor);
+    return f >= kRelacaoMinima && f <= kRelacaoMaxima && !TextoRelacao(f).isEmpty();
+}
 
 bool DescricaoPreenchida(const QString& texto) { return !texto.trimmed().isEmpty(); }
 
 QString PedidoDescricao() { return QStringLiteral("Preencha o campo de descrição do dispositivo!"); }
 
 QString TextoRelacao(double valor) {
-    if (!std::isfinite(valor) || valor < 0 || valor > kRelacaoMaxima)
+    if (!std::isfinite(valor))
         return {};
-    const QString texto = TextoDecimal(valor, 2);
+    const float f = static_cast<float>(valor);
+    if (f < 0 || f > kRelacaoMaxima)
+        return {};
+    const QString texto = TextoDecimal(f, 2);
     bool ok = false;
     const double mostrado = QLocale().toDouble(texto, &ok);
-    return ok && static_cast<float>(mostrado) == static_cast<float>(valor) ? texto : QString();
+    return ok && static_cast<float>(mostrado) == f ? texto : QString();
 }
 
 QString PedidoRelacaoNaoMostrada(const QString& nome) {

@@ -4,12 +4,15 @@
 
 #include <QString>
 
-// The largest ratio a field takes.
-inline constexpr double kRelacaoMaxima = 9999.99;
+// The range the ratio fields state, "0,01 - 9999,99", as the meter holds its ratios: 32-bit
+// floats (9999,99 is 9999.990234375 there, 0,01 is 0.00999999977).
+inline constexpr float kRelacaoMinima = 0.01f;
+inline constexpr float kRelacaoMaxima = 9999.99f;
 
-// A ratio a field takes: above 0 (a ratio of 0 would scale every value the meter shows to
-// zero) and at most kRelacaoMaxima. Each window passes the value as it compares it (the 32-bit
-// value the meter will hold, or the number typed).
+// A ratio a field takes, judged on the 32-bit value the meter will hold (whether the window
+// passes the number typed or that value): within the stated range, both ends included (a
+// ratio of 0 would scale every value the meter shows to zero), and one that TextoRelacao shows
+// back as it was written (no more than two decimals), so that the next opening shows it.
 bool RelacaoAceita(double valor);
 
 // A description the register takes: one of blanks only would leave the device without a name
@@ -19,8 +22,8 @@ bool DescricaoPreenchida(const QString& texto);
 QString PedidoDescricao();
 
 // The two-decimal text of a ratio the meter holds as a 32-bit float, when that text gives the
-// same float back; otherwise empty (0.0004, 2.345, negative, beyond kRelacaoMaxima), never a
-// rounded value that would then be written back as if it were the meter's.
+// same float back; otherwise empty (0.0004, 2.345, negative, beyond kRelacaoMaxima as a
+// float), never a rounded value that would then be written back as if it were the meter's.
 QString TextoRelacao(double valor);
 
 // The refusal of a ratio field ("TP", "TC") left empty because the meter's own value could not

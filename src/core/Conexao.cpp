@@ -22,12 +22,22 @@
 #include <cerrno>
 #include <poll.h>
 #include <sys/socket.h>
+#include <optional>
 #include <utility>
 
 namespace {
 
 QPointer<TConexao> instancia;
 QString statusConexao;
+
+// The address the connection was last opened to, and the status text of a connection to a
+// device that is not current (a device being added, selected or walked to): the status bar
+// speaks of the current device, so that text waits until its device becomes current.
+QString destinoConexao;
+struct StatusDeOutro {
+    QString ip, texto;
+};
+std::optional<StatusDeOutro> statusDeOutro;
 
 // True only inside a request's wait: the read event takes bytes for that reply alone.
 // Bytes that arrive outside a wait stay in the socket and are drained before the next send.
@@ -66,6 +76,8 @@ QDeadlineTimer proximaPassagemPorEventos;
 
 plataforma::RegistroReset reset([] {
     statusConexao.clear();
+    destinoConexao.clear();
+    statusDeOutro.reset();
     aguardandoResposta = false;
     renovarAntesDeEnviar = false;
     restoDaResposta = 0;
@@ -214,6 +226,7 @@ void LigarA(TConexao& c, const QString& host, quint16 porta) {
     QTcpSocket* s = c.ClientSocket;
     s->abort();
     AbortarEspera = 0;
+    destinoConexao = host;
     plataforma::ConectarTcp(s, host, porta);
     EsperarAte([] { return SocketAtivo() || AbortarEspera; }, LimiteConexaoMs());
     if (!SocketAtivo()) {
@@ -278,6 +291,13 @@ TConexao::TConexao(QObject* parent) : QObject(parent) {
 TConexao::~TConexao() = default;
 
 void TConexao::MostrarStatus(const QString& texto) {
+    // A connection to another device than the current one: its state is shown once that device
+    // is current; a failure leaves the status bar saying the current device's.
+    if (!IPAtual.isEmpty() && !destinoConexao.isEmpty() && destinoConexao != IPAtual) {
+        statusDeOutro = StatusDeOutro{destinoConexao, texto};
+        return;
+    }
+    statusDeOutro.reset();
     statusConexao = texto;
     emit StatusAlterado(texto);
 }
@@ -327,8 +347,22 @@ void TConexao::TimeoutTCP() {
 }
 
 TConexao& Conexao() {
-    if (!instancia)
+    if (!instancia) {
         instancia = new TConexao(QCoreApplication::instance());
+        // A device made current whose connection was opened before (the add, the selection)
+        // has its state shown now.
+        static const bool assinado = [] {
+            AoTrocarDispositivo([] {
+                if (instancia && statusDeOutro && statusDeOutro->ip == IPAtual) {
+                    statusConexao = statusDeOutro->texto;
+                    statusDeOutro.reset();
+                    emit instancia->StatusAlterado(statusConexao);
+                }
+            });
+            return true;
+        }();
+        (void)assinado;
+    }
     return *instancia;
 }
 
@@ -353,6 +387,7 @@ void ConectarDispositivo() {
         c.ClientSocket->abort();
         AbortarEspera = 0;
         const QString ip = DispositivoEmConversa().IP;
+        destinoConexao = ip;
         plataforma::ConectarTcp(c.ClientSocket, ip, plataforma::PortaModbus(ip));
         plataforma::Esperar(200);
         EsperarAte([] { return SocketAtivo() || AbortarEspera; }, limiteConexao);

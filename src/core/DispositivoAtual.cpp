@@ -169,6 +169,15 @@ void InstalarMarcacao() {
 
 Q_COREAPP_STARTUP_FUNCTION(InstalarMarcacao)
 
+namespace {
+std::vector<std::function<void()>>& AvisosDeTroca() {
+    static std::vector<std::function<void()>> avisos;
+    return avisos;
+}
+} // namespace
+
+void AoTrocarDispositivo(std::function<void()> aviso) { AvisosDeTroca().push_back(std::move(aviso)); }
+
 void TornarAtual(const Dispositivo& d) {
     if (&d == &atual)
         return;
@@ -178,6 +187,8 @@ void TornarAtual(const Dispositivo& d) {
         return;
     ++selecoes;
     ReverComandos();
+    for (const auto& aviso : AvisosDeTroca())
+        aviso();
 }
 
 void AtualizarAtual(const std::function<void(Dispositivo&)>& mudar) {

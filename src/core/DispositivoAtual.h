@@ -59,6 +59,9 @@ const Dispositivo& DispositivoAtual();
 // still showing another device grey their device commands (ComandosDoDispositivo), and those
 // showing `d` get theirs back. Anything else is the same device, known better.
 void TornarAtual(const Dispositivo& d);
+// `aviso` runs after every change of the current device's identity, for as long as the program
+// runs (the connection's status text follows the current device).
+void AoTrocarDispositivo(std::function<void()> aviso);
 // The current device with `mudar` applied, made current through TornarAtual: for what a
 // procedure learns of the current device as it talks to it (its ratios, its channels).
 void AtualizarAtual(const std::function<void(Dispositivo&)>& mudar);

@@ -281,16 +281,14 @@ void AcertarEnderecoProprio(Dispositivo& novo) {
 
 QString SeteDigitos(int64_t valor) { return QStringLiteral("%1").arg(valor, kTamanhoSerie, 10, QLatin1Char('0')); }
 
-// Compares the typed serial number with the one the device keeps in 30001-30002; when they
-// differ the operator chooses. False when the add is refused.
+// Compares the typed serial number with the one the device keeps in 30001-30002; whenever the
+// device's text differs (a read that failed leaves it 0) the operator chooses. False when the
+// add is refused.
 bool ConferirSerie(TFormAdicionar* janela, Dispositivo& novo) {
     QLineEdit* editSerie = janela->EditNSerie;
     uint8_t s[4] = {};
-    const int32_t lidos = LerInputRegisters(static_cast<uint8_t>(novo.EnderecoCadastro), 30001, 2, s, sizeof s);
+    LerInputRegisters(static_cast<uint8_t>(novo.EnderecoCadastro), 30001, 2, s, sizeof s);
     const uint32_t serie = static_cast<uint32_t>(LerInt32BE(s));
-    // Only a complete reply with a serial number the register can hold is compared.
-    if (lidos != 2 || serie < 1 || serie > 9999999)
-        return true;
     const QString texto = SeteDigitos(serie);
     if (texto == editSerie->text())
         return true;
@@ -303,6 +301,9 @@ bool ConferirSerie(TFormAdicionar* janela, Dispositivo& novo) {
         plataforma::CursorEspera(false);
         return false;
     }
+    // A serial number the register cannot hold (0 when the read failed) is not registered.
+    if (serie < 1 || serie > 9999999)
+        return Recusar(janela, editSerie, kSerieInvalida, plataforma::Icone::Erro);
     editSerie->setText(texto);
     novo.NSerie = static_cast<int32_t>(serie);
     // Two rows of one serial number would make the register ambiguous.

@@ -85,14 +85,13 @@ bool FalhaRequisicao(int32_t resultado) {
     return false;
 }
 
-// A ratio typed with either decimal separator, as a 32-bit value above 0 and up to 9999.99;
-// the edit then shows it with two decimals.
+// A ratio typed with either decimal separator, as the 32-bit value the meter will hold, when
+// the fields take it (RelacaoAceita); the edit then shows it with two decimals.
 bool LerRelacao(QLineEdit* edit, float& valor) {
     const QString texto = NormalizarDecimal(edit->text());
     edit->setText(texto);
     bool ok = false;
     const float v = static_cast<float>(QLocale().toDouble(texto, &ok));
-    // Compared as the meter will hold it: 9999,99 is 9999.990234375 there.
     if (!ok || !RelacaoAceita(static_cast<double>(v)))
         return false;
     valor = v;

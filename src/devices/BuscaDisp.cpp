@@ -54,6 +54,13 @@ const QString kAtencao = QStringLiteral("Atenção");
 
 enum ColunaGrade { ColIP, ColMac, ColSerie, ColModelo };
 
+// The hint of "Adicionar", and why it is greyed.
+const QString kDicaAdicionar = QStringLiteral("Adiciona dispositivo ao banco de dados.");
+const QString kEscolhaUmDispositivo = QStringLiteral("Clique em um dispositivo da lista para adicioná-lo.");
+const QString kJaCadastrado = QStringLiteral("Este dispositivo já está cadastrado.");
+const QString kNaoLido = QStringLiteral("O dispositivo escolhido não foi lido. Clique nele para tentar novamente.");
+const QString kNaoAdicionado = QStringLiteral("O dispositivo não foi adicionado. Clique nele para tentar novamente.");
+
 // Models whose own interface reports its second MAC address when it is the one answering.
 bool ModeloSegundoMac(int modelo) {
     return modelo == 243 || modelo == 244 || modelo == 245 || modelo == 246 || modelo == 248 || modelo == 249 ||
@@ -115,8 +122,7 @@ TFormBuscaDisp::TFormBuscaDisp(QWidget* parent) : QDialog(parent) {
     // 19 characters typed; a proposed name may be longer, as the register holds 30.
     EditDescr->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral(".{0,19}")), EditDescr));
     Controle(this, BitBtnAdicionar, "BitBtnAdicionar", QStringLiteral("&Adicionar"));
-    BitBtnAdicionar->setToolTip(QStringLiteral("Adiciona dispositivo ao banco de dados."));
-    BitBtnAdicionar->setEnabled(false);
+    PermitirAdicionar(false, kEscolhaUmDispositivo);
     BitBtnAdicionar->setAutoDefault(false);
     TimerBuscaDisp = new QTimer(this);
     TimerBuscaDisp->setObjectName(QStringLiteral("TimerBuscaDisp"));
@@ -216,8 +222,15 @@ void TFormBuscaDisp::closeEvent(QCloseEvent* evento) {
 
 bool TFormBuscaDisp::FormCloseQuery() const { return BuscaEmCurso != 1; }
 
+void TFormBuscaDisp::PermitirAdicionar(bool pode, const QString& porque) {
+    BitBtnAdicionar->setEnabled(pode);
+    // A greyed button says why in its hint, which shows on a disabled button too.
+    BitBtnAdicionar->setToolTip(pode || porque.isEmpty() ? kDicaAdicionar : porque);
+    BitBtnAdicionar->setStatusTip(BitBtnAdicionar->toolTip());
+}
+
 void TFormBuscaDisp::FormShow() {
-    BitBtnAdicionar->setEnabled(false);
+    PermitirAdicionar(false, kEscolhaUmDispositivo);
     ProcuraButton->setEnabled(true);
     IpAddressEdit->clear();
     MacAddresEdit->clear();
@@ -234,7 +247,7 @@ void TFormBuscaDisp::FormShow() {
 
 void TFormBuscaDisp::FormClose() {
     ReabrirNaLinhaDoCursor();
-    BitBtnAdicionar->setEnabled(false);
+    PermitirAdicionar(false, kEscolhaUmDispositivo);
     TimerBuscaDisp->stop();
     BuscaEmCurso = 0;
     // A late report finds no thread.
@@ -304,11 +317,14 @@ void TFormBuscaDisp::UdpSearchStringGridClick() {
     MacAddresEdit->clear();
     EditNSerie->clear();
     EditDescr->clear();
+    // Until this click has read the device, "Adicionar" would add none.
+    PermitirAdicionar(false, kNaoLido);
     const int linha = UdpSearchStringGrid->currentRow();
     if (UdpSearchStringGrid->Cells(ColIP, linha).isEmpty() || linha < 1 || linha > registros_.size()) {
         plataforma::Bip();
         plataforma::Mensagem(this, kCaptionBusca, QStringLiteral("Nenhum dispositivo selecionado"),
                              plataforma::Icone::Erro);
+        PermitirAdicionar(false, kEscolhaUmDispositivo);
         return;
     }
     plataforma::CursorEspera(true);
@@ -352,7 +368,7 @@ void TFormBuscaDisp::UdpSearchStringGridClick() {
     if (cadastro::LocalizarSerie(Medidor(), EditNSerie->text().toInt())) {
         const cadastro::LinhaMedidor l = cadastro::LerLinha(Medidor());
         EditDescr->setText(l.Ok(cadastro::Coluna::Descricao) ? l.Descricao : QString());
-        BitBtnAdicionar->setEnabled(false);
+        PermitirAdicionar(false, kJaCadastrado);
     } else {
         QString nome = NomeModelo(false, r.ModelCode());
         if (nome == QLatin1String("NSerie")) {
@@ -361,7 +377,7 @@ void TFormBuscaDisp::UdpSearchStringGridClick() {
                 nome = NomeModelo(false, b[0]);
         }
         EditDescr->setText(nome + QStringLiteral("_") + EditNSerie->text());
-        BitBtnAdicionar->setEnabled(true);
+        PermitirAdicionar(true);
     }
     plataforma::CursorEspera(false);
 }
@@ -377,7 +393,7 @@ bool TFormBuscaDisp::LerSerieDoDispositivo(bool modulo, Dispositivo& escolhido) 
             plataforma::Mensagem(this, kAtencao,
                                  QStringLiteral("Erro de leitura, não foi possível ler o endereço do dispositivo!Tente novamente!"),
                                  plataforma::Icone::Erro);
-            BitBtnAdicionar->setEnabled(false);
+            PermitirAdicionar(false, kNaoLido);
             return false;
         }
         EditNSerie->setText(SerieSeteDigitos(serie));
@@ -411,7 +427,7 @@ bool TFormBuscaDisp::LerSerieDoDispositivo(bool modulo, Dispositivo& escolhido) 
                              QStringLiteral("Erro de leitura, verifique se a porta 502 esta liberada e a largura de banda "
                                             "maior do que 2MB/s!Tente novamente!"),
                              plataforma::Icone::Erro);
-        BitBtnAdicionar->setEnabled(false);
+        PermitirAdicionar(false, kNaoLido);
         return false;
     }
     return true;
@@ -421,11 +437,12 @@ void TFormBuscaDisp::BitBtnAdicionarClick() {
     // Adding writes the register: not at the read-only level.
     if (AcessoRestrito)
         return;
-    BitBtnAdicionar->setEnabled(false);
+    PermitirAdicionar(false, kNaoAdicionado);
     ProcuraButton->setEnabled(false);
     UdpSearchStringGrid->setEnabled(false);
     plataforma::CursorEspera(true);
-    AdicionarDispositivoDescoberto(this);
+    if (AdicionarDispositivoDescoberto(this))
+        PermitirAdicionar(false, kJaCadastrado);
     ProcuraButton->setEnabled(true);
     UdpSearchStringGrid->setEnabled(true);
     plataforma::CursorEspera(false);

@@ -64,6 +64,9 @@ protected:
     void hideEvent(QHideEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
 
+    // "Adicionar" enabled, or greyed with its hint saying why.
+    void PermitirAdicionar(bool pode, const QString& porque = {});
+
 private:
     void LimparGrade();
     bool LerSerieDoDispositivo(bool modulo, Dispositivo& escolhido);

@@ -640,11 +640,16 @@ FimPassagem ExecutarPassagem(TFormAlterarNG* j, int u) {
         return FimPassagem::Interrompida;
     plataforma::TTabela* t = Medidor();
     if (u != d.Endereco) {
+        const IdentidadeDispositivo identidade = d.Identidade();
         d.Endereco = d.EnderecoCadastro = u;
         if (t && cadastro::LocalizarSerie(t, d.NSerie)) {
             cadastro::AlteracaoMedidor a;
             a.EndModbus = u;
-            cadastro::Gravar(j, t, a, cadastro::CursorApos::LinhaGravada);
+            // The device answers only at U now, and its row says so: the current device is
+            // addressed there too, whatever fails later in the pass.
+            if (cadastro::Gravar(j, t, a, cadastro::CursorApos::LinhaGravada) &&
+                DispositivoAtual().Identidade() == identidade)
+                AtualizarAtual([u](Dispositivo& atual) { atual.Endereco = atual.EnderecoCadastro = u; });
         }
     }
     uint8_t id[16] = {};

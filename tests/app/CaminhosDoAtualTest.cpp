@@ -12,13 +12,19 @@
 
 #include "devices/Adicionar.h"
 #include "devices/Alterarip.h"
+#include "devices/BuscaDisp.h"
+#include "devices/DescobrirNSerie.h"
+#include "devices/Serial.h"
 #include "programming/alteraOld.h"
 #include "support/DispositivoTeste.h"
+#include "support/InterfacesUdp.h"
 #include "support/PortaRecusada.h"
+#include "support/RespondedorUdp.h"
 #include "support/TimeoutsTeste.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QTimer>
 
 namespace {
 
@@ -29,6 +35,7 @@ enum class Via {
     Adicao,
     Escolha,
     AlteracaoIP,
+    AdicaoDescoberta,
     // The same device.
     GradeSemResposta,
     EscolhaCancelada,
@@ -40,21 +47,27 @@ enum class Via {
     AdicaoModelo44,
     AdicaoModelo0,
     AdicaoSerieCadastrada,
+    DescobertaDeSerie,
 };
 
 constexpr const char* kCaminhos[] = {"Adicao",           "Escolha",          "AlteracaoIP",
-                                     "GradeSemResposta", "EscolhaCancelada", "EscolhaSemResposta",
-                                     "Caminhada",        "AdicaoSerieInvalida", "AdicaoNadaResponde",
-                                     "AdicaoSerieRecusada", "AdicaoModelo44", "AdicaoModelo0",
-                                     "AdicaoSerieCadastrada"};
+                                     "AdicaoDescoberta", "GradeSemResposta", "EscolhaCancelada",
+                                     "EscolhaSemResposta", "Caminhada",      "AdicaoSerieInvalida",
+                                     "AdicaoNadaResponde", "AdicaoSerieRecusada", "AdicaoModelo44",
+                                     "AdicaoModelo0",    "AdicaoSerieCadastrada", "DescobertaDeSerie"};
 
-bool MudaOAtual(Via c) { return c == Via::Adicao || c == Via::Escolha || c == Via::AlteracaoIP; }
+bool MudaOAtual(Via c) {
+    return c == Via::Adicao || c == Via::Escolha || c == Via::AlteracaoIP || c == Via::AdicaoDescoberta;
+}
 
 const QString kDesconectado = QStringLiteral("Dispositivo desconectado, verifique alimentação ou comunicação!");
 
 // The device added by hand: registered by no test of the table.
 const DispositivoDeMapa kNovo{"lumbra-ac.txt", 1, "24501"};
 constexpr int kSerieNova = 24501;
+// The device the discovery window finds, on 127.0.0.1 where the UDP responder answers for it.
+const DispositivoDeMapa kDescoberto{"lumbra-ac.txt", 2, "24601"};
+constexpr int kSerieDescoberta = 24601;
 // Serial numbers typed for devices that are not what the add asks for.
 const QString kSerieDigitada = QStringLiteral("7777777");
 
@@ -72,8 +85,20 @@ protected:
             recusadas_.push_back(std::make_unique<teste::PortaRecusada>(ip));
             plataforma::DefinirPortaModbus(QString::fromLatin1(ip), recusadas_.back()->Porta());
         }
+        // The discovery on loopback: its interface answers from 127.0.0.1, where it is served.
+        descoberto_ = &Servir(kDescoberto, 1);
+        teste::InterfaceUdp interface{uint32_t(kSerieDescoberta), 246};
+        interface.unidade = descoberto_->Dispositivo().Unidades().value(0, 1);
+        interfaces_.Adicionar(interface);
+        ASSERT_TRUE(respondedor_.Iniciar());
+        plataforma::DefinirDestinoUdp(respondedor_.Endereco(), respondedor_.Porta());
         ASSERT_NO_FATAL_FAILURE(ClicarNaGrade(0));
         ASSERT_TRUE(Ocioso(QString::fromLatin1(c.dispositivo.serie).toInt()));
+    }
+
+    void TearDown() override {
+        respondedor_.Parar();
+        JanelaDoDispositivo::TearDown();
     }
 
     // A device that answers its serial number with an identification the program does not take.
@@ -158,6 +183,43 @@ protected:
             dialogos_.EsperarMensagem(plataforma::BotaoOk, kDesconectado);
             Acionar(FormMain->AlterarIPCadastrado1);
             return serie;
+        case Via::AdicaoDescoberta:
+            // "Localizar na rede": one search, the device found chosen and added, "Não" to
+            // adding more.
+            dialogos_.EsperarModal([](QDialog* janela) {
+                EXPECT_EQ(janela, FormBuscaDisp);
+                FormBuscaDisp->ProcuraButtonClick();
+                // The test gives the search its ticks.
+                FormBuscaDisp->TimerBuscaDisp->stop();
+                FormBuscaDisp->TimerBuscaDispTimer();
+                EXPECT_TRUE(Aguardar([] { return FormBuscaDisp->UdpSearchStringGrid->RowCount() == 3; }));
+                for (int i = 0; i < 3; ++i)
+                    FormBuscaDisp->TimerBuscaDispTimer();
+                FormBuscaDisp->UdpSearchStringGrid->setCurrentCell(1, 0);
+                FormBuscaDisp->UdpSearchStringGridClick();
+                EXPECT_TRUE(FormBuscaDisp->BitBtnAdicionar->isEnabled());
+                FormBuscaDisp->BitBtnAdicionar->click();
+                return janela->result();
+            });
+            dialogos_.EsperarMensagem(plataforma::BotaoNao, QStringLiteral("deseja adicionar mais dispositivos?"));
+            Acionar(FormMain->MenuAdicionaDisp);
+            return kSerieDescoberta;
+        case Via::DescobertaDeSerie: {
+            // The serial-number walk behind the current device's address, down from unit id 2,
+            // "Não" to registering the device that answers alone on the line (the device in
+            // use): it finds only that device, registered, and says it found nothing new.
+            teste::TimeoutsCurtosSemResposta({&Sim(0)});
+            FormDescobrirNSerie->show();
+            FormDescobrirNSerie->EditEnd->setText(QStringLiteral("3"));
+            FormDescobrirNSerie->RadioGroupOrdem->DefinirItemIndex(1);
+            dialogos_.EsperarMensagem(plataforma::BotaoNao, QStringLiteral("Este dispositivo não está cadastrado!"));
+            dialogos_.EsperarMensagem(plataforma::BotaoOk,
+                                      QStringLiteral("Não foi possível descobrir o número de série do dispositivo!"));
+            FormDescobrirNSerie->BitBtnDescobrir->click();
+            EXPECT_EQ(FormDescobrirNSerie->EditEnd->text(), QStringLiteral("1"));
+            FormDescobrirNSerie->close();
+            return serie;
+        }
         case Via::GradeSemResposta:
             Sim(1).DefinirFalha(teste::Falha::Silencio);
             teste::TimeoutsCurtosSemResposta({&Sim(1)});
@@ -284,6 +346,9 @@ protected:
     }
 
     Simulador* novo_ = nullptr;
+    Simulador* descoberto_ = nullptr;
+    teste::InterfacesUdp interfaces_;
+    teste::RespondedorUdp respondedor_{interfaces_.Tratador()};
     Simulador* modelo44_ = nullptr;
     Simulador* modelo0_ = nullptr;
     std::vector<std::unique_ptr<teste::PortaRecusada>> recusadas_;
@@ -307,6 +372,7 @@ TEST_P(CaminhosDoAtual, NadaChegaAOutroEORecusadoDeixaOAtualComoEra) {
     }
     ASSERT_TRUE(aberta);
     const ::Dispositivo antes = ::DispositivoAtual();
+    ASSERT_EQ(FormMain->PainelStatus(1), QStringLiteral("Conectado"));
     const int serieDepois = Percorrer(caminho, c);
     ASSERT_TRUE(Ocioso(serieDepois)) << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
     EXPECT_EQ(dialogos_.Pendentes(), 0);
@@ -314,6 +380,8 @@ TEST_P(CaminhosDoAtual, NadaChegaAOutroEORecusadoDeixaOAtualComoEra) {
     const bool muda = MudaOAtual(caminho);
     if (!muda) {
         EXPECT_EQ(::DispositivoAtual(), antes);
+        // The status bar speaks of the current device, which nothing said was unreachable.
+        EXPECT_EQ(FormMain->PainelStatus(1), QStringLiteral("Conectado"));
     } else {
         EXPECT_NE(::DispositivoAtual().Identidade(), antes.Identidade());
     }
@@ -365,12 +433,13 @@ TEST_P(CaminhosDoAtual, NadaChegaAOutroEORecusadoDeixaOAtualComoEra) {
 INSTANTIATE_TEST_SUITE_P(
     Janelas, CaminhosDoAtual,
     ::testing::Combine(::testing::ValuesIn(JanelasAoLado()),
-                       ::testing::Values(Via::Adicao, Via::Escolha, Via::AlteracaoIP,
+                       ::testing::Values(Via::Adicao, Via::Escolha, Via::AlteracaoIP, Via::AdicaoDescoberta,
                                          Via::GradeSemResposta, Via::EscolhaCancelada,
                                          Via::EscolhaSemResposta, Via::Caminhada,
                                          Via::AdicaoSerieInvalida, Via::AdicaoNadaResponde,
                                          Via::AdicaoSerieRecusada, Via::AdicaoModelo44,
-                                         Via::AdicaoModelo0, Via::AdicaoSerieCadastrada)),
+                                         Via::AdicaoModelo0, Via::AdicaoSerieCadastrada,
+                                         Via::DescobertaDeSerie)),
     [](const ::testing::TestParamInfo<std::tuple<JanelaAoLado, Via>>& info) {
         return std::string(std::get<0>(info.param).nome) + "_" + kCaminhos[int(std::get<1>(info.param))];
     });

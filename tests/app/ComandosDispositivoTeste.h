@@ -15,6 +15,9 @@
 #include "platform/Tempo.h"
 #include "support/DispositivoTeste.h"
 
+#include <QItemSelectionModel>
+#include <QTableView>
+
 #include <map>
 #include <ostream>
 

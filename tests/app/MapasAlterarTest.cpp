@@ -130,6 +130,13 @@ protected:
         EXPECT_TRUE(aberta);
     }
 
+    // The window left without a press, "Não" to the question about another meter.
+    void Cancelar(QDialog* janela) {
+        dialogos_.EsperarMensagem(plataforma::BotaoNao, QStringLiteral("Deseja alterar parâmetros de outro medidor?"));
+        if (janela != FormAlterar)
+            Clicar(janela == FormAlteraOld ? FormAlteraOld->BitBtnCancelar : FormAlterarNG->BitBtnCancelar);
+    }
+
     static QPushButton* BotaoAlterar(QDialog* janela) {
         if (janela == FormAlteraOld)
             return FormAlteraOld->BitBtnAlterar;
@@ -274,9 +281,7 @@ TEST_P(MapasAlterar, SemMudancaGuardaOQueOMedidorTinhaENovoTCChegaEVolta) {
     QString lido;
     ASSERT_NO_FATAL_FAILURE(Abrir([&](QDialog* janela) {
         lido = PrimeiraRelacao(janela).campo->text();
-        dialogos_.EsperarMensagem(plataforma::BotaoNao, QStringLiteral("Deseja alterar parâmetros de outro medidor?"));
-        if (janela != FormAlterar)
-            Clicar(janela == FormAlteraOld ? FormAlteraOld->BitBtnCancelar : FormAlterarNG->BitBtnCancelar);
+        Cancelar(janela);
     }));
     EXPECT_EQ(lido.toStdString(), novo.toStdString());
 }
@@ -325,9 +330,7 @@ TEST_P(MapasAlterar, RelacaoZeroEDescricaoVaziaRecusadasSemGravarNada) {
             dialogos_.Limpar();
             ++recusados;
         }
-        dialogos_.EsperarMensagem(plataforma::BotaoNao, QStringLiteral("Deseja alterar parâmetros de outro medidor?"));
-        if (janela != FormAlterar)
-            Clicar(janela == FormAlteraOld ? FormAlteraOld->BitBtnCancelar : FormAlterarNG->BitBtnCancelar);
+        Cancelar(janela);
     }));
     EXPECT_EQ(dialogos_.Pendentes(), 0) << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
     // Both descriptions and at least one ratio.
@@ -337,6 +340,80 @@ TEST_P(MapasAlterar, RelacaoZeroEDescricaoVaziaRecusadasSemGravarNada) {
             << int(r.funcao) << " " << r.endereco;
     ASSERT_TRUE(cadastro::LocalizarSerie(DataModule1->Tablemedidor, QString::fromStdString(D().serie).toInt()));
     EXPECT_EQ(cadastro::LerLinha(DataModule1->Tablemedidor).Descricao, registrada);
+}
+
+// Every change window takes its ratio fields over the range they state, "0,01 - 9999,99", both
+// ends included as the meter holds them (9999,99 is 9999.990234375 there): the meter gets that
+// float and the next opening shows the text the press left in the field. Below 0,01, above
+// 9999,99 or with more decimals than the field shows is refused before anything is written.
+TEST_P(MapasAlterar, RelacoesNosLimitesDaFaixaGravadasEMostradasDeVolta) {
+    ASSERT_NO_FATAL_FAILURE(Preparar());
+    struct Caso {
+        const char* texto;
+        bool aceita;
+    };
+    const Caso casos[] = {{"9999,99", true}, {"0,01", true}, {"0,001", false}, {"2,345", false}, {"10000", false}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        ASSERT_NO_FATAL_FAILURE(ClicarNaGrade(0));
+        QString nome, deixado;
+        int registro = 0;
+        QList<RequisicaoRegistrada> pedidos;
+        ASSERT_NO_FATAL_FAILURE(Abrir([&](QDialog* janela) {
+            const Relacao r = PrimeiraRelacao(janela);
+            registro = r.registro;
+            nome = r.campo == TC(janela) ? QStringLiteral("TC") : QStringLiteral("TP");
+            // The other ratio and KE within what the extremes ask of them.
+            QLineEdit* outra = r.campo == TC(janela) ? TP(janela) : TC(janela);
+            if (outra->isEnabled() && !outra->isHidden())
+                outra->setText(QStringLiteral("1"));
+            if (janela == FormAlteraOld && FormAlteraOld->EditKE->isEnabled())
+                FormAlteraOld->EditKE->setText(QStringLiteral("10000"));
+            r.campo->setText(QString::fromLatin1(c.texto));
+            if (c.aceita) {
+                pedidos = Pressionar(janela);
+                deixado = r.campo->text();
+                return;
+            }
+            Sim().LimparRequisicoes();
+            if (janela == FormAlterarNG)
+                dialogos_.EsperarMensagem(plataforma::BotaoSim, QStringLiteral("impacto na campanha de medição em andamento"));
+            dialogos_.EsperarMensagem(plataforma::BotaoOk, nome + QStringLiteral(" inválido!"));
+            Clicar(BotaoAlterar(janela));
+            EXPECT_EQ(dialogos_.Pendentes(), 0) << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
+            EXPECT_EQ(janela->focusWidget(), r.campo);
+            pedidos = Sim().Requisicoes();
+            Cancelar(janela);
+        }));
+        EXPECT_EQ(dialogos_.Pendentes(), 0) << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
+        dialogos_.Limpar();
+        if (!c.aceita) {
+            for (const RequisicaoRegistrada& q : pedidos)
+                EXPECT_FALSE(q.funcao == 5 || q.funcao == 6 || q.funcao == 15 || q.funcao == 16)
+                    << int(q.funcao) << " " << q.endereco;
+            continue;
+        }
+        // The meter holds the float of the text the field was left with (the model 68 caps it
+        // at 9999,75), least significant byte first.
+        bool ok = false;
+        const float esperado = static_cast<float>(QLocale().toDouble(deixado, &ok));
+        ASSERT_TRUE(ok) << qPrintable(deixado);
+        if (ModeloAtual != 68) {
+            EXPECT_EQ(deixado.toStdString(), c.texto);
+        }
+        uint8_t bytes[4] = {};
+        alteracao::FloatLSB(esperado, bytes);
+        EXPECT_EQ(Sim().Holding(Unidade(), registro), uint16_t(bytes[0] << 8 | bytes[1]));
+        EXPECT_EQ(Sim().Holding(Unidade(), registro + 1), uint16_t(bytes[2] << 8 | bytes[3]));
+        ASSERT_NO_FATAL_FAILURE(ClicarNaGrade(0));
+        QString mostrado;
+        ASSERT_NO_FATAL_FAILURE(Abrir([&](QDialog* janela) {
+            mostrado = PrimeiraRelacao(janela).campo->text();
+            Cancelar(janela);
+        }));
+        dialogos_.Limpar();
+        EXPECT_EQ(mostrado.toStdString(), deixado.toStdString());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(TodosOsMapas, MapasAlterar, ::testing::Range(size_t(0), Dispositivos().size()), Nome);

@@ -217,6 +217,8 @@ TEST_P(FalhaNaSelecao, DeixaUmDispositivoInteiro) {
     Fotografar(FormMain, QStringLiteral("_") + QLatin1String(c.nome));
     ConferirEmUso(emUso);
     if (c.fica == Fica::Anterior) {
+        // The status bar still speaks of the device in use, which answered before.
+        EXPECT_EQ(FormMain->PainelStatus(1), QStringLiteral("Conectado"));
         EXPECT_EQ(Painel(), painelAntes);
         EXPECT_EQ(FormMain->MenuMM->isEnabled(), memoriaAntes);
     }

@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTcpSocket>
 
 #include <atomic>
@@ -406,6 +407,47 @@ TEST_F(Adicionar, SoPelaFuncao17ConfereASerieComOOperador) {
     EXPECT_EQ(CampoDaLinha(kSerie, "Firmware"), 20);
     EXPECT_EQ(Medidor()->RecordCount(), 1);
     EXPECT_EQ(dialogos_.Mostrados().at(0).titulo, QStringLiteral("ATENÇÃO"));
+}
+
+// Behind a converter the device's serial text is compared whatever its read gave: a read that
+// fails or a serial 0 is "0000000", which differs from the one typed, so the operator is asked.
+// "Não" refuses the add; "Sim" would register a serial number the register cannot hold, so it
+// is refused as invalid. Either way nothing is registered under the typed serial.
+TEST_F(Adicionar, SerieQueNaoSeLeOuZeroPerguntaAntesDeCadastrar) {
+    const QString pergunta = QStringLiteral(
+        "O número de série informado parece estar incorreto! Deseja adicionar com o Número de série: 0000000 ?");
+    struct Caso {
+        const char* nome;
+        bool leituraFalha;   // else the device keeps serial 0
+        int resposta;
+    };
+    const Caso casos[] = {
+        {"leitura recusada, Não", true, plataforma::BotaoNao},
+        {"leitura recusada, Sim", true, plataforma::BotaoSim},
+        {"série 0, Não", false, plataforma::BotaoNao},
+        {"série 0, Sim", false, plataforma::BotaoSim},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        simuladores_.clear();
+        dialogos_.Limpar();
+        auto& sim = Dispositivo(2, 1, kSerie, 1);
+        sim.DefinirIdentificacao(1, QByteArray());
+        sim.DefinirSlaveId(1, QByteArray::fromHex("920314"));   // 146, sub-model 3, firmware 20
+        sim.DefinirInputBytes(1, 30001, QByteArray::fromHex("00000000"));
+        if (c.leituraFalha)
+            sim.DefinirFalhaNoEndereco(teste::Falha::Excecao, 2, -1, 4, 30001);
+        Relacoes(sim, 1);
+        teste::TimeoutsCurtosSemResposta({&sim});
+        Preencher(kTextoSerie, sim.Endereco(), QStringLiteral("Entrada"));
+        dialogos_.EsperarMensagem(c.resposta, pergunta);
+        if (c.resposta == plataforma::BotaoSim)
+            dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Número de série inválido!"));
+        EXPECT_FALSE(AdicionarDispositivo(FormAdicionar));
+        EXPECT_EQ(dialogos_.Pendentes(), 0) << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
+        EXPECT_EQ(Medidor()->RecordCount(), 0);
+        EXPECT_EQ(FormAdicionar->EditNSerie->text(), kTextoSerie);
+    }
 }
 
 TEST_F(Adicionar, ModeloZeroNaoEntraNoCadastro) {

@@ -391,8 +391,9 @@ TEST_F(Alterar, CamposRecusadosNaoEnviamNada) {
          j->EditDescr},
         {"TP -1", TP("-1"), kTP, j->EditTP},
         {"TP 10000", TP("10000"), kTP, j->EditTP},
-        // 9999,99 is above 9999.99 once held in 32 bits.
-        {"TP 9999,99", TP("9999,99"), kTP, j->EditTP},
+        // More decimals than the field shows; below 0,01.
+        {"TP 2,345", TP("2,345"), kTP, j->EditTP},
+        {"TP 0,001", TP("0,001"), kTP, j->EditTP},
         {"TP texto", TP("1a"), kTP, j->EditTP},
         // A ratio of 0 would scale every value the meter shows to zero.
         {"TP 0", TP("0"), kTP, j->EditTP},

@@ -366,6 +366,8 @@ TEST_F(BuscaUdp, JanelaListaUmaLinhaPorEnderecoERecusaALinhaVazia) {
     j->UdpSearchStringGridClick();
     EXPECT_EQ(dialogos_.Mostrados().last().titulo, QStringLiteral("FendroTCP busca de dispositivo"));
     EXPECT_FALSE(j->BitBtnAdicionar->isEnabled());
+    // Greyed, it says why.
+    EXPECT_EQ(j->BitBtnAdicionar->toolTip(), QStringLiteral("Clique em um dispositivo da lista para adicioná-lo."));
 }
 
 TEST_F(BuscaUdp, ColunaMacEDescricaoPropostaPeloModelo) {
@@ -404,6 +406,7 @@ TEST_F(BuscaUdp, ColunaMacEDescricaoPropostaPeloModelo) {
         EXPECT_EQ(j->EditNSerie->text(), QStringLiteral("1234567"));
         EXPECT_EQ(j->EditDescr->text(), c.descricao);
         EXPECT_TRUE(j->BitBtnAdicionar->isEnabled());
+        EXPECT_EQ(j->BitBtnAdicionar->toolTip(), QStringLiteral("Adiciona dispositivo ao banco de dados."));
         EXPECT_EQ(MacNaoConversor1, 255u);
         j->hide();
     }
@@ -422,8 +425,46 @@ TEST_F(BuscaUdp, ColunaMacEDescricaoPropostaPeloModelo) {
     j->UdpSearchStringGridClick();
     EXPECT_EQ(j->EditDescr->text(), QStringLiteral("Entrada"));
     EXPECT_FALSE(j->BitBtnAdicionar->isEnabled());
+    EXPECT_EQ(j->BitBtnAdicionar->toolTip(), QStringLiteral("Este dispositivo já está cadastrado."));
     EXPECT_TRUE(::DispositivoAtual() == antes);
     EXPECT_EQ(Medidor()->RecNo(), linha);
+}
+
+// A device naming model 44, a code the program has no name for: its model column gives the
+// name such a code has, "NSerie"; the add is refused because its identification names no model
+// the program knows, and the greyed "Adicionar" then says why, as it does before any click and
+// when the chosen device could not be read.
+TEST_F(BuscaUdp, AdicionarCinzaDizPorque) {
+    auto& sim = Dispositivo(1, 1, kSerie, 44);
+    sim.DefinirInputBytes(1, 30001, QByteArray::fromHex("0012D687"));
+    sim.DefinirSlaveId(1, QByteArray::fromHex("2C0114"));
+    sim.DefinirIdentificacao(1, QByteArray::fromHex("2C0114"));
+    interfaces_.Adicionar(InterfaceUdp{kSerie, 44});
+    TFormBuscaDisp* j = BuscaComResposta(1);
+    EXPECT_FALSE(j->BitBtnAdicionar->isEnabled());
+    EXPECT_EQ(j->BitBtnAdicionar->toolTip(), QStringLiteral("Clique em um dispositivo da lista para adicioná-lo."));
+    EXPECT_EQ(j->UdpSearchStringGrid->Cells(3, 1), QStringLiteral("NSerie"));
+    Escolher(j->UdpSearchStringGrid, 1);
+    j->UdpSearchStringGridClick();
+    ASSERT_TRUE(j->BitBtnAdicionar->isEnabled());
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("O dispositivo não respondeu com uma identificação válida."));
+    j->BitBtnAdicionarClick();
+    EXPECT_EQ(dialogos_.Pendentes(), 0) << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
+    EXPECT_TRUE(Medidor()->IsEmpty());
+    EXPECT_FALSE(j->BitBtnAdicionar->isEnabled());
+    EXPECT_EQ(j->BitBtnAdicionar->toolTip(),
+              QStringLiteral("O dispositivo não foi adicionado. Clique nele para tentar novamente."));
+
+    // The chosen device does not answer its serial number.
+    dialogos_.Limpar();
+    sim.DefinirFalha(teste::Falha::Excecao, 2, -1, 4);
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Erro de leitura"));
+    j->UdpSearchStringGridClick();
+    EXPECT_EQ(dialogos_.Pendentes(), 0) << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
+    EXPECT_FALSE(j->BitBtnAdicionar->isEnabled());
+    EXPECT_EQ(j->BitBtnAdicionar->toolTip(),
+              QStringLiteral("O dispositivo escolhido não foi lido. Clique nele para tentar novamente."));
+    j->hide();
 }
 
 TEST_F(BuscaUdp, ModuloLeSerieNaUnidade1EAdicionaComMac) {

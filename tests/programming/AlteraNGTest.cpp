@@ -585,8 +585,10 @@ TEST_F(JanelaAlteraNG, NovoEnderecoValeParaORestoDaPassagem) {
 // What a pass confirms of the analyser and writes to it goes into the current device only once
 // the register row has it: then the current device is the analyser as changed (the ratios,
 // the unit id it took, its identification, the description, the address it is registered
-// under). Every refusal, "Não" and failure leaves the current device exactly as it was, and
-// nothing reaches another registered device.
+// under). A pass that fails once the analyser has taken the new unit id and its row says so
+// leaves the current device addressed there, and nothing else of it changed: the next command
+// reaches the analyser. Every earlier refusal, "Não" and failure leaves the current device
+// exactly as it was, and nothing reaches another registered device.
 TEST_F(JanelaAlteraNG, DispositivoAtualSoMudaComAPassagemRegistrada) {
     teste::LocaleFixo br(QLocale(QLocale::Portuguese, QLocale::Brazil));
     struct Caso {
@@ -596,6 +598,7 @@ TEST_F(JanelaAlteraNG, DispositivoAtualSoMudaComAPassagemRegistrada) {
         bool gravado;
         const char* ip = nullptr;       // the address typed for the register
         bool naoNaCampanha = false;     // "Não" to the question about the campaign
+        bool novaUnidade = false;       // failed after the analyser took unit id 9
     };
     const auto texto = [](QLineEdit* TFormAlterarNG::*campo, const char* t) {
         return [campo, t](Simulador&, TFormAlterarNG* j) { (j->*campo)->setText(QString::fromUtf8(t)); };
@@ -608,10 +611,13 @@ TEST_F(JanelaAlteraNG, DispositivoAtualSoMudaComAPassagemRegistrada) {
         {"outra série", [](Simulador& s, TFormAlterarNG*) { s.DefinirInputBytes(kUnidade, 30001, Be32(kSerie + 1)); },
          "Número de série inválido!", false},
         {"identificação que não identifica", [](Simulador& s, TFormAlterarNG*) { s.DefinirSlaveId(kUnidade, Hex("a1")); },
-         "identificação válida", false},
+         "identificação válida", false, nullptr, false, true},
         {"relações lidas de volta diferentes",
          [](Simulador& s, TFormAlterarNG*) { s.DefinirFalhaNoEndereco(Falha::MenosRegistros, 1, -1, 3, 40001); },
-         "ERROR_PROGRAMMING", false},
+         "ERROR_PROGRAMMING", false, nullptr, false, true},
+        {"coil 40 recusado",
+         [](Simulador& s, TFormAlterarNG*) { s.DefinirFalhaNoEndereco(Falha::Excecao, 4, -1, 5, 40); },
+         "", false, nullptr, false, true},
         {"gravado", {}, "Dispositivo alterado!", true},
         {"gravado sob outro endereço", {}, "Dispositivo alterado!", true, "127.0.0.8"},
     };
@@ -645,7 +651,19 @@ TEST_F(JanelaAlteraNG, DispositivoAtualSoMudaComAPassagemRegistrada) {
         EXPECT_EQ(dialogos_.Pendentes(), 0) << qPrintable(dialogos_.TextosMensagens().join(u'|'));
         ASSERT_TRUE(cadastro::LocalizarSerie(Medidor(), kSerie));
         const cadastro::LinhaMedidor linha = cadastro::LerLinha(Medidor());
-        if (!c.gravado) {
+        if (c.novaUnidade) {
+            ::Dispositivo esperado = antes.Antes();
+            esperado.Endereco = esperado.EnderecoCadastro = 9;
+            EXPECT_TRUE(antes.Tornou(esperado));
+            EXPECT_EQ(linha.EndModbus, 9);
+            FormAlterarNG->close();
+            // The next command for the current device reaches the analyser at its new unit id.
+            sim.LimparRequisicoes();
+            uint8_t b[4] = {};
+            EXPECT_EQ(LerInputRegisters(static_cast<uint8_t>(EnderecoAtual), 30001, 2, b, sizeof b), 2);
+            ASSERT_EQ(sim.Requisicoes().size(), 1);
+            EXPECT_EQ(sim.Requisicoes().front().unidade, 9);
+        } else if (!c.gravado) {
             EXPECT_TRUE(antes.Igual());
             EXPECT_EQ(linha.IPClient, sim.Endereco());
             EXPECT_EQ(linha.Descricao, QStringLiteral("Painel"));

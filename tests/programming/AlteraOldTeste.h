@@ -12,6 +12,7 @@
 #include "programming/alteraOld.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMap>
 #include <QTimer>
 

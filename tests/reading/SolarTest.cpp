@@ -521,6 +521,48 @@ TEST_F(JanelaSolar, RelacoesQueOCampoNaoMostraPedemUmValor) {
     }
 }
 
+// The ratio fields over the range they state, both ends included as the meter holds them: the
+// float of the text typed is written and the next opening shows that text; below 0,01, above
+// 9999,99 or with more decimals than the field shows is refused and nothing is written.
+TEST_F(JanelaSolar, RelacoesNosLimitesDaFaixa) {
+    teste::LocaleFixo br(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    struct Caso {
+        QLineEdit* TFormSolar::*campo;
+        const char* texto;
+        bool aceita;
+    };
+    const Caso casos[] = {
+        {&TFormSolar::EditTC, "9999,99", true}, {&TFormSolar::EditTP, "9999,99", true},
+        {&TFormSolar::EditTC, "0,01", true},    {&TFormSolar::EditTP, "0,01", true},
+        {&TFormSolar::EditTC, "0,001", false},  {&TFormSolar::EditTP, "2,345", false},
+        {&TFormSolar::EditTC, "10000", false},
+    };
+    Simulador& sim = Preparar();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        FormSolar->hide();
+        sim.DefinirHoldingBytes(kUnidade, 40001, Floats({1.0f, 5.0f}) + QByteArray("\x02\x01\x00\x0F", 4));
+        Mostrar(sim);
+        (FormSolar->*c.campo)->setText(QString::fromLatin1(c.texto));
+        const bool tc = c.campo == &TFormSolar::EditTC;
+        dialogos_.Limpar();
+        dialogos_.EsperarMensagem(plataforma::BotaoOk, c.aceita ? QStringLiteral("Dispositivo alterado!")
+                                                                : QString::fromLatin1(tc ? "TC" : "TP") +
+                                                                      QStringLiteral(" inválido!"));
+        FormSolar->SpeedButtonAlterarClick();
+        EXPECT_EQ(dialogos_.Pendentes(), 0) << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
+        if (!c.aceita) {
+            EXPECT_FALSE(Escreveu(sim));
+            continue;
+        }
+        const float valor = static_cast<float>(QLocale().toDouble(QString::fromLatin1(c.texto)));
+        EXPECT_EQ(Escrito(sim, 40001).toHex(), Floats({tc ? 1.0f : valor, tc ? valor : 5.0f}).toHex());
+        FormSolar->hide();
+        Mostrar(sim);
+        EXPECT_EQ((FormSolar->*c.campo)->text().toStdString(), c.texto);
+    }
+}
+
 // A current device that is not the solar variant (a 176 that says so, another model) gets no
 // solar settings, ratios, reset or load pulse: the window says why and writes nothing.
 TEST_F(JanelaSolar, DispositivoQueNaoESolarNaoEProgramado) {
