@@ -668,6 +668,11 @@ namespace {
 void LerComPomek(TFormMain* janela, leitura::Laco laco) {
     laco.legenda = QStringLiteral("Leitura - Selecione dispositivo");
     laco.janela = FormPomekLer;
+    // Its ending is the one its close decided, whatever its polling loop wrote as it unwound.
+    laco.fechamento = [] {
+        const TFormPomekLer* j = FormPomekLer.Existente();
+        return j ? j->CodigoDoFechamento() : std::nullopt;
+    };
     laco.principal = leitura::JanelaPrincipal::Ocultar;
     const leitura::Fim fim = leitura::Executar(laco);
     if (fim == leitura::Fim::Cancelado || fim == leitura::Fim::SemMedidor)

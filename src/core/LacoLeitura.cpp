@@ -123,11 +123,14 @@ bool MoverNoCadastro(Movimento movimento, int32_t codigo) {
     return true;
 }
 
+bool Navegacao(int32_t codigo) {
+    return codigo == kLeituraPrimeiro || codigo == kLeituraAnterior || codigo == kLeituraProximo ||
+           codigo == kLeituraUltimo;
+}
+
 // Moves to another device by the navigation code; false when the register turned out empty.
 bool Mover(Movimento movimento, int32_t codigo) {
-    const bool navegacao = codigo == kLeituraPrimeiro || codigo == kLeituraAnterior ||
-                           codigo == kLeituraProximo || codigo == kLeituraUltimo;
-    if (!navegacao)
+    if (!Navegacao(codigo))
         return true;
     switch (movimento) {
     case Movimento::RegistrosUsados:
@@ -283,6 +286,10 @@ Fim LacoDeJanelas(const Laco& laco) {
                     return Fim::Cancelado;
             } else if (!Mover(laco.movimento, codigo)) {
                 return Fim::SemMedidor;
+            } else if (Navegacao(codigo)) {
+                // The move is made: its code is spent, and the next device's window opens as
+                // the first one did, deciding its own ending.
+                EstadoLeitura = kLeituraIniciando;
             }
             if (laco.reconectar)
                 Reconectar();
@@ -301,6 +308,9 @@ Fim LacoDeJanelas(const Laco& laco) {
         // Showing it again cannot change anything: the loop ends rather than retry.
         if (!MostrarJanela(laco, true))
             return Fim::SemJanela;
+        if (laco.fechamento)
+            if (const std::optional<int32_t> codigoFechamento = laco.fechamento())
+                EstadoLeitura = *codigoFechamento;
         if (laco.adicionar && EstadoLeitura == kLeituraAdicionar) {
             principal::AdicionarPorEndereco(EnderecoAdicionar);
             return Fim::Adicionado;

@@ -14,12 +14,15 @@
 //         the code is kLeituraSelecionar, in OutroDispositivo every round. Cancelled, or the
 //         chosen device could not be made current: Fim::Cancelado, the current device as it
 //         was (with `linha`, the dialog only chooses a register row: see there). In AteSair a
-//         round with any other code moves instead, by `movimento`;
+//         round with any other code moves instead, by `movimento`; a navigation code is spent
+//         by its move (EstadoLeitura := kLeituraIniciando), so the next window ends by what
+//         closes it, not by the move that opened it;
 //      b. with `reconectar`, the register's current row connected, loaded and shown again
 //         unless it is the current device (same model and address) and the socket is up;
 //      c. `disponivel` false (the device has no such window): the selection again when the
 //         code is kLeituraSelecionar, else Fim::SemJanela;
-//      d. the main window hidden as `principal` says, and the window shown modally. Without
+//      d. the main window hidden as `principal` says, and the window shown modally (the code
+//         then the one `fechamento` gives, when it gives one). Without
 //         a window an AteSair loop ends (Fim::SemJanela), as nothing else would change the
 //         code; an OutroDispositivo loop goes on to its question;
 //      e. with `adicionar`, a window that left kLeituraAdicionar has the device at
@@ -132,6 +135,10 @@ struct Laco {
     std::function<bool()> disponivel{};       // the device has the window; none: always
     QDialog* janela = nullptr;
     std::function<void()> mostrar{};          // shows the window itself, instead of `janela`
+    // The code the window's own close decided at this showing (its closing button's), taken
+    // as the code once the showing returns, whatever a loop still unwinding wrote meanwhile;
+    // none (or no function): EstadoLeitura as the showing left it.
+    std::function<std::optional<int32_t>()> fechamento{};
     JanelaPrincipal principal = JanelaPrincipal::Manter;
     bool adicionar = false;                   // kLeituraAdicionar registers a device
     QString pergunta{};                       // OutroDispositivo's question

@@ -35,6 +35,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 plataforma::Instancia<TFormAlterarNG> FormAlterarNG;
 
@@ -535,6 +536,7 @@ void TFormAlterarNG::FormShow() {
     ReiniciandoCampanha = 0;
     LeituraCompleta = false;
     Ocupada = false;
+    AdicionarAoFechar = false;
     AtualizarBotoes();
     ValoresIniciaisNG.clear();
     plataforma::CursorEspera(false);
@@ -905,8 +907,9 @@ void TFormAlterarNG::FormClose() {
     LeituraCompleta = false;
     Ocupada = false;
     AtualizarBotoes();
-    if (EstadoLeitura != kLeituraAdicionar)
-        EstadoLeitura = kLeituraSair;
+    // The main window registers a device only when this opening's write pass asked for it:
+    // a code an earlier add left behind (its identification failed, say) ends as any close.
+    EstadoLeitura = std::exchange(AdicionarAoFechar, false) ? kLeituraAdicionar : kLeituraSair;
     principal::Mostrar();
     if (QWidget* m = principal::Janela()) {
         m->raise();

@@ -212,6 +212,9 @@ public:
     bool LeituraCompleta = false;
     // A write pass or campaign restart is running: the buttons stay disabled.
     bool Ocupada = false;
+    // This opening's write pass found another device at the unit id typed and the operator
+    // asked to register it: the window's close leaves kLeituraAdicionar, and only then.
+    bool AdicionarAoFechar = false;
     // The first byte of 43201 as read at this opening, written back with the contrast.
     uint8_t ContrasteAlto = 0;
     // The device's TP or TC could not be shown (its field was left empty): a press asks for one.

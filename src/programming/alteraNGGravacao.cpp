@@ -630,7 +630,7 @@ FimPassagem ExecutarPassagem(TFormAlterarNG* j, int u) {
             return FimPassagem::Interrompida;
         }
         EnderecoAdicionar = u;
-        EstadoLeitura = kLeituraAdicionar;
+        j->AdicionarAoFechar = true;
         return FimPassagem::Adicionar;
     }
 

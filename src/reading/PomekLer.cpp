@@ -1080,8 +1080,11 @@ void TFormPomekLer::showEvent(QShowEvent* evento) {
     // The keys reach the window before its controls.
     qApp->installEventFilter(this);
     // Restored from minimised, or back from the solar window: the same opening goes on.
-    if (!evento->spontaneous() && !plataforma::ModalAfastada(this))
+    if (!evento->spontaneous() && !plataforma::ModalAfastada(this)) {
+        navegacao_.reset();
+        fechamento_.reset();
         FormShow();
+    }
 }
 
 void TFormPomekLer::hideEvent(QHideEvent* evento) {
@@ -1245,12 +1248,14 @@ void TFormPomekLer::closeEvent(QCloseEvent* evento) {
 }
 
 void TFormPomekLer::done(int resultado) {
-    // Closing the window without a navigation button leaves the reading loop and brings the
-    // main window back, also after the communication was switched off or lost: only a code
-    // that names another device keeps the loop going.
-    const bool navegacao = EstadoLeitura >= kLeituraProximo && EstadoLeitura <= kLeituraSelecionar;
-    if (!navegacao)
-        EstadoLeitura = kLeituraSair;
+    // Only a navigation button of this showing goes on to another device; every other ending
+    // (Escape, the close box, "Fechar", the program) leaves the reading loop and brings the
+    // main window back, whatever code an earlier navigation, the menu's device choice or the
+    // switched-off communication left behind.
+    const bool navegacao = navegacao_.has_value();
+    const int32_t codigo = std::exchange(navegacao_, std::nullopt).value_or(kLeituraSair);
+    fechamento_ = codigo;
+    EstadoLeitura = codigo;
     // The next device's view opens where this one is, whatever its width, so that the
     // navigation buttons stay under the mouse; a new reading opens centred again.
     if (navegacao)
@@ -1384,6 +1389,8 @@ void TFormPomekLer::Navegar(int estado) {
                        static_cast<QWidget*>(FormDravikSocContadorErro), static_cast<QWidget*>(FormPeriodo),
                        static_cast<QWidget*>(FormLeituraLog)})
         FecharJanela(w);
+    navegacao_ = estado;
+    // A running loop sees the code at its next check.
     EstadoLeitura = estado;
     close();
 }

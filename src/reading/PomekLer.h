@@ -274,6 +274,10 @@ public:
     void StatusBarDrawPanel(const QRect& retangulo);
 
     void done(int resultado) override;
+    // What this showing's close asks of the reading loop (its navigation button's code, else
+    // kLeituraSair); none while it has not closed. The reading loop takes it as the code once
+    // the showing returns, whatever a polling loop still unwinding wrote meanwhile.
+    std::optional<int32_t> CodigoDoFechamento() const { return fechamento_; }
 
     // The reading report's save and print (the report sets them).
     std::function<void()> SalvarLeitura;
@@ -311,6 +315,13 @@ private:
     QString dispositivoAnterior_;
     // The device this window stepped aside for the solar window on; none when it did not.
     std::optional<QString> dispositivoSolar_;
+    // The navigation button this showing is being closed by; none for every other ending.
+    // Both are set when the window is shown, so nothing an earlier showing or another window
+    // left decides how this one ends.
+    std::optional<int32_t> navegacao_;
+    // What this showing's close decided: the navigation button's code, else leaving; none
+    // until it has closed.
+    std::optional<int32_t> fechamento_;
 };
 
 extern plataforma::Instancia<TFormPomekLer> FormPomekLer;

@@ -311,7 +311,9 @@ void TFormSolar::FormShow() {
     const bool pode = AcessoRestrito == 0;
     SpeedButtonAlterar->setEnabled(pode);
     Zerar->setEnabled(pode);
-    AplicarModo(ModoManualSolar == 1);
+    // Automatic, the load buttons greyed, until this device tells its mode: the mode an
+    // earlier showing read was another device's.
+    AplicarModo(false);
     relacoesLidas_.reset();
     Timer1->start();
     Comando([this] { LeConfiguracaoSolar(); });

@@ -101,10 +101,12 @@
 #include <QKeyEvent>
 #include <QMap>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QToolButton>
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 #include <set>
 
 namespace {
@@ -427,6 +429,102 @@ TEST_F(FechamentoJanelas, CadaFormaDeTerminarFazOQueOFechamentoFaz) {
             QDialog* janela = c.abrir();
             ASSERT_TRUE(janela->isVisible());
             forma.fechar(janela);
+            EXPECT_FALSE(janela->isVisible());
+            c.verificar();
+        }
+    }
+    SoAPrincipal();
+}
+
+// A state an earlier action left behind decides neither how a window ends nor what it offers
+// when it is shown again: the action first, then the window shown afresh (what its showing
+// sets, whatever was left), then each ending (what it leaves).
+TEST_F(FechamentoJanelas, EstadoDeixadoAntesNaoDecideOFimNemAExibicao) {
+    struct Caso {
+        const char* nome;
+        std::function<void()> deixar;       // the earlier action
+        std::function<QDialog*()> abrir;    // the window shown afresh
+        std::function<void()> aoAbrir;      // what its showing sets
+        std::function<void()> verificar;    // what its ending leaves
+        bool porHide = false;               // the program's hide() ends it too (else it steps aside)
+    };
+    const auto principalDeVolta = [] {
+        EXPECT_EQ(EstadoLeitura, kLeituraSair);
+        EXPECT_TRUE(FormMain->isVisible());
+    };
+    const auto abrirLeitura = [] {
+        FormMain->hide();
+        FormPomekLer->show();
+        return static_cast<QDialog*>(FormPomekLer);
+    };
+    // The reading window left for the main window, as its close decided.
+    const auto leituraEncerrada = [principalDeVolta] {
+        principalDeVolta();
+        EXPECT_EQ(FormPomekLer->CodigoDoFechamento(), std::optional<int32_t>(kLeituraSair));
+    };
+    const Caso casos[] = {
+        {"alteração do analisador após uma adição que não identificou o dispositivo",
+         [] {
+             // The write pass asked for the device at unit id 7; its identification fails
+             // here (no device), and the code stays.
+             EnderecoAdicionar = 7;
+             EstadoLeitura = kLeituraAdicionar;
+             AdicionarPorEndereco(7);
+             EXPECT_EQ(EstadoLeitura, kLeituraAdicionar);
+             EXPECT_FALSE(FormAdicionar->isVisible());
+         },
+         [] {
+             FormMain->hide();
+             FormAlterarNG->show();
+             return static_cast<QDialog*>(FormAlterarNG);
+         },
+         {},
+         // No add is asked of the main window: its change command ends there.
+         [principalDeVolta] {
+             principalDeVolta();
+             EXPECT_FALSE(FormAdicionar->isVisible());
+         }},
+        {"leitura após uma navegação",
+         [] {
+             FormPomekLer->show();
+             FormPomekLer->SpeedButtonProximoClick();
+             EXPECT_EQ(EstadoLeitura, kLeituraProximo);
+         },
+         abrirLeitura, {}, leituraEncerrada},
+        {"leitura aberta pela escolha de dispositivo do menu", [] { EstadoLeitura = kLeituraSelecionar; },
+         abrirLeitura, {}, leituraEncerrada},
+        {"solar após um dispositivo em modo manual",
+         // The previous device's showing read manual mode, its load buttons enabled.
+         [] { ModoManualSolar = 1; },
+         [] {
+             FormSolar->show();
+             return static_cast<QDialog*>(FormSolar);
+         },
+         // Automatic, the load buttons greyed, until this device says otherwise.
+         [] {
+             EXPECT_TRUE(FormSolar->RadioButtonAuto->isChecked());
+             EXPECT_FALSE(FormSolar->RadioButtonManual->isChecked());
+             EXPECT_FALSE(FormSolar->ButtonLigarCarga->isEnabled());
+             EXPECT_FALSE(FormSolar->ButtonDesligarCarga->isEnabled());
+             EXPECT_EQ(ModoManualSolar, 0);
+         },
+         [] { EXPECT_FALSE(FormSolar->Timer1->isActive()); },
+         true},
+    };
+    for (const Caso& c : casos) {
+        for (const teste::FormaDeFechar& forma : TodasAsFormas()) {
+            if (forma.nome == "hide() do programa" && !c.porHide)
+                continue;
+            SCOPED_TRACE(std::string(c.nome) + " / " + forma.nome);
+            SoAPrincipal();
+            c.deixar();
+            SoAPrincipal();
+            QDialog* janela = c.abrir();
+            ASSERT_TRUE(janela->isVisible());
+            if (c.aoAbrir)
+                c.aoAbrir();
+            forma.fechar(janela);
+            QCoreApplication::processEvents();
             EXPECT_FALSE(janela->isVisible());
             c.verificar();
         }

@@ -411,9 +411,15 @@ TEST_F(Instancias, FecharALeituraSemBotaoVoltaAJanelaPrincipal) {
     FormPomekLer->reject();
     EXPECT_EQ(EstadoLeitura, kLeituraSair);
     EXPECT_TRUE(FormMain->isVisible());
-    // A navigation code set by the window's own buttons is kept.
-    EstadoLeitura = kLeituraProximo;
+    // A navigation button's close leaves its code for the reading loop.
+    FormPomekLer->show();
+    FormPomekLer->SpeedButtonProximoClick();
+    EXPECT_FALSE(FormPomekLer->isVisible());
+    EXPECT_EQ(EstadoLeitura, kLeituraProximo);
+    // The next view, with that code still standing, closed without a button: it leaves.
+    FormMain->hide();
     FormPomekLer->show();
     FormPomekLer->reject();
-    EXPECT_EQ(EstadoLeitura, kLeituraProximo);
+    EXPECT_EQ(EstadoLeitura, kLeituraSair);
+    EXPECT_TRUE(FormMain->isVisible());
 }

@@ -11,7 +11,6 @@
 #include "core/Password.h"
 #include "core/Requisicoes.h"
 #include "core/Selecao.h"
-#include "core/SelecioneDisp.h"
 #include "devices/Adicionar.h"
 #include "devices/TestarTodos.h"
 #include "devices/Zerar.h"
@@ -502,13 +501,6 @@ TEST_P(ComandosDuranteOLaco, ImprimirESalvarEntreDuasRequisicoes) {
 TEST_P(ComandosDuranteOLaco, AlterarEncerraOLacoEAbreOsParametrosUmaVez) {
     Simulador& a = Abrir();
     int leituras = 0, parametros = 0, aoLiberar = -1, naJanelaParametros = -1;
-    // The parameter flow of the older models asks for a device again afterwards: cancelled.
-    const auto selecao = [&](QDialog* janela) {
-        EXPECT_EQ(janela, FormSelecioneDisp);
-        EXPECT_EQ(ComunicacaoDesligada, 1);
-        FormSelecioneDisp->BitBtnCancelar->click();
-        return janela->result();
-    };
     const auto leitura = [&](QDialog* janela) {
         ++leituras;
         EXPECT_EQ(janela, FormPomekLer);
@@ -517,9 +509,10 @@ TEST_P(ComandosDuranteOLaco, AlterarEncerraOLacoEAbreOsParametrosUmaVez) {
             EXPECT_NE(j, FormPomekLer);
             naJanelaParametros = a.QuantidadeRequisicoes();
             // The parameter command's own question comes unless the register's cursor is at its end.
+            // Whatever code the parameter flow leaves (the older models' sets the device choice's,
+            // their window's own close not running here), the reading window's close after it
+            // leaves for the main window: no device choice follows.
             dialogos_.EsperarMensagem(plataforma::BotaoNao, QStringLiteral("outro medidor"));
-            if (EstadoLeitura == kLeituraSelecionar)
-                dialogos_.EsperarModal(selecao);
             return int(QDialog::Rejected);
         });
         LigarRetendo(

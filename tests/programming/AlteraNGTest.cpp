@@ -9,6 +9,7 @@
 #include "platform/Tempo.h"
 #include "support/DialogosRoteiro.h"
 #include "support/Espera.h"
+#include "support/FormasDeFechar.h"
 #include "support/TimeoutsTeste.h"
 
 #include <QCheckBox>
@@ -53,6 +54,19 @@ protected:
         EXPECT_TRUE(FormAlterarNG->BitBtnAlterar->isEnabled());
         sim.LimparRequisicoes();
         return sim;
+    }
+
+    // Unit id 7 typed, where another device answers, and "Alterar": the pass asks to register
+    // that device ("Sim"), and the window closes asking the main window for it.
+    void PedirAdicaoNaUnidade7() {
+        FormAlterarNG->EditEnd->setText("7");
+        dialogos_.EsperarMensagem(plataforma::BotaoSim)
+            .EsperarMensagem(plataforma::BotaoSim, QStringLiteral("Deseja adicionar este dispositivo?"));
+        FormAlterarNG->BitBtnAlterarClick();
+        EXPECT_EQ(dialogos_.Pendentes(), 0);
+        EXPECT_TRUE(Fechou());
+        EXPECT_EQ(EstadoLeitura, kLeituraAdicionar);
+        EXPECT_EQ(EnderecoAdicionar, 7);
     }
 
     // Requests that change the device: writes of coils and registers, and the unit-id
@@ -557,14 +571,32 @@ TEST_F(JanelaAlteraNG, IdentificacaoQueNaoIdentificaOMedidorNadaGrava) {
 TEST_F(JanelaAlteraNG, OutroDispositivoNoEnderecoDigitado) {
     Simulador& sim = Aberto();
     sim.AdicionarUnidade(7, 9999);
-    FormAlterarNG->EditEnd->setText("7");
-    dialogos_.EsperarMensagem(plataforma::BotaoSim)
-        .EsperarMensagem(plataforma::BotaoSim, QStringLiteral("Deseja adicionar este dispositivo?"));
-    FormAlterarNG->BitBtnAlterarClick();
-    EXPECT_EQ(dialogos_.Pendentes(), 0);
-    EXPECT_TRUE(Fechou());
-    EXPECT_EQ(EstadoLeitura, kLeituraAdicionar);
-    EXPECT_EQ(EnderecoAdicionar, 7);
+    PedirAdicaoNaUnidade7();
+    EXPECT_EQ(Comandos(sim, 40), 0);
+}
+
+// Only this opening's write pass asks the main window to register a device. Once it has asked,
+// the code stays whatever became of that add (its identification failed, say): the window
+// opened afresh and ended by "Cancelar", its close box or Escape asks for no add, and its own
+// pass asks again.
+TEST_F(JanelaAlteraNG, AdicaoPedidaSoPelaPassagemDestaAbertura) {
+    Simulador& sim = Aberto();
+    sim.AdicionarUnidade(7, 9999);
+    PedirAdicaoNaUnidade7();
+    for (const teste::FormaDeFechar& forma :
+         teste::FormasDeFechar([] { FormAlterarNG->BitBtnCancelarClick(); }, "Cancelar")) {
+        SCOPED_TRACE(forma.nome);
+        ASSERT_EQ(EstadoLeitura, kLeituraAdicionar);
+        AbrirNG();
+        ASSERT_TRUE(FormAlterarNG->isVisible());
+        forma.fechar(FormAlterarNG);
+        EXPECT_TRUE(Fechou());
+        EXPECT_EQ(EstadoLeitura, kLeituraSair);
+        // The code as the failed add leaves it, for the next ending.
+        EstadoLeitura = kLeituraAdicionar;
+    }
+    AbrirNG();
+    PedirAdicaoNaUnidade7();
     EXPECT_EQ(Comandos(sim, 40), 0);
 }
 

@@ -169,7 +169,13 @@ TEST_F(JanelaLeitura, LimpaTelaLeituraEsvaziaOsValoresACEPreservaOsOutros) {
 }
 
 TEST_F(JanelaLeitura, FecharDesligaAComunicacaoEMantemOEstadoDoBotao) {
-    for (int32_t estado : {kLeituraProximo, kLeituraSair, kLeituraUltimo}) {
+    const struct {
+        int32_t estado;
+        void (TFormPomekLer::*botao)();   // the button that closes; none: the close box
+    } casos[] = {{kLeituraProximo, &TFormPomekLer::SpeedButtonProximoClick},
+                 {kLeituraSair, nullptr},
+                 {kLeituraUltimo, &TFormPomekLer::SpeedButtonUltimoClick}};
+    for (const auto& [estado, botao] : casos) {
         SCOPED_TRACE(estado);
         ComunicacaoDesligada = 0;
         SemReordenar = 0;
@@ -177,8 +183,10 @@ TEST_F(JanelaLeitura, FecharDesligaAComunicacaoEMantemOEstadoDoBotao) {
         J()->BOT_LIGADO->show();
         J()->BOT_DESLIGADO->hide();
         J()->SpeedButtonDravikLog->setChecked(true);
-        EstadoLeitura = estado;
-        J()->close();
+        if (botao)
+            (J()->*botao)();
+        else
+            J()->close();
         EXPECT_FALSE(J()->isVisible());
         EXPECT_EQ(ComunicacaoDesligada, 1);
         EXPECT_EQ(SemReordenar, 85);
