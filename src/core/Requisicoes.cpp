@@ -21,6 +21,7 @@
 #include <deque>
 #include <optional>
 #include <utility>
+#include <vector>
 
 uint8_t BufferRecepcao[kTamanhoBufferRecepcao] = {};
 int32_t BytesRecebidos = 0;
@@ -228,6 +229,41 @@ std::deque<Comando> entreRequisicoes;
 bool executandoEntreRequisicoes = false;
 int lacosEmCurso = 0;
 
+// The loop holding the line (LacoDoOperador): its record, the device changes counted when it
+// started and the depth of our actions it runs at, where its own requests are made.
+struct LacoQueSegura {
+    LacoDoOperador laco;
+    uint64_t selecoes;
+    int nivelAcoes;
+};
+std::optional<LacoQueSegura> lacoNaLinha;
+// The same while that loop was started for the current device: what the request layer looks
+// at, one pointer, so that a request outside such a loop costs nothing more.
+const LacoQueSegura* lacoDoAtual = nullptr;
+// Who follows the record, each while its owner lives.
+struct Seguidor {
+    QPointer<QObject> dono;
+    std::function<void()> aoMudar;
+};
+std::vector<Seguidor> seguidoresLaco;
+// An answer to a click refused by the loop is on its way: the clicks meanwhile share it.
+bool respostaLacoPendente = false;
+
+void AnunciarLaco() {
+    std::erase_if(seguidoresLaco, [](const Seguidor& s) { return !s.dono; });
+    // A copy: a follower may subscribe another meanwhile.
+    const std::vector<Seguidor> seguidores = seguidoresLaco;
+    for (const Seguidor& s : seguidores)
+        if (s.dono && s.aoMudar)
+            s.aoMudar();
+}
+
+// A request the loop started for a device makes itself once that device is no longer current.
+bool ForaDoDispositivoDoLaco() {
+    return lacoDoAtual && requisicoesEmCurso == 0 && acoesEmCurso == lacoDoAtual->nivelAcoes &&
+           SelecoesDispositivo() != lacoDoAtual->selecoes;
+}
+
 plataforma::RegistroReset reset([] {
     std::memset(BufferRecepcao, 0, sizeof BufferRecepcao);
     BytesRecebidos = 0;
@@ -247,6 +283,7 @@ plataforma::RegistroReset reset([] {
     respostasAdiadas.clear();
     ++geracaoRespostas;
     pausaSemEntrada.reset();
+    respostaLacoPendente = false;
 });
 
 QString TextoDescarte(Descarte motivo) {
@@ -432,7 +469,7 @@ void DrenarComandos() {
 // A loop whose window has closed sends nothing more: it is refused until it reaches its check.
 RequisicaoEmCurso::RequisicaoEmCurso()
     : recusada_(esperasEmCurso > 0 || plataforma::LacoDeJanelaFechada() ||
-                (requisicoesEmCurso == 0 && !SequenciaContinua())) {
+                (requisicoesEmCurso == 0 && !SequenciaContinua()) || ForaDoDispositivoDoLaco()) {
     ultimaRecusada = recusada_;
     if (recusada_)
         return;
@@ -512,7 +549,21 @@ LacoEmCurso::LacoEmCurso(const char* oque) : recusado_(lacosEmCurso > 0) {
     plataforma::ConferirForaDeRequisicao(oque);
 }
 
+LacoEmCurso::LacoEmCurso(const char* oque, LacoDoOperador naLinha) : LacoEmCurso(oque) {
+    if (recusado_)
+        return;
+    naLinha_ = true;
+    lacoNaLinha = LacoQueSegura{std::move(naLinha), SelecoesDispositivo(), acoesEmCurso};
+    lacoDoAtual = lacoNaLinha->laco.doAtual ? &*lacoNaLinha : nullptr;
+    AnunciarLaco();
+}
+
 LacoEmCurso::~LacoEmCurso() {
+    if (naLinha_) {
+        lacoDoAtual = nullptr;
+        lacoNaLinha.reset();
+        AnunciarLaco();
+    }
     if (recusado_ || --lacosEmCurso > 0)
         return;
     // What the loop did not reach waits for the window it was asked in, as any command does.
@@ -525,6 +576,45 @@ LacoEmCurso::~LacoEmCurso() {
 }
 
 bool LacoEmAndamento() { return lacosEmCurso > 0; }
+
+const LacoDoOperador* LacoNaLinha() { return lacoNaLinha ? &lacoNaLinha->laco : nullptr; }
+
+bool LacoNaLinhaVigente() { return !lacoDoAtual || SelecoesDispositivo() == lacoDoAtual->selecoes; }
+
+void PararLacoNaLinha() {
+    if (lacoNaLinha && lacoNaLinha->laco.parar) {
+        const std::function<void()> parar = lacoNaLinha->laco.parar;
+        parar();
+    }
+}
+
+void AoMudarLacoNaLinha(QObject* dono, std::function<void()> aoMudar) {
+    if (dono)
+        seguidoresLaco.push_back({dono, std::move(aoMudar)});
+}
+
+bool RecusadoPeloLaco(const QObject* controle) {
+    if (!lacoNaLinha)
+        return false;
+    // The loop's own window commands it: its clicks are not this answer's.
+    if (const QObject* dona = lacoNaLinha->laco.janela)
+        for (const QObject* o = controle; o; o = o->parent())
+            if (o == dona)
+                return false;
+    if (respostaLacoPendente || !QCoreApplication::instance())
+        return true;
+    respostaLacoPendente = true;
+    // Shown outside any request: between two of the loop's, which waits for the operator's OK.
+    ExecutarQuandoLivre(
+        [aviso = lacoNaLinha->laco.aviso, pai = QPointer<QWidget>(JanelaVisivel(controle)), geracao = geracaoRespostas] {
+            if (geracao != geracaoRespostas)
+                return;
+            respostaLacoPendente = false;
+            plataforma::Mensagem(pai, QStringLiteral("Atenção"), aviso, plataforma::Icone::Aviso);
+        },
+        nullptr, ParaDispositivo::Atual);
+    return true;
+}
 
 void ExecutarEntreRequisicoes(std::function<void()> acao, const QObject* chave, ParaDispositivo para) {
     if (!acao)
