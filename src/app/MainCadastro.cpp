@@ -147,6 +147,9 @@ protected:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseButtonRelease: {
+            // Greyed: a click does nothing, whatever delivers it.
+            if (!grade_->isEnabled())
+                return true;
             if (alvo != grade_->viewport() || (!LacoNaLinha() && ComandoImediato()))
                 return false;
             const auto* mouse = static_cast<QMouseEvent*>(evento);
@@ -159,7 +162,7 @@ protected:
             return true;
         }
         case QEvent::KeyPress:
-            if (alvo == grade_ && RecusadoPeloLaco(grade_))
+            if (alvo == grade_ && (!grade_->isEnabled() || RecusadoPeloLaco(grade_)))
                 return true;
             return alvo == grade_ && !ComandoImediato();
         default:

@@ -10,6 +10,7 @@
 #include "platform/Tempo.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QMenu>
 #include <QMetaObject>
 #include <QPointer>
@@ -19,6 +20,7 @@
 #include <bit>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -235,6 +237,12 @@ struct LacoQueSegura {
     LacoDoOperador laco;
     uint64_t selecoes;
     int nivelAcoes;
+    // Its window, when it has one: the loop holds the line while that window is on screen.
+    // Once it has closed the loop only returns, sending nothing more (a click meanwhile waits
+    // for it, under the wait cursor).
+    QPointer<QWidget> janela;
+    bool temJanela;
+    std::unique_ptr<QObject> vigia;
 };
 std::optional<LacoQueSegura> lacoNaLinha;
 // The same while that loop was started for the current device: what the request layer looks
@@ -257,6 +265,20 @@ void AnunciarLaco() {
         if (s.dono && s.aoMudar)
             s.aoMudar();
 }
+
+bool Segurando() {
+    return lacoNaLinha && (!lacoNaLinha->temJanela || (lacoNaLinha->janela && lacoNaLinha->janela->isVisible()));
+}
+
+// The loop's window shown or hidden changes whether it holds the line: announced.
+class VigiaJanelaDoLaco final : public QObject {
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (evento->type() == QEvent::Show || evento->type() == QEvent::Hide)
+            AnunciarLaco();
+        return QObject::eventFilter(objeto, evento);
+    }
+};
 
 // A request the loop started for a device makes itself once that device is no longer current.
 bool ForaDoDispositivoDoLaco() {
@@ -553,7 +575,13 @@ LacoEmCurso::LacoEmCurso(const char* oque, LacoDoOperador naLinha) : LacoEmCurso
     if (recusado_)
         return;
     naLinha_ = true;
-    lacoNaLinha = LacoQueSegura{std::move(naLinha), SelecoesDispositivo(), acoesEmCurso};
+    auto* janela = qobject_cast<QWidget*>(const_cast<QObject*>(naLinha.janela));
+    lacoNaLinha.emplace(LacoQueSegura{std::move(naLinha), SelecoesDispositivo(), acoesEmCurso, janela,
+                                      janela != nullptr, nullptr});
+    if (janela) {
+        lacoNaLinha->vigia = std::make_unique<VigiaJanelaDoLaco>();
+        janela->installEventFilter(lacoNaLinha->vigia.get());
+    }
     lacoDoAtual = lacoNaLinha->laco.doAtual ? &*lacoNaLinha : nullptr;
     AnunciarLaco();
 }
@@ -577,7 +605,7 @@ LacoEmCurso::~LacoEmCurso() {
 
 bool LacoEmAndamento() { return lacosEmCurso > 0; }
 
-const LacoDoOperador* LacoNaLinha() { return lacoNaLinha ? &lacoNaLinha->laco : nullptr; }
+const LacoDoOperador* LacoNaLinha() { return Segurando() ? &lacoNaLinha->laco : nullptr; }
 
 bool LacoNaLinhaVigente() { return !lacoDoAtual || SelecoesDispositivo() == lacoDoAtual->selecoes; }
 
@@ -594,7 +622,11 @@ void AoMudarLacoNaLinha(QObject* dono, std::function<void()> aoMudar) {
 }
 
 bool RecusadoPeloLaco(const QObject* controle) {
-    if (!lacoNaLinha)
+    if (!Segurando())
+        return false;
+    // A control of a window not on screen was not clicked by the operator: nothing to answer.
+    QWidget* pai = JanelaVisivel(controle);
+    if (controle && !pai)
         return false;
     // The loop's own window commands it: its clicks are not this answer's.
     if (const QObject* dona = lacoNaLinha->laco.janela)
@@ -606,7 +638,7 @@ bool RecusadoPeloLaco(const QObject* controle) {
     respostaLacoPendente = true;
     // Shown outside any request: between two of the loop's, which waits for the operator's OK.
     ExecutarQuandoLivre(
-        [aviso = lacoNaLinha->laco.aviso, pai = QPointer<QWidget>(JanelaVisivel(controle)), geracao = geracaoRespostas] {
+        [aviso = lacoNaLinha->laco.aviso, pai = QPointer<QWidget>(pai), geracao = geracaoRespostas] {
             if (geracao != geracaoRespostas)
                 return;
             respostaLacoPendente = false;
