@@ -1,5 +1,5 @@
-// Every command of the main window a click reaches (each enabled menu and pop-up item with a
-// handler, each command button), clicked one after the other while a loop holds the line,
+// Every command of the main window a click reaches (each enabled and shown menu and pop-up
+// item with a handler, each shown command button), clicked one after the other while a loop holds the line,
 // each once the previous one was answered: what each does meanwhile is checked against the
 // answer it must give.
 #pragma once
@@ -23,7 +23,19 @@ struct AcessoSinais : QObject {
     static bool Ligado(const QObject* o, const QMetaMethod& sinal) {
         return (o->*(&AcessoSinais::isSignalConnected))(sinal);
     }
+    static int Receptores(const QObject* o, const char* sinal) { return (o->*(&AcessoSinais::receivers))(sinal); }
 };
+
+// Whether a menu item has a handler of its own: each menu it is in and its group listen to it
+// too.
+inline bool TemManipulador(const QAction* a) {
+    int proprios = AcessoSinais::Receptores(a, SIGNAL(triggered(bool)));
+    for (const QObject* o : a->associatedObjects())
+        proprios -= qobject_cast<const QMenu*>(o) != nullptr;
+    if (a->actionGroup())
+        --proprios;
+    return proprios > 0;
+}
 } // namespace detalhe
 
 struct ComandoPrincipal {
@@ -37,14 +49,13 @@ struct ComandoPrincipal {
 // returned, so it is left out.
 inline std::vector<ComandoPrincipal> ComandosDaPrincipal(const QString& aviso) {
     std::vector<ComandoPrincipal> comandos;
-    const QMetaMethod disparado = QMetaMethod::fromSignal(&QAction::triggered);
     const QString ajuda = QStringLiteral("A ajuda não está disponível");
     for (QAction* a : FormMain->findChildren<QAction*>()) {
         const QObject* dono = a->parent();
         while (qobject_cast<const QMenu*>(dono))
             dono = dono->parent();
-        if (!dono || !dono->isWidgetType() || static_cast<const QWidget*>(dono)->window() != FormMain || a->menu() || a->isSeparator() || !a->isEnabled() ||
-            a == FormMain->MenuDispSair || !detalhe::AcessoSinais::Ligado(a, disparado))
+        if (!dono || !dono->isWidgetType() || static_cast<const QWidget*>(dono)->window() != FormMain || a->menu() || a->isSeparator() || !a->isEnabled() || !a->isVisible() ||
+            a == FormMain->MenuDispSair || !detalhe::TemManipulador(a))
             continue;
         QString resposta = aviso;
         if (a == FormMain->MenuConteudo || a == FormMain->MenuUsando || a == FormMain->MenuOQue)
@@ -55,7 +66,7 @@ inline std::vector<ComandoPrincipal> ComandosDaPrincipal(const QString& aviso) {
     }
     const QMetaMethod clicado = QMetaMethod::fromSignal(&QPushButton::clicked);
     for (QPushButton* b : FormMain->findChildren<QPushButton*>()) {
-        if (b->window() != FormMain || !b->isEnabled() || !detalhe::AcessoSinais::Ligado(b, clicado))
+        if (b->window() != FormMain || !b->isEnabled() || !b->isVisibleTo(FormMain) || !detalhe::AcessoSinais::Ligado(b, clicado))
             continue;
         comandos.push_back({b->objectName(), [b] { b->click(); }, b == FormMain->igHelpButton1 ? ajuda : aviso});
     }
