@@ -147,15 +147,23 @@ protected:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseButtonRelease: {
-            if (alvo != grade_->viewport() || ComandoImediato())
+            // Greyed: a click does nothing, whatever delivers it.
+            if (!grade_->isEnabled())
+                return true;
+            if (alvo != grade_->viewport() || (!LacoNaLinha() && ComandoImediato()))
                 return false;
             const auto* mouse = static_cast<QMouseEvent*>(evento);
             const QModelIndex indice = grade_->indexAt(mouse->position().toPoint());
-            if (evento->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton && indice.isValid())
+            // A loop holding the line greys the grid; a click that still reaches it is
+            // answered, never kept for when the loop ends.
+            if (evento->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton &&
+                indice.isValid() && !RecusadoPeloLaco(grade_))
                 clicar_(indice.row());
             return true;
         }
         case QEvent::KeyPress:
+            if (alvo == grade_ && (!grade_->isEnabled() || RecusadoPeloLaco(grade_)))
+                return true;
             return alvo == grade_ && !ComandoImediato();
         default:
             return false;
@@ -285,6 +293,12 @@ void TFormMain::ConectarCadastro() {
     connect(DBGridCadastro, &QAbstractItemView::clicked, this,
             [clicar](const QModelIndex& indice) { clicar(indice.row()); });
     new GradeDuranteComando(DBGridCadastro, clicar);
+    // While a loop that runs until the operator stops it holds the line, the grid is greyed:
+    // a selection would wait for that loop.
+    AoMudarLacoNaLinha(DBGridCadastro, [grade = QPointer<QTableView>(DBGridCadastro)] {
+        if (grade)
+            grade->setEnabled(!LacoNaLinha());
+    });
     connect(BitBtnLer, &QPushButton::clicked, this, QuandoLivre(this, &TFormMain::BitBtnLerClick, BitBtnLer));
     connect(PopupLer, &QAction::triggered, this, QuandoLivre(this, &TFormMain::BitBtnLerClick, PopupLer));
     connect(MenuDispLer, &QAction::triggered, this, QuandoLivre(this, &TFormMain::MenuDispLerClick, MenuDispLer));

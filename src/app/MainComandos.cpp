@@ -176,6 +176,17 @@ void TFormMain::ConectarComandos() {
     const auto LigarBotao = [this](QPushButton* b, void (TFormMain::*metodo)()) {
         connect(b, &QPushButton::clicked, this, QuandoLivre(this, metodo, b));
     };
+    // The notices of the programs that do not exist here (help, the analyser) say no more
+    // than an answer would: while a loop holds the line they are shown at once, between two
+    // of its requests, instead of being answered.
+    const auto Aviso = [this](void (TFormMain::*metodo)(), const QObject* controle) {
+        return [chamada = ChamadaDaJanela(this, metodo), controle] {
+            if (LacoNaLinha())
+                ExecutarQuandoLivre(chamada, controle);
+            else
+                ExecutarComando(chamada, controle);
+        };
+    };
 
     // Menu "Dispositivo".
     Ligar(MenuDispAdicionar, &TFormMain::MenuDispAdicionarClick);
@@ -215,7 +226,7 @@ void TFormMain::ConectarComandos() {
     Ligar(MenuMemoConfig, &TFormMain::MenuMemoConfigClick);
     Ligar(mmAgreg, &TFormMain::mmAgregClick);
     Ligar(MnimoseMximos1, &TFormMain::MnimoseMximos1Click);
-    Ligar(Analisador, &TFormMain::AnalisadorClick);
+    connect(Analisador, &QAction::triggered, this, Aviso(&TFormMain::AnalisadorClick, Analisador));
     Ligar(ArquivosConcessionaria, &TFormMain::ArquivosConcessionariaClick);
 
     // Menu "Multitarifação".
@@ -228,7 +239,7 @@ void TFormMain::ConectarComandos() {
     Ligar(MenuLog, &TFormMain::MenuLogClick);
     Ligar(MenuCriptografia, &TFormMain::MenuCriptografiaClick);
     for (QAction* a : {MenuConteudo, MenuUsando, MenuOQue})
-        Ligar(a, &TFormMain::AjudaClick);
+        connect(a, &QAction::triggered, this, Aviso(&TFormMain::AjudaClick, a));
     Ligar(MenuSobre, &TFormMain::MenuSobreClick);
 
     // Pop-up menu of the grid.
@@ -259,9 +270,9 @@ void TFormMain::ConectarComandos() {
     // The context-help button and its frame: no help system here, the same notice as the menu.
     // The notice is a dialog: like every command that opens one, it waits for a selection or
     // a loop running beneath instead of opening inside its wait.
-    LigarBotao(igHelpButton1, &TFormMain::AjudaClick);
-    PanelQuadroWhatThisIs->installEventFilter(new CliqueComoBotao(
-        PanelQuadroWhatThisIs, QuandoLivre(this, &TFormMain::AjudaClick, PanelQuadroWhatThisIs)));
+    connect(igHelpButton1, &QPushButton::clicked, this, Aviso(&TFormMain::AjudaClick, igHelpButton1));
+    PanelQuadroWhatThisIs->installEventFilter(
+        new CliqueComoBotao(PanelQuadroWhatThisIs, Aviso(&TFormMain::AjudaClick, PanelQuadroWhatThisIs)));
     // Help and "Sobre" talk to no device: neither a device asked for meanwhile nor a request
     // that fails beneath them drops them.
     for (QObject* o : std::initializer_list<QObject*>{igHelpButton1, PanelQuadroWhatThisIs, ImageLogo2, MenuConteudo,
@@ -771,7 +782,14 @@ void TFormMain::BitBtnLerEnergiaClick() {
                                                 .passo = [](const leitura::Vez&) {
                                                     LerEnergiaTodos(FormLerEnergia);
                                                     return EstadoLeitura == kLeituraEmLaco;
-                                                }});
+                                                },
+                                                // It walks the register until its window closes.
+                                                .naLinha = LacoDoOperador{
+                                                    .aviso = QStringLiteral(
+                                                        "A leitura de energia está em andamento. Feche a janela "
+                                                        "de leitura de energia antes de usar este comando."),
+                                                    .janela = FormLerEnergia,
+                                                    .doAtual = false}});
     if (fim == leitura::Fim::Parado)
         SelecionarAposLaco(this);
 }

@@ -234,7 +234,7 @@ Fim Ciclo(const Laco& laco) {
             Posicionar(k, vez.IP);
             continuar = laco.passo(Vez{k, vez.IP});
         }
-        if (!continuar) {
+        if (!continuar || !LacoNaLinhaVigente()) {
             // The register back on the current device's row, as the cycle found it.
             principal::VoltarALinhaDoAtual();
             return Fim::Parado;
@@ -261,7 +261,7 @@ Fim LacoDePassos(const Laco& laco) {
         return Fim::Parado;
     if (laco.movimento == Movimento::CicloCadastro)
         return Ciclo(laco);
-    while (laco.passo(Vez{})) {
+    while (laco.passo(Vez{}) && LacoNaLinhaVigente()) {
     }
     return Fim::Parado;
 }
@@ -335,6 +335,9 @@ Fim Executar(const Laco& laco) {
     if (LacoEmAndamento())
         return Fim::Recusado;
     plataforma::ConferirForaDeRequisicao("laço de leitura");
+    std::optional<LacoEmCurso> naLinha;
+    if (laco.naLinha && laco.repeticao == Repeticao::EnquantoPasso)
+        naLinha.emplace("laço de passos", *laco.naLinha);
     const bool vazio = CadastroVazioApos(laco.cadastro);
     if (vazio)
         return Fim::CadastroVazio;

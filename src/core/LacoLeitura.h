@@ -41,6 +41,8 @@
 // the step is for every register row in turn, see there.
 #pragma once
 
+#include "core/Requisicoes.h"
+
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -147,6 +149,10 @@ struct Laco {
     std::function<bool(const Vez&)> passo{};         // one step; false ends the loop
     int maximo = std::numeric_limits<int>::max();    // CicloCadastro: rows taken at most
     std::function<void()> aoRecomecar{};             // CicloCadastro: back at the first row
+    // A step loop that runs until the operator stops it holds the line while its steps run
+    // (core/Requisicoes.h, LacoDoOperador); one started for the current device stops when
+    // that device is no longer current.
+    std::optional<LacoDoOperador> naLinha{};
 };
 
 Fim Executar(const Laco& laco);

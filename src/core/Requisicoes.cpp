@@ -10,6 +10,7 @@
 #include "platform/Tempo.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QMenu>
 #include <QMetaObject>
 #include <QPointer>
@@ -19,8 +20,10 @@
 #include <bit>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 uint8_t BufferRecepcao[kTamanhoBufferRecepcao] = {};
 int32_t BytesRecebidos = 0;
@@ -237,6 +240,61 @@ std::deque<Comando> entreRequisicoes;
 bool executandoEntreRequisicoes = false;
 int lacosEmCurso = 0;
 
+// The loop holding the line (LacoDoOperador): its record, the device changes counted when it
+// started and the depth of our actions it runs at, where its own requests are made.
+struct LacoQueSegura {
+    LacoDoOperador laco;
+    uint64_t selecoes;
+    int nivelAcoes;
+    // Its window, when it has one: the loop holds the line while that window is on screen.
+    // Once it has closed the loop only returns, sending nothing more (a click meanwhile waits
+    // for it, under the wait cursor).
+    QPointer<QWidget> janela;
+    bool temJanela;
+    std::unique_ptr<QObject> vigia;
+};
+std::optional<LacoQueSegura> lacoNaLinha;
+// The same while that loop was started for the current device: what the request layer looks
+// at, one pointer, so that a request outside such a loop costs nothing more.
+const LacoQueSegura* lacoDoAtual = nullptr;
+// Who follows the record, each while its owner lives.
+struct Seguidor {
+    QPointer<QObject> dono;
+    std::function<void()> aoMudar;
+};
+std::vector<Seguidor> seguidoresLaco;
+// An answer to a click refused by the loop is on its way: the clicks meanwhile share it.
+bool respostaLacoPendente = false;
+
+void AnunciarLaco() {
+    std::erase_if(seguidoresLaco, [](const Seguidor& s) { return !s.dono; });
+    // A copy: a follower may subscribe another meanwhile.
+    const std::vector<Seguidor> seguidores = seguidoresLaco;
+    for (const Seguidor& s : seguidores)
+        if (s.dono && s.aoMudar)
+            s.aoMudar();
+}
+
+bool Segurando() {
+    return lacoNaLinha && (!lacoNaLinha->temJanela || (lacoNaLinha->janela && lacoNaLinha->janela->isVisible()));
+}
+
+// The loop's window shown or hidden changes whether it holds the line: announced.
+class VigiaJanelaDoLaco final : public QObject {
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (evento->type() == QEvent::Show || evento->type() == QEvent::Hide)
+            AnunciarLaco();
+        return QObject::eventFilter(objeto, evento);
+    }
+};
+
+// A request the loop started for a device makes itself once that device is no longer current.
+bool ForaDoDispositivoDoLaco() {
+    return lacoDoAtual && requisicoesEmCurso == 0 && acoesEmCurso == lacoDoAtual->nivelAcoes &&
+           SelecoesDispositivo() != lacoDoAtual->selecoes;
+}
+
 plataforma::RegistroReset reset([] {
     std::memset(BufferRecepcao, 0, sizeof BufferRecepcao);
     BytesRecebidos = 0;
@@ -256,6 +314,7 @@ plataforma::RegistroReset reset([] {
     respostasAdiadas.clear();
     ++geracaoRespostas;
     pausaSemEntrada.reset();
+    respostaLacoPendente = false;
 });
 
 QString TextoDescarte(Descarte motivo) {
@@ -442,7 +501,7 @@ void DrenarComandos() {
 // A command the operator gave above it runs to its end.
 RequisicaoEmCurso::RequisicaoEmCurso()
     : recusada_(esperasEmCurso > 0 || (plataforma::LacoDeJanelaFechada() && comandosDoOperador == 0) ||
-                (requisicoesEmCurso == 0 && !SequenciaContinua())) {
+                (requisicoesEmCurso == 0 && !SequenciaContinua()) || ForaDoDispositivoDoLaco()) {
     ultimaRecusada = recusada_;
     if (recusada_)
         return;
@@ -522,7 +581,27 @@ LacoEmCurso::LacoEmCurso(const char* oque) : recusado_(lacosEmCurso > 0) {
     plataforma::ConferirForaDeRequisicao(oque);
 }
 
+LacoEmCurso::LacoEmCurso(const char* oque, LacoDoOperador naLinha) : LacoEmCurso(oque) {
+    if (recusado_)
+        return;
+    naLinha_ = true;
+    auto* janela = qobject_cast<QWidget*>(const_cast<QObject*>(naLinha.janela));
+    lacoNaLinha.emplace(LacoQueSegura{std::move(naLinha), SelecoesDispositivo(), acoesEmCurso, janela,
+                                      janela != nullptr, nullptr});
+    if (janela) {
+        lacoNaLinha->vigia = std::make_unique<VigiaJanelaDoLaco>();
+        janela->installEventFilter(lacoNaLinha->vigia.get());
+    }
+    lacoDoAtual = lacoNaLinha->laco.doAtual ? &*lacoNaLinha : nullptr;
+    AnunciarLaco();
+}
+
 LacoEmCurso::~LacoEmCurso() {
+    if (naLinha_) {
+        lacoDoAtual = nullptr;
+        lacoNaLinha.reset();
+        AnunciarLaco();
+    }
     if (recusado_ || --lacosEmCurso > 0)
         return;
     // What the loop did not reach waits for the window it was asked in, as any command does.
@@ -535,6 +614,49 @@ LacoEmCurso::~LacoEmCurso() {
 }
 
 bool LacoEmAndamento() { return lacosEmCurso > 0; }
+
+const LacoDoOperador* LacoNaLinha() { return Segurando() ? &lacoNaLinha->laco : nullptr; }
+
+bool LacoNaLinhaVigente() { return !lacoDoAtual || SelecoesDispositivo() == lacoDoAtual->selecoes; }
+
+void PararLacoNaLinha() {
+    if (lacoNaLinha && lacoNaLinha->laco.parar) {
+        const std::function<void()> parar = lacoNaLinha->laco.parar;
+        parar();
+    }
+}
+
+void AoMudarLacoNaLinha(QObject* dono, std::function<void()> aoMudar) {
+    if (dono)
+        seguidoresLaco.push_back({dono, std::move(aoMudar)});
+}
+
+bool RecusadoPeloLaco(const QObject* controle) {
+    if (!Segurando())
+        return false;
+    // A control of a window not on screen was not clicked by the operator: nothing to answer.
+    QWidget* pai = JanelaVisivel(controle);
+    if (controle && !pai)
+        return false;
+    // The loop's own window commands it: its clicks are not this answer's.
+    if (const QObject* dona = lacoNaLinha->laco.janela)
+        for (const QObject* o = controle; o; o = o->parent())
+            if (o == dona)
+                return false;
+    if (respostaLacoPendente || !QCoreApplication::instance())
+        return true;
+    respostaLacoPendente = true;
+    // Shown outside any request: between two of the loop's, which waits for the operator's OK.
+    ExecutarQuandoLivre(
+        [aviso = lacoNaLinha->laco.aviso, pai = QPointer<QWidget>(pai), geracao = geracaoRespostas] {
+            if (geracao != geracaoRespostas)
+                return;
+            respostaLacoPendente = false;
+            plataforma::Mensagem(pai, QStringLiteral("Atenção"), aviso, plataforma::Icone::Aviso);
+        },
+        nullptr, ParaDispositivo::Atual);
+    return true;
+}
 
 void ExecutarEntreRequisicoes(std::function<void()> acao, const QObject* chave, ParaDispositivo para) {
     if (!acao)

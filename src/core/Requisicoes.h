@@ -152,16 +152,33 @@ void ExecutarComando(std::function<void()> acao, const QObject* chave = nullptr,
 // True when a command asked now would run at once.
 bool ComandoImediato();
 
+// A loop that runs until the operator stops it (the communication test, the energy reading,
+// the motor module's "Read", the reading window's polling) holds the line while it runs. Its
+// record says how the operator stops it, so that a command that would wait behind it is
+// answered at once (RecusadoPeloLaco) or greyed by the windows that follow the record
+// (AoMudarLacoNaLinha); nothing waits for it to end. `aviso`: that answer. `janela`: the
+// window the loop belongs to. `doAtual`: the loop was started for the current device and
+// stops when that device is no longer current: from the change on, its own requests are
+// refused unsent and LacoNaLinhaVigente() says no. `parar`, when given, asks it to stop (a
+// window below it that moves on to another device does so first).
+struct LacoDoOperador {
+    QString aviso;
+    const QObject* janela = nullptr;
+    bool doAtual = true;
+    std::function<void()> parar{};
+};
+
 // A polling loop (a loop that sends request after request until it is stopped: the reading
 // window's switch, the motor module's "Read") marks itself for its scope. A loop never
 // starts while another is on the stack: the second is refused (check Recusado() first; it
 // sends nothing and changes nothing). One that starts is checked to start outside any
 // request (plataforma::ConferirForaDeRequisicao): a click handler starts it through
-// ExecutarComando.
+// ExecutarComando. Given a LacoDoOperador, it holds the line for its scope.
 class LacoEmCurso {
 public:
     // `oque`: the loop, named for the check's report.
     explicit LacoEmCurso(const char* oque = "laço");
+    LacoEmCurso(const char* oque, LacoDoOperador naLinha);
     ~LacoEmCurso();
     LacoEmCurso(const LacoEmCurso&) = delete;
     LacoEmCurso& operator=(const LacoEmCurso&) = delete;
@@ -169,9 +186,25 @@ public:
 
 private:
     bool recusado_;
+    bool naLinha_ = false;
 };
 
 bool LacoEmAndamento();   // a polling loop is on the stack
+
+// The loop holding the line, nullptr when none.
+const LacoDoOperador* LacoNaLinha();
+// False once the device the loop holding the line was started for is no longer current: the
+// loop's condition to go on (true when no loop holds the line, or one that is for no device).
+bool LacoNaLinhaVigente();
+// Asks the loop holding the line to stop, when it can be asked (its `parar`).
+void PararLacoNaLinha();
+// `aoMudar` is called whenever a loop starts or stops holding the line, for as long as `dono`
+// lives: how the main window and the reading window follow the record.
+void AoMudarLacoNaLinha(QObject* dono, std::function<void()> aoMudar);
+// A click on `controle` while a loop holds the line (other than one of `controle`'s own
+// window): answered at once, after the request in progress, with the loop's `aviso`; true
+// then, and the command must not run. Clicks made before the answer is shown share it.
+bool RecusadoPeloLaco(const QObject* controle);
 
 // The commands of a running loop's own window that come back to that loop (its print preview,
 // its save dialog, its reset window, the file dialogs of its side windows) run between two

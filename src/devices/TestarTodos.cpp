@@ -41,8 +41,17 @@ const char* const kTitulos[kColunas] = {"Série",  "Endereço IP", "Estado",    
                                         "Erros",  "OK",          "Partidas Inicio", "Partidas Final"};
 const int kLarguras[kColunas] = {70, 110, 55, 65, 55, 60, 95, 95};
 
-bool Parado() { return EstadoLeitura == kLeituraPausada || EstadoLeitura == kLeituraSair; }
-bool Fechada(const TFormTestarTodos* janela) { return EstadoLeitura == kLeituraSair || !janela->isVisible(); }
+bool Parado(const TFormTestarTodos* janela) {
+    return EstadoLeitura == kLeituraPausada || EstadoLeitura == kLeituraSair ||
+           janela->EstadoTeste() != TFormTestarTodos::Estado::Testando;
+}
+bool Fechada(const TFormTestarTodos* janela) {
+    return EstadoLeitura == kLeituraSair || !janela->isVisible() ||
+           janela->EstadoTeste() == TFormTestarTodos::Estado::Encerrado;
+}
+
+const QString kAvisoTeste = QStringLiteral(
+    "O teste de comunicação está em andamento. Pause ou feche o teste antes de usar este comando.");
 
 QString Porcentagem(uint32_t testes, uint32_t falhas) {
     QLocale local;
@@ -62,6 +71,8 @@ void TestarComunicacao(TFormTestarTodos* janela, int unidade) {
         return;
     }
     janela->SpeedButtonPausa->setProperty("Tag", unidade);
+    if (janela->EstadoTeste() != TFormTestarTodos::Estado::Testando)
+        janela->Testando();
     const bool todos = unidade == 0;
     // One device: the unit id given, then the one the device answers its serial number with.
     // All devices: each at its own row's unit id.
@@ -89,7 +100,7 @@ void TestarComunicacao(TFormTestarTodos* janela, int unidade) {
     QString partidas;
     int r = 1;
     const auto testar = [&](const leitura::Vez& vez) {
-        if (Parado())
+        if (Parado(janela))
             return false;
         plataforma::TTabela* t = Medidor();
         if (!janela->isVisible() || !t) {
@@ -152,9 +163,10 @@ void TestarComunicacao(TFormTestarTodos* janela, int unidade) {
         g->SetCells(6, r, partidas);
         if (todos)
             ++r;
-        return !Parado();
+        return !Parado(janela);
     };
-    // Every device in turn, its row current and the socket on it.
+    // Every device in turn, its row current and the socket on it. The test holds the line
+    // until it is paused or closed; the test of one device is for the current device.
     const leitura::Fim fim =
         leitura::Executar({.repeticao = leitura::Repeticao::EnquantoPasso,
                            .movimento = todos ? leitura::Movimento::CicloCadastro : leitura::Movimento::Nenhum,
@@ -163,9 +175,11 @@ void TestarComunicacao(TFormTestarTodos* janela, int unidade) {
                                [&] {
                                    r = 1;
                                    LerPartidasInicio = 0;
-                               }});
-    // The register emptied meanwhile: nothing is left to test.
-    if (fim == leitura::Fim::SemMedidor)
+                               },
+                           .naLinha = LacoDoOperador{.aviso = kAvisoTeste, .janela = janela, .doAtual = !todos}});
+    // The register emptied meanwhile: nothing is left to test. Refused (another loop holds
+    // the line): nothing ran, and nothing would stop the caller's repetition.
+    if (fim == leitura::Fim::SemMedidor || fim == leitura::Fim::Recusado)
         EstadoLeitura = kLeituraSair;
 }
 
@@ -248,7 +262,10 @@ TFormTestarTodos::TFormTestarTodos(QWidget* parent) : QDialog(parent) {
         if (!eu)
             return;
         const auto clique = ChamadaDaJanela(eu.data(), &TFormTestarTodos::SpeedButtonPausaClick);
-        if (EstadoLeitura == kLeituraPausada)
+        // Another window's loop holding the line answers a restart rather than keep it.
+        if (eu->EstadoTeste() == Estado::Pausado && RecusadoPeloLaco(eu->SpeedButtonPausa))
+            eu->SpeedButtonPausa->setChecked(true);
+        else if (eu->EstadoTeste() == Estado::Pausado)
             ExecutarComando(clique, eu->SpeedButtonPausa);
         else
             ExecutarQuandoLivre(clique, eu->SpeedButtonPausa);
@@ -275,53 +292,68 @@ void TFormTestarTodos::FormShow() {
     StringGridTeste->SetFixedRows(1);
     StringGridTeste->SetColCount(kColunas);
     StringGridTeste->SetRowCount(2);
-    SpeedButtonPausa->setText(QStringLiteral("Pausa"));
-    SpeedButtonPausa->setChecked(false);
+    Testando();
     LerPartidasInicio = 1;
 }
 
+void TFormTestarTodos::Testando() {
+    estado_ = Estado::Testando;
+    SpeedButtonPausa->setText(QStringLiteral("Pausa"));
+    SpeedButtonPausa->setChecked(false);
+}
+
 void TFormTestarTodos::SpeedButtonPausaClick() {
-    if (EstadoLeitura == kLeituraPausada) {
-        // The test's loop again, as the command that first ran it: never inside another loop,
-        // and checked to start outside any request.
+    switch (estado_) {
+    case Estado::Pausado: {
+        // The test's loop again, as the command that first ran it: never inside another loop
+        // (whose record answers the click), and checked to start outside any request.
         if (LacoEmAndamento()) {
+            RecusadoPeloLaco(SpeedButtonPausa);
             SpeedButtonPausa->setChecked(true);
             return;
         }
         plataforma::ConferirForaDeRequisicao("teste de comunicação");
         EstadoLeitura = kLeituraEmLaco;
-        SpeedButtonPausa->setText(QStringLiteral("Pausa"));
-        SpeedButtonPausa->setChecked(false);
+        Testando();
         LerPartidasInicio = 1;
         LimparGradeTeste(this);
         const int modo = SpeedButtonPausa->property("Tag").toInt();
-        while (EstadoLeitura == kLeituraEmLaco)
+        QPointer<TFormTestarTodos> eu(this);
+        while (eu && estado_ == Estado::Testando && EstadoLeitura == kLeituraEmLaco)
             TestarComunicacao(this, modo);
-    } else if (EstadoLeitura == kLeituraEmLaco) {
+        break;
+    }
+    case Estado::Testando:
+        estado_ = Estado::Pausado;
         EstadoLeitura = kLeituraPausada;
         LerPartidasFinal(this);
         SpeedButtonPausa->setText(QStringLiteral("Reiniciar"));
         SpeedButtonPausa->setChecked(true);
-    } else {
+        break;
+    case Estado::Encerrado:
         // Nothing running (the window is closing): the button keeps its state.
         SpeedButtonPausa->setChecked(SpeedButtonPausa->text() == QLatin1String("Reiniciar"));
+        break;
     }
 }
 
 void TFormTestarTodos::SpeedButtonFecharClick() {
-    LimparGradeTeste(this);
-    EstadoLeitura = kLeituraSair;
-    principal::Mostrar();
+    if (estado_ != Estado::Encerrado)
+        Encerrar();
     close();
 }
 
+void TFormTestarTodos::Encerrar() {
+    estado_ = Estado::Encerrado;
+    LimparGradeTeste(this);
+    EstadoLeitura = kLeituraSair;
+    principal::Mostrar();
+}
+
 void TFormTestarTodos::done(int resultado) {
-    // Closed some other way than by its button (the window manager): the same ending.
-    if (isVisible() && EstadoLeitura != kLeituraSair) {
-        LimparGradeTeste(this);
-        EstadoLeitura = kLeituraSair;
-        principal::Mostrar();
-    }
+    // Its button and the window manager end it alike.
+    if (estado_ != Estado::Encerrado)
+        Encerrar();
     QDialog::done(resultado);
 }
 

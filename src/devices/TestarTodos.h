@@ -32,9 +32,21 @@ public:
 
     void done(int resultado) override;
 
+    // The window's own state, set when it is shown and by its buttons: what "Pausa" /
+    // "Reiniciar" and the ending do is decided by it, never by a code another window left.
+    enum class Estado { Testando, Pausado, Encerrado };
+    Estado EstadoTeste() const { return estado_; }
+    // A test starts in it: testing, its button "Pausa".
+    void Testando();
+
 protected:
     void showEvent(QShowEvent* evento) override;
     void keyPressEvent(QKeyEvent* evento) override;
+
+private:
+    // Every way the window ends: the grid emptied, the loop told to leave, the main window back.
+    void Encerrar();
+    Estado estado_ = Estado::Encerrado;
 };
 
 extern plataforma::Instancia<TFormTestarTodos> FormTestarTodos;

@@ -309,13 +309,7 @@ void TFormDravik::closeEvent(QCloseEvent* evento) {
 void TFormDravik::FormShow() {
     Tag = 0;
     ComboBoxComando->setCurrentIndex(0);
-    for (QLabel* c : {StaticTextMaior, StaticTextMenor, StaticTextOEM, StaticTextModo, StaticTextResposta,
-                      StaticText1, StaticText2, StaticText3})
-        c->clear();
-    for (int i = 1; i <= 5; ++i)
-        Lampada(i)->DefinirCor(kPreto);
-    DefinirPainelStatus(0, {});
-    DefinirPainelStatus(1, {});
+    LimparLeituras();
     PreencherComandos();
     const bool administrador = LoginNormal == 0;
     setFixedSize(kLargura, administrador ? kAlturaAdministrador : kAlturaNormal);
@@ -338,6 +332,18 @@ void TFormDravik::FormShow() {
     PiscaLedDravik(this, 0);
 }
 
+void TFormDravik::LimparLeituras() {
+    for (QLabel* c : {StaticTextMaior, StaticTextMenor, StaticTextOEM, StaticTextModo, StaticTextResposta,
+                      StaticText1, StaticText2, StaticText3, StaticText4})
+        c->clear();
+    for (QCheckBox* c : {CheckBoxBusy, CheckBoxNoise, CheckBoxHardware, CheckBoxApplication, CheckBoxConnection})
+        c->setChecked(false);
+    for (int i = 1; i <= 5; ++i)
+        Lampada(i)->DefinirCor(kPreto);
+    DefinirPainelStatus(0, {});
+    DefinirPainelStatus(1, {});
+}
+
 void TFormDravik::FormClose() { LeituraEmCurso = 0; }
 
 void TFormDravik::StatusBarDrawPanel(int painel, const QRect& retangulo) {
@@ -353,6 +359,11 @@ void TFormDravik::ButtonReadClick() {
     // does, so that its loop returns after the request it is in.
     if (ComunicacaoDesligada == 0 && FormPomekLer)
         FormPomekLer->BOT_DESLIGADOClick();
+    // Any other loop holding the line (the communication test) answers the click: it would
+    // wait for that loop and start by itself when it ends.
+    const LacoDoOperador* laco = LacoNaLinha();
+    if (laco && laco->janela != FormPomekLer.Existente() && RecusadoPeloLaco(ButtonRead))
+        return;
     // A polling loop: it starts from this window's event loop once every command beneath (the
     // reading window's loop waiting for its reply, say) has returned, never inside one.
     ::ExecutarComando(ChamadaDaJanela(this, &TFormDravik::LerEmLaco), ButtonRead);
@@ -520,18 +531,36 @@ void LerStatusDravik(TFormDravik* j) {
 void LacoStatusDravik(TFormDravik* j) {
     if (!j)
         return;
-    // One polling loop at a time, whichever window started it.
-    const LacoEmCurso emCurso("laço do módulo do motor");
+    QPointer<TFormDravik> janela(j);
+    // Asked to stop by the reading window moving on to another device: what the window shows
+    // is of the device it leaves.
+    bool deixado = false;
+    // One polling loop at a time, whichever window started it. It holds the line until "Stop"
+    // and is for the current device: it stops when another becomes current.
+    const LacoEmCurso emCurso(
+        "laço do módulo do motor",
+        LacoDoOperador{.aviso = QStringLiteral("A leitura do módulo do motor está em andamento. Pressione \"Stop\" "
+                                               "na janela do módulo antes de usar este comando."),
+                       .janela = j,
+                       .doAtual = true,
+                       .parar =
+                           [janela, &deixado] {
+                               deixado = true;
+                               if (janela)
+                                   janela->LeituraEmCurso = 0;
+                           }});
     if (emCurso.Recusado())
         return;
-    QPointer<TFormDravik> janela(j);
     j->LeituraEmCurso = 1;
-    while (janela && janela->LeituraEmCurso) {
+    while (janela && janela->LeituraEmCurso && LacoNaLinhaVigente()) {
         PiscaLedDravik(janela, 1);
         LerStatusDravik(janela);
     }
-    if (janela)
-        PiscaLedDravik(janela, 0);
+    if (!janela)
+        return;
+    PiscaLedDravik(janela, 0);
+    if (deixado || !LacoNaLinhaVigente())
+        janela->LimparLeituras();
 }
 
 #include "moc_dravik.cpp"

@@ -101,6 +101,8 @@ public:
 
     // The lamps of states 1 to 5.
     TShape* Lampada(int indice) const;
+    // Empties what was read: the fields, the flags, the lamps and the status panels.
+    void LimparLeituras();
 
 protected:
     void showEvent(QShowEvent* evento) override;
@@ -129,5 +131,7 @@ void LerStatusDravik(TFormDravik* janela);
 void PiscaLedDravik(TFormDravik* janela, int flag);
 // The reading window's loop on this window (normal login, reading window not polling). A
 // polling loop (LacoEmCurso): refused while another is on the stack; a click starts it through
-// ExecutarComando.
+// ExecutarComando. It holds the line until "Stop" and stops when the device it was started for
+// is no longer current or the reading window moves on to another (PararLacoNaLinha); then the
+// window's readings are emptied.
 void LacoStatusDravik(TFormDravik* janela);

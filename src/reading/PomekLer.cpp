@@ -1385,6 +1385,9 @@ void TFormPomekLer::Navegar(int estado) {
     // The operator has asked for another device: a click still waiting in a window that goes
     // with this one is not carried out, and is answered so.
     const QScopedValueRollback emNavegacao(navegando, true);
+    // A loop of a window beside this one (the motor module's "Read") is of the device left:
+    // it stops first, so that the move is not held up behind it.
+    PararLacoNaLinha();
     for (QWidget* w : {static_cast<QWidget*>(FormDelta), static_cast<QWidget*>(FormMinMax),
                        static_cast<QWidget*>(FormDravikSocContadorErro), static_cast<QWidget*>(FormPeriodo),
                        static_cast<QWidget*>(FormLeituraLog)})

@@ -74,7 +74,7 @@ public:
 
 private:
     // The run-state check between blocks.
-    bool Parar() const { return EstadoLeitura != kLeituraEmLaco; }
+    bool Parar() const { return EstadoLeitura != kLeituraEmLaco || !LacoNaLinhaVigente(); }
     void Piscar() { PiscaLedStatus(j_, 1); }
     bool Passo();   // false: the run ended
     void OrdemFloatDispositivo();
@@ -1008,9 +1008,17 @@ void TFormPomekLer::BOT_DESLIGADOClick() {
         return;
     }
     // A loop told to stop that has not returned yet (or any other loop on the stack): no
-    // second one inside it; the switch stays as it is shown.
-    const LacoEmCurso emCurso("laço da janela de leitura");
-    if (emCurso.Recusado())
+    // second one inside it; the switch stays as it is shown. Another window's loop answers
+    // why. The polling holds the line until it is switched off and is for the device shown.
+    const LacoEmCurso emCurso(
+        "laço da janela de leitura",
+        LacoDoOperador{.aviso = QStringLiteral("A leitura do dispositivo está em andamento. Desligue a comunicação "
+                                               "ou feche a janela de leitura antes de usar este comando."),
+                       .janela = this,
+                       .doAtual = true});
+    if (emCurso.Recusado()) {
+        RecusadoPeloLaco(BOT_DESLIGADO);
         return;
+    }
     Execucao(this).Executar();
 }

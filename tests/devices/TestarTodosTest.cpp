@@ -3,12 +3,17 @@
 // 127.0.0.x.
 #include "LacoJanelaTeste.h"
 #include "support/TimeoutsTeste.h"
+#include "support/VarreduraComandos.h"
 
 #include "core/DispositivoAtual.h"
+#include "core/Principal.h"
 #include "core/Requisicoes.h"
+#include "core/Sobre.h"
 #include "core/SelecioneDisp.h"
 #include "platform/Grade.h"
 
+#include <QAction>
+#include <QMouseEvent>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -462,6 +467,140 @@ TEST_F(TestarTodos, CadaDispositivoComoEleEOAtualComoEra) {
         if (FormTestarTodos->isVisible())
             FormTestarTodos->SpeedButtonFechar->click();
         EXPECT_EQ(EstadoLeitura, kLeituraSair);
+    }
+}
+
+// While the test runs beside the main window, every command of the main window is answered at
+// once with why nothing happens (the test must be paused or closed first) and the grid is
+// greyed; nothing the operator clicked meanwhile opens once the test is paused or closed, and
+// the current device stays the one it was. Paused, the commands act again.
+TEST_F(TestarTodos, ComandosDaPrincipalRespondidosDuranteOTeste) {
+    auto& a = Dispositivo(2, 1, 11, 1);
+    auto& b = Dispositivo(3, 1, 22, 1);
+    Cadastrar({11, a.Endereco(), 1});
+    Cadastrar({22, b.Endereco(), 1});
+    Clicar(0);
+    ASSERT_EQ(NSerieAtual, 11);
+    const ::Dispositivo antes = ::DispositivoAtual();
+    // As after the login: the menus enabled.
+    principal::HabilitarMenus(true);
+    teste::VarreduraComandos varredura(
+        dialogos_, teste::ComandosDaPrincipal(QStringLiteral("Pause ou feche o teste antes de usar este comando.")));
+    ASSERT_GE(varredura.Quantos(), 40u);
+    const auto Leituras = [](const teste::Simulador& sim) {
+        int n = 0;
+        for (const RequisicaoRegistrada& r : sim.Requisicoes())
+            n += r.funcao == 0x07;
+        return n;
+    };
+    bool pausou = false;
+    bool gradeCinza = false;
+    int leiturasAoClicarNaGrade = -1;
+    Rodar([] { FormMain->BitBtnTestarTodosClick(); },
+          [&] {
+              if (Celula(3, 2).isEmpty() || pausou)
+                  return;
+              if (!varredura.Terminada()) {
+                  varredura.Passo();
+                  return;
+              }
+              if (leiturasAoClicarNaGrade < 0) {
+                  // A click on the other device's row: the grid is greyed, nothing is kept.
+                  gradeCinza = !FormMain->DBGridCadastro->isEnabled();
+                  QWidget* area = FormMain->DBGridCadastro->viewport();
+                  const QPointF ponto =
+                      QRectF(FormMain->DBGridCadastro->visualRect(FormMain->DBGridCadastro->model()->index(1, 0))).center();
+                  for (QEvent::Type tipo : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+                      QCoreApplication::postEvent(
+                          area, new QMouseEvent(tipo, ponto, area->mapToGlobal(ponto), Qt::LeftButton,
+                                                tipo == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                                Qt::NoModifier));
+                  leiturasAoClicarNaGrade = Leituras(a) + Leituras(b);
+                  return;
+              }
+              // The test went on after the click, then it is paused.
+              if (Leituras(a) + Leituras(b) < leiturasAoClicarNaGrade + 2)
+                  return;
+              pausou = true;
+              FormTestarTodos->SpeedButtonPausa->click();
+          });
+    ASSERT_TRUE(pausou);
+    EXPECT_TRUE(gradeCinza);
+    EXPECT_EQ(EstadoLeitura, kLeituraPausada);
+    // Nothing was kept for the pause: no window, no box, no selection runs now.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ComandoImediato());
+    for (const teste::DialogoMostrado& d : dialogos_.Mostrados())
+        EXPECT_EQ(d.tipo, teste::DialogoMostrado::Mensagem) << qPrintable(d.texto);
+    EXPECT_EQ(dialogos_.Mostrados().size(), qsizetype(varredura.Quantos()));
+    EXPECT_TRUE(FormMain->DBGridCadastro->isEnabled());
+    EXPECT_TRUE(::DispositivoAtual() == antes);
+
+    // Paused, the main window's commands act: "Sobre" opens its window.
+    FormSobre = new TFormSobre();
+    dialogos_.EsperarModal([](QDialog* janela) {
+        EXPECT_EQ(janela, FormSobre);
+        return int(QDialog::Rejected);
+    });
+    FormMain->MenuSobre->trigger();
+    EXPECT_TRUE(teste::EsperarAte([&] { return dialogos_.Pendentes() == 0; }));
+    delete FormSobre;
+    FormSobre = nullptr;
+    FormTestarTodos->SpeedButtonFechar->click();
+    EXPECT_FALSE(FormTestarTodos->isVisible());
+    EXPECT_TRUE(::DispositivoAtual() == antes);
+}
+
+// What "Pausa" and "Reiniciar" do and how the window ends are its own: a code another window
+// left in between (the energy window's close, a removal's 0) changes none of it.
+TEST_F(TestarTodos, PausaEReinicioPeloEstadoDaPropriaJanela) {
+    auto& a = Dispositivo(2, 1, 11, 1);
+    Cadastrar({11, a.Endereco(), 1});
+    const auto Testes = [&a] {
+        int n = 0;
+        for (const RequisicaoRegistrada& r : a.Requisicoes())
+            n += r.funcao == 0x07;
+        return n;
+    };
+    for (const int32_t deixado : {int32_t(kLeituraSair), int32_t(0), int32_t(kLeituraEmLaco)}) {
+        SCOPED_TRACE(deixado);
+        bool pausou = false;
+        Rodar([] { FormMain->BitBtnTestarTodosClick(); },
+              [&] {
+                  if (!pausou && Celula(3, 1).toInt() >= 1) {
+                      pausou = true;
+                      FormTestarTodos->SpeedButtonPausa->click();
+                  }
+              });
+        ASSERT_TRUE(pausou);
+        ASSERT_EQ(FormTestarTodos->SpeedButtonPausa->text(), QStringLiteral("Reiniciar"));
+        // Another window's ending leaves its code behind.
+        EstadoLeitura = deixado;
+        const int antes = Testes();
+        bool reiniciou = false;
+        Rodar([] { FormTestarTodos->SpeedButtonPausa->click(); },
+              [&] {
+                  if (reiniciou || Testes() < antes + 2)
+                      return;
+                  reiniciou = true;
+                  EXPECT_EQ(FormTestarTodos->SpeedButtonPausa->text(), QStringLiteral("Pausa"));
+                  FormTestarTodos->SpeedButtonPausa->click();
+              });
+        EXPECT_TRUE(reiniciou);
+        EXPECT_EQ(FormTestarTodos->SpeedButtonPausa->text(), QStringLiteral("Reiniciar"));
+        EXPECT_EQ(EstadoLeitura, kLeituraPausada);
+        // The window system's close ends it as its button does, whatever code was left.
+        EstadoLeitura = deixado;
+        FormTestarTodos->close();
+        EXPECT_FALSE(FormTestarTodos->isVisible());
+        EXPECT_EQ(EstadoLeitura, kLeituraSair);
+        for (int row = 1; row < FormTestarTodos->StringGridTeste->RowCount(); ++row)
+            EXPECT_EQ(Linha(row).join(QString()), QString()) << row;
+        EXPECT_TRUE(FormMain->isVisible());
+        const int aoFechar = a.QuantidadeRequisicoes();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(a.QuantidadeRequisicoes(), aoFechar);
     }
 }
 

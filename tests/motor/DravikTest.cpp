@@ -7,7 +7,12 @@
 #include "platform/Eventos.h"
 #include "platform/Tempo.h"
 #include "support/Espera.h"
+#include "support/DispositivoTeste.h"
 #include "support/FormasDeFechar.h"
+#include "support/VarreduraComandos.h"
+
+#include "app/Main.h"
+#include "core/Principal.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -475,6 +480,115 @@ TEST_F(Dravik, AdministratorButtonSwitchesTheReadingWindowOff) {
     // The administrator polls with Read and Stop: nothing was read.
     EXPECT_EQ(J()->LeituraEmCurso, 0);
     EXPECT_EQ(Leituras(30207), 0);
+    J()->hide();
+}
+
+// "Read" running with the main window on screen (the reading window closed): every command of
+// the main window is answered at once with why nothing happens ("Stop" first), the grid is
+// greyed, and nothing opens once the loop has stopped. The reading window's switch is answered
+// the same way instead of being refused without a word.
+TEST_F(Dravik, ComandosDaPrincipalRespondidosDuranteORead) {
+    LoginNormal = 0;
+    sim_->DefinirInput(1, 30207, 0x0013);
+    FormMain->show();
+    principal::HabilitarMenus(true);
+    J()->show();
+    teste::VarreduraComandos varredura(
+        dialogos_, teste::ComandosDaPrincipal(QStringLiteral("Pressione \"Stop\" na janela do módulo")));
+    ASSERT_GE(varredura.Quantos(), 40u);
+    bool gradeCinza = false;
+    bool chave = false;
+    int leiturasDaJanela = -1;
+    teste::Quando(
+        [&] {
+            if (Leituras(30207) < 1)
+                return false;
+            if (!varredura.Terminada()) {
+                varredura.Passo();
+                return false;
+            }
+            return true;
+        },
+        [&] {
+            gradeCinza = !FormMain->DBGridCadastro->isEnabled();
+            // The reading window's switch: answered, no reading loop inside this one.
+            FormPomekLer->show();
+            leiturasDaJanela = sim_->QuantidadeRequisicoes() - Leituras(30207);
+            dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Pressione \"Stop\""));
+            FormPomekLer->BOT_DESLIGADOClick();
+            chave = true;
+            teste::Quando([&] { return dialogos_.Pendentes() == 0 && Leituras(30207) >= 3; },
+                          [&] { J()->ButtonStopClick(); });
+        });
+    J()->ButtonReadClick();
+    EXPECT_TRUE(teste::EsperarAte([&] { return J()->LeituraEmCurso == 0 && !LacoEmAndamento(); }));
+    ASSERT_TRUE(chave);
+    EXPECT_TRUE(gradeCinza);
+    EXPECT_EQ(sim_->QuantidadeRequisicoes() - Leituras(30207), leiturasDaJanela);
+    // Nothing was kept for the loop's end.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ComandoImediato());
+    EXPECT_EQ(dialogos_.Pendentes(), 0);
+    for (const teste::DialogoMostrado& d : dialogos_.Mostrados())
+        EXPECT_EQ(d.tipo, teste::DialogoMostrado::Mensagem) << qPrintable(d.texto);
+    EXPECT_EQ(dialogos_.Mostrados().size(), qsizetype(varredura.Quantos()) + 1);
+    EXPECT_TRUE(FormMain->DBGridCadastro->isEnabled());
+    FormPomekLer->hide();
+    J()->hide();
+    FormMain->hide();
+}
+
+// The loop is for the device current when it started: once another device is current (however
+// it became so) none of its requests goes out, neither to the new device nor to the one it
+// left, it stops by itself and its readings go.
+TEST_F(Dravik, ReadParaQuandoODispositivoDeixaDeSerOAtual) {
+    LoginNormal = 0;
+    sim_->DefinirInput(1, 30207, 0x0013);
+    teste::Simulador& outro = Dispositivo(3, 1, 777, 148);
+    J()->show();
+    int aoTrocar = -1;
+    teste::QuandoChegarem(*sim_, sim_->QuantidadeRequisicoes() + 3, [&] {
+        aoTrocar = sim_->QuantidadeRequisicoes();
+        auto d = teste::Atual();
+        d->NSerie = 777;
+        d->IP = outro.Endereco();
+    });
+    J()->ButtonReadClick();
+    EXPECT_TRUE(teste::EsperarAte([&] { return !LacoEmAndamento(); }));
+    ASSERT_GE(aoTrocar, 3);
+    // At most the request already on its way when the change came.
+    EXPECT_LE(sim_->QuantidadeRequisicoes() - aoTrocar, 1);
+    EXPECT_EQ(outro.QuantidadeRequisicoes(), 0);
+    EXPECT_TRUE(J()->StaticTextModo->text().isEmpty());
+    EXPECT_TRUE(J()->StaticText1->text().isEmpty());
+    EXPECT_EQ(J()->Lampada(1)->Cor(), dravik::kPreto);
+    EXPECT_TRUE(dialogos_.Mostrados().isEmpty()) << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
+    J()->hide();
+}
+
+// The reading window moving on to another device while "Read" runs stops the loop first, so
+// that the move is not held up until "Stop": the loop returns within the request it is in,
+// and what the module window showed goes with the device it leaves.
+TEST_F(Dravik, NavegacaoDaLeituraParaORead) {
+    sim_->DefinirInput(1, 30207, 0x0013);
+    EstadoLeitura = kLeituraSair;
+    FormPomekLer->show();
+    int aoNavegar = -1;
+    teste::QuandoChegarem(*sim_, sim_->QuantidadeRequisicoes() + 3, [&] {
+        ASSERT_TRUE(LacoEmAndamento());
+        ASSERT_FALSE(J()->StaticTextModo->text().isEmpty());
+        aoNavegar = Leituras(30207);
+        FormPomekLer->SpeedButtonProximoClick();
+    });
+    // Normal login, reading window not polling: its button runs the module's loop.
+    FormPomekLer->SpeedButtonDravikClick();
+    EXPECT_TRUE(teste::EsperarAte([&] { return !LacoEmAndamento(); }));
+    ASSERT_GE(aoNavegar, 1);
+    EXPECT_LE(Leituras(30207) - aoNavegar, 1);
+    EXPECT_EQ(EstadoLeitura, kLeituraProximo);
+    EXPECT_EQ(J()->LeituraEmCurso, 0);
+    EXPECT_TRUE(J()->StaticTextModo->text().isEmpty());
     J()->hide();
 }
 
