@@ -41,7 +41,21 @@ QStringList Linha(int row) {
     return celulas;
 }
 
-class TestarTodos : public teste::LacoJanelaTeste {};
+class TestarTodos : public teste::LacoJanelaTeste {
+protected:
+    // Starts the test through `iniciar` and presses "Pausa" at the first turn on which
+    // `quando` holds; true when it did.
+    bool RodarAtePausar(const std::function<void()>& iniciar, const std::function<bool()>& quando) {
+        bool pausou = false;
+        Rodar(iniciar, [&] {
+            if (!pausou && quando()) {
+                pausou = true;
+                FormTestarTodos->SpeedButtonPausa->click();
+            }
+        });
+        return pausou;
+    }
+};
 
 TEST_F(TestarTodos, TodosComUmDesligadoPausaERetomada) {
     auto& a = Dispositivo(2, 1, 11, 1);
@@ -53,15 +67,8 @@ TEST_F(TestarTodos, TodosComUmDesligadoPausaERetomada) {
     Cadastrar({22, Inalcancavel(3), 1});
     Cadastrar({33, c.Endereco(), 1});
 
-    bool pausou = false;
-    Rodar([] { FormMain->MenuTestarTodosClick(); },
-          [&] {
-              if (!pausou && Celula(3, 3) == QLatin1String("2")) {
-                  pausou = true;
-                  FormTestarTodos->SpeedButtonPausa->click();
-              }
-          });
-    ASSERT_TRUE(pausou);
+    ASSERT_TRUE(RodarAtePausar([] { FormMain->MenuTestarTodosClick(); },
+                               [&] { return Celula(3, 3) == QLatin1String("2"); }));
     EXPECT_EQ(EstadoLeitura, kLeituraPausada);
     EXPECT_TRUE(FormTestarTodos->isVisible());
     EXPECT_FALSE(FormMain->isVisible());
@@ -107,15 +114,8 @@ TEST_F(TestarTodos, TodosComUmDesligadoPausaERetomada) {
 TEST_F(TestarTodos, PausadoContinuaReiniciarAoVoltarDeMinimizado) {
     auto& a = Dispositivo(2, 1, 11, 1);
     Cadastrar({11, a.Endereco(), 1});
-    bool pausou = false;
-    Rodar([] { FormMain->MenuTestarTodosClick(); },
-          [&] {
-              if (!pausou && Celula(3, 1).toInt() >= 1) {
-                  pausou = true;
-                  FormTestarTodos->SpeedButtonPausa->click();
-              }
-          });
-    ASSERT_TRUE(pausou);
+    ASSERT_TRUE(RodarAtePausar([] { FormMain->MenuTestarTodosClick(); },
+                               [&] { return Celula(3, 1).toInt() >= 1; }));
     ASSERT_EQ(FormTestarTodos->SpeedButtonPausa->text(), QStringLiteral("Reiniciar"));
     const QString leituras = Celula(3, 1);
 
@@ -312,15 +312,8 @@ TEST_F(TestarTodos, TodosCadaUmNaPropriaUnidade) {
         const int linha147 = c.primeiro176 ? 2 : 1;
         const int linha176 = c.primeiro176 ? 1 : 2;
 
-        bool pausou = false;
-        Rodar([] { FormMain->MenuTestarTodosClick(); },
-              [&] {
-                  if (!pausou && Celula(3, 1).toInt() >= 2 && Celula(3, 2).toInt() >= 2) {
-                      pausou = true;
-                      FormTestarTodos->SpeedButtonPausa->click();
-                  }
-              });
-        ASSERT_TRUE(pausou);
+        ASSERT_TRUE(RodarAtePausar([] { FormMain->MenuTestarTodosClick(); },
+                                   [&] { return Celula(3, 1).toInt() >= 2 && Celula(3, 2).toInt() >= 2; }));
         EXPECT_EQ(Linha(linha147).mid(0, 3), QStringList({"11", m147.Endereco(), "4"}));
         EXPECT_EQ(Linha(linha176).mid(0, 3), QStringList({"22", m176.Endereco(), "9"}));
         for (int row : {1, 2})
@@ -342,15 +335,8 @@ TEST_F(TestarTodos, UnidadeForaDoQuadroEFalhaSemPedido) {
     // Unit id 261 does not fit a frame; cut to a byte it would be 5, where the device answers.
     auto& sim = Dispositivo(2, 5, 22, 176);
     Cadastrar({22, sim.Endereco(), 176, 0, 0, 261});
-    bool pausou = false;
-    Rodar([] { FormMain->MenuTestarTodosClick(); },
-          [&] {
-              if (!pausou && Celula(3, 1).toInt() >= 2) {
-                  pausou = true;
-                  FormTestarTodos->SpeedButtonPausa->click();
-              }
-          });
-    ASSERT_TRUE(pausou);
+    ASSERT_TRUE(RodarAtePausar([] { FormMain->MenuTestarTodosClick(); },
+                               [&] { return Celula(3, 1).toInt() >= 2; }));
     EXPECT_EQ(Celula(2, 1), QStringLiteral("ERRO"));
     EXPECT_EQ(Celula(4, 1), Celula(3, 1));
     EXPECT_TRUE(Unidades(sim, 0x07).isEmpty());
@@ -565,15 +551,8 @@ TEST_F(TestarTodos, PausaEReinicioPeloEstadoDaPropriaJanela) {
     };
     for (const int32_t deixado : {int32_t(kLeituraSair), int32_t(0), int32_t(kLeituraEmLaco)}) {
         SCOPED_TRACE(deixado);
-        bool pausou = false;
-        Rodar([] { FormMain->BitBtnTestarTodosClick(); },
-              [&] {
-                  if (!pausou && Celula(3, 1).toInt() >= 1) {
-                      pausou = true;
-                      FormTestarTodos->SpeedButtonPausa->click();
-                  }
-              });
-        ASSERT_TRUE(pausou);
+        ASSERT_TRUE(RodarAtePausar([] { FormMain->BitBtnTestarTodosClick(); },
+                                   [&] { return Celula(3, 1).toInt() >= 1; }));
         ASSERT_EQ(FormTestarTodos->SpeedButtonPausa->text(), QStringLiteral("Reiniciar"));
         // Another window's ending leaves its code behind.
         EstadoLeitura = deixado;
