@@ -70,10 +70,20 @@ bool TomarPedido(uint8_t PedidosLeitura::*pedido) {
     return AcessoRestrito == 0 || PedidoDeSaida(pedido);
 }
 
+int32_t EscreverPedido(int unidade, int coil, int ligar, bool umaTentativa) {
+    const ComandoDoOperador comando;
+    const auto u = static_cast<uint8_t>(unidade);
+    return umaTentativa ? ReqEscreverCoil(u, coil, ligar) : EscreverCoil(u, coil, ligar);
+}
+
 void ErroPedidoLeitura(TFormPomekLer* j, int codigo, const QString& acao, int sufixo) {
-    plataforma::Bip();
-    plataforma::Mensagem(j, QStringLiteral("Erro"), QStringLiteral("Erro: %1 %2-%3").arg(codigo).arg(acao).arg(sufixo),
-                         plataforma::Icone::Erro);
+    AvisarResultadoComando(j, QStringLiteral("Erro"), QStringLiteral("Erro: %1 %2-%3").arg(codigo).arg(acao).arg(sufixo),
+                           plataforma::Icone::Erro);
+}
+
+void FalhaZerarMinMax(TFormPomekLer* j) {
+    AvisarResultadoComando(j, QStringLiteral("Atenção"), QStringLiteral("Falha na comunicação!\n\nContador não foi zerado."),
+                           plataforma::Icone::Erro);
 }
 
 bool LeConsumoParcial(TFormPomekLer* j) {
@@ -105,7 +115,7 @@ bool LeConsumoParcial(TFormPomekLer* j) {
                              plataforma::Icone::Aviso, plataforma::BotaoSim | plataforma::BotaoNao) != plataforma::BotaoSim)
         return true;
     plataforma::CursorEspera(true);
-    const int32_t r = EscreverCoil(static_cast<uint8_t>(EnderecoCadastro), 110, 1);
+    const int32_t r = EscreverPedido(EnderecoCadastro, 110, 1);
     plataforma::CursorEspera(false);
     if (r != kFeito) {
         ErroPedidoLeitura(j, r, QStringLiteral("ao tentar zerar o consumo"), 3);

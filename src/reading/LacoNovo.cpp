@@ -97,7 +97,7 @@ bool LeEntradasSaidas(TFormPomekLer* j) {
             plataforma::CursorEspera(true);
             cursor = true;
         }
-        const int32_t w = EscreverCoil(static_cast<uint8_t>(EnderecoCadastro), p.coil, p.ligar);
+        const int32_t w = EscreverPedido(EnderecoCadastro, p.coil, p.ligar);
         if (w == kFeito)
             (j->*p.edit)->setText(QString::fromLatin1(p.texto));
         else
@@ -166,11 +166,9 @@ bool LeMinMaxDC(TFormPomekLer* j) {
         return false;
     if (TomarPedido(&PedidosLeitura::ZerarMinMax)) {
         plataforma::CursorEspera(true);
-        if (EscreverCoil(static_cast<uint8_t>(EnderecoAtual), 53, 1) != kFeito) {
+        if (EscreverPedido(EnderecoAtual, 53, 1) != kFeito) {
             plataforma::CursorEspera(false);
-            plataforma::Bip();
-            plataforma::Mensagem(j, QStringLiteral("Atenção"), QStringLiteral("Falha na comunicação!\n\nContador não foi zerado."),
-                                 plataforma::Icone::Erro);
+            FalhaZerarMinMax(j);
         }
         plataforma::CursorEspera(false);
     }
@@ -264,13 +262,11 @@ void LerMedicoesLumbra(TFormPomekLer* j, bool continuo) {
         if (!TomarPedido(&PedidosLeitura::ZerarMinMax))
             return true;
         plataforma::CursorEspera(true);
-        const int32_t r = ReqEscreverCoil(static_cast<uint8_t>(EnderecoAtual), 53, 1);
+        const int32_t r = EscreverPedido(EnderecoAtual, 53, 1, true);
         plataforma::CursorEspera(false);
         if (r == kFeito)
             return true;
-        plataforma::Bip();
-        plataforma::Mensagem(j, QStringLiteral("Atenção"), QStringLiteral("Falha na comunicação!\n\nContador não foi zerado."),
-                             plataforma::Icone::Erro);
+        FalhaZerarMinMax(j);
         // A failed reset ends the run like a failed block.
         return false;
     };

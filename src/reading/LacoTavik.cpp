@@ -77,7 +77,7 @@ bool Pedidos(TFormPomekLer* j, int unidade) {
         const PedidoSaida& p = kPedidosSaidas[i];
         if (TomarPedido(p.pedido)) {
             plataforma::CursorEspera(true);
-            if (EscreverCoil(static_cast<uint8_t>(unidade), p.coil, p.ligar) == kFeito)
+            if (EscreverPedido(unidade, p.coil, p.ligar) == kFeito)
                 (j->*p.edit)->setText(QString::fromLatin1(p.texto));
         }
         if (i != 4 && !Rodando())

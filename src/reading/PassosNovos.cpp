@@ -68,7 +68,7 @@ void ZerarHorimetro(TFormPomekLer* j, uint8_t PedidosLeitura::*pedido, int unida
                              plataforma::Icone::Aviso, plataforma::BotaoSim | plataforma::BotaoNao) != plataforma::BotaoSim)
         return;
     plataforma::CursorEspera(true);
-    const int32_t w = EscreverCoil(static_cast<uint8_t>(unidade), coil, 1);
+    const int32_t w = EscreverPedido(unidade, coil, 1);
     if (w == kFeito)
         edit->setText(QStringLiteral("0.00"));
     else

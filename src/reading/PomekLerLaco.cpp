@@ -291,12 +291,9 @@ bool Execucao::Passo() {
         if (PedidosTelaLeitura.ZerarMinMax == 1) {
             plataforma::CursorEspera(true);
             PedidosTelaLeitura.ZerarMinMax = 0;
-            if (ReqEscreverCoil(static_cast<uint8_t>(EnderecoAtual), 53, 1) != kFeito) {
+            if (EscreverPedido(EnderecoAtual, 53, 1, true) != kFeito) {
                 plataforma::CursorEspera(false);
-                plataforma::Bip();
-                plataforma::Mensagem(j_, QStringLiteral("Atenção"),
-                                     QStringLiteral("Falha na comunicação!\n\nContador não foi zerado."),
-                                     plataforma::Icone::Erro);
+                FalhaZerarMinMax(j_);
                 // The run ends here: the switch never shows polling while nothing polls.
                 if (EstadoLeitura == kLeituraEmLaco)
                     EstadoLeitura = kLeituraSemComunicacao;
@@ -908,7 +905,7 @@ bool Execucao::EntradasSaidasDigitais() {
     for (const PedidoSaida& p : kPedidosSaidas) {
         if (!TomarPedido(p.pedido))
             continue;
-        const int32_t w = EscreverCoil(unidade, p.coil, p.ligar);
+        const int32_t w = EscreverPedido(unidade, p.coil, p.ligar);
         if (w == kFeito)
             (j->*p.edit)->setText(QString::fromLatin1(p.texto));
         else
@@ -945,7 +942,7 @@ void Execucao::Horimetro() {
                              plataforma::Icone::Aviso, plataforma::BotaoSim | plataforma::BotaoNao) != plataforma::BotaoSim)
         return;
     plataforma::CursorEspera(true);
-    const int32_t w = EscreverCoil(static_cast<uint8_t>(EnderecoCadastro), 62, 1);
+    const int32_t w = EscreverPedido(EnderecoCadastro, 62, 1);
     if (w == kFeito)
         j->EditHorimetro->setText(QStringLiteral("0.00"));
     else

@@ -308,15 +308,43 @@ void TFormSolar::closeEvent(QCloseEvent* e) {
 
 void TFormSolar::FormShow() {
     // The read-only login sees the readings only.
-    const bool pode = AcessoRestrito == 0;
-    SpeedButtonAlterar->setEnabled(pode);
-    Zerar->setEnabled(pode);
+    Zerar->setEnabled(AcessoRestrito == 0);
     // Automatic, the load buttons greyed, until this device tells its mode: the mode an
-    // earlier showing read was another device's.
+    // earlier showing read was another device's, and so were its settings.
     AplicarModo(false);
+    MostrarConfiguracao(false);
     relacoesLidas_.reset();
     Timer1->start();
     Comando([this] { LeConfiguracaoSolar(); });
+}
+
+void TFormSolar::MostrarConfiguracao(bool lida) {
+    configuracaoLida_ = lida;
+    QSpinBox* const spins[] = {CSpinEditIniciodeDiclo, CSpinEditTempoDesligamento, CSpinEdit3};
+    QLineEdit* const limites[] = {EditLimiteEnergia, EditLimitePotencia};
+    if (!lida) {
+        // The start values underneath, none of them shown.
+        const int inicio[] = {1, 2, 2};
+        for (int i = 0; i < 3; ++i) {
+            spins[i]->setValue(inicio[i]);
+            spins[i]->clear();
+        }
+        for (QLineEdit* e : limites)
+            e->clear();
+    }
+    for (QSpinBox* s : spins)
+        s->setEnabled(lida);
+    for (QLineEdit* e : limites)
+        e->setEnabled(lida);
+    SpeedButtonAlterar->setEnabled(lida && AcessoRestrito == 0);
+}
+
+bool TFormSolar::ConfiguracaoLida() {
+    if (configuracaoLida_)
+        return true;
+    Recusar(this, nullptr,
+            QStringLiteral("As configurações deste dispositivo não foram lidas!\nNada foi enviado ao dispositivo."));
+    return false;
 }
 
 void TFormSolar::FormClose() {
@@ -514,6 +542,7 @@ void TFormSolar::LeConfiguracaoSolar() {
     CSpinEditTempoDesligamento->setValue(cfg.atraso);
     EditLimitePotencia->setText(TextoDecimal(cfg.limitePotenciaW * 0.001f, 2));
     EditLimiteEnergia->setText(TextoDecimal(cfg.limiteEnergiaKWh, 2));
+    MostrarConfiguracao(true);
 }
 
 // ---- Programming -------------------------------------------------------------------------------
@@ -545,6 +574,8 @@ void TFormSolar::SpeedButtonAlterarClick() {
         // Another device than the solar variant is refused as such, whatever its fields hold.
         if (UnidadeAtual() && !DispositivoSolar())
             return;
+        if (!ConfiguracaoLida())
+            return;
         plataforma::CursorEspera(true);
         if (ValidaRelacoesSolar())
             ProgramaSolar();
@@ -560,7 +591,7 @@ void TFormSolar::ProgramaSolar() {
         Recusar(this, nullptr, QStringLiteral("Endereço inválido!"));
         return;
     }
-    if (!DispositivoSolar())
+    if (!DispositivoSolar() || !ConfiguracaoLida())
         return;
     const auto u = static_cast<uint8_t>(*unidade);
 

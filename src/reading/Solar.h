@@ -106,10 +106,17 @@ private:
     // The device's own ratio block (TP, TC, KE, connection type, TI), read when the window is
     // shown.
     bool LerRelacoesDispositivo(int unidade);
+    // The settings fields empty and greyed, and "Alterar" with them, until this showing has read
+    // the device's settings; `lida` once it has.
+    void MostrarConfiguracao(bool lida);
+    // False, after saying why, when this showing has not read the device's settings: the fields
+    // would write what another device (or nothing) held.
+    bool ConfiguracaoLida();
 
     bool ocupada_ = false;
     std::deque<std::function<void()>> pendentes_;
     std::optional<QByteArray> relacoesLidas_;   // the device's 12-byte ratio block
+    bool configuracaoLida_ = false;             // the settings block, by this showing
     // The device's TP or TC could not be shown (its field was left empty): "Alterar" asks for one.
     bool tpNaoMostrado_ = false;
     bool tcNaoMostrado_ = false;

@@ -57,6 +57,7 @@ const DispositivoDeMapa k160{"analisador-161.txt", 1, "16060"};
 const DispositivoDeMapa k152{"supervisao-152.txt", 0, "15201"};
 const DispositivoDeMapa k145{"medidor-145-146.txt", 0, "14518"};
 const DispositivoDeMapa k148{"medidor-148.txt", 0, "0012345"};
+const DispositivoDeMapa k244{"lumbra-dc-244.txt", 0, "24424"};
 
 QWidget* MinMaxNG() { return FormMinMax_NG.Existente(); }
 QWidget* Agrupamento() { return FormAgrupAgreg.Existente(); }
@@ -371,13 +372,15 @@ TEST_F(JanelaLateralNaTroca, ZerarAtrasDeUmDispositivoMudoERespondido) {
 
 // A device command of a window beside the reading window (the minima and maxima reset of the
 // 161's own window, of its harmonics window and of the 148's window; the reset of the supervision
-// alarms), its coil's reply held while the operator moves on ("Próximo"), leaves the reading
-// window or closes the command's window; then the reply is released, or the device stays silent.
-// The command runs as it would with its window open (a silent device gets all six attempts, and
-// nothing reaches the other device) and its outcome is told exactly once: the success message
-// where the window has one, the failure message otherwise, after the next device's reading
-// window has opened when he moved on.
-enum class Lateral { MinMaxNG, Harmonicas, MinMaxClassico, Alarmes };
+// alarms), or one the reading window's polling loop carries out for its own buttons (the DC
+// meter's minima and maxima reset, its hour-meter reset once confirmed), its coil's reply held
+// while the operator moves on ("Próximo"), leaves the reading window or closes the command's
+// window; then the reply is released, or the device stays silent. The command runs as it would
+// with its window open (a silent device gets all six attempts, and nothing reaches the other
+// device) and its outcome is told exactly once: the success message where the window has one,
+// the failure message otherwise, after the next device's reading window has opened when he
+// moved on.
+enum class Lateral { MinMaxNG, Harmonicas, MinMaxClassico, Alarmes, LacoMinMaxDC, LacoHorimetroDC };
 enum class Fim { Proximo, FecharLeitura, FecharJanela };
 
 struct ResultadoComando {
@@ -395,16 +398,18 @@ TEST_P(ResultadoDoComando, DitoUmaVezComoComAJanelaAberta) {
     const ResultadoComando& c = GetParam();
     const QString kEnviado = QStringLiteral("Comando enviado para o dispositivo!");
     const QString kFalhou = QStringLiteral("Falha na comunicação!\n\nContador não foi zerado.");
+    const QString kPerguntaHorimetro = QStringLiteral("O horímetro será zerado, deseja prosseguir?");
+    const QString kHorimetroFalhou = QStringLiteral("Erro: -2 ao tentar zerar o horímetro-3");
     const bool classico = c.lateral == Lateral::MinMaxClassico, alarmes = c.lateral == Lateral::Alarmes;
-    const int coil = alarmes ? 88 : 53;
+    const bool horimetro = c.lateral == Lateral::LacoHorimetroDC;
+    const bool laco = horimetro || c.lateral == Lateral::LacoMinMaxDC;
+    const int coil = alarmes ? 88 : horimetro ? 62 : 53;
     // Only the newer analysers' windows announce a reset that went through.
-    const QString esperado = c.mudo ? kFalhou : (classico || alarmes) ? QString() : kEnviado;
-    if (classico)
-        ASSERT_NO_FATAL_FAILURE(ServirEAdicionar({k148, k161}));
-    else if (alarmes)
-        ASSERT_NO_FATAL_FAILURE(ServirEAdicionar({k152, k145}));
-    else
-        ASSERT_NO_FATAL_FAILURE(ServirEAdicionar({k161, k160}));
+    const QString falhou = horimetro ? kHorimetroFalhou : kFalhou;
+    const QString esperado = c.mudo ? falhou : (classico || alarmes || laco) ? QString() : kEnviado;
+    const DispositivoDeMapa& primeiro = classico ? k148 : alarmes ? k152 : laco ? k244 : k161;
+    const DispositivoDeMapa& segundo = classico ? k161 : alarmes ? k145 : laco ? k161 : k160;
+    ASSERT_NO_FATAL_FAILURE(ServirEAdicionar({primeiro, segundo}));
     Simulador& alvo = Sim(0);
     Simulador& outro = Sim(1);
     ASSERT_NO_FATAL_FAILURE(ClicarNaGrade(0));
@@ -420,6 +425,11 @@ TEST_P(ResultadoDoComando, DitoUmaVezComoComAJanelaAberta) {
         QDialog* janela = nullptr;
         QToolButton* botao = nullptr;
         switch (c.lateral) {
+        case Lateral::LacoMinMaxDC:
+        case Lateral::LacoHorimetroDC:
+            janela = FormPomekLer.Existente();
+            botao = horimetro ? FormPomekLer->SpeedButtonZerarHorimetro : FormPomekLer->SpeedButtonZerarMinMaxDC;
+            break;
         case Lateral::MinMaxNG:
         case Lateral::Harmonicas:
             FormPomekLer->SpeedButtonMinMaxClick();
@@ -461,11 +471,21 @@ TEST_P(ResultadoDoComando, DitoUmaVezComoComAJanelaAberta) {
                 alvo.LiberarRetida();
             }
         });
-        botao->click();
+        if (laco) {
+            // The button leaves its request for the polling loop: clicked once the loop polls,
+            // carried out in the loop's pass.
+            teste::QuandoChegar(
+                alvo, [](const RequisicaoRegistrada& r) { return r.funcao == 4; }, [botao] { botao->click(); });
+            FormPomekLer->BOT_DESLIGADOClick();
+        } else {
+            botao->click();
+        }
         if (c.fim == Fim::FecharJanela)
             FormPomekLer->SpeedButtonFecharClick();
         return int(QDialog::Rejected);
     });
+    if (horimetro)
+        dialogos_.EsperarMensagem(plataforma::BotaoSim, kPerguntaHorimetro);
     if (c.fim == Fim::Proximo)
         dialogos_.EsperarModal([](QDialog*) {
             FormPomekLer->SpeedButtonFecharClick();
@@ -481,16 +501,20 @@ TEST_P(ResultadoDoComando, DitoUmaVezComoComAJanelaAberta) {
     alvo.LimparFalha();
     alvo.LiberarRetida();
     teste::TimeoutsNominais();
-    EXPECT_EQ(dialogos_.TextosMensagens(), esperado.isEmpty() ? QStringList{} : QStringList{esperado});
+    QStringList esperados;
+    if (horimetro)
+        esperados << kPerguntaHorimetro;
+    if (!esperado.isEmpty())
+        esperados << esperado;
+    EXPECT_EQ(dialogos_.TextosMensagens(), esperados);
     if (!esperado.isEmpty()) {
         ASSERT_FALSE(dialogos_.Mostrados().isEmpty());
-        EXPECT_EQ(dialogos_.Mostrados().last().titulo, c.mudo ? QStringLiteral("Atenção") : QStringLiteral("Aviso"));
+        EXPECT_EQ(dialogos_.Mostrados().last().titulo,
+                  !c.mudo ? QStringLiteral("Aviso") : horimetro ? QStringLiteral("Erro") : QStringLiteral("Atenção"));
         EXPECT_EQ(dialogos_.Mostrados().last().icone, c.mudo ? plataforma::Icone::Erro : plataforma::Icone::Aviso);
     }
     EXPECT_EQ(dialogos_.Bips(), bips + (esperado.isEmpty() ? 0 : 1));
-    EXPECT_EQ(NSerieAtual, QString::fromLatin1(c.fim == Fim::Proximo ? (classico ? k161 : alarmes ? k145 : k160).serie
-                                                                      : (classico ? k148 : alarmes ? k152 : k161).serie)
-                               .toInt());
+    EXPECT_EQ(NSerieAtual, QString::fromLatin1((c.fim == Fim::Proximo ? segundo : primeiro).serie).toInt());
     // The command's writes only, to its own device: all six attempts when it stays silent; once
     // answered, the attempts up to the answer (one, unless the held reply came after its time-out).
     int escritas = 0;
@@ -528,7 +552,15 @@ INSTANTIATE_TEST_SUITE_P(
                       ResultadoComando{"classico_proximo_mudo", Lateral::MinMaxClassico, Fim::Proximo, true},
                       ResultadoComando{"alarmes_proximo_respondido", Lateral::Alarmes, Fim::Proximo, false},
                       ResultadoComando{"alarmes_proximo_mudo", Lateral::Alarmes, Fim::Proximo, true},
-                      ResultadoComando{"alarmes_fechar_leitura_mudo", Lateral::Alarmes, Fim::FecharLeitura, true}),
+                      ResultadoComando{"alarmes_fechar_leitura_mudo", Lateral::Alarmes, Fim::FecharLeitura, true},
+                      ResultadoComando{"laco_minmax_dc_proximo_respondido", Lateral::LacoMinMaxDC, Fim::Proximo, false},
+                      ResultadoComando{"laco_minmax_dc_proximo_mudo", Lateral::LacoMinMaxDC, Fim::Proximo, true},
+                      ResultadoComando{"laco_minmax_dc_fechar_leitura_mudo", Lateral::LacoMinMaxDC, Fim::FecharLeitura,
+                                       true},
+                      ResultadoComando{"laco_horimetro_proximo_respondido", Lateral::LacoHorimetroDC, Fim::Proximo, false},
+                      ResultadoComando{"laco_horimetro_proximo_mudo", Lateral::LacoHorimetroDC, Fim::Proximo, true},
+                      ResultadoComando{"laco_horimetro_fechar_leitura_mudo", Lateral::LacoHorimetroDC,
+                                       Fim::FecharLeitura, true}),
     [](const ::testing::TestParamInfo<ResultadoComando>& info) { return std::string(info.param.nome); });
 
 } // namespace

@@ -5,12 +5,15 @@
 #include "app/MapasServidosTeste.h"
 
 #include "core/DispositivoAtual.h"
+#include "core/Requisicoes.h"
 #include "reading/FloatsTeste.h"
 #include "reading/Solar.h"
 #include "support/Espera.h"
 #include "support/FormasDeFechar.h"
 
+#include <QLineEdit>
 #include <QSpinBox>
+#include <QToolButton>
 #include <QTimer>
 
 namespace {
@@ -117,6 +120,79 @@ TEST_F(SolarNaLeitura, CadaFormaDeFecharASolarTrazALeituraDeVolta) {
               "Esc: solar fechada, leitura na tela, relógio parado");
     EXPECT_FALSE(FormPomekLer->isVisible());
     EXPECT_TRUE(FormMain->isVisible());
+}
+
+// The solar window shown for one solar meter (its settings read), closed, then, after
+// "Próximo", for another whose settings cannot be read: none of the first meter's settings is
+// shown, the settings fields and "Alterar" stay greyed, and "Alterar" writes nothing to the
+// second meter; the window shown for the first again reads and offers them again.
+TEST_F(SolarNaLeitura, ConfiguracoesDeOutroMedidorNaoFicamNaJanela) {
+    teste::LocaleFixo br(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    const DispositivoDeMapa solar{"lumbra-176.txt", 1, "17650"};
+    teste::Simulador& a = Servir(solar, 2);
+    teste::Simulador& b = Servir(solar, 3);
+    // The second meter: the same variant under another serial number.
+    b.AdicionarUnidade(1, 17651);
+    b.DefinirInput(1, 30002, 17651);
+    ASSERT_NO_FATAL_FAILURE(IniciarPrograma(0));
+    ASSERT_NO_FATAL_FAILURE(Adicionar(QStringLiteral("17650"), a.Endereco()));
+    ASSERT_NO_FATAL_FAILURE(Adicionar(QStringLiteral("17651"), b.Endereco()));
+    ASSERT_NO_FATAL_FAILURE(ClicarNaGrade(0));
+    ASSERT_TRUE(teste::EsperarAte([] { return NSerieAtual == 17650 && ComandoImediato(); }));
+
+    // The settings fields as shown, and whether they and "Alterar" can be used.
+    const auto configuracao = [] {
+        QStringList t;
+        for (QSpinBox* s : {FormSolar->CSpinEditIniciodeDiclo, FormSolar->CSpinEdit3, FormSolar->CSpinEditTempoDesligamento})
+            t << s->text() + (s->isEnabled() ? QString() : QStringLiteral(" (cinza)"));
+        for (QLineEdit* e : {FormSolar->EditLimitePotencia, FormSolar->EditLimiteEnergia})
+            t << e->text() + (e->isEnabled() ? QString() : QStringLiteral(" (cinza)"));
+        t << (FormSolar->SpeedButtonAlterar->isEnabled() ? QStringLiteral("Alterar") : QStringLiteral("Alterar (cinza)"));
+        return t.join(QLatin1Char('|')).toStdString();
+    };
+    const std::string kDoPrimeiro = "15|3|30|12,50|350,00|Alterar";
+    std::string primeiro, segundo, deVolta;
+    bool escreveuNoSegundo = true;
+    dialogos_.EsperarModal([&](QDialog*) {
+        Clicar(FormPomekLer->SpeedButtonSolar);
+        primeiro = configuracao();
+        Clicar(FormSolar->SpeedButtonFechar);
+        b.DefinirFalhaNoEndereco(teste::Falha::Excecao, 2, -1, 3, 43301);
+        FormPomekLer->SpeedButtonProximoClick();
+        return int(QDialog::Rejected);
+    });
+    dialogos_.EsperarModal([&](QDialog*) {
+        EXPECT_EQ(NSerieAtual, 17651);
+        Clicar(FormPomekLer->SpeedButtonSolar);
+        segundo = configuracao();
+        b.LimparRequisicoes();
+        // Called as its click would, greyed or not: refused, nothing sent.
+        FormSolar->SpeedButtonAlterarClick();
+        QCoreApplication::processEvents();
+        escreveuNoSegundo = false;
+        for (const auto& q : b.Requisicoes())
+            escreveuNoSegundo |= q.funcao == 5 || q.funcao == 6 || q.funcao == 15 || q.funcao == 16;
+        Clicar(FormSolar->SpeedButtonFechar);
+        FormPomekLer->SpeedButtonAnteriorClick();
+        return int(QDialog::Rejected);
+    });
+    dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("não foram lidas"));
+    dialogos_.EsperarModal([&](QDialog*) {
+        EXPECT_EQ(NSerieAtual, 17650);
+        Clicar(FormPomekLer->SpeedButtonSolar);
+        deVolta = configuracao();
+        Clicar(FormSolar->SpeedButtonFechar);
+        FormPomekLer->SpeedButtonFecharClick();
+        return int(QDialog::Rejected);
+    });
+    Clicar(FormMain->BitBtnLer);
+    EXPECT_EQ(dialogos_.Pendentes(), 0) << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
+    EXPECT_EQ(primeiro, kDoPrimeiro);
+    EXPECT_EQ(segundo, " (cinza)| (cinza)| (cinza)| (cinza)| (cinza)|Alterar (cinza)");
+    EXPECT_FALSE(escreveuNoSegundo);
+    EXPECT_EQ(deVolta, kDoPrimeiro);
+    EXPECT_EQ(dialogos_.TextosMensagens(),
+              QStringList{QStringLiteral("As configurações deste dispositivo não foram lidas!\nNada foi enviado ao dispositivo.")});
 }
 
 } // namespace
