@@ -249,8 +249,9 @@ TEST_F(Instancias, ConstruidasNoPrimeiroUsoUmaVezEDestruidasNaOrdemInversa) {
     for (const auto& i : esperadas) {
         SCOPED_TRACE(i.nome.toStdString());
         EXPECT_TRUE(i.presente());
-        if (i.nome != QLatin1String("FormMain") && i.nome != QLatin1String("DataModule1"))
+        if (i.nome != QLatin1String("FormMain") && i.nome != QLatin1String("DataModule1")) {
             EXPECT_EQ(i.existente(), nullptr);
+        }
     }
     // Asking whether a window is open builds nothing.
     EXPECT_FALSE(plataforma::Visivel(FormPercentil));
@@ -267,8 +268,9 @@ TEST_F(Instancias, ConstruidasNoPrimeiroUsoUmaVezEDestruidasNaOrdemInversa) {
         EXPECT_EQ(o->objectName(), it->nome);
         EXPECT_EQ(it->usar(), o);
         EXPECT_EQ(it->existente(), o);
-        if (!antes)
+        if (!antes) {
             EXPECT_EQ(InstanciasNaOrdemDeCriacao().back(), o);
+        }
     }
     const std::vector<QObject*> construidas = InstanciasNaOrdemDeCriacao();
     ASSERT_EQ(construidas.size(), esperadas.size());

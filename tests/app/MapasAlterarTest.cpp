@@ -182,8 +182,9 @@ protected:
         dialogos_.EsperarMensagem(plataforma::BotaoNao, QStringLiteral("Deseja alterar parâmetros de outro medidor?"));
         Clicar(BotaoAlterar(janela));
         // Behind a converter the press ends when the converter acknowledges its set-up.
-        if (janela == FormAlterar)
+        if (janela == FormAlterar) {
             EXPECT_TRUE(Aguardar([this] { return dialogos_.Pendentes() <= 1; }));
+        }
         return Sim().Requisicoes();
     }
 
@@ -256,8 +257,9 @@ TEST_P(MapasAlterar, SemMudancaGuardaOQueOMedidorTinhaENovoTCChegaEVolta) {
     EXPECT_EQ(L(Mudados(pedidos)), "");
     // Neither memory the meter keeps is erased: no mass-memory (80) or aggregation (107) coil.
     for (const auto& r : pedidos)
-        if (r.funcao == 5)
+        if (r.funcao == 5) {
             EXPECT_TRUE(r.endereco + 1 != 80 && r.endereco + 1 != 107) << r.endereco + 1;
+        }
 
     // A new TC, half the one read (within every KE the maps hold).
     bool ok = false;
