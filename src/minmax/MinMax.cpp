@@ -343,15 +343,17 @@ void TFormMinMax::SpeedButtonZerarClick() {
     }, SpeedButtonZerar);
 }
 
-bool EnviarZerarMinMax(QWidget* janela) {
+bool EnviarZerarMinMax(QWidget* janela, bool umaTentativa) {
     const QPointer<QWidget> pai(janela);
     int32_t r = kSemResposta;
     {
         // Every attempt goes out, whatever window the operator leaves meanwhile.
         const ComandoDoOperador comando;
         // No unit id after a cancelled selection: nothing to send, the reset failed.
-        if (EnderecoValido(EnderecoAtual))
-            r = EscreverCoil(static_cast<uint8_t>(EnderecoAtual), 53, 1);
+        if (EnderecoValido(EnderecoAtual)) {
+            const auto u = static_cast<uint8_t>(EnderecoAtual);
+            r = umaTentativa ? ReqEscreverCoil(u, 53, 1) : EscreverCoil(u, 53, 1);
+        }
     }
     if (r == kFeito)
         return true;

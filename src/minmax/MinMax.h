@@ -94,10 +94,11 @@ extern plataforma::Instancia<TFormMinMax> FormMinMax;
 void LeMinMax();
 
 // Coil 53 on to the current device (the reset of its minima and maxima), every attempt of it
-// whatever window the operator leaves meanwhile (ComandoDoOperador). A failure restores the
-// cursor and tells "Falha na comunicação!\n\nContador não foi zerado." under "Atenção"
-// (AvisarResultadoComando); true when the device confirmed.
-bool EnviarZerarMinMax(QWidget* janela);
+// (or the one attempt `umaTentativa` asks for, as some reading loops make it) whatever window
+// the operator leaves meanwhile (ComandoDoOperador). A failure restores the cursor and tells
+// "Falha na comunicação!\n\nContador não foi zerado." under "Atenção" (AvisarResultadoComando);
+// true when the device confirmed.
+bool EnviarZerarMinMax(QWidget* janela, bool umaTentativa = false);
 
 // Which of the window's layouts a device gets.
 enum class LeiauteMinMax { Compacto, Freq208, Freq176, Modelo240, Completo };

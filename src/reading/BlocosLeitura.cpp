@@ -70,19 +70,13 @@ bool TomarPedido(uint8_t PedidosLeitura::*pedido) {
     return AcessoRestrito == 0 || PedidoDeSaida(pedido);
 }
 
-int32_t EscreverPedido(int unidade, int coil, int ligar, bool umaTentativa) {
+int32_t EscreverPedido(int unidade, int coil, int ligar) {
     const ComandoDoOperador comando;
-    const auto u = static_cast<uint8_t>(unidade);
-    return umaTentativa ? ReqEscreverCoil(u, coil, ligar) : EscreverCoil(u, coil, ligar);
+    return EscreverCoil(static_cast<uint8_t>(unidade), coil, ligar);
 }
 
 void ErroPedidoLeitura(TFormPomekLer* j, int codigo, const QString& acao, int sufixo) {
     AvisarResultadoComando(j, QStringLiteral("Erro"), QStringLiteral("Erro: %1 %2-%3").arg(codigo).arg(acao).arg(sufixo),
-                           plataforma::Icone::Erro);
-}
-
-void FalhaZerarMinMax(TFormPomekLer* j) {
-    AvisarResultadoComando(j, QStringLiteral("Atenção"), QStringLiteral("Falha na comunicação!\n\nContador não foi zerado."),
                            plataforma::Icone::Erro);
 }
 

@@ -45,16 +45,15 @@ struct PedidoSaida {
 extern const PedidoSaida kPedidosSaidas[7];
 
 // A request of the window's buttons is a command the operator gave: its coil write goes out as
-// it would with the window open (every attempt of the wrapper, or the one attempt `umaTentativa`
-// asks for), even when the reading window is left or moves to another device during its wait.
-int32_t EscreverPedido(int unidade, int coil, int ligar, bool umaTentativa = false);
+// it would with the window open (every attempt of the wrapper), even when the reading window
+// is left or moves to another device during its wait. The reset of the minima and maxima is
+// EnviarZerarMinMax's (minmax/MinMax.h).
+int32_t EscreverPedido(int unidade, int coil, int ligar);
 
-// The outcomes of those commands, told once whatever the operator did meanwhile (at once while
+// The outcome of those commands, told once whatever the operator did meanwhile (at once while
 // the window is open, else once the loop has returned). A failed request: a beep and the box
-// "Erro: <code> <action>-<suffix>" under "Erro". A failed reset of the minima and maxima: a beep
-// and "Falha na comunicação!\n\nContador não foi zerado." under "Atenção".
+// "Erro: <code> <action>-<suffix>" under "Erro".
 void ErroPedidoLeitura(TFormPomekLer* janela, int codigo, const QString& acao, int sufixo);
-void FalhaZerarMinMax(TFormPomekLer* janela);
 
 // Replaces the lines of a status list; `vazio` alone when no status bit is set.
 void MostrarLinhasStatus(QListWidget* lista, const QStringList& linhas, bool semBits, const QString& vazio);

@@ -8,6 +8,7 @@
 #include "deviceview/EstadoDispositivo.h"
 #include "deviceview/Relacoes.h"
 #include "minmax/LeMinMaxAC.h"
+#include "minmax/MinMax.h"
 #include "platform/Dialogos.h"
 #include "platform/Grade.h"
 #include "reading/BlocosLeitura.h"
@@ -166,10 +167,7 @@ bool LeMinMaxDC(TFormPomekLer* j) {
         return false;
     if (TomarPedido(&PedidosLeitura::ZerarMinMax)) {
         plataforma::CursorEspera(true);
-        if (EscreverPedido(EnderecoAtual, 53, 1) != kFeito) {
-            plataforma::CursorEspera(false);
-            FalhaZerarMinMax(j);
-        }
+        EnviarZerarMinMax(j);
         plataforma::CursorEspera(false);
     }
     return true;
@@ -262,13 +260,10 @@ void LerMedicoesLumbra(TFormPomekLer* j, bool continuo) {
         if (!TomarPedido(&PedidosLeitura::ZerarMinMax))
             return true;
         plataforma::CursorEspera(true);
-        const int32_t r = EscreverPedido(EnderecoAtual, 53, 1, true);
-        plataforma::CursorEspera(false);
-        if (r == kFeito)
-            return true;
-        FalhaZerarMinMax(j);
         // A failed reset ends the run like a failed block.
-        return false;
+        const bool zerado = EnviarZerarMinMax(j, true);
+        plataforma::CursorEspera(false);
+        return zerado;
     };
     const int u = EnderecoCadastro;
     const Identidade identidade{u, 2, false};

@@ -291,9 +291,7 @@ bool Execucao::Passo() {
         if (PedidosTelaLeitura.ZerarMinMax == 1) {
             plataforma::CursorEspera(true);
             PedidosTelaLeitura.ZerarMinMax = 0;
-            if (EscreverPedido(EnderecoAtual, 53, 1, true) != kFeito) {
-                plataforma::CursorEspera(false);
-                FalhaZerarMinMax(j_);
+            if (!EnviarZerarMinMax(j_, true)) {
                 // The run ends here: the switch never shows polling while nothing polls.
                 if (EstadoLeitura == kLeituraEmLaco)
                     EstadoLeitura = kLeituraSemComunicacao;
