@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/Main.h"
+#include "core/LacoOperador.h"
 #include "core/Requisicoes.h"
 #include "core/SelecioneDisp.h"
 

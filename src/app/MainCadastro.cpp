@@ -19,6 +19,7 @@
 #include "core/Password.h"
 #include "core/RegrasModelo.h"
 #include "core/Principal.h"
+#include "core/LacoOperador.h"
 #include "core/Requisicoes.h"
 #include "core/Selecao.h"
 #include "core/SelecioneDisp.h"

@@ -22,6 +22,7 @@
 #include "core/Password.h"
 #include "core/RegrasModelo.h"
 #include "core/Principal.h"
+#include "core/LacoOperador.h"
 #include "core/Requisicoes.h"
 #include "core/Selecao.h"
 #include "core/SelecioneDisp.h"
@@ -176,13 +177,14 @@ void TFormMain::ConectarComandos() {
     const auto LigarBotao = [this](QPushButton* b, void (TFormMain::*metodo)()) {
         connect(b, &QPushButton::clicked, this, QuandoLivre(this, metodo, b));
     };
-    // The notices of the programs that do not exist here (help, the analyser) say no more
-    // than an answer would: while a loop holds the line they are shown at once, between two
-    // of its requests, instead of being answered.
+    // The help items, "Sobre" and the notice of the analyser program that does not exist here
+    // say no more than an answer would and talk to no device: while a loop holds the line they
+    // are shown as its answer would be (between two of its requests), instead of being
+    // answered; a click repeated before it is shown shows it once.
     const auto Aviso = [this](void (TFormMain::*metodo)(), const QObject* controle) {
         return [chamada = ChamadaDaJanela(this, metodo), controle] {
             if (LacoNaLinha())
-                ExecutarQuandoLivre(chamada, controle);
+                QuandoPuderResponder(chamada, controle);
             else
                 ExecutarComando(chamada, controle);
         };
@@ -240,7 +242,7 @@ void TFormMain::ConectarComandos() {
     Ligar(MenuCriptografia, &TFormMain::MenuCriptografiaClick);
     for (QAction* a : {MenuConteudo, MenuUsando, MenuOQue})
         connect(a, &QAction::triggered, this, Aviso(&TFormMain::AjudaClick, a));
-    Ligar(MenuSobre, &TFormMain::MenuSobreClick);
+    connect(MenuSobre, &QAction::triggered, this, Aviso(&TFormMain::MenuSobreClick, MenuSobre));
 
     // Pop-up menu of the grid.
     Ligar(PopupAlterar, &TFormMain::PopupAlterarClick);
@@ -266,7 +268,7 @@ void TFormMain::ConectarComandos() {
     LigarBotao(ButtonConfigTarifacao, &TFormMain::ButtonConfigTarifacaoClick);
     LigarBotao(ButtonDiagrama, &TFormMain::ButtonDiagramaClick);
     ImageLogo2->installEventFilter(
-        new CliqueComoBotao(ImageLogo2, QuandoLivre(this, &TFormMain::MenuSobreClick, ImageLogo2)));
+        new CliqueComoBotao(ImageLogo2, Aviso(&TFormMain::MenuSobreClick, ImageLogo2)));
     // The context-help button and its frame: no help system here, the same notice as the menu.
     // The notice is a dialog: like every command that opens one, it waits for a selection or
     // a loop running beneath instead of opening inside its wait.
@@ -454,7 +456,10 @@ static leitura::Laco LacoTeste(bool escolhido) {
             .passo = [escolhido](const leitura::Vez&) {
                 TestarComunicacao(FormTestarTodos, escolhido ? EnderecoAtual : 0);
                 return EstadoLeitura == kLeituraEmLaco;
-            }};
+            },
+            // One record from the first pass to the pause or the end: the test of one device
+            // stops for that device, whichever pass is running.
+            .naLinha = LacoDoTeste(FormTestarTodos, !escolhido)};
 }
 
 void TFormMain::MenuTestarTodosClick() {

@@ -5,6 +5,7 @@
 #include "core/Conexao.h"
 #include "core/DispositivoAtual.h"
 #include "core/Principal.h"
+#include "core/LacoOperador.h"
 #include "core/Requisicoes.h"
 #include "core/Selecao.h"
 #include "core/SelecioneDisp.h"
@@ -252,6 +253,13 @@ Fim LacoDePassos(const Laco& laco) {
         return Fim::Cancelado;
     if (laco.disponivel && !laco.disponivel())
         return Fim::SemJanela;
+    // It holds the line for the device chosen, with every step: one record for all of them.
+    std::optional<LacoEmCurso> naLinha;
+    if (laco.naLinha) {
+        naLinha.emplace("laço de passos", *laco.naLinha);
+        if (naLinha->Recusado())
+            return Fim::Recusado;
+    }
     // The steps' window commands the steps, which may go from device to device.
     JanelaSegueDispositivo(laco.janela);
     MostrarJanela(laco, false);
@@ -331,13 +339,10 @@ Fim LacoDeJanelas(const Laco& laco) {
 } // namespace
 
 Fim Executar(const Laco& laco) {
-    // Nothing of it runs inside another loop's stack.
-    if (LacoEmAndamento())
+    // Nothing of it runs inside another loop's stack, but a pass of the loop holding the line.
+    if (LacoEmAndamento() && !(laco.passoDe && PassoDoLacoNaLinha(laco.passoDe)))
         return Fim::Recusado;
     plataforma::ConferirForaDeRequisicao("laço de leitura");
-    std::optional<LacoEmCurso> naLinha;
-    if (laco.naLinha && laco.repeticao == Repeticao::EnquantoPasso)
-        naLinha.emplace("laço de passos", *laco.naLinha);
     const bool vazio = CadastroVazioApos(laco.cadastro);
     if (vazio)
         return Fim::CadastroVazio;

@@ -31,16 +31,18 @@
 //         OutroDispositivo: Fim::FimDoCadastro when the register's cursor is past its end,
 //         else `pergunta` (Yes/No under "Selecionar outro medidor"); No is Fim::NaoOutro.
 //
-// No loop starts while a polling loop (core/Requisicoes.h, LacoEmCurso) is on the stack:
-// Fim::Recusado, nothing shown or sent.
+// No loop starts while a polling loop (core/LacoOperador.h, LacoEmCurso) is on the stack:
+// Fim::Recusado, nothing shown or sent; but a pass of the loop holding the line (`passoDe`).
 //
 // A step loop (Repeticao::EnquantoPasso) runs the register check, the selection dialog
 // once (when `legenda` is given; cancelled: Fim::Cancelado), `disponivel` once (false:
 // Fim::SemJanela), shows the window without waiting for it, sets `estadoInicial` and then
-// calls `passo` for as long as it returns true (Fim::Parado). With Movimento::CicloCadastro
+// calls `passo` for as long as it returns true (Fim::Parado). Given `naLinha`, it holds the
+// line from the device chosen on, and stops when that device is no longer current. With Movimento::CicloCadastro
 // the step is for every register row in turn, see there.
 #pragma once
 
+#include "core/LacoOperador.h"
 #include "core/Requisicoes.h"
 
 #include <QString>
@@ -150,9 +152,12 @@ struct Laco {
     int maximo = std::numeric_limits<int>::max();    // CicloCadastro: rows taken at most
     std::function<void()> aoRecomecar{};             // CicloCadastro: back at the first row
     // A step loop that runs until the operator stops it holds the line while its steps run
-    // (core/Requisicoes.h, LacoDoOperador); one started for the current device stops when
+    // (core/LacoOperador.h, LacoDoOperador); one started for the current device stops when
     // that device is no longer current.
     std::optional<LacoDoOperador> naLinha{};
+    // A step loop run inside the loop that `passoDe` (its window) holds the line with: one of
+    // that loop's passes, under its record (PassoDoLacoNaLinha), not refused as a second loop.
+    const QObject* passoDe = nullptr;
 };
 
 Fim Executar(const Laco& laco);

@@ -11,7 +11,6 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QMenu>
 #include <QMetaObject>
 #include <QPointer>
 #include <QWidget>
@@ -48,17 +47,6 @@ uint64_t requisicoesIniciadas = 0;
 uint64_t requisicaoAtual = 0;
 bool semRespostaValida = false;
 
-// The window a control belongs to, while it is on screen (a menu item's: the menu's owner).
-QWidget* JanelaVisivel(const QObject* controle) {
-    for (const QObject* o = controle; o; o = o->parent()) {
-        const auto* w = qobject_cast<const QWidget*>(o);
-        if (w && !qobject_cast<const QMenu*>(w)) {
-            QWidget* janela = w->window();
-            return janela->isVisible() ? janela : nullptr;
-        }
-    }
-    return nullptr;
-}
 
 // Why a deferred click no longer holds.
 // JanelaFechada: its window was closed by the operator, which answers it.
@@ -108,7 +96,8 @@ class Clique {
 public:
     Clique(const QObject* chave, ParaDispositivo para)
         : controle_(plataforma::EhControle(chave) ? chave : nullptr), eControle_(controle_),
-          janela_(JanelaVisivel(controle_)), naJanela_(janela_), semDispositivo_(FalaSemDispositivo(chave)),
+          janela_(plataforma::JanelaVisivelDoControle(controle_)), naJanela_(janela_),
+          semDispositivo_(FalaSemDispositivo(chave)),
           requisicao_(requisicaoAtual) {
         if (para == ParaDispositivo::Atual)
             dispositivo_ = std::nullopt;
@@ -216,19 +205,15 @@ bool drenoAgendado = false;
 unsigned respostasPendentes = 0;
 uint64_t geracaoRespostas = 0;
 
-// What a command the operator gave says of its outcome, when it has to wait as an answer does.
-struct AvisoExecutado {
-    QString titulo, texto;
-    plataforma::Icone icone;
-};
-
-// A dropped click's answer on its way, or a command's own notice.
+// A dropped click's answer on its way; or any other answer that waits for a box to be
+// allowed (a command's outcome, a loop's refusal, a notice: QuandoPuderResponder), run as is.
 struct RespostaDescarte {
     Descarte motivo;
     uint64_t mensagens;   // message boxes shown when the request it waited behind failed
     uint64_t geracao;
     QPointer<QWidget> janela;
-    std::optional<AvisoExecutado> aviso = std::nullopt;
+    std::function<void()> resposta = {};
+    const void* chave = nullptr;
 };
 // Answers waiting for a loop whose window has closed to leave (its message boxes are not
 // shown), or for a device selection to end (the box would hold it up).
@@ -240,60 +225,20 @@ std::deque<Comando> entreRequisicoes;
 bool executandoEntreRequisicoes = false;
 int lacosEmCurso = 0;
 
-// The loop holding the line (LacoDoOperador): its record, the device changes counted when it
-// started and the depth of our actions it runs at, where its own requests are made.
-struct LacoQueSegura {
-    LacoDoOperador laco;
-    uint64_t selecoes;
-    int nivelAcoes;
-    // Its window, when it has one: the loop holds the line while that window is on screen.
-    // Once it has closed the loop only returns, sending nothing more (a click meanwhile waits
-    // for it, under the wait cursor).
-    QPointer<QWidget> janela;
-    bool temJanela;
-    std::unique_ptr<QObject> vigia;
-};
-std::optional<LacoQueSegura> lacoNaLinha;
-// The same while that loop was started for the current device: what the request layer looks
-// at, one pointer, so that a request outside such a loop costs nothing more.
-const LacoQueSegura* lacoDoAtual = nullptr;
-// Who follows the record, each while its owner lives.
-struct Seguidor {
-    QPointer<QObject> dono;
-    std::function<void()> aoMudar;
-};
-std::vector<Seguidor> seguidoresLaco;
-// An answer to a click refused by the loop is on its way: the clicks meanwhile share it.
-bool respostaLacoPendente = false;
+// The device the running loop was started for (core/LacoOperador.h), while one that is for a
+// device runs; and how the loop holding the line answers a command that would wait for it.
+const DispositivoDoLaco* dispositivoDoLaco = nullptr;
+bool (*respostaDoLaco)(const QObject*) = nullptr;
 
-void AnunciarLaco() {
-    std::erase_if(seguidoresLaco, [](const Seguidor& s) { return !s.dono; });
-    // A copy: a follower may subscribe another meanwhile.
-    const std::vector<Seguidor> seguidores = seguidoresLaco;
-    for (const Seguidor& s : seguidores)
-        if (s.dono && s.aoMudar)
-            s.aoMudar();
-}
-
-bool Segurando() {
-    return lacoNaLinha && (!lacoNaLinha->temJanela || (lacoNaLinha->janela && lacoNaLinha->janela->isVisible()));
-}
-
-// The loop's window shown or hidden changes whether it holds the line: announced.
-class VigiaJanelaDoLaco final : public QObject {
-protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override {
-        if (evento->type() == QEvent::Show || evento->type() == QEvent::Hide)
-            AnunciarLaco();
-        return QObject::eventFilter(objeto, evento);
-    }
-};
-
-// A request the loop started for a device makes itself once that device is no longer current.
+// A request the loop started for a device makes, at any level (each attempt, reconnect and
+// connect of a wrapper), refuses itself once that device is no longer current.
 bool ForaDoDispositivoDoLaco() {
-    return lacoDoAtual && requisicoesEmCurso == 0 && acoesEmCurso == lacoDoAtual->nivelAcoes &&
-           SelecoesDispositivo() != lacoDoAtual->selecoes;
+    return dispositivoDoLaco && acoesEmCurso == dispositivoDoLaco->profundidade &&
+           SelecoesDispositivo() != dispositivoDoLaco->selecoes;
 }
+
+// Answers waiting for a box to be allowed (QuandoPuderResponder), by key.
+std::vector<const void*> chavesRespostas;
 
 plataforma::RegistroReset reset([] {
     std::memset(BufferRecepcao, 0, sizeof BufferRecepcao);
@@ -314,7 +259,7 @@ plataforma::RegistroReset reset([] {
     respostasAdiadas.clear();
     ++geracaoRespostas;
     pausaSemEntrada.reset();
-    respostaLacoPendente = false;
+    chavesRespostas.clear();
 });
 
 QString TextoDescarte(Descarte motivo) {
@@ -336,12 +281,13 @@ void Responder(const RespostaDescarte& r) {
         respostasAdiadas.push_back(r);
         return;
     }
-    QWidget* pai = r.janela && r.janela->isVisible() ? r.janela.data() : nullptr;
-    if (r.aviso) {
-        plataforma::Bip();
-        plataforma::Mensagem(pai, r.aviso->titulo, r.aviso->texto, r.aviso->icone);
+    if (r.resposta) {
+        if (r.chave)
+            std::erase(chavesRespostas, r.chave);
+        r.resposta();
         return;
     }
+    QWidget* pai = r.janela && r.janela->isVisible() ? r.janela.data() : nullptr;
     respostasPendentes &= ~(1u << static_cast<unsigned>(r.motivo));
     if (r.motivo == Descarte::Falha && plataforma::MensagensMostradas() != r.mensagens)
         return;
@@ -375,7 +321,8 @@ void Descartar(const Clique& clique) {
     if (motivo == Descarte::JanelaFechada || (respostasPendentes & bit) || !QCoreApplication::instance())
         return;
     respostasPendentes |= bit;
-    PostarResposta({motivo, clique.MensagensNaFalha(), geracaoRespostas, JanelaVisivel(clique.Controle())});
+    PostarResposta({motivo, clique.MensagensNaFalha(), geracaoRespostas,
+                    plataforma::JanelaVisivelDoControle(clique.Controle())});
 }
 
 // The clicks that waited behind request `requisicao`, which has just ended without a valid reply.
@@ -565,6 +512,9 @@ void ExecutarComando(std::function<void()> acao, const QObject* chave, ParaDispo
         RodarAgora(acao, clique);
         return;
     }
+    // A loop that holds the line answers a click that would wait for it (core/LacoOperador.h).
+    if (respostaDoLaco && plataforma::EhControle(chave) && respostaDoLaco(chave))
+        return;
     if (chave)
         for (const Comando& c : comandos)
             if (c.chave == chave && c.quadro == quadro)
@@ -574,35 +524,10 @@ void ExecutarComando(std::function<void()> acao, const QObject* chave, ParaDispo
     AgendarComandos();
 }
 
-LacoEmCurso::LacoEmCurso(const char* oque) : recusado_(lacosEmCurso > 0) {
-    if (recusado_)
-        return;
-    ++lacosEmCurso;
-    plataforma::ConferirForaDeRequisicao(oque);
-}
+void EntrarLacoNaPilha() { ++lacosEmCurso; }
 
-LacoEmCurso::LacoEmCurso(const char* oque, LacoDoOperador naLinha) : LacoEmCurso(oque) {
-    if (recusado_)
-        return;
-    naLinha_ = true;
-    auto* janela = qobject_cast<QWidget*>(const_cast<QObject*>(naLinha.janela));
-    lacoNaLinha.emplace(LacoQueSegura{std::move(naLinha), SelecoesDispositivo(), acoesEmCurso, janela,
-                                      janela != nullptr, nullptr});
-    if (janela) {
-        lacoNaLinha->vigia = std::make_unique<VigiaJanelaDoLaco>();
-        janela->installEventFilter(lacoNaLinha->vigia.get());
-    }
-    lacoDoAtual = lacoNaLinha->laco.doAtual ? &*lacoNaLinha : nullptr;
-    AnunciarLaco();
-}
-
-LacoEmCurso::~LacoEmCurso() {
-    if (naLinha_) {
-        lacoDoAtual = nullptr;
-        lacoNaLinha.reset();
-        AnunciarLaco();
-    }
-    if (recusado_ || --lacosEmCurso > 0)
+void SairLacoNaPilha() {
+    if (--lacosEmCurso > 0)
         return;
     // What the loop did not reach waits for the window it was asked in, as any command does.
     while (!entreRequisicoes.empty()) {
@@ -613,49 +538,31 @@ LacoEmCurso::~LacoEmCurso() {
     AgendarComandos();
 }
 
-bool LacoEmAndamento() { return lacosEmCurso > 0; }
+bool LacoNaPilha() { return lacosEmCurso > 0; }
 
-const LacoDoOperador* LacoNaLinha() { return Segurando() ? &lacoNaLinha->laco : nullptr; }
+int ProfundidadeAcoes() { return acoesEmCurso; }
 
-bool LacoNaLinhaVigente() { return !lacoDoAtual || SelecoesDispositivo() == lacoDoAtual->selecoes; }
+void DefinirDispositivoDoLaco(const DispositivoDoLaco* laco) { dispositivoDoLaco = laco; }
 
-void PararLacoNaLinha() {
-    if (lacoNaLinha && lacoNaLinha->laco.parar) {
-        const std::function<void()> parar = lacoNaLinha->laco.parar;
-        parar();
+void DefinirRespostaDoLaco(bool (*responder)(const QObject*)) { respostaDoLaco = responder; }
+
+void ResponderComandosEmEspera(bool (*responder)(const QObject*)) {
+    if (!responder)
+        return;
+    // A copy of the keys first: an answer may run events that queue or drain commands.
+    std::vector<const QObject*> chaves;
+    for (const Comando& c : comandos)
+        if (plataforma::EhControle(c.chave))
+            chaves.push_back(c.chave);
+    for (const QObject* chave : chaves) {
+        const auto daChave = [chave](const Comando& c) { return c.chave == chave; };
+        if (std::none_of(comandos.begin(), comandos.end(), daChave) || !responder(chave))
+            continue;
+        // Looked up again: the answer may have run events meanwhile.
+        const auto ainda = std::find_if(comandos.begin(), comandos.end(), daChave);
+        if (ainda != comandos.end())
+            comandos.erase(ainda);
     }
-}
-
-void AoMudarLacoNaLinha(QObject* dono, std::function<void()> aoMudar) {
-    if (dono)
-        seguidoresLaco.push_back({dono, std::move(aoMudar)});
-}
-
-bool RecusadoPeloLaco(const QObject* controle) {
-    if (!Segurando())
-        return false;
-    // A control of a window not on screen was not clicked by the operator: nothing to answer.
-    QWidget* pai = JanelaVisivel(controle);
-    if (controle && !pai)
-        return false;
-    // The loop's own window commands it: its clicks are not this answer's.
-    if (const QObject* dona = lacoNaLinha->laco.janela)
-        for (const QObject* o = controle; o; o = o->parent())
-            if (o == dona)
-                return false;
-    if (respostaLacoPendente || !QCoreApplication::instance())
-        return true;
-    respostaLacoPendente = true;
-    // Shown outside any request: between two of the loop's, which waits for the operator's OK.
-    ExecutarQuandoLivre(
-        [aviso = lacoNaLinha->laco.aviso, pai = QPointer<QWidget>(pai), geracao = geracaoRespostas] {
-            if (geracao != geracaoRespostas)
-                return;
-            respostaLacoPendente = false;
-            plataforma::Mensagem(pai, QStringLiteral("Atenção"), aviso, plataforma::Icone::Aviso);
-        },
-        nullptr, ParaDispositivo::Atual);
-    return true;
 }
 
 void ExecutarEntreRequisicoes(std::function<void()> acao, const QObject* chave, ParaDispositivo para) {
@@ -681,14 +588,28 @@ void ExecutarEntreRequisicoes(std::function<void()> acao, const QObject* chave, 
 ComandoDoOperador::ComandoDoOperador() { ++comandosDoOperador; }
 ComandoDoOperador::~ComandoDoOperador() { --comandosDoOperador; }
 
-void AvisarResultadoComando(QWidget* janela, const QString& titulo, const QString& texto, plataforma::Icone icone) {
+void QuandoPuderResponder(std::function<void()> resposta, const void* chave) {
+    if (!resposta)
+        return;
+    // The same answer asked again while on its way is that one.
+    if (chave && std::find(chavesRespostas.begin(), chavesRespostas.end(), chave) != chavesRespostas.end())
+        return;
     if (!plataforma::LacoDeJanelaFechada() && selecoesEmCurso == 0 && requisicoesEmCurso == 0) {
-        plataforma::Bip();
-        plataforma::Mensagem(janela && janela->isVisible() ? janela : nullptr, titulo, texto, icone);
+        resposta();
         return;
     }
-    if (QCoreApplication::instance())
-        PostarResposta({Descarte::Nenhum, 0, geracaoRespostas, janela, AvisoExecutado{titulo, texto, icone}});
+    if (!QCoreApplication::instance())
+        return;
+    if (chave)
+        chavesRespostas.push_back(chave);
+    PostarResposta({Descarte::Nenhum, 0, geracaoRespostas, nullptr, std::move(resposta), chave});
+}
+
+void AvisarResultadoComando(QWidget* janela, const QString& titulo, const QString& texto, plataforma::Icone icone) {
+    QuandoPuderResponder([janela = QPointer<QWidget>(janela), titulo, texto, icone] {
+        plataforma::Bip();
+        plataforma::Mensagem(janela && janela->isVisible() ? janela.data() : nullptr, titulo, texto, icone);
+    });
 }
 
 bool ComandoImediato() { return comandos.empty() && PodeExecutarComando(plataforma::QuadroModalAtivo()); }

@@ -152,59 +152,42 @@ void ExecutarComando(std::function<void()> acao, const QObject* chave = nullptr,
 // True when a command asked now would run at once.
 bool ComandoImediato();
 
-// A loop that runs until the operator stops it (the communication test, the energy reading,
-// the motor module's "Read", the reading window's polling) holds the line while it runs. Its
-// record says how the operator stops it, so that a command that would wait behind it is
-// answered at once (RecusadoPeloLaco) or greyed by the windows that follow the record
-// (AoMudarLacoNaLinha); nothing waits for it to end. `aviso`: that answer. `janela`: the
-// window the loop belongs to. `doAtual`: the loop was started for the current device and
-// stops when that device is no longer current: from the change on, its own requests are
-// refused unsent and LacoNaLinhaVigente() says no. `parar`, when given, asks it to stop (a
-// window below it that moves on to another device does so first).
-struct LacoDoOperador {
-    QString aviso;
-    const QObject* janela = nullptr;
-    bool doAtual = true;
-    std::function<void()> parar{};
+// ---- What the loops that run until stopped need of the request layer ---------------------
+// (core/LacoOperador.h holds those loops and the record of the one holding the line.)
+
+// A polling loop on the stack, counted for its scope: while one is, ExecutarEntreRequisicoes
+// runs its commands between two of its requests; once the last has left, those still waiting
+// go on waiting for the window they were asked in.
+void EntrarLacoNaPilha();
+void SairLacoNaPilha();
+bool LacoNaPilha();
+
+// How deep our actions (clicks, commands) run now: a loop makes its own requests at the depth
+// it started at; a click run between them runs deeper.
+int ProfundidadeAcoes();
+
+// The device the running loop was started for, at the depth of its own requests: while set, a
+// request made at that depth (each attempt, reconnect and connect of a wrapper included) is
+// refused unsent once another device has become current (SelecoesDispositivo() differs from
+// `selecoes`). One pointer, so that a request outside such a loop costs nothing more.
+struct DispositivoDoLaco {
+    uint64_t selecoes = 0;
+    int profundidade = 0;
 };
+void DefinirDispositivoDoLaco(const DispositivoDoLaco* laco);
 
-// A polling loop (a loop that sends request after request until it is stopped: the reading
-// window's switch, the motor module's "Read") marks itself for its scope. A loop never
-// starts while another is on the stack: the second is refused (check Recusado() first; it
-// sends nothing and changes nothing). One that starts is checked to start outside any
-// request (plataforma::ConferirForaDeRequisicao): a click handler starts it through
-// ExecutarComando. Given a LacoDoOperador, it holds the line for its scope.
-class LacoEmCurso {
-public:
-    // `oque`: the loop, named for the check's report.
-    explicit LacoEmCurso(const char* oque = "laço");
-    LacoEmCurso(const char* oque, LacoDoOperador naLinha);
-    ~LacoEmCurso();
-    LacoEmCurso(const LacoEmCurso&) = delete;
-    LacoEmCurso& operator=(const LacoEmCurso&) = delete;
-    bool Recusado() const { return recusado_; }
+// The answer of the loop holding the line to a click: true when it has answered, and the
+// command it asked for must not run (core/LacoOperador.h sets it). ExecutarComando asks it for
+// a control's command that cannot run at once.
+void DefinirRespostaDoLaco(bool (*responder)(const QObject* controle));
+// The commands waiting in ExecutarComando for a control that `responder` answers are dropped.
+void ResponderComandosEmEspera(bool (*responder)(const QObject* controle));
 
-private:
-    bool recusado_;
-    bool naLinha_ = false;
-};
-
-bool LacoEmAndamento();   // a polling loop is on the stack
-
-// The loop holding the line, nullptr when none.
-const LacoDoOperador* LacoNaLinha();
-// False once the device the loop holding the line was started for is no longer current: the
-// loop's condition to go on (true when no loop holds the line, or one that is for no device).
-bool LacoNaLinhaVigente();
-// Asks the loop holding the line to stop, when it can be asked (its `parar`).
-void PararLacoNaLinha();
-// `aoMudar` is called whenever a loop starts or stops holding the line, for as long as `dono`
-// lives: how the main window and the reading window follow the record.
-void AoMudarLacoNaLinha(QObject* dono, std::function<void()> aoMudar);
-// A click on `controle` while a loop holds the line (other than one of `controle`'s own
-// window): answered at once, after the request in progress, with the loop's `aviso`; true
-// then, and the command must not run. Clicks made before the answer is shown share it.
-bool RecusadoPeloLaco(const QObject* controle);
+// What answers a click (a message box, a notice): run at once when no request is in progress,
+// no window closed during its loop is still on the stack and no device selection is in
+// progress; otherwise once they have ended, from the event loop. `chave`, when given: asked
+// again before it has run, it runs once. Forgotten by the state reset.
+void QuandoPuderResponder(std::function<void()> resposta, const void* chave = nullptr);
 
 // The commands of a running loop's own window that come back to that loop (its print preview,
 // its save dialog, its reset window, the file dialogs of its side windows) run between two

@@ -6,6 +6,7 @@
 #include "core/DispositivoAtual.h"
 #include "core/LacoLeitura.h"
 #include "core/Principal.h"
+#include "core/LacoOperador.h"
 #include "core/Requisicoes.h"
 #include "core/Selecao.h"
 #include "devices/Comandos.h"
@@ -50,8 +51,6 @@ bool Fechada(const TFormTestarTodos* janela) {
            janela->EstadoTeste() == TFormTestarTodos::Estado::Encerrado;
 }
 
-const QString kAvisoTeste = QStringLiteral(
-    "O teste de comunicação está em andamento. Pause ou feche o teste antes de usar este comando.");
 
 QString Porcentagem(uint32_t testes, uint32_t falhas) {
     QLocale local;
@@ -166,7 +165,10 @@ void TestarComunicacao(TFormTestarTodos* janela, int unidade) {
         return !Parado(janela);
     };
     // Every device in turn, its row current and the socket on it. The test holds the line
-    // until it is paused or closed; the test of one device is for the current device.
+    // until it is paused or closed; the test of one device is for the current device. Run
+    // from a loop of the test's that already holds the line (the command's, the restart's),
+    // this is one of its passes, under that loop's record and for its device.
+    const bool passo = PassoDoLacoNaLinha(janela);
     const leitura::Fim fim =
         leitura::Executar({.repeticao = leitura::Repeticao::EnquantoPasso,
                            .movimento = todos ? leitura::Movimento::CicloCadastro : leitura::Movimento::Nenhum,
@@ -176,11 +178,23 @@ void TestarComunicacao(TFormTestarTodos* janela, int unidade) {
                                    r = 1;
                                    LerPartidasInicio = 0;
                                },
-                           .naLinha = LacoDoOperador{.aviso = kAvisoTeste, .janela = janela, .doAtual = !todos}});
+                           .naLinha = passo ? std::nullopt : std::optional(LacoDoTeste(janela, todos)),
+                           .passoDe = passo ? janela : nullptr});
     // The register emptied meanwhile: nothing is left to test. Refused (another loop holds
     // the line): nothing ran, and nothing would stop the caller's repetition.
     if (fim == leitura::Fim::SemMedidor || fim == leitura::Fim::Recusado)
         EstadoLeitura = kLeituraSair;
+    // Its device is no longer the current one: the test stops there, paused, and nothing of it
+    // goes to the device now current.
+    else if (!LacoNaLinhaVigente() && janela && janela->EstadoTeste() == TFormTestarTodos::Estado::Testando)
+        janela->PausadoPelaTroca();
+}
+
+LacoDoOperador LacoDoTeste(TFormTestarTodos* janela, bool todos) {
+    return {.aviso = QStringLiteral(
+                "O teste de comunicação está em andamento. Pause ou feche o teste antes de usar este comando."),
+            .janela = janela,
+            .doAtual = !todos};
 }
 
 void LerPartidasFinal(TFormTestarTodos* janela) {
@@ -296,6 +310,13 @@ void TFormTestarTodos::FormShow() {
     LerPartidasInicio = 1;
 }
 
+void TFormTestarTodos::PausadoPelaTroca() {
+    estado_ = Estado::Pausado;
+    EstadoLeitura = kLeituraPausada;
+    SpeedButtonPausa->setText(QStringLiteral("Reiniciar"));
+    SpeedButtonPausa->setChecked(true);
+}
+
 void TFormTestarTodos::Testando() {
     estado_ = Estado::Testando;
     SpeedButtonPausa->setText(QStringLiteral("Pausa"));
@@ -312,14 +333,19 @@ void TFormTestarTodos::SpeedButtonPausaClick() {
             SpeedButtonPausa->setChecked(true);
             return;
         }
-        plataforma::ConferirForaDeRequisicao("teste de comunicação");
+        const int modo = SpeedButtonPausa->property("Tag").toInt();
+        // One loop from the restart to the next pause: its passes share its record and device.
+        const LacoEmCurso laco("teste de comunicação", LacoDoTeste(this, modo == 0));
+        if (laco.Recusado()) {
+            SpeedButtonPausa->setChecked(true);
+            return;
+        }
         EstadoLeitura = kLeituraEmLaco;
         Testando();
         LerPartidasInicio = 1;
         LimparGradeTeste(this);
-        const int modo = SpeedButtonPausa->property("Tag").toInt();
         QPointer<TFormTestarTodos> eu(this);
-        while (eu && estado_ == Estado::Testando && EstadoLeitura == kLeituraEmLaco)
+        while (eu && estado_ == Estado::Testando && EstadoLeitura == kLeituraEmLaco && LacoNaLinhaVigente())
             TestarComunicacao(this, modo);
         break;
     }

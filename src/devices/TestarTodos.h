@@ -2,6 +2,7 @@
 // over and over with the exception-status request; answers and failures counted per device.
 #pragma once
 
+#include "core/LacoOperador.h"
 #include "platform/Instancia.h"
 
 #include <QDialog>
@@ -38,6 +39,9 @@ public:
     Estado EstadoTeste() const { return estado_; }
     // A test starts in it: testing, its button "Pausa".
     void Testando();
+    // The test of one device stopped because another device became current: paused, its
+    // button "Reiniciar", without the final counter (that device is no longer the one tested).
+    void PausadoPelaTroca();
 
 protected:
     void showEvent(QShowEvent* evento) override;
@@ -59,6 +63,9 @@ extern uint8_t LerPartidasInicio;
 // device at that unit id, or at the one it answers its serial number with. The current device
 // stays as it was, the register's cursor back on its row.
 void TestarComunicacao(TFormTestarTodos* janela, int unidade);
+// The record the test holds the line with (core/LacoOperador.h): for the current device when
+// it tests one device.
+LacoDoOperador LacoDoTeste(TFormTestarTodos* janela, bool todos);
 // Reads the start counter of the register's current row's device, talked to as itself, into
 // column 7 of row 1.
 void LerPartidasFinal(TFormTestarTodos* janela);

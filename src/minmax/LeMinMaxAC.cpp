@@ -2,6 +2,7 @@
 
 #include "core/DispositivoAtual.h"
 #include "core/RegrasModelo.h"
+#include "core/LacoOperador.h"
 #include "core/Requisicoes.h"
 #include "core/Selecao.h"
 #include "minmax/GrandezasMinMax.h"

@@ -3,6 +3,7 @@
 #include "core/DispositivoAtual.h"
 #include "core/Emulador.h"
 #include "core/Password.h"
+#include "core/LacoOperador.h"
 #include "core/Requisicoes.h"
 #include "core/Selecao.h"
 #include "motor/LeituraLog.h"
@@ -369,13 +370,7 @@ void TFormDravik::ButtonReadClick() {
     ::ExecutarComando(ChamadaDaJanela(this, &TFormDravik::LerEmLaco), ButtonRead);
 }
 
-void TFormDravik::LerEmLaco() {
-    QPointer<TFormDravik> janela(this);
-    ButtonRead->setEnabled(false);
-    LacoStatusDravik(this);
-    if (janela)
-        HabilitarComandoDoDispositivo(ButtonRead);
-}
+void TFormDravik::LerEmLaco() { LacoStatusDravik(this); }
 
 void TFormDravik::ButtonStopClick() { LeituraEmCurso = 0; }
 
@@ -522,45 +517,85 @@ void LerStatusDravik(TFormDravik* j) {
         j->StaticText4->setText(s.bruto30212);
         j->DefinirPainelStatus(0, s.comando);
         j->DefinirPainelStatus(1, s.resultado);
-    } else if (FormPomekLer && FormPomekLer->CheckBoxPararErro->isChecked()) {
+    } else if (FormPomekLer && FormPomekLer->CheckBoxPararErro->isChecked() && !RequisicaoRecusada()) {
         ErroComunicacao(FormPomekLer, lidos < 0 ? lidos : kSemResposta);
     }
     plataforma::ProcessarEventos();
 }
 
-void LacoStatusDravik(TFormDravik* j) {
-    if (!j)
-        return;
+namespace {
+
+// What stops the loop, named as the window shows it: "Stop" where the window has it (the
+// administrator's login), else "Exit", which closes the window.
+QString AvisoDoLaco(const TFormDravik* j) {
+    const QString botao = j->ButtonStop->isHidden() ? QStringLiteral("Exit") : QStringLiteral("Stop");
+    return QStringLiteral("A leitura do módulo do motor está em andamento. Pressione \"%1\" na janela do módulo "
+                          "antes de usar este comando.")
+        .arg(botao);
+}
+
+// `retomada`: the loop going on from the event loop below the modal window it was started in,
+// which has closed; one stopped meanwhile ("Stop") does not start again.
+void Sondar(TFormDravik* j, bool retomada) {
     QPointer<TFormDravik> janela(j);
     // Asked to stop by the reading window moving on to another device: what the window shows
     // is of the device it leaves.
     bool deixado = false;
-    // One polling loop at a time, whichever window started it. It holds the line until "Stop"
-    // and is for the current device: it stops when another becomes current.
-    const LacoEmCurso emCurso(
-        "laço do módulo do motor",
-        LacoDoOperador{.aviso = QStringLiteral("A leitura do módulo do motor está em andamento. Pressione \"Stop\" "
-                                               "na janela do módulo antes de usar este comando."),
-                       .janela = j,
-                       .doAtual = true,
-                       .parar =
-                           [janela, &deixado] {
-                               deixado = true;
-                               if (janela)
-                                   janela->LeituraEmCurso = 0;
-                           }});
-    if (emCurso.Recusado())
-        return;
-    j->LeituraEmCurso = 1;
-    while (janela && janela->LeituraEmCurso && LacoNaLinhaVigente()) {
-        PiscaLedDravik(janela, 1);
-        LerStatusDravik(janela);
+    bool continua = false;
+    {
+        // One polling loop at a time, whichever window started it. It holds the line until
+        // "Stop" (or "Exit") and is for the current device: it stops when another becomes
+        // current.
+        LacoEmCurso emCurso("laço do módulo do motor",
+                            LacoDoOperador{.aviso = AvisoDoLaco(j),
+                                           .janela = j,
+                                           .doAtual = true,
+                                           .parar =
+                                               [janela, &deixado] {
+                                                   deixado = true;
+                                                   if (janela)
+                                                       janela->LeituraEmCurso = 0;
+                                               }});
+        if (emCurso.Recusado() && !retomada)
+            return;
+        if (emCurso.Recusado() || (retomada && !j->LeituraEmCurso)) {
+            j->LeituraEmCurso = 0;
+            PiscaLedDravik(j, 0);
+            HabilitarComandoDoDispositivo(j->ButtonRead);
+            return;
+        }
+        j->LeituraEmCurso = 1;
+        j->ButtonRead->setEnabled(false);
+        while (janela && janela->LeituraEmCurso && LacoNaLinhaVigente()) {
+            // The reading window it was started in has closed: that window's show returns only
+            // once this loop is off its stack. The loop goes on from the main window's event
+            // loop, holding the line meanwhile.
+            if (plataforma::LacoDeJanelaFechada() && janela->isVisible()) {
+                emCurso.ContinuarAbaixo([janela] {
+                    if (janela)
+                        Sondar(janela, true);
+                });
+                continua = true;
+                break;
+            }
+            PiscaLedDravik(janela, 1);
+            LerStatusDravik(janela);
+        }
+        if (!janela || continua)
+            return;
+        PiscaLedDravik(janela, 0);
+        if (deixado || !LacoNaLinhaVigente())
+            janela->LimparLeituras();
     }
-    if (!janela)
-        return;
-    PiscaLedDravik(janela, 0);
-    if (deixado || !LacoNaLinhaVigente())
-        janela->LimparLeituras();
+    if (janela)
+        HabilitarComandoDoDispositivo(janela->ButtonRead);
+}
+
+} // namespace
+
+void LacoStatusDravik(TFormDravik* j) {
+    if (j)
+        Sondar(j, false);
 }
 
 #include "moc_dravik.cpp"

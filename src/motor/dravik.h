@@ -129,9 +129,12 @@ extern plataforma::Instancia<TFormDravik> FormDravik;
 void LerStatusDravik(TFormDravik* janela);
 // flag 1: the two LEDs swap; 0: red.
 void PiscaLedDravik(TFormDravik* janela, int flag);
-// The reading window's loop on this window (normal login, reading window not polling). A
-// polling loop (LacoEmCurso): refused while another is on the stack; a click starts it through
-// ExecutarComando. It holds the line until "Stop" and stops when the device it was started for
-// is no longer current or the reading window moves on to another (PararLacoNaLinha); then the
-// window's readings are emptied.
+// The polling loop of this window ("Read", and the reading window's "DravikSoC" at the normal
+// login). A polling loop (core/LacoOperador.h, LacoEmCurso): refused while another is on the
+// stack; a click starts it through ExecutarComando. It holds the line until "Stop" or "Exit"
+// (the answer to other windows' clicks names the one the window shows) and stops when the
+// device it was started for is no longer current or the reading window moves on to another
+// (PararLacoNaLinha); then the window's readings are emptied. Started inside the reading
+// window, it outlives that window's ending: it goes on from the main window's event loop.
+// "Read" is greyed while it runs.
 void LacoStatusDravik(TFormDravik* janela);

@@ -1,6 +1,7 @@
 #include "platform/Controles.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QLineEdit>
 #include <QPalette>
 #include <QStyle>
@@ -34,6 +35,17 @@ bool EhControle(const QObject* objeto) {
         return true;
     const auto* w = qobject_cast<const QWidget*>(objeto);
     return w && !w->isWindow();
+}
+
+QWidget* JanelaVisivelDoControle(const QObject* controle) {
+    for (const QObject* o = controle; o; o = o->parent()) {
+        const auto* w = qobject_cast<const QWidget*>(o);
+        if (w && !qobject_cast<const QMenu*>(w)) {
+            QWidget* janela = w->window();
+            return janela->isVisible() ? janela : nullptr;
+        }
+    }
+    return nullptr;
 }
 
 bool ControleAcionavel(const QObject* controle) {

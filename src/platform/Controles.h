@@ -49,5 +49,8 @@ bool EhControle(const QObject* objeto);
 // Whether control `controle` can be clicked now: enabled and shown within its window (whether
 // that window is on screen or not); a menu item enabled and shown.
 bool ControleAcionavel(const QObject* controle);
+// The window a control belongs to (a menu item's: the menu's owner), while it is on screen;
+// nullptr otherwise.
+QWidget* JanelaVisivelDoControle(const QObject* controle);
 
 } // namespace plataforma

@@ -7,6 +7,7 @@
 #include "core/Password.h"
 #include "core/Principal.h"
 #include "core/RegrasModelo.h"
+#include "core/LacoOperador.h"
 #include "core/Requisicoes.h"
 #include "core/Selecao.h"
 #include "core/Sobre.h"
@@ -1490,6 +1491,9 @@ void TFormPomekLer::SpeedButtonZerarClick() {
 void TFormPomekLer::SpeedButtonDravikClick() {
     MostrarAoLado(FormDravik);
     plataforma::ProcessarEventos();
+    // Its loop already polls: the window is brought up, nothing more.
+    if (FormDravik && FormDravik->LeituraEmCurso)
+        return;
     if (LoginNormal == 1 && EstadoLeitura != kLeituraEmLaco) {
         LimpaTelaLeitura(this);
         // The module window polls until it is stopped, closed or a read fails: a loop, so it

@@ -8,6 +8,7 @@
 #include "core/Geral.h"
 #include "core/Principal.h"
 #include "core/RegrasModelo.h"
+#include "core/LacoOperador.h"
 #include "core/Requisicoes.h"
 #include "core/Selecao.h"
 #include "deviceview/EstadoDispositivo.h"
@@ -1000,6 +1001,9 @@ void TFormPomekLer::BOT_DESLIGADOClick() {
             EstadoLeitura = kLeituraSemComunicacao;
         ReiniciarMinMaxPC = 1;
         DefinirPainelStatus(0, QString());
+        // The loop returns after the request it is in: what is asked now waits for that.
+        if (LacoNaLinha() && LacoNaLinha()->janela == this)
+            LacoNaLinhaParando();
         return;
     }
     // A loop told to stop that has not returned yet (or any other loop on the stack): no

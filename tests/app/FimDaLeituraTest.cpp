@@ -9,6 +9,7 @@
 
 #include "core/Cadastro.h"
 #include "core/DispositivoAtual.h"
+#include "core/LacoOperador.h"
 #include "core/Requisicoes.h"
 #include "core/Selecao.h"
 #include "reading/PomekLer.h"

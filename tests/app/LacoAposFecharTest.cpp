@@ -9,6 +9,7 @@
 #include "core/Conexao.h"
 #include "core/DispositivoAtual.h"
 #include "core/Password.h"
+#include "core/LacoOperador.h"
 #include "core/Requisicoes.h"
 #include "core/Selecao.h"
 #include "devices/Adicionar.h"

@@ -1,6 +1,7 @@
 // The request layer end to end: our client socket against the device simulator on loopback.
 #include "core/Conexao.h"
 #include "core/DispositivoAtual.h"
+#include "core/LacoOperador.h"
 #include "core/Requisicoes.h"
 #include "platform/Ambiente.h"
 #include "platform/Dialogos.h"
@@ -1279,73 +1280,6 @@ TEST_F(Requisicoes, LacoIniciadoDentroDeUmaRequisicaoFalhaOTeste) {
     EXPECT_TRUE(iniciado);
     const LacoEmCurso fora("laço fora de requisição");
     EXPECT_FALSE(fora.Recusado());
-}
-
-// The record of a loop that holds the line: announced when it starts and ends and when its
-// window shows or hides (it holds the line only while that window is on screen); a click of
-// another window is answered at once, one of the loop's own window is not; once the device it was started for is no longer current, its own
-// requests are refused unsent and it is told to stop, while a click run between them still
-// reaches the new current device.
-TEST_F(Requisicoes, LacoNaLinhaAnunciaRespondeEParaComODispositivo) {
-    QWidget dono;
-    QWidget janela;
-    auto* proprio = new QPushButton(&janela);
-    QWidget principal;
-    auto* outro = new QPushButton(&principal);
-    janela.show();
-    principal.show();
-    int anuncios = 0;
-    AoMudarLacoNaLinha(&dono, [&anuncios] { ++anuncios; });
-    bool parado = false;
-    {
-        const LacoEmCurso laco("laço de teste", LacoDoOperador{.aviso = QStringLiteral("Pare o laço primeiro."),
-                                                               .janela = &janela,
-                                                               .doAtual = true,
-                                                               .parar = [&parado] { parado = true; }});
-        ASSERT_FALSE(laco.Recusado());
-        EXPECT_EQ(anuncios, 1);
-        ASSERT_NE(LacoNaLinha(), nullptr);
-        EXPECT_TRUE(LacoNaLinhaVigente());
-        EXPECT_FALSE(RecusadoPeloLaco(proprio));
-        // Between the loop's requests each click is answered at once.
-        for (int i = 0; i < 2; ++i) {
-            dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Pare o laço primeiro."));
-            EXPECT_TRUE(RecusadoPeloLaco(outro));
-            EXPECT_EQ(dialogos_.Pendentes(), 0);
-        }
-        EXPECT_EQ(dialogos_.Mostrados().size(), 2);
-        PararLacoNaLinha();
-        EXPECT_TRUE(parado);
-
-        // Its window hidden: it holds the line no more (it only returns now).
-        janela.hide();
-        EXPECT_EQ(anuncios, 2);
-        EXPECT_EQ(LacoNaLinha(), nullptr);
-        EXPECT_FALSE(RecusadoPeloLaco(outro));
-        janela.show();
-        EXPECT_EQ(anuncios, 3);
-
-        uint8_t b[2] = {};
-        EXPECT_EQ(LerHoldingRegisters(1, 40001, 1, b, sizeof b), 1);
-        const int antes = sim_.QuantidadeRequisicoes();
-        teste::Atual()->NSerie = kSerie + 1;
-        EXPECT_FALSE(LacoNaLinhaVigente());
-        EXPECT_EQ(ReqLerHoldingRegisters(1, 40001, 1, b, sizeof b), kSemResposta);
-        EXPECT_TRUE(RequisicaoRecusada());
-        EXPECT_EQ(LerHoldingRegisters(1, 40001, 1, b, sizeof b), kSemResposta);
-        EXPECT_TRUE(RequisicaoRecusada());
-        // A deferred click runs at a depth of its own: it talks to the device now current.
-        int lidos = -9;
-        ExecutarQuandoLivre([&lidos, &b] { lidos = LerHoldingRegisters(1, 40001, 1, b, sizeof b); }, nullptr,
-                            ParaDispositivo::Atual);
-        EXPECT_EQ(lidos, 1);
-        EXPECT_EQ(sim_.QuantidadeRequisicoes(), antes + 1);
-    }
-    EXPECT_EQ(anuncios, 4);
-    EXPECT_EQ(LacoNaLinha(), nullptr);
-    EXPECT_TRUE(LacoNaLinhaVigente());
-    uint8_t b[2] = {};
-    EXPECT_EQ(LerHoldingRegisters(1, 40001, 1, b, sizeof b), 1);
 }
 
 // ---- Reply checks as plain functions -----------------------------------------------------

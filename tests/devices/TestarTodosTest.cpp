@@ -518,21 +518,18 @@ TEST_F(TestarTodos, ComandosDaPrincipalRespondidosDuranteOTeste) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(ComandoImediato());
     for (const teste::DialogoMostrado& d : dialogos_.Mostrados())
-        EXPECT_EQ(d.tipo, teste::DialogoMostrado::Mensagem) << qPrintable(d.texto);
+        EXPECT_TRUE(teste::MostradoPelaVarredura(d)) << qPrintable(d.texto);
     EXPECT_EQ(dialogos_.Mostrados().size(), qsizetype(varredura.Quantos()));
     EXPECT_TRUE(FormMain->DBGridCadastro->isEnabled());
     EXPECT_TRUE(::DispositivoAtual() == antes);
 
     // Paused, the main window's commands act: "Sobre" opens its window.
-    FormSobre = new TFormSobre();
     dialogos_.EsperarModal([](QDialog* janela) {
         EXPECT_EQ(janela, FormSobre);
         return int(QDialog::Rejected);
     });
     FormMain->MenuSobre->trigger();
     EXPECT_TRUE(teste::EsperarAte([&] { return dialogos_.Pendentes() == 0; }));
-    delete FormSobre;
-    FormSobre = nullptr;
     FormTestarTodos->SpeedButtonFechar->click();
     EXPECT_FALSE(FormTestarTodos->isVisible());
     EXPECT_TRUE(::DispositivoAtual() == antes);

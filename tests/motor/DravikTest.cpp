@@ -3,6 +3,7 @@
 #include "motor/MotorTeste.h"
 
 #include "core/Emulador.h"
+#include "core/LacoOperador.h"
 #include "motor/StatusDravik.h"
 #include "platform/Eventos.h"
 #include "platform/Tempo.h"
@@ -531,7 +532,7 @@ TEST_F(Dravik, ComandosDaPrincipalRespondidosDuranteORead) {
     EXPECT_TRUE(ComandoImediato());
     EXPECT_EQ(dialogos_.Pendentes(), 0);
     for (const teste::DialogoMostrado& d : dialogos_.Mostrados())
-        EXPECT_EQ(d.tipo, teste::DialogoMostrado::Mensagem) << qPrintable(d.texto);
+        EXPECT_TRUE(teste::MostradoPelaVarredura(d)) << qPrintable(d.texto);
     EXPECT_EQ(dialogos_.Mostrados().size(), qsizetype(varredura.Quantos()) + 1);
     EXPECT_TRUE(FormMain->DBGridCadastro->isEnabled());
     FormPomekLer->hide();

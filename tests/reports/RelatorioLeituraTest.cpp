@@ -4,6 +4,7 @@
 #include "support/JanelaPrincipalTeste.h"
 #include "support/DispositivoTeste.h"
 
+#include "core/LacoOperador.h"
 #include "core/Requisicoes.h"
 #include "platform/Tempo.h"
 #include "reading/PomekLer.h"

@@ -6,6 +6,7 @@
 
 #include "core/Emulador.h"
 #include "core/Exportacao.h"
+#include "core/LacoOperador.h"
 #include "core/Requisicoes.h"
 #include "devices/Alarmes.h"
 #include "platform/Tempo.h"

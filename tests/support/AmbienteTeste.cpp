@@ -2,6 +2,8 @@
 
 #include "core/Conexao.h"
 #include "core/DataModule.h"
+#include "core/LacoOperador.h"
+#include "core/Selecao.h"
 #include "core/Senha.h"
 #include "platform/Ambiente.h"
 #include "platform/Dialogos.h"
@@ -10,12 +12,14 @@
 #include "platform/Tempo.h"
 #include "platform/TimeoutQuadro.h"
 #include "support/DispositivoSimulado.h"
+#include "support/Espera.h"
 #include "support/Simulador.h"
 #include "support/TimeoutsTeste.h"
 
 #include <QTcpSocket>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLocale>
 
@@ -56,9 +60,42 @@ void TesteAmbiente::SetUp() {
     // passwords again, and under the sanitizers a thousand rounds each took about 6 % of the
     // whole suite's processor time.
     DefinirIteracoesHashSenha(32);
+    VigiarLacos();
+}
+
+// No loop of a test runs this long but a hung one (the suite's longest takes a few seconds under
+// the sanitizers on a loaded machine).
+constexpr int kPrazoLacoMs = 6 * kPrazoEventoMs;
+
+void TesteAmbiente::VigiarLacos() {
+    delete vigiaDeLacos_;
+    vigiaDeLacos_ = new QTimer;
+    auto desde = std::make_shared<QElapsedTimer>();
+    auto avisado = std::make_shared<bool>(false);
+    QObject::connect(vigiaDeLacos_, &QTimer::timeout, vigiaDeLacos_, [desde, avisado] {
+        if (!LacoEmAndamento()) {
+            desde->invalidate();
+            return;
+        }
+        if (!desde->isValid())
+            desde->start();
+        if (desde->elapsed() < kPrazoLacoMs)
+            return;
+        if (!*avisado)
+            ADD_FAILURE() << "um laço de sondagem ficou mais de " << kPrazoLacoMs / 1000
+                          << " s na pilha: parado pelo prazo do teste";
+        *avisado = true;
+        // What every loop of the program looks at to go on; the hooks that kept it busy go.
+        EncerrarGanchos();
+        PararLacoNaLinha();
+        EstadoLeitura = kLeituraSair;
+    });
+    vigiaDeLacos_->start(250);
 }
 
 void TesteAmbiente::TearDown() {
+    delete vigiaDeLacos_;
+    vigiaDeLacos_ = nullptr;
     EXPECT_EQ(dialogos_.Pendentes(), 0) << "diálogos esperados que não apareceram";
     plataforma::DefinirDialogos(anterior_);
     plataforma::LimparPortasModbus();

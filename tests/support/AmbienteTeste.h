@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <ctime>
@@ -38,6 +39,11 @@ protected:
     DialogosRoteiro dialogos_;
 
 private:
+    void VigiarLacos();
+    // Fails the test and stops the loops of a polling loop that stays on the stack for longer
+    // than any test's loop may: a loop the test counts on a hook to stop would otherwise hang
+    // the suite when the fault keeps the hook from firing.
+    QTimer* vigiaDeLacos_ = nullptr;
     QString diretorioAnterior_;
     plataforma::FachadaDialogos* anterior_ = nullptr;
 };

@@ -5,9 +5,11 @@
 #pragma once
 
 #include "app/Main.h"
+#include "core/Sobre.h"
 #include "support/DialogosRoteiro.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QMenu>
 #include <QMetaMethod>
 #include <QPushButton>
@@ -42,11 +44,12 @@ struct ComandoPrincipal {
     QString nome;
     std::function<void()> acionar;
     QString resposta;   // what the box that answers it says (a part of it)
+    bool janela = false;   // it acts: its window ("Sobre") opens instead of a box
 };
 
-// The commands, each answered with `aviso` unless it acts meanwhile: the notices of the
-// programs that do not exist here show themselves; "Sair" ends the program once the loop has
-// returned, so it is left out.
+// The commands, each answered with `aviso` unless it acts meanwhile: the help items, "Sobre"
+// and the notice of the analyser program that does not exist here show themselves; "Sair"
+// ends the program once the loop has returned, so it is left out.
 inline std::vector<ComandoPrincipal> ComandosDaPrincipal(const QString& aviso) {
     std::vector<ComandoPrincipal> comandos;
     const QString ajuda = QStringLiteral("A ajuda não está disponível");
@@ -62,7 +65,7 @@ inline std::vector<ComandoPrincipal> ComandosDaPrincipal(const QString& aviso) {
             resposta = ajuda;
         else if (a == FormMain->Analisador)
             resposta = QStringLiteral("analisador não está disponível");
-        comandos.push_back({a->objectName(), [a] { a->trigger(); }, resposta});
+        comandos.push_back({a->objectName(), [a] { a->trigger(); }, resposta, a == FormMain->MenuSobre});
     }
     const QMetaMethod clicado = QMetaMethod::fromSignal(&QPushButton::clicked);
     for (QPushButton* b : FormMain->findChildren<QPushButton*>()) {
@@ -73,18 +76,40 @@ inline std::vector<ComandoPrincipal> ComandosDaPrincipal(const QString& aviso) {
     return comandos;
 }
 
+// What a command of the sweep shows meanwhile: a box, or the window of "Sobre".
+inline bool MostradoPelaVarredura(const DialogoMostrado& d) {
+    return d.tipo == DialogoMostrado::Mensagem || (d.tipo == DialogoMostrado::Modal && d.texto == "FormSobre");
+}
+
 // Clicks the commands one at a time from a loop's step (call Passo from it): the next once the
 // box expected for the previous one has been shown.
 class VarreduraComandos {
 public:
+    // The window of "Sobre" exists for the sweep (and what the test does after it) when the test
+    // executable has not built it.
     VarreduraComandos(DialogosRoteiro& dialogos, std::vector<ComandoPrincipal> comandos)
-        : dialogos_(dialogos), comandos_(std::move(comandos)) {}
+        : dialogos_(dialogos), comandos_(std::move(comandos)) {
+        if (!FormSobre.Existente()) {
+            sobre_ = new TFormSobre();
+            FormSobre = sobre_;
+        }
+    }
+    ~VarreduraComandos() {
+        if (sobre_ && FormSobre.Existente() == sobre_)
+            FormSobre = nullptr;
+        delete sobre_;
+    }
+    VarreduraComandos(const VarreduraComandos&) = delete;
+    VarreduraComandos& operator=(const VarreduraComandos&) = delete;
 
     void Passo() {
         if (dialogos_.Pendentes() > 0 || proximo_ >= comandos_.size())
             return;
         const ComandoPrincipal& c = comandos_[proximo_++];
-        dialogos_.EsperarMensagem(plataforma::BotaoOk, c.resposta);
+        if (c.janela)
+            dialogos_.EsperarModal(QDialog::Rejected);
+        else
+            dialogos_.EsperarMensagem(plataforma::BotaoOk, c.resposta);
         c.acionar();
     }
     bool Terminada() const { return proximo_ >= comandos_.size() && dialogos_.Pendentes() == 0; }
@@ -94,6 +119,7 @@ private:
     DialogosRoteiro& dialogos_;
     std::vector<ComandoPrincipal> comandos_;
     size_t proximo_ = 0;
+    TFormSobre* sobre_ = nullptr;
 };
 
 } // namespace teste
