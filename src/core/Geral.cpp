@@ -20,12 +20,15 @@ namespace {
 
 float FloatDoPadrao(uint32_t bits) { return FloatValido(bits) ? std::bit_cast<float>(bits) : 0.0f; }
 
+uint32_t Bits32(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
 } // namespace
 
-float LerFloat(const uint8_t* p) {
-    const uint32_t bits = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-    return FloatDoPadrao(bits);
-}
+float LerFloat(const uint8_t* p) { return FloatDoPadrao(Bits32(p)); }
+
+float LerFloatBruto(const uint8_t* p) { return std::bit_cast<float>(Bits32(p)); }
 
 float LerFloatTruncado(const uint8_t* p) {
     const uint32_t bits = uint32_t(p[0]) << 8 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 24;

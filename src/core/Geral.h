@@ -13,6 +13,8 @@
 bool FloatValido(uint32_t bits);
 // float32 stored least significant byte first (p[0..3]); 0 for an invalid pattern.
 float LerFloat(const uint8_t* p);
+// The same, NaN and ±infinity kept as the device sent them.
+float LerFloatBruto(const uint8_t* p);
 // The decimal a device's 32-bit value stands for, as a double: 13.8f gives 13.8, not
 // 13.800000190734863. Non-finite values are returned as they are.
 double DecimalDoFloat(float valor);

@@ -1,5 +1,6 @@
 #include "deviceview/Relacoes.h"
 
+#include "core/CampoRelacao.h"
 #include "core/DispositivoAtual.h"
 #include "core/Geral.h"
 #include "core/RegrasModelo.h"
@@ -7,16 +8,9 @@
 #include "deviceview/LeiturasVisao.h"
 #include "platform/Dialogos.h"
 
-#include <QLocale>
 #include <algorithm>
 
 namespace {
-
-QString Numero2(float valor) {
-    QLocale local;
-    local.setNumberOptions(QLocale::OmitGroupSeparator);
-    return local.toString(static_cast<double>(valor), 'f', 2);
-}
 
 int RegistrosDoModelo(int modelo) {
     switch (modelo) {
@@ -66,8 +60,10 @@ std::optional<RelacoesLidas> LerRelacoes() {
     lidas.KE = ModeloAtual == 176 ? QString() : QString::number(ke);
     lidas.TL = QString::number(bloco[10]);
     lidas.TI = QString::number(bloco[11]);
-    lidas.TP = Numero2(LerFloat(bloco));
-    lidas.TC = Numero2(LerFloat(bloco + 4));
+    // Shown as the change windows show them, NaN and infinity included (not read as 0), so that
+    // an untouched field never writes back a value the meter does not hold.
+    lidas.TP = TextoRelacao(LerFloatBruto(bloco));
+    lidas.TC = TextoRelacao(LerFloatBruto(bloco + 4));
     AtualizarAtual([tl = bloco[10]](Dispositivo& d) { d.TipoLigacao = tl; });
     return lidas;
 }

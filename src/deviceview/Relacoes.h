@@ -5,7 +5,8 @@
 #include <QString>
 #include <optional>
 
-// The values as the panels show them (TP and TC with two decimals in the locale's notation).
+// The values as the panels show them (TP and TC as TextoRelacao gives them: empty for a ratio
+// the two-decimal text cannot give back).
 struct RelacoesLidas {
     QString TP;
     QString TC;

@@ -3,19 +3,7 @@
 #include "core/Geral.h"
 #include "core/Requisicoes.h"
 
-#include <cstring>
-
 namespace alteracao_ng {
-
-namespace {
-// The full-scale and ratio floats are taken as the device sends them, even non-finite.
-float FloatBruto(const uint8_t* p) {
-    uint32_t bits = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-    float v = 0;
-    std::memcpy(&v, &bits, sizeof v);
-    return v;
-}
-} // namespace
 
 LeituraAnalisador LerAnalisador(uint8_t unidade, int modelo, int versao, int firmware) {
     LeituraAnalisador l;
@@ -46,10 +34,11 @@ LeituraAnalisador LerAnalisador(uint8_t unidade, int modelo, int versao, int fir
         r = LerHoldingRegisters(unidade, 40061, 8, b, sizeof b);
         if (r < 0)
             return falhou(EtapaLeitura::FundoEscala, r);
-        l.corrente = FloatBruto(b);
-        l.tensaoFF = FloatBruto(b + 4);
-        l.potenciaW = FloatBruto(b + 8);
-        l.tensaoFN = FloatBruto(b + 12);
+        // The full-scale and ratio floats as the device sends them, even non-finite.
+        l.corrente = LerFloatBruto(b);
+        l.tensaoFF = LerFloatBruto(b + 4);
+        l.potenciaW = LerFloatBruto(b + 8);
+        l.tensaoFN = LerFloatBruto(b + 12);
         l.fundoEscalaLido = true;
     }
 
@@ -79,8 +68,8 @@ LeituraAnalisador LerAnalisador(uint8_t unidade, int modelo, int versao, int fir
     r = LerHoldingRegisters(unidade, RegistroRelacoes(modelo, versao, firmware), 6, b, sizeof b);
     if (r < 0)
         return falhou(EtapaLeitura::Relacoes, r);
-    l.tp = FloatBruto(b);
-    l.tc = FloatBruto(b + 4);
+    l.tp = LerFloatBruto(b);
+    l.tc = LerFloatBruto(b + 4);
     l.ke = b[8] + 256 * b[9];
     l.tl = b[10];
     l.ti = b[11];

@@ -35,6 +35,7 @@
 #include <QTabWidget>
 
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -192,17 +193,21 @@ bool ConferirCampos(TFormAlteraOld* j, const cadastro::LinhaMedidor& linha, Valo
             return false;
         v.fc = *fc;
     }
-    if (j->EditTP->isEnabled()) {
-        const auto tp = Decimal(j, j->EditTP, RelacaoAceita, QStringLiteral("TP inválido!"), QStringLiteral("TP inválido!"));
-        if (!tp)
+    for (auto [edit, valor, lido, nome] : {std::tuple{j->EditTP, &v.tp, &j->TPLido, "TP"},
+                                           std::tuple{j->EditTC, &v.tc, &j->TCLido, "TC"}}) {
+        if (!edit->isEnabled())
+            continue;
+        // Shown empty because the meter's own value could not be: no fault of the operator's,
+        // who is asked to type one.
+        if (edit->text().isEmpty() && lido->isEmpty()) {
+            AvisarCampoInvalido(j, PedidoRelacaoNaoMostrada(QLatin1String(nome)), edit);
             return false;
-        v.tp = *tp;
-    }
-    if (j->EditTC->isEnabled()) {
-        const auto tc = Decimal(j, j->EditTC, RelacaoAceita, QStringLiteral("TC inválido!"), QStringLiteral("TC inválido!"));
-        if (!tc)
+        }
+        const QString invalido = QLatin1String(nome) + QStringLiteral(" inválido!");
+        const auto relacao = Decimal(j, edit, RelacaoAceita, invalido, invalido);
+        if (!relacao)
             return false;
-        v.tc = *tc;
+        *valor = *relacao;
     }
     if (j->EditKE->isEnabled()) {
         const std::optional<int64_t> ke = Inteiro(j->EditKE->text());

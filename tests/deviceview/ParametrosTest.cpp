@@ -592,6 +592,15 @@ TEST_F(VisaoDispositivo, RelacoesDecodificadasEEspelhadas) {
     EXPECT_EQ(FormPomekLer->EditTP->text(), QStringLiteral("1,00"));
     EXPECT_EQ(FormAlteraOld->EditKE->text(), QStringLiteral("10000"));
     EXPECT_EQ(FormAlteraOld->ComboBoxTL->currentIndex(), 1);
+
+    // A TC whose two-decimal text would not give it back (0.005, "0,01") shows empty in every
+    // panel, as the change windows show it.
+    sim.DefinirHoldingBytes(kUnidade, 40003, Hex("0AD7A33B"));
+    ASSERT_TRUE(LerRelacoesTransformacao(FormMain));
+    EXPECT_EQ(FormMain->EditTPFC->text(), QStringLiteral("1,00"));
+    EXPECT_EQ(FormMain->EditTC->text(), QString());
+    EXPECT_EQ(FormPomekLer->EditTC->text(), QString());
+    EXPECT_EQ(FormAlteraOld->EditTC->text(), QString());
     FormAlteraOld->hide();
     FormPomekLer->hide();
 }

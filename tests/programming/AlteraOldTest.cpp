@@ -22,6 +22,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -282,6 +283,8 @@ TEST_F(AlteraOld, CamposRecusadosComSuasMensagens) {
                           // A ratio of 0 would scale every value the meter shows to zero.
                           Caso{146, "EditTP", "0", "TP inválido!"}, Caso{146, "EditTC", "0,00", "TC inválido!"},
                           Caso{68, "EditTP", "0", "TP inválido!"},
+                          // Cleared by the operator: the meter's ratio was shown.
+                          Caso{146, "EditTC", "", "TC inválido!"},
                           // The device's name in the grid.
                           Caso{244, "EditDescr", "", "Preencha o campo de descrição do dispositivo!"},
                           Caso{146, "EditDescr", "   ", "Preencha o campo de descrição do dispositivo!"}}) {
@@ -306,6 +309,72 @@ TEST_F(AlteraOld, CamposRecusadosComSuasMensagens) {
         ASSERT_TRUE(cadastro::LocalizarSerie(Medidor(), kSerie));
         EXPECT_EQ(cadastro::LerLinha(Medidor()).Descricao, QStringLiteral("Painel"));
         FormAlteraOld->hide();
+    }
+}
+
+// A ratio the meter holds that its two-decimal text would not give back shows empty; an
+// untouched press asks for one to be typed, with nothing sent, and the value typed then is
+// written, the other ratio left alone. A ratio the field shows goes through untouched.
+TEST_F(AlteraOld, RelacoesQueOCampoNaoMostraPedemUmValor) {
+    teste::LocaleFixo pt(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    struct Caso {
+        const char* nome;
+        float valor;
+        bool tc;               // held as TC (otherwise as TP), the other ratio 5
+        const char* mostrado;  // "" the field is empty
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const Caso casos[] = {
+        {"NaN", std::numeric_limits<float>::quiet_NaN(), true, ""},
+        {"+Inf", inf, false, ""},
+        {"-Inf", -inf, true, ""},
+        {"denormal", std::numeric_limits<float>::denorm_min(), false, ""},
+        {"0.005", 0.005f, true, ""},
+        {"9999.995", 9999.995f, false, ""},
+        {"1e30", 1e30f, true, ""},
+        {"2.5", 2.5f, true, "2,50"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_NO_FATAL_FAILURE(NovoCaso());
+        auto& sim = Preparar(146, 255, 40);
+        JanelaPrincipalTeste::DefinirRelacoes(sim, kUnidade, 40001, c.tc ? 5.0f : c.valor, c.tc ? c.valor : 5.0f,
+                                              100, 0, 15);
+        Abrir();
+        ASSERT_TRUE(FormAlteraOld->BitBtnAlterar->isEnabled());
+        QLineEdit* campo = c.tc ? FormAlteraOld->EditTC : FormAlteraOld->EditTP;
+        QLineEdit* outro = c.tc ? FormAlteraOld->EditTP : FormAlteraOld->EditTC;
+        EXPECT_EQ(campo->text(), QString::fromLatin1(c.mostrado));
+        EXPECT_EQ(outro->text(), QStringLiteral("5,00"));
+        const int registro = c.tc ? 40003 : 40001;
+        const bool pedido = !*c.mostrado;
+        if (pedido) {
+            sim.LimparRequisicoes();
+            const QString nome = QLatin1String(c.tc ? "TC" : "TP");
+            dialogos_.EsperarMensagem(
+                plataforma::BotaoOk,
+                QStringLiteral("O medidor tem um %1 que este campo não pode mostrar. Digite o %1 desejado.").arg(nome));
+            FormAlteraOld->BitBtnAlterarClick();
+            EXPECT_EQ(dialogos_.Pendentes(), 0) << qPrintable(dialogos_.TextosMensagens().join(u'|'));
+            EXPECT_EQ(sim.QuantidadeRequisicoes(), 0);
+            EXPECT_EQ(FormAlteraOld->focusWidget(), campo);
+            EXPECT_TRUE(FormAlteraOld->BitBtnAlterar->isEnabled());
+            campo->setText(QStringLiteral("3"));
+            dialogos_.Limpar();
+        }
+        sim.LimparRequisicoes();
+        dialogos_.EsperarMensagem(plataforma::BotaoOk, QStringLiteral("Dispositivo alterado!"));
+        FormAlteraOld->BitBtnAlterarClick();
+        EXPECT_EQ(dialogos_.Pendentes(), 0) << qPrintable(dialogos_.TextosMensagens().join(u'|'));
+        const auto escritas = Escritas(sim);
+        EXPECT_FALSE(escritas.contains(c.tc ? 40001 : 40003));
+        EXPECT_EQ(escritas.contains(registro), pedido);
+        if (pedido) {
+            float escrito = 0;
+            ASSERT_EQ(escritas.value(registro).size(), 4);
+            std::memcpy(&escrito, escritas.value(registro).constData(), 4);
+            EXPECT_EQ(escrito, 3.0f);
+        }
     }
 }
 
@@ -593,9 +662,7 @@ TEST_F(AlteraOld, DispositivoAtualSoMudaComAGravacaoRegistrada) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        ASSERT_NO_FATAL_FAILURE(LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro));
-        simuladores_.clear();
-        dialogos_.Limpar();
+        ASSERT_NO_FATAL_FAILURE(NovoCaso());
         auto& sim = Preparar(146, 255, 40);
         sim.DefinirIdentificacao(kUnidade, Hex("9212" "28"));
         JanelaPrincipalTeste::DefinirRelacoes(sim, kUnidade, 40001, 1.0f, 5.0f, 100, 0, 15);

@@ -74,6 +74,14 @@ protected:
         return sim;
     }
 
+    // A case of a table starts afresh: no connection, an empty register, no simulated meter
+    // and no dialog shown or scripted.
+    void NovoCaso() {
+        ASSERT_NO_FATAL_FAILURE(LimparEntreCasos({}, kFecharSocket | kEsvaziarCadastro));
+        simuladores_.clear();
+        dialogos_.Limpar();
+    }
+
     // The window opened as the main window's command opens it (modally, so the showing runs).
     // Its reading timer is left to the tests, which call the handler themselves.
     void Abrir() {
