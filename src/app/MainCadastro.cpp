@@ -8,6 +8,7 @@
 #include "app/CamposCanaisMM.h"
 #include "app/MainParametros.h"
 #include "core/Cadastro.h"
+#include "core/CampoRelacao.h"
 #include "core/Cfg.h"
 #include "core/Conexao.h"
 #include "core/DataModule.h"
@@ -69,13 +70,6 @@ bool sincronizandoGrade = false;
 // Grid clicks so far: only the newest one's selection is carried out, and a selection in
 // progress gives way to a newer click after its current request.
 uint64_t cliquesGrade = 0;
-
-
-QString Numero(double valor, int casas) {
-    QLocale local;
-    local.setNumberOptions(QLocale::OmitGroupSeparator);
-    return local.toString(valor, 'f', casas);
-}
 
 // Models 242 and 247, and a device that reports our own address as its IP, take the longer
 // retry and reconnect delays.
@@ -539,8 +533,8 @@ void TFormMain::CarregarDispositivo() {
     uint8_t b[12] = {};
     if (EnderecoValido(EnderecoCadastro) &&
         LerHoldingRegisters(static_cast<uint8_t>(EnderecoCadastro), registro, 6, b, sizeof b) > 0) {
-        EditTPFC->setText(Numero(LerFloat(b), 2));
-        EditTC->setText(Numero(LerFloat(b + 4), 2));
+        EditTPFC->setText(TextoRelacao(LerFloatBruto(b)));
+        EditTC->setText(TextoRelacao(LerFloatBruto(b + 4)));
         if (!ModeloSoTPeTC(ModeloAtual)) {
             EditKE->setText(QString::number(b[8] + 256 * b[9]));
             EditTL->setText(QString::number(b[10]));

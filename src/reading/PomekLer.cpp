@@ -1,5 +1,7 @@
 #include "reading/PomekLer.h"
 
+#include "core/CampoRelacao.h"
+
 #include "core/Conexao.h"
 #include "core/DispositivoAtual.h"
 #include "core/Emulador.h"
@@ -1669,8 +1671,10 @@ void PiscaLedStatus(TFormPomekLer* j, int flag) {
 
 RelacoesTelaLeitura DecodificarRelacoesTelaLeitura(const uint8_t* b, int modelo) {
     RelacoesTelaLeitura r;
-    r.TP = TextoDecimal(LerFloat(b), 2);
-    r.TC = TextoDecimal(LerFloat(b + 4), 2);
+    // As every window shows a ratio the meter holds: empty when its two decimals would not give
+    // it back.
+    r.TP = TextoRelacao(LerFloatBruto(b));
+    r.TC = TextoRelacao(LerFloatBruto(b + 4));
     if (modelo == 68)
         return r;
     r.KE = QString::number(b[8] + 256 * b[9]);

@@ -26,6 +26,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+
+#include <limits>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
@@ -746,6 +748,14 @@ TEST_F(JanelaLeitura, RelacoesDaTelaDeLeitura) {
         EXPECT_EQ(J()->EditTL->text(), QString::fromLatin1(c.tl ? c.tl : "x"));
         EXPECT_EQ(J()->EditTI->text(), QString::fromLatin1(c.tiEsperado ? c.tiEsperado : "x"));
         EXPECT_EQ(TipoLigacao, c.tl ? 3 : 99);
+    }
+    // A ratio whose two decimals would not give it back shows empty, as every window shows it.
+    for (const float tp : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 0.005f}) {
+        SCOPED_TRACE(tp);
+        DefinirRelacoes(sim, 1, 40001, tp, 200.0f, 1200, 3, 15);
+        LeRelacoesTelaLeitura(J());
+        EXPECT_EQ(J()->EditTP->text(), QString());
+        EXPECT_EQ(J()->EditTC->text(), QStringLiteral("200,00"));
     }
     // A failed read changes nothing and says nothing.
     teste::Atual()->Modelo = 146;
