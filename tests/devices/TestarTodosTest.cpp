@@ -2,6 +2,7 @@
 // per device, pause and resume with the start counter, against simulated devices on
 // 127.0.0.x.
 #include "LacoJanelaTeste.h"
+#include "support/DispositivoTeste.h"
 #include "support/TimeoutsTeste.h"
 #include "support/VarreduraComandos.h"
 
@@ -225,6 +226,57 @@ TEST_F(TestarTodos, UmDispositivoNoEnderecoQueRespondeEReinicioDuranteOTeste) {
     EXPECT_FALSE(FormTestarTodos->isVisible());
     EXPECT_TRUE(FormMain->isVisible());
     EXPECT_EQ(Celula(3, 1), QString());
+}
+
+// The test of one device is for that device, across all its passes: once another device is
+// current (however that came about), the test stops there, paused, and neither its next pass
+// nor anything else of it reaches the device now current. Started from the menu, or restarted
+// with "Reiniciar".
+TEST_F(TestarTodos, UmDispositivoParaQuandoOutroSeTornaOAtual) {
+    auto& a = Dispositivo(2, 1, 11, 1);
+    auto& c = Dispositivo(4, 1, 33, 1);
+    Cadastrar({11, a.Endereco(), 1});
+    Cadastrar({33, c.Endereco(), 1});
+    for (const bool reiniciado : {false, true}) {
+        SCOPED_TRACE(reiniciado ? "reiniciado" : "pelo menu");
+        Clicar(0);
+        ASSERT_EQ(IPAtual, a.Endereco());
+        dialogos_.EsperarModal([this](QDialog* janela) {
+            EXPECT_EQ(janela, FormSelecioneDisp);
+            EXPECT_TRUE(Medidor()->IrParaLinha(0));
+            FormSelecioneDisp->BitBtnSelecionarClick();
+            return int(QDialog::Accepted);
+        });
+        int testesDeA = -1;
+        const int pedidosDeC = c.QuantidadeRequisicoes();
+        // Device c made current while the test of a runs: a pass ends, the next would start.
+        const auto trocar = [&] {
+            if (testesDeA >= 0 || Unidades(a, 0x07).size() < 3)
+                return false;
+            testesDeA = int(Unidades(a, 0x07).size());
+            auto d = teste::Atual();
+            d->NSerie = 33;
+            d->IP = c.Endereco();
+            return true;
+        };
+        if (reiniciado) {
+            ASSERT_TRUE(RodarAtePausar([] { FormMain->MenuTestarUmClick(); },
+                                       [&] { return Unidades(a, 0x07).size() >= 1; }));
+            Rodar([] { FormTestarTodos->SpeedButtonPausaClick(); }, [&] { trocar(); });
+        } else {
+            Rodar([] { FormMain->MenuTestarUmClick(); }, [&] { trocar(); });
+        }
+        ASSERT_GE(testesDeA, 3);
+        EXPECT_LE(int(Unidades(a, 0x07).size()) - testesDeA, 1);
+        EXPECT_EQ(c.QuantidadeRequisicoes(), pedidosDeC);
+        EXPECT_EQ(EstadoLeitura, kLeituraPausada);
+        EXPECT_TRUE(FormTestarTodos->isVisible());
+        EXPECT_EQ(FormTestarTodos->SpeedButtonPausa->text(), QStringLiteral("Reiniciar"));
+        FormTestarTodos->SpeedButtonFechar->click();
+        EXPECT_FALSE(FormTestarTodos->isVisible());
+        EXPECT_EQ(c.QuantidadeRequisicoes(), pedidosDeC);
+        LimparEntreCasos({&a, &c});
+    }
 }
 
 TEST_F(TestarTodos, DepoisDoTesteOsComandosVaoAoDispositivoAtual) {
