@@ -147,6 +147,8 @@ void AvisarResultadoComando(QWidget* janela, const QString& titulo, const QStrin
 // in order, and runs from that event loop once every request, wait, pause and dialog above
 // it has returned. It is dropped when that window closes first. `chave` (the control clicked,
 // or the window or timer that asks) keeps a command asked twice meanwhile from running twice.
+// While a loop that runs until the operator stops it holds the line, a control's command that
+// cannot run at once is answered by that loop instead of waiting (core/LacoOperador.h).
 void ExecutarComando(std::function<void()> acao, const QObject* chave = nullptr,
                      ParaDispositivo para = ParaDispositivo::DoPedido);
 // True when a command asked now would run at once.
