@@ -11,6 +11,7 @@
 #include "core/Exportacao.h"
 #include "core/Password.h"
 #include "core/Principal.h"
+#include "core/LacoOperador.h"
 #include "core/Requisicoes.h"
 #include "core/Selecao.h"
 #include "core/Sobre.h"
@@ -784,10 +785,13 @@ void TFormMain::closeEvent(QCloseEvent* evento) {
         return;
     }
     // Something of ours is running beneath this event (a loop, a request waiting for its
-    // reply): the loop is told to stop and the program closes once it has returned.
+    // reply): the loop is told to stop and the program closes once it has returned. The loops
+    // that do not look at the reading state (the motor module's "Read") are told through their
+    // record.
     if (!ComandoImediato()) {
         evento->ignore();
         EstadoLeitura = kLeituraSair;
+        PararLacoNaLinha();
         ExecutarComando(ChamadaDaJanela(this, &TFormMain::close), this, ParaDispositivo::Atual);
         return;
     }

@@ -37,6 +37,8 @@ struct LacoQueSegura {
     uint64_t retomada = 0;
     // Told to stop: it returns within the request it is in, and no longer holds the line.
     bool parando = false;
+    // Told to stop while off the stack: it stops as it goes on.
+    bool pararAoRetomar = false;
 };
 std::optional<LacoQueSegura> lacoNaLinha;
 uint64_t retomadas = 0;
@@ -118,8 +120,10 @@ LacoEmCurso::LacoEmCurso(const char* oque, LacoDoOperador naLinha) : recusado_(L
     plataforma::ConferirForaDeRequisicao(oque);
     naLinha_ = true;
     auto* janela = qobject_cast<QWidget*>(const_cast<QObject*>(naLinha.janela));
+    bool pararJa = false;
     if (retomando) {
         // The same loop going on: the device it was first started for stays its device.
+        pararJa = std::exchange(lacoNaLinha->pararAoRetomar, false);
         lacoNaLinha->laco = std::move(naLinha);
         lacoNaLinha->dispositivo.profundidade = ProfundidadeAcoes();
         lacoNaLinha->suspenso = false;
@@ -133,8 +137,10 @@ LacoEmCurso::LacoEmCurso(const char* oque, LacoDoOperador naLinha) : recusado_(L
         }
     }
     DefinirDispositivoDoLaco(lacoNaLinha->laco.doAtual ? &lacoNaLinha->dispositivo : nullptr);
-    // Going on changes nothing the followers see.
-    if (retomando)
+    // Going on changes nothing the followers see; asked to stop meanwhile, it stops now.
+    if (pararJa)
+        PararLacoNaLinha();
+    else if (retomando)
         ResponderComandosEmEspera(&Responder);
     else
         Anunciar();
@@ -150,8 +156,10 @@ LacoEmCurso::~LacoEmCurso() {
         return;
     if (naLinha_ && lacoNaLinha) {
         if (retomar_) {
-            // Nothing of it runs until it goes on: its requests need no check meanwhile.
+            // Nothing of it runs until it goes on: its requests need no check meanwhile, and its
+            // way to stop may refer to the scope that has just ended.
             DefinirDispositivoDoLaco(nullptr);
+            lacoNaLinha->laco.parar = {};
             lacoNaLinha->suspenso = true;
             const uint64_t retomada = lacoNaLinha->retomada = ++retomadas;
             // Ends the record when the loop has not taken it over, whether `retomar` ran or not.
@@ -192,6 +200,12 @@ bool PassoDoLacoNaLinha(const QObject* janela) {
 }
 
 void PararLacoNaLinha() {
+    if (lacoNaLinha && lacoNaLinha->suspenso) {
+        lacoNaLinha->pararAoRetomar = true;
+        if (!std::exchange(lacoNaLinha->parando, true))
+            Anunciar();
+        return;
+    }
     if (lacoNaLinha && lacoNaLinha->laco.parar) {
         const std::function<void()> parar = lacoNaLinha->laco.parar;
         parar();

@@ -85,7 +85,7 @@ bool LacoNaLinhaVigente();
 // its record, instead of being refused as a second loop.
 bool PassoDoLacoNaLinha(const QObject* janela);
 // Asks the loop holding the line to stop, when it can be asked (its `parar`), as
-// LacoNaLinhaParando then says.
+// LacoNaLinhaParando then says. One waiting to go on (ContinuarAbaixo) stops as it does.
 void PararLacoNaLinha();
 // The loop holding the line has been told to stop (its own way: a switch, a flag) and returns
 // within the request it is in: it holds the line no more, and a command asked meanwhile waits

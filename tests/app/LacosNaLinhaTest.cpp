@@ -5,6 +5,8 @@
 // the loop ends.
 #include "app/MapasServidosTeste.h"
 
+#include "app/Inicio.h"
+
 #include "core/LacoOperador.h"
 #include "core/Selecao.h"
 #include "core/Requisicoes.h"
@@ -258,7 +260,7 @@ enum class Laco { Teste, Energia, ReadDaPrincipal, ReadDaLeitura };
 
 void PrintTo(Laco l, std::ostream* saida) { *saida << int(l); }
 
-class ComandosDuranteOsLacos : public teste::MapasServidosTeste, public ::testing::WithParamInterface<Laco> {
+class ModuloAberto : public teste::MapasServidosTeste {
 protected:
     Simulador& Sim() { return *simuladores_[0]; }
 
@@ -288,6 +290,34 @@ protected:
                     [] { return !FormDravik->StaticTextResposta->text().isEmpty(); })};
     }
 };
+
+class ComandosDuranteOsLacos : public ModuloAberto, public ::testing::WithParamInterface<Laco> {};
+
+// "Sair" while the module's "Read" polls from the main window stops the loop within the request
+// it is in, and the program ends then, without waiting for "Stop".
+TEST_F(ModuloAberto, SairDuranteOReadEncerraOPrograma) {
+    ASSERT_NO_FATAL_FAILURE(ServirEAdicionar({k148}, true));
+    ASSERT_NO_FATAL_FAILURE(AbrirModuloEFecharLeitura());
+    dialogos_.Limpar();
+    int encerramentos = 0;
+    DefinirGanchoEncerramento([&encerramentos] { ++encerramentos; });
+    int aoSair = -1;
+    teste::Quando([this] { return LeiturasDoModulo(Sim()) >= 3; },
+                  [&] {
+                      aoSair = LeiturasDoModulo(Sim());
+                      FormMain->MenuDispSair->trigger();
+                  },
+                  &Sim());
+    Clicar(FormDravik->ButtonRead);
+    EXPECT_TRUE(teste::EsperarAte([&] { return encerramentos == 1; }));
+    DefinirGanchoEncerramento({});
+    ASSERT_GE(aoSair, 3);
+    EXPECT_LE(LeiturasDoModulo(Sim()) - aoSair, 1);
+    EXPECT_FALSE(LacoEmAndamento());
+    EXPECT_EQ(FormDravik->LeituraEmCurso, 0);
+    EXPECT_EQ(dialogos_.Pendentes(), 0);
+    EXPECT_TRUE(dialogos_.Mostrados().isEmpty()) << qPrintable(dialogos_.TextosMensagens().join(QLatin1Char('|')));
+}
 
 // Every command of every window on screen while a loop holds the line acts (between two of the
 // loop's requests), is greyed, or is answered at once with how to stop the loop; clicked twice

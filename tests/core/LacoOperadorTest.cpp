@@ -236,10 +236,14 @@ TEST_F(LacoOperador, ContinuaAbaixoDaJanelaQueFechou) {
         const char* nome;
         bool trocarDispositivo;   // another device current before it goes on
         bool retomar;             // it starts again
+        bool pararAntes;          // told to stop before it goes on (the program closing)
+        int anuncios;
     } casos[] = {
-        {"continua", false, true},
-        {"dispositivo trocado", true, true},
-        {"não continua", false, false},
+        {"continua", false, true, false, 2},
+        {"dispositivo trocado", true, true, false, 2},
+        {"não continua", false, false, false, 2},
+        // It holds the line no more once told, and stops as it takes the record over.
+        {"parado antes de continuar", false, true, true, 4},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -285,10 +289,18 @@ TEST_F(LacoOperador, ContinuaAbaixoDaJanelaQueFechou) {
             EXPECT_TRUE(outroLaco.Recusado());
             if (c.trocarDispositivo)
                 OutroAtual();
+            if (c.pararAntes) {
+                PararLacoNaLinha();
+                EXPECT_EQ(LacoNaLinha(), nullptr);
+            }
         }
         EXPECT_TRUE(seguravaNaPilha);
         EXPECT_TRUE(teste::EsperarAte([&] { return continuou && dialogos_.Pendentes() == 0; }));
-        EXPECT_EQ(anuncios, 2) << "começou e terminou, nada no meio";
+        EXPECT_EQ(anuncios, c.anuncios);
+        // Only the loop that went on was told to stop: the way to stop of the scope that ended
+        // is never called.
+        EXPECT_EQ(parado_, c.pararAntes);
+        parado_ = false;
         EXPECT_EQ(LacoNaLinha(), nullptr);
         EXPECT_FALSE(LacoEmAndamento());
         if (c.retomar)
