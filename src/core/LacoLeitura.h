@@ -38,8 +38,8 @@
 // once (when `legenda` is given; cancelled: Fim::Cancelado), `disponivel` once (false:
 // Fim::SemJanela), shows the window without waiting for it, sets `estadoInicial` and then
 // calls `passo` for as long as it returns true (Fim::Parado). Given `naLinha`, it holds the
-// line from the device chosen on, and stops when that device is no longer current. With Movimento::CicloCadastro
-// the step is for every register row in turn, see there.
+// line from the device chosen on, and stops when that device is no longer current. With
+// Movimento::CicloCadastro the step is for every register row in turn, see there.
 #pragma once
 
 #include "core/LacoOperador.h"

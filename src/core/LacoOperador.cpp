@@ -58,8 +58,6 @@ bool Segurando() {
            (!lacoNaLinha->temJanela || (lacoNaLinha->janela && lacoNaLinha->janela->isVisible()));
 }
 
-bool Responder(const QObject* controle) { return RecusadoPeloLaco(controle); }
-
 // Every change of who holds the line is told to the followers; a loop that starts holding it
 // answers the commands already waiting, which would otherwise wait for its end.
 void Anunciar() {
@@ -70,7 +68,7 @@ void Anunciar() {
         if (s.dono && s.aoMudar)
             s.aoMudar();
     if (Segurando())
-        ResponderComandosEmEspera(&Responder);
+        ResponderComandosEmEspera();
 }
 
 // The loop's window shown or hidden changes whether it holds the line: announced.
@@ -89,9 +87,8 @@ void Encerrar() {
     Anunciar();
 }
 
-
 const bool respostaDefinida = [] {
-    DefinirRespostaDoLaco(&Responder);
+    DefinirRespostaDoLaco(&RecusadoPeloLaco);
     return true;
 }();
 
@@ -141,7 +138,7 @@ LacoEmCurso::LacoEmCurso(const char* oque, LacoDoOperador naLinha) : recusado_(L
     if (pararJa)
         PararLacoNaLinha();
     else if (retomando)
-        ResponderComandosEmEspera(&Responder);
+        ResponderComandosEmEspera();
     else
         Anunciar();
 }

@@ -47,7 +47,6 @@ uint64_t requisicoesIniciadas = 0;
 uint64_t requisicaoAtual = 0;
 bool semRespostaValida = false;
 
-
 // Why a deferred click no longer holds.
 // JanelaFechada: its window was closed by the operator, which answers it.
 enum class Descarte { Nenhum, Dispositivo, Falha, Controle, JanelaFechada };
@@ -546,8 +545,8 @@ void DefinirDispositivoDoLaco(const DispositivoDoLaco* laco) { dispositivoDoLaco
 
 void DefinirRespostaDoLaco(bool (*responder)(const QObject*)) { respostaDoLaco = responder; }
 
-void ResponderComandosEmEspera(bool (*responder)(const QObject*)) {
-    if (!responder)
+void ResponderComandosEmEspera() {
+    if (!respostaDoLaco)
         return;
     // A copy of the keys first: an answer may run events that queue or drain commands.
     std::vector<const QObject*> chaves;
@@ -556,7 +555,7 @@ void ResponderComandosEmEspera(bool (*responder)(const QObject*)) {
             chaves.push_back(c.chave);
     for (const QObject* chave : chaves) {
         const auto daChave = [chave](const Comando& c) { return c.chave == chave; };
-        if (std::none_of(comandos.begin(), comandos.end(), daChave) || !responder(chave))
+        if (std::none_of(comandos.begin(), comandos.end(), daChave) || !respostaDoLaco(chave))
             continue;
         // Looked up again: the answer may have run events meanwhile.
         const auto ainda = std::find_if(comandos.begin(), comandos.end(), daChave);

@@ -182,8 +182,9 @@ void DefinirDispositivoDoLaco(const DispositivoDoLaco* laco);
 // command it asked for must not run (core/LacoOperador.h sets it). ExecutarComando asks it for
 // a control's command that cannot run at once.
 void DefinirRespostaDoLaco(bool (*responder)(const QObject* controle));
-// The commands waiting in ExecutarComando for a control that `responder` answers are dropped.
-void ResponderComandosEmEspera(bool (*responder)(const QObject* controle));
+// The commands waiting in ExecutarComando for a control that the loop's answer (above) answers
+// are dropped.
+void ResponderComandosEmEspera();
 
 // What answers a click (a message box, a notice): run at once when no request is in progress,
 // no window closed during its loop is still on the stack and no device selection is in

@@ -51,7 +51,6 @@ bool Fechada(const TFormTestarTodos* janela) {
            janela->EstadoTeste() == TFormTestarTodos::Estado::Encerrado;
 }
 
-
 QString Porcentagem(uint32_t testes, uint32_t falhas) {
     QLocale local;
     local.setNumberOptions(QLocale::OmitGroupSeparator);
@@ -326,17 +325,13 @@ void TFormTestarTodos::Testando() {
 void TFormTestarTodos::SpeedButtonPausaClick() {
     switch (estado_) {
     case Estado::Pausado: {
-        // The test's loop again, as the command that first ran it: never inside another loop
+        // The test's loop again, as the command that first ran it: one loop from the restart to
+        // the next pause, its passes sharing its record and device; never inside another loop
         // (whose record answers the click), and checked to start outside any request.
-        if (LacoEmAndamento()) {
-            RecusadoPeloLaco(SpeedButtonPausa);
-            SpeedButtonPausa->setChecked(true);
-            return;
-        }
         const int modo = SpeedButtonPausa->property("Tag").toInt();
-        // One loop from the restart to the next pause: its passes share its record and device.
         const LacoEmCurso laco("teste de comunicação", LacoDoTeste(this, modo == 0));
         if (laco.Recusado()) {
+            RecusadoPeloLaco(SpeedButtonPausa);
             SpeedButtonPausa->setChecked(true);
             return;
         }

@@ -122,8 +122,9 @@ TEST_P(LacosNaLinha, ReadDaJanelaDeLeituraSegueQuandoElaFecha) {
         EXPECT_TRUE(FormMain->isVisible());
         // The module's window stays for the administrator, whose "Stop" keeps it open.
         EXPECT_EQ(FormDravik->isVisible(), Administrador());
-        if (Administrador())
+        if (Administrador()) {
             EXPECT_TRUE(FormDravik->ButtonRead->isEnabled());
+        }
 
         // Nothing more is read, nothing clicked meanwhile opens now.
         const int aoParar = LeiturasDoModulo(sim);

@@ -303,8 +303,9 @@ TEST_F(LacoOperador, ContinuaAbaixoDaJanelaQueFechou) {
         parado_ = false;
         EXPECT_EQ(LacoNaLinha(), nullptr);
         EXPECT_FALSE(LacoEmAndamento());
-        if (c.retomar)
+        if (c.retomar) {
             EXPECT_EQ(vigenteAoContinuar, !c.trocarDispositivo);
+        }
         EXPECT_EQ(dialogos_.Mostrados().size(), 2);   // the window, then the answer
     }
 }

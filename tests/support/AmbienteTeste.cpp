@@ -23,6 +23,8 @@
 #include <QFile>
 #include <QLocale>
 
+#include <utility>
+
 namespace teste {
 
 void TesteAmbiente::SetUp() {
@@ -70,21 +72,19 @@ constexpr int kPrazoLacoMs = 6 * kPrazoEventoMs;
 void TesteAmbiente::VigiarLacos() {
     delete vigiaDeLacos_;
     vigiaDeLacos_ = new QTimer;
-    auto desde = std::make_shared<QElapsedTimer>();
-    auto avisado = std::make_shared<bool>(false);
-    QObject::connect(vigiaDeLacos_, &QTimer::timeout, vigiaDeLacos_, [desde, avisado] {
+    QObject::connect(vigiaDeLacos_, &QTimer::timeout, vigiaDeLacos_,
+                     [desde = QElapsedTimer(), avisado = false]() mutable {
         if (!LacoEmAndamento()) {
-            desde->invalidate();
+            desde.invalidate();
             return;
         }
-        if (!desde->isValid())
-            desde->start();
-        if (desde->elapsed() < kPrazoLacoMs)
+        if (!desde.isValid())
+            desde.start();
+        if (desde.elapsed() < kPrazoLacoMs)
             return;
-        if (!*avisado)
+        if (!std::exchange(avisado, true))
             ADD_FAILURE() << "um laço de sondagem ficou mais de " << kPrazoLacoMs / 1000
                           << " s na pilha: parado pelo prazo do teste";
-        *avisado = true;
         // What every loop of the program looks at to go on; the hooks that kept it busy go.
         EncerrarGanchos();
         PararLacoNaLinha();
